@@ -3,7 +3,7 @@
 # here; cairo's and libXcursor's bring the X11 client libraries along), while an archive adds
 # only the objects the engine calls. ICU's data stay in their shared library (its code is
 # linked here); libraries needed only by some runs are opened on first use instead
-# (engine/platform/winapi/src/loader/).
+# (winapi/src/loader/).
 # The archives' symbols are kept out of the program's exports, so that a shared library a
 # program also loads (HarfBuzz with its own FreeType, a benchmark's peer, the display library)
 # keeps to its own copy.

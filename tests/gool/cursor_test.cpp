@@ -8,8 +8,8 @@
 
 #include "gool/bitmap.h"
 #include "gool/premultiply.h"
-#include "platform/winapi/cursors/cursor_fixtures.h"
-#include "platform/winapi/cursors/icon_pixels.h"
+#include "winapi/cursors/cursor_fixtures.h"
+#include "winapi/cursors/icon_pixels.h"
 #include "support/temp_folder.h"
 #include "windows.h"
 

@@ -17,7 +17,7 @@ bool allowed(const std::string& included, const fs::path& runner) {
   if (included == "api/trovex_api.h" || included.rfind("tool/", 0) == 0 || included.rfind("runner/", 0) == 0)
     return true;
   // angle-bracketed names are the system's and the layer's; quoted ones beside the file are the runner's
-  return fs::exists(runner / included) || fs::exists(fs::path(test_source_path("../engine/platform/winapi/include")) / included);
+  return fs::exists(runner / included) || fs::exists(fs::path(test_source_path("../winapi/include")) / included);
 }
 
 TEST(RunnerIncludes, NothingOfTheEngineButThePublicHeaderAndTheFoundation) {

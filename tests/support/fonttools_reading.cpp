@@ -9,7 +9,7 @@
 namespace test_support {
 
 font_reference read_with_fonttools(const std::string& file, const std::vector<uint32_t>& characters) {
-  std::string command = "/usr/bin/python3 " + test_source_path("platform/winapi/dwrite/fixtures/font_metrics.py") +
+  std::string command = "/usr/bin/python3 " + test_source_path("winapi/dwrite/fixtures/font_metrics.py") +
                         " '" + file + "'";
   for (uint32_t c : characters) command += " " + std::to_string(c);
   font_reference out;

@@ -9,7 +9,7 @@
 
 #include "html/markup/request.h"
 #include "html/net/http_connection.h"
-#include "platform/winapi/wininet/wininet_fixture.h"
+#include "winapi/wininet/wininet_fixture.h"
 #include "tool/async/dispatcher_fixture.h"
 #include "tool/async/socket_server.h"
 

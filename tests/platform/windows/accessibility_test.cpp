@@ -21,7 +21,7 @@
 #include "html/view/event_behavior.h"
 #include "platform/windows/accessible.h"
 #include "platform/windows/uia_providers.h"
-#include "platform/winapi/test_text.h"
+#include "winapi/test_text.h"
 #include "accessibility_form.h"
 #include "window_fixture.h"
 

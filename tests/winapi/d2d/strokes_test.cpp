@@ -1,0 +1,130 @@
+// Strokes by their pixels: widths, caps (start and end different, triangles drawn as
+// shapes), joins, dashes with their caps (dots with square caps, triangle-capped dashes),
+// stroke style checks, and a dense dash pattern that must not take long.
+#include <vector>
+
+#include "winapi/d2d/d2d_fixture.h"
+#include "support/thread_cpu_time.h"
+
+using namespace d2d_test;
+
+namespace {
+
+ptr<ID2D1StrokeStyle> style(ID2D1Factory* f, D2D1_CAP_STYLE start, D2D1_CAP_STYLE end, D2D1_CAP_STYLE dash,
+                            D2D1_DASH_STYLE dash_style = D2D1_DASH_STYLE_SOLID, const float* dashes = nullptr,
+                            UINT32 count = 0, float offset = 0) {
+  ptr<ID2D1StrokeStyle> s;
+  D2D1_STROKE_STYLE_PROPERTIES p{start, end, dash, D2D1_LINE_JOIN_MITER, 10, dash_style, offset};
+  EXPECT_EQ(f->CreateStrokeStyle(&p, dashes, count, s.out()), S_OK);
+  return s;
+}
+
+TEST(Strokes, CapsAtEachEndAsTheStyleSays) {
+  struct {
+    D2D1_CAP_STYLE start, end;
+    bool before_start, after_end;  // ink 2 pixels beyond each end
+  } cases[] = {{D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, false, false},
+               {D2D1_CAP_STYLE_SQUARE, D2D1_CAP_STYLE_SQUARE, true, true},
+               {D2D1_CAP_STYLE_ROUND, D2D1_CAP_STYLE_FLAT, true, false},
+               {D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_TRIANGLE, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << "/" << c.end);
+    dib_target t(40, 20);
+    auto b = t.brush(black);
+    auto s = style(t.factory.get(), c.start, c.end, D2D1_CAP_STYLE_FLAT);
+    EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) { rt->DrawLine({10, 10}, {30, 10}, b.get(), 8, s.get()); }), S_OK);
+    EXPECT_EQ(t.pixel(20, 7), black) << "the line, 8 wide";
+    EXPECT_EQ(t.pixel(20, 5), 0u);
+    EXPECT_EQ(t.pixel(8, 10) != 0, c.before_start);
+    EXPECT_EQ(t.pixel(31, 10) != 0, c.after_end);
+  }
+  // The triangle's point reaches half the width beyond the end; its corners do not.
+  dib_target t(40, 20);
+  auto b = t.brush(black);
+  auto triangle = style(t.factory.get(), D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_TRIANGLE, D2D1_CAP_STYLE_FLAT);
+  EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) { rt->DrawLine({10, 10}, {30, 10}, b.get(), 8, triangle.get()); }), S_OK);
+  EXPECT_EQ(t.pixel(32, 10), black);
+  EXPECT_LT(t.pixel(32, 7) >> 24, 0x20u);
+}
+
+TEST(Strokes, TranslucentCapsAreNotPaintedTwiceWhereTheyMeetTheLine) {
+  dib_target t(40, 20);
+  auto b = t.brush(0x80000000);
+  auto s = style(t.factory.get(), D2D1_CAP_STYLE_SQUARE, D2D1_CAP_STYLE_ROUND, D2D1_CAP_STYLE_FLAT);
+  EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) { rt->DrawLine({10, 10}, {30, 10}, b.get(), 8, s.get()); }), S_OK);
+  for (int x : {8, 9, 10, 20, 27, 29, 31}) EXPECT_TRUE(near_pixel(t.pixel(x, 10), 0x80000000)) << x;
+}
+
+TEST(Strokes, DashesTakeTheDashCap) {
+  struct {
+    const char* name;
+    D2D1_CAP_STYLE cap;
+    float dash, gap, width;
+    std::vector<pixel_at> pixels;  // along the line at y = 5, which runs from x = 4
+  } cases[] = {
+      // Dots (zero-length dashes) every 4 widths with square caps: 2 x 2 squares 8 apart.
+      {"square dots", D2D1_CAP_STYLE_SQUARE, 0, 4, 2,
+       {{3, 5, black}, {4, 5, black}, {11, 5, black}, {12, 5, black}, {6, 5, 0}, {9, 5, 0}, {14, 5, 0}}},
+      // Dashes 8 long with 8-pixel gaps; each gains a 2-pixel point, not as wide as the dash.
+      {"triangle-capped dashes", D2D1_CAP_STYLE_TRIANGLE, 2, 2, 4,
+       {{8, 5, black}, {12, 5, black}, {16, 5, 0}, {24, 5, black}, {13, 3, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dib_target t(60, 10);
+    auto b = t.brush(black);
+    float dashes[2] = {c.dash, c.gap};
+    auto s = style(t.factory.get(), D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, c.cap, D2D1_DASH_STYLE_CUSTOM, dashes, 2);
+    EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) { rt->DrawLine({4, 5}, {56, 5}, b.get(), c.width, s.get()); }), S_OK);
+    for (const pixel_at& p : c.pixels)
+      EXPECT_TRUE(near_pixel(t.pixel(p.x, p.y), p.colour, 0x20)) << "at " << p.x << "," << p.y;
+  }
+}
+
+TEST(Strokes, ADensePatternDrawsQuickly) {
+  dib_target t(200, 200);
+  auto b = t.brush(black);
+  float tiny[2] = {1e-6f, 1e-6f};
+  auto s = style(t.factory.get(), D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_ROUND,
+                 D2D1_DASH_STYLE_CUSTOM, tiny, 2);
+  double start = test_support::thread_cpu_seconds();
+  EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) {
+              rt->DrawLine({0, 100}, {1e6f, 100}, b.get(), 3, s.get());
+              rt->DrawEllipse(D2D1_ELLIPSE{{100, 100}, 90, 90}, b.get(), 0.001f, s.get());
+            }),
+            S_OK);
+  EXPECT_LT(test_support::thread_cpu_seconds() - start, 2.0);
+  EXPECT_NE(t.pixel(50, 100), 0u);
+}
+
+TEST(Strokes, StyleChecks) {
+  ptr<ID2D1Factory> f = make_factory();
+  ptr<ID2D1StrokeStyle> s;
+  D2D1_STROKE_STYLE_PROPERTIES custom{D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT,
+                                      D2D1_LINE_JOIN_MITER, 10, D2D1_DASH_STYLE_CUSTOM, 0};
+  float negative[2] = {2, -1}, good[3] = {1, 2, 3};
+  EXPECT_EQ(f->CreateStrokeStyle(&custom, nullptr, 0, s.out()), E_INVALIDARG) << "custom without dashes";
+  EXPECT_EQ(f->CreateStrokeStyle(&custom, negative, 2, s.out()), E_INVALIDARG);
+  D2D1_STROKE_STYLE_PROPERTIES solid = custom;
+  solid.dashStyle = D2D1_DASH_STYLE_SOLID;
+  EXPECT_EQ(f->CreateStrokeStyle(&solid, good, 3, s.out()), E_INVALIDARG) << "dashes without the custom style";
+  solid.startCap = D2D1_CAP_STYLE(9);
+  EXPECT_EQ(f->CreateStrokeStyle(&solid, nullptr, 0, s.out()), E_INVALIDARG);
+  ASSERT_EQ(f->CreateStrokeStyle(&custom, good, 3, s.out()), S_OK);
+  EXPECT_EQ(s->GetDashesCount(), 3u);
+  float read[3];
+  s->GetDashes(read, 3);
+  EXPECT_EQ(read[2], 3.0f);
+}
+
+TEST(Strokes, ZeroNegativeAndNonFiniteWidthsDrawNothing) {
+  dib_target t(10, 10);
+  auto b = t.brush(black);
+  EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) {
+              for (float w : {0.0f, -3.0f, NAN, INFINITY}) rt->DrawLine({0, 5}, {10, 5}, b.get(), w);
+            }),
+            S_OK);
+  EXPECT_EQ(t.ink().right, -1);
+}
+
+}  // namespace
