@@ -9,9 +9,9 @@
 
 #include "quickjs.h"
 #include "ratio_reporter.h"
-#include "xdomjs/bjson_stream.h"
-#include "xdomjs/hvalue.h"
-#include "xdomjs/runtime.h"
+#include "xdomjs/modules/bjson_stream.h"
+#include "xdomjs/runtime/hvalue.h"
+#include "xdomjs/runtime/runtime.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 
 #include "quickjs.h"
 #include "ratio_reporter.h"
-#include "xdomjs/runtime.h"
+#include "xdomjs/runtime/runtime.h"
 
 namespace {
 

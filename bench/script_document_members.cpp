@@ -15,7 +15,7 @@
 #include "qjs_peer.h"
 #include "ratio_reporter.h"
 #include "script_page.h"
-#include "xdomjs/context.h"
+#include "xdomjs/runtime/context.h"
 
 namespace {
 

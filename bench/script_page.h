@@ -14,8 +14,8 @@
 #include "html/markup/istream.h"
 #include "html/markup/name_registries.h"
 #include "quickjs.h"
-#include "xdomjs/hvalue.h"
-#include "xdomjs/xview.h"
+#include "xdomjs/runtime/hvalue.h"
+#include "xdomjs/runtime/xview.h"
 
 // Pages live in function-local statics; the thread's script runtime goes before those at exit, so
 // main closes them first (close_all).

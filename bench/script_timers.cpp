@@ -26,7 +26,7 @@
 #include "quickjs.h"
 #include "ratio_reporter.h"
 #include "winapi_testing.h"
-#include "xdomjs/xview.h"
+#include "xdomjs/runtime/xview.h"
 
 namespace {
 

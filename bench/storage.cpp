@@ -31,8 +31,8 @@
 #include "platform/windows/application.h"
 #include "quickjs.h"
 #include "ratio_reporter.h"
-#include "xdomjs/bootstrap_context.h"
-#include "xdomjs/module_loader.h"
+#include "xdomjs/runtime/bootstrap_context.h"
+#include "xdomjs/runtime/module_loader.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "quickjs.h"
-#include "xdomjs/bjson_stream.h"
-#include "xdomjs/om_error.h"
-#include "xdomjs/runtime.h"
+#include "xdomjs/modules/bjson_stream.h"
+#include "xdomjs/runtime/om_error.h"
+#include "xdomjs/runtime/runtime.h"
 
 namespace {
 

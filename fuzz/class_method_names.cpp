@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "html/view/subscription.h"
-#include "xdomjs/class_method_names.h"
+#include "xdomjs/runtime/class_method_names.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "quickjs.h"
 #include "tool/text/string.h"
-#include "xdomjs/om_error.h"
-#include "xdomjs/runtime.h"
-#include "xdomjs/xcontext.h"
+#include "xdomjs/runtime/om_error.h"
+#include "xdomjs/runtime/runtime.h"
+#include "xdomjs/runtime/xcontext.h"
 
 namespace {
 

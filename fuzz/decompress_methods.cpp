@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "xdomjs/compression_methods.h"
+#include "xdomjs/runtime/compression_methods.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1u << 20)) return 0;

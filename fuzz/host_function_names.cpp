@@ -9,8 +9,8 @@
 #include <string>
 
 #include "quickjs.h"
-#include "xdomjs/dotted_name.h"
-#include "xdomjs/runtime.h"
+#include "xdomjs/runtime/dotted_name.h"
+#include "xdomjs/runtime/runtime.h"
 
 namespace {
 

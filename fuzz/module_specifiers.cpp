@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "tool/url/url.h"
-#include "xdomjs/module_loader.h"
+#include "xdomjs/runtime/module_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Lines: the requested name, the base name, then the package file's bytes.

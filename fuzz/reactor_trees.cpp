@@ -13,7 +13,7 @@
 #include "html/markup/name_registries.h"
 #include "script_runtime.h"
 #include "support/reactor_calls.h"
-#include "xdomjs/xview.h"
+#include "xdomjs/runtime/xview.h"
 
 namespace {
 

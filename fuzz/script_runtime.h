@@ -3,7 +3,7 @@
 #pragma once
 
 #include "quickjs.h"
-#include "xdomjs/runtime.h"
+#include "xdomjs/runtime/runtime.h"
 
 inline JSRuntime* fuzz_script_runtime() {
   static JSRuntime* rt = [] {

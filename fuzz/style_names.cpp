@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "quickjs.h"
-#include "xdomjs/dotted_name.h"
-#include "xdomjs/runtime.h"
-#include "xdomjs/style_name_resolver.h"
+#include "xdomjs/runtime/dotted_name.h"
+#include "xdomjs/runtime/runtime.h"
+#include "xdomjs/runtime/style_name_resolver.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <cstring>
 
 #include "script_runtime.h"
-#include "xdomjs/angle_class.h"
-#include "xdomjs/duration_class.h"
-#include "xdomjs/graphics_class.h"
-#include "xdomjs/hvalue.h"
-#include "xdomjs/length_class.h"
-#include "xdomjs/om_error.h"
-#include "xdomjs/unit_coercions.h"
-#include "xdomjs/value_classes.h"
-#include "xdomjs/value_conversion.h"
+#include "xdomjs/values/angle_class.h"
+#include "xdomjs/values/duration_class.h"
+#include "xdomjs/values/graphics_class.h"
+#include "xdomjs/runtime/hvalue.h"
+#include "xdomjs/values/length_class.h"
+#include "xdomjs/runtime/om_error.h"
+#include "xdomjs/values/unit_coercions.h"
+#include "xdomjs/values/value_classes.h"
+#include "xdomjs/runtime/value_conversion.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "api/window_entries.h"
 #include "platform/windows/application.h"
 #include "tool/text/string_convert.h"
-#include "xdomjs/bootstrap_context.h"
+#include "xdomjs/runtime/bootstrap_context.h"
 
 namespace engine_api {
 

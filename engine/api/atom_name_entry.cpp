@@ -1,6 +1,6 @@
 // The name of an atom of the calling thread's script runtime, handed to a host receiver.
 #include "api/value_entries.h"
-#include "xdomjs/runtime.h"
+#include "xdomjs/runtime/runtime.h"
 
 namespace engine_api {
 

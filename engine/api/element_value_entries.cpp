@@ -8,10 +8,10 @@
 #include "api/value_entries.h"
 #include "html/behaviors/ctl.h"
 #include "html/dom/document.h"
-#include "xdomjs/context.h"
-#include "xdomjs/hvalue.h"
-#include "xdomjs/node_wrappers.h"
-#include "xdomjs/script_proxy.h"
+#include "xdomjs/runtime/context.h"
+#include "xdomjs/runtime/hvalue.h"
+#include "xdomjs/runtime/node_wrappers.h"
+#include "xdomjs/runtime/script_proxy.h"
 
 namespace engine_api {
 

@@ -6,7 +6,7 @@
 #include "gool/resolution_provider.h"
 #include "platform/windows/backend_choice.h"
 #include "platform/windows/window.h"
-#include "xdomjs/init_script.h"
+#include "xdomjs/runtime/init_script.h"
 
 namespace engine_api {
 

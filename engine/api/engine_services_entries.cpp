@@ -9,7 +9,7 @@
 #include "html/css/master_style_sheet.h"
 #include "platform/windows/backend_choice.h"
 #include "tool/value/value.h"
-#include "xdomjs/runtime.h"
+#include "xdomjs/runtime/runtime.h"
 
 namespace engine_api {
 

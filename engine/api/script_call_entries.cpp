@@ -7,8 +7,8 @@
 #include "api/value_entries.h"
 #include "html/view/view_registry.h"
 #include "tool/text/text_ops.h"
-#include "xdomjs/context.h"
-#include "xdomjs/named_calls.h"
+#include "xdomjs/runtime/context.h"
+#include "xdomjs/runtime/named_calls.h"
 
 namespace engine_api {
 

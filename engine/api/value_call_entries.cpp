@@ -1,7 +1,7 @@
 // The value entries that make and call callables: host-callables and script functions.
 #include "api/host_callable.h"
 #include "api/value_entries.h"
-#include "xdomjs/object_proxy.h"
+#include "xdomjs/runtime/object_proxy.h"
 
 namespace engine_api {
 

@@ -4,7 +4,7 @@
 #include "api/entry_frame.h"
 #include "api/value_entries.h"
 #include "tool/value/value.h"
-#include "xdomjs/script_proxy.h"
+#include "xdomjs/runtime/script_proxy.h"
 
 namespace engine_api {
 

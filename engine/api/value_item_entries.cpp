@@ -9,8 +9,8 @@
 #include "tool/value/asset_members.h"
 #include "tool/value/value_items.h"
 #include "tool/value/value_objects.h"
-#include "xdomjs/object_proxy.h"
-#include "xdomjs/om_error.h"
+#include "xdomjs/runtime/object_proxy.h"
+#include "xdomjs/runtime/om_error.h"
 
 namespace engine_api {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "tool/value/value_objects.h"
-#include "xdomjs/object_proxy.h"
+#include "xdomjs/runtime/object_proxy.h"
 
 namespace engine_api {
 

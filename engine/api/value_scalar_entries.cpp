@@ -9,7 +9,7 @@
 #include "gool/color_value.h"
 #include "html/css/element_context.h"
 #include "tool/value/value_objects.h"
-#include "xdomjs/object_proxy.h"
+#include "xdomjs/runtime/object_proxy.h"
 
 namespace engine_api {
 

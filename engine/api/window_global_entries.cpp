@@ -4,7 +4,7 @@
 #include "api/window_entries.h"
 #include "api/window_work.h"
 #include "tool/value/value.h"
-#include "xdomjs/runtime.h"
+#include "xdomjs/runtime/runtime.h"
 
 namespace engine_api {
 

@@ -29,8 +29,8 @@
 #include "tool/async/thread_slot.h"
 #include "tool/eval/names.h"
 #include "tool/startup_objects.h"
-#include "xdomjs/init_script.h"
-#include "xdomjs/trovex_module.h"
+#include "xdomjs/runtime/init_script.h"
+#include "xdomjs/runtime/trovex_module.h"
 // The cached element layer.
 #include "html/paint/cached_layer.h"
 #include "html/paint/svg_image.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "xdomjs/on_fresh_thread.h"
-#include "xdomjs/runtime.h"
+#include "xdomjs/runtime/runtime.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "api/trovex_api.h"
 #include "tool/value/value_objects.h"
 #include "value_record.h"
-#include "xdomjs/runtime.h"
+#include "xdomjs/runtime/runtime.h"
 
 extern "C" {
 struct c_host_counter {

@@ -26,8 +26,8 @@
 #include "tool/text/string_convert.h"
 #include "tool/value/value.h"
 #include "winapi_testing.h"
-#include "xdomjs/init_script.h"
-#include "xdomjs/runtime.h"
+#include "xdomjs/runtime/init_script.h"
+#include "xdomjs/runtime/runtime.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "db/support/storage_script.h"
 #include "html/dom/document.h"
 #include "html/markup/tags.h"
-#include "xdomjs/context.h"
-#include "xdomjs/module_loader.h"
+#include "xdomjs/runtime/context.h"
+#include "xdomjs/runtime/module_loader.h"
 #include "platform/windows/application.h"
 
 namespace {

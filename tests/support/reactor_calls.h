@@ -9,11 +9,11 @@
 
 #include "html/dom/document.h"
 #include "quickjs.h"
-#include "xdomjs/binding_call.h"
-#include "xdomjs/context.h"
-#include "xdomjs/node_wrappers.h"
-#include "xdomjs/reactor.h"
-#include "xdomjs/value_conversion.h"
+#include "xdomjs/runtime/binding_call.h"
+#include "xdomjs/runtime/context.h"
+#include "xdomjs/runtime/node_wrappers.h"
+#include "xdomjs/runtime/reactor.h"
+#include "xdomjs/runtime/value_conversion.h"
 
 namespace test_support {
 

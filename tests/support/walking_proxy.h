@@ -6,7 +6,7 @@
 
 #include "tool/value/value.h"
 #include "tool/value/value_items.h"
-#include "xdomjs/object_proxy.h"
+#include "xdomjs/runtime/object_proxy.h"
 
 namespace test_support {
 

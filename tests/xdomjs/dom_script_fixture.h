@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "xdomjs/dom_classes.h"
-#include "xdomjs/element_class.h"
-#include "xdomjs/node_class.h"
-#include "xdomjs/hvalue.h"
-#include "xdomjs/runtime.h"
-#include "xdomjs/value_conversion.h"
+#include "xdomjs/runtime/dom_classes.h"
+#include "xdomjs/dom/element_class.h"
+#include "xdomjs/dom/node_class.h"
+#include "xdomjs/runtime/hvalue.h"
+#include "xdomjs/runtime/runtime.h"
+#include "xdomjs/runtime/value_conversion.h"
 
 class DomScript : public testing::Test {
 protected:

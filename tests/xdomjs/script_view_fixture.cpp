@@ -10,8 +10,8 @@
 #include "html/markup/tags.h"
 #include "html/markup/tree_builder.h"
 #include "tool/text/text_ops.h"
-#include "xdomjs/om_error.h"
-#include "xdomjs/value_conversion.h"
+#include "xdomjs/runtime/om_error.h"
+#include "xdomjs/runtime/value_conversion.h"
 
 namespace script_test {
 

@@ -11,8 +11,8 @@
 #include "html/markup/request.h"
 #include "html/view/debug_sink.h"
 #include "html/view/view.h"
-#include "xdomjs/context.h"
-#include "xdomjs/xview.h"
+#include "xdomjs/runtime/context.h"
+#include "xdomjs/runtime/xview.h"
 
 namespace script_test {
 

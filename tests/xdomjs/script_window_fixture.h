@@ -9,8 +9,8 @@
 
 #include "html/markup/istream.h"
 #include "platform/windows/window_fixture.h"
-#include "xdomjs/context.h"
-#include "xdomjs/value_conversion.h"
+#include "xdomjs/runtime/context.h"
+#include "xdomjs/runtime/value_conversion.h"
 
 class ScriptWindowFixture : public mswin::testing::WindowFixture {
 protected:

@@ -11,7 +11,7 @@
 #include "db/script/persistent_objects.h"
 #include "db/script/script_class.h"
 #include "db/script/script_values.h"
-#include "xdomjs/function_list.h"
+#include "xdomjs/runtime/function_list.h"
 
 namespace db::script {
 namespace {

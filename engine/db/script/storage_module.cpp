@@ -10,8 +10,8 @@
 #include "db/script/persistent_objects.h"
 #include "db/script/script_class.h"
 #include "db/script/storage_record.h"
-#include "xdomjs/context.h"
-#include "xdomjs/function_list.h"
+#include "xdomjs/runtime/context.h"
+#include "xdomjs/runtime/function_list.h"
 
 namespace db::script {
 namespace {

@@ -13,12 +13,12 @@
 #include "html/view/view.h"
 #include "tool/format/format.h"
 #include "tool/url/url.h"
-#include "xdomjs/context.h"
-#include "xdomjs/reactor.h"
-#include "xdomjs/reactor_events.h"
-#include "xdomjs/style_declared.h"
-#include "xdomjs/value_conversion.h"
-#include "xdomjs/vnode.h"
+#include "xdomjs/runtime/context.h"
+#include "xdomjs/runtime/reactor.h"
+#include "xdomjs/runtime/reactor_events.h"
+#include "xdomjs/runtime/style_declared.h"
+#include "xdomjs/runtime/value_conversion.h"
+#include "xdomjs/runtime/vnode.h"
 
 namespace html::behavior {
 namespace {

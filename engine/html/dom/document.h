@@ -21,7 +21,7 @@
 #include "tool/url/url.h"
 #include "tool/text/ustring_ignore_case.h"
 #include "tool/weak.h"
-#include "xdomjs/js_context_ref.h"
+#include "xdomjs/runtime/js_context_ref.h"
 
 namespace tool {
 class cabinet;

@@ -1341,7 +1341,7 @@ public:
   // The popup window or view that shows the element; null when none roots it.
   virtual iwindow* window_of(view* v);
   // Calls the method of that name of the element's script object, made when missing
-  // (xdomjs/named_calls.cpp); true when it is a function and was called.
+  // (xdomjs/runtime/named_calls.cpp); true when it is a function and was called.
   bool call_script_method(const char* name, size_t argc, const tool::value* argv, tool::value* out);
 
 private:

@@ -2,7 +2,7 @@
 #include "html/view/application.h"
 
 #include "html/css/master_style_sheet.h"
-#include "xdomjs/runtime.h"
+#include "xdomjs/runtime/runtime.h"
 
 namespace html {
 

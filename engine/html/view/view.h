@@ -517,7 +517,7 @@ public:
   virtual bool get_global_variable(const char* /*name*/, tool::value& /*out*/) { return false; }
   virtual bool set_global_variable(const char* /*name*/, const tool::value& /*value*/) { return false; }
   // Calls the global script function a dotted name reaches in the current document's script
-  // context (xdomjs/named_calls.cpp); true when the name gave a function and it was called.
+  // context (xdomjs/runtime/named_calls.cpp); true when the name gave a function and it was called.
   bool call_named_function(const char* name, size_t argc, const tool::value* argv, tool::value* out);
   // The view has started closing: scripts of a document becoming ready stop running.
   virtual bool is_closing() const { return destroying; }

@@ -4,7 +4,7 @@
 
 #include "platform/windows/application.h"
 #include "platform/windows/message_pump.h"
-#include "xdomjs/idle_pump.h"
+#include "xdomjs/runtime/idle_pump.h"
 
 namespace mswin {
 

@@ -15,7 +15,7 @@
 #include "platform/windows/ime_state.h"
 #include "platform/windows/popup.h"
 #include "platform/windows/window_controls.h"
-#include "xdomjs/xview.h"
+#include "xdomjs/runtime/xview.h"
 
 namespace mswin {
 

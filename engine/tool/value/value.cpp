@@ -11,7 +11,7 @@
 #include "tool/memory.h"
 #include "tool/text/string_convert.h"
 #include "tool/value/value_objects.h"
-#include "xdomjs/object_proxy.h"
+#include "xdomjs/runtime/object_proxy.h"
 
 namespace tool {
 

@@ -13,7 +13,7 @@
 #include "tool/value/json.h"
 #include "tool/value/value.h"
 #include "tool/value/value_objects.h"
-#include "xdomjs/object_proxy.h"
+#include "xdomjs/runtime/object_proxy.h"
 
 namespace tool {
 

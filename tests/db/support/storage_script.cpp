@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "xdomjs/module_loader.h"
+#include "xdomjs/runtime/module_loader.h"
 
 namespace db_test {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tool/resource.h"
-#include "xdomjs/bootstrap_context.h"
+#include "xdomjs/runtime/bootstrap_context.h"
 
 namespace db_test {
 

@@ -9,7 +9,7 @@
 #include "tool/value/value_objects.h"
 #include "support/walking_proxy.h"
 #include "value_test_helpers.h"
-#include "xdomjs/object_proxy.h"
+#include "xdomjs/runtime/object_proxy.h"
 
 namespace {
 

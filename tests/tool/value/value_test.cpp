@@ -9,7 +9,7 @@
 #include "tool/memory.h"
 #include "tool/object.h"
 #include "tool/value/value_objects.h"
-#include "xdomjs/object_proxy.h"
+#include "xdomjs/runtime/object_proxy.h"
 
 namespace {
 

@@ -1,0 +1,154 @@
+// The Element member table in its order, and the members that read the element directly.
+// Rows come in as the native work they drive is built; a later row goes into its place.
+#include "xdomjs/dom/element_members.h"
+
+#include "html/dom/selector_query.h"
+#include "xdomjs/runtime/binding_call.h"
+#include "xdomjs/runtime/context.h"
+#include "xdomjs/runtime/function_list.h"
+#include "xdomjs/runtime/node_wrappers.h"
+#include "xdomjs/runtime/om_error.h"
+#include "xdomjs/runtime/reactor.h"
+#include "xdomjs/runtime/runtime.h"
+#include "xdomjs/runtime/signal_class.h"
+#include "xdomjs/runtime/value_conversion.h"
+#include "xdomjs/modules/window_object.h"
+#include "xdomjs/runtime/xcontext.h"
+
+namespace qjs {
+
+html::element* element_this(JSContext* ctx, JSValueConst self) {
+  html::element* e = unwrap_element(ctx, self);
+  if (!e) throw om::type_error("Element expected");
+  return e;
+}
+
+namespace {
+
+JSValue debug_tag(JSContext* ctx, JSValueConst self) {
+  tool::string name = script_debug_name(element_this(ctx, self));
+  return JS_NewStringLen(ctx, name.c_str(), name.length());
+}
+
+JSValue tag_name(JSContext* ctx, JSValueConst self) {
+  uint32_t atom = runtime::current().tag_name_atom(int32_t(element_this(ctx, self)->tag_id()));
+  return atom ? JS_AtomToString(ctx, atom) : JS_NewString(ctx, "");
+}
+
+JSValue uid(JSContext* ctx, JSValueConst self) { return JS_NewInt32(ctx, element_this(ctx, self)->uid()); }
+
+JSValue element_index(JSContext* ctx, JSValueConst self) {
+  return JS_NewInt32(ctx, element_this(ctx, self)->element_index());
+}
+
+JSValue next_element_sibling(JSContext* ctx, JSValueConst self) {
+  return element_to_js(ctx, element_this(ctx, self)->get_next_element_sibling());
+}
+
+JSValue previous_element_sibling(JSContext* ctx, JSValueConst self) {
+  return element_to_js(ctx, element_this(ctx, self)->get_previous_element_sibling());
+}
+
+// The earlier slice's append: the node, or null for a fragment, whose children moved instead.
+JSValue append_child(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
+  tool::handle<html::node> child = unwrap_node(ctx, arg_at(argc, argv, 0));
+  html::element_handle parent(element_this(ctx, self));
+  if (!child) return JS_NULL;
+  bool fragment = child->is_document_fragment();
+  parent->append_child(child, xcontext(ctx).get_view());
+  return fragment ? JS_NULL : JS_DupValue(ctx, argv[0]);
+}
+
+JSValue query_first(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
+  tool::ustring selector = js_to_wstring(ctx, arg_at(argc, argv, 0));
+  html::element* e = element_this(ctx, self);
+  return element_to_js(ctx, html::select_first(xcontext(ctx).get_view(), e, selector.to_slice(), false, false));
+}
+
+JSValue query_all(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
+  tool::ustring selector = js_to_wstring(ctx, arg_at(argc, argv, 0));
+  html::element* e = element_this(ctx, self);
+  html::element_list found;
+  html::select_all(xcontext(ctx).get_view(), found, e, selector.to_slice());
+  return wrap_element_list(ctx, found);
+}
+
+JSValue has_attributes(JSContext* ctx, JSValueConst self, int, JSValueConst*) {
+  return JS_NewBool(ctx, element_this(ctx, self)->attributes.size() > 0);
+}
+
+context& reactor_context(JSContext* ctx) {
+  context* c = context::of(ctx);
+  if (!c) throw om::type_error("no document context");
+  return *c;
+}
+
+// The element's content (or, with the flag, only its children) patched to a rendered value.
+JSValue patch(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
+  bool content_only = argc > 1 && !JS_IsUndefined(argv[1]) && JS_ToBool(ctx, argv[1]) > 0;
+  JSValueConst rendered = arg_at(argc, argv, 0);
+  html::element_handle e(element_this(ctx, self));
+  html::element_handle patched = reactor_patch(reactor_context(ctx), e.ptr(), rendered, content_only);
+  return element_to_js(ctx, patched.ptr());
+}
+
+JSValue component_update(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
+  JSValueConst props = arg_at(argc, argv, 0);
+  html::element_handle e(element_this(ctx, self));
+  return element_to_js(ctx, reactor_component_update(reactor_context(ctx), e.ptr(), props));
+}
+
+JSValue window(JSContext* ctx, JSValueConst self) {
+  return window_to_js(ctx, element_this(ctx, self)->get_document_view());
+}
+
+JSValue element_signal_member(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
+  JSValueConst initial = arg_at(argc, argv, 0);
+  html::element* e = element_this(ctx, self);
+  tool::handle<qjs::signal> s = element_signal(ctx, e, initial);
+  return s ? signal_to_script(ctx, s.ptr()) : JS_NULL;
+}
+
+}  // namespace
+
+const std::vector<JSCFunctionListEntry>& element_member_table() {
+  using namespace element_member;
+  constexpr uint8_t hidden = JS_PROP_CONFIGURABLE;
+  static const std::vector<JSCFunctionListEntry> table = {
+      entry::getter("[Symbol.toStringTag]", guarded_getter<debug_tag>),
+      entry::getter("tag", guarded_getter<tag_name>),
+      entry::getter("uid", guarded_getter<uid>, hidden),
+      entry::getter("elementIndex", guarded_getter<element_index>),
+      entry::getter_setter("value", guarded_getter<value_get>, guarded_setter<value_set>),
+      entry::getter("nextElementSibling", guarded_getter<next_element_sibling>, hidden),
+      entry::getter("previousElementSibling", guarded_getter<previous_element_sibling>, hidden),
+      entry::method("appendChild", 1, guarded<append_child>),
+      entry::method("addEventListener", 3, guarded<add_event_listener>),
+      entry::method("removeEventListener", 3, guarded<remove_event_listener>),
+      entry::method("dispatchEvent", 2, guarded<dispatch_event>),
+      entry::method("postEvent", 1, guarded<post_event>),
+      entry::method("querySelector", 1, guarded<query_first>),
+      entry::method("querySelectorAll", 1, guarded<query_all>),
+      entry::method("getElementsByTagName", 1, guarded<query_all>),
+      entry::method("hasAttributes", 0, guarded<has_attributes>),
+      entry::method("click", 0, guarded<click>),
+      entry::method("$", 1, guarded<query_first>),
+      entry::method("$$", 1, guarded<query_all>),
+      entry::method("xcall", 2, guarded<xcall>),
+      entry::method("post", 2, guarded<element_member::post>),
+      entry::method("on", 3, guarded<on>),
+      entry::method("off", 1, guarded<off>),
+      entry::method("once", 3, guarded<once>),
+      entry::method("queryCommand", 2, guarded<query_command>),
+      entry::method("execCommand", 3, guarded<exec_command>),
+      entry::method("onGlobalEvent", 2, guarded<on_global_event>),
+      entry::method("offGlobalEvent", 1, guarded<off_global_event>),
+      entry::method("patch", 2, guarded<patch>),
+      entry::method("componentUpdate", 1, guarded<component_update>),
+      entry::getter("window", guarded_getter<window>),
+      entry::method("signal", 1, guarded<element_signal_member>),
+  };
+  return table;
+}
+
+}  // namespace qjs

@@ -1,0 +1,75 @@
+// The registration table. The numbers are the rows' places in the full order, so that rows
+// added later fall into place between them.
+#include "xdomjs/runtime/context_registrations.h"
+
+#include <iterator>
+
+#include "db/script/storage_module.h"
+#include "xdomjs/values/angle_class.h"
+#include "xdomjs/modules/asset_class.h"
+#include "xdomjs/modules/console.h"
+#include "xdomjs/runtime/document_class.h"
+#include "xdomjs/runtime/dom_classes.h"
+#include "xdomjs/values/duration_class.h"
+#include "xdomjs/dom/element_class.h"
+#include "xdomjs/dom/event_class.h"
+#include "xdomjs/values/graphics_class.h"
+#include "xdomjs/values/length_class.h"
+#include "xdomjs/modules/native_functor.h"
+#include "xdomjs/dom/node_class.h"
+#include "xdomjs/runtime/reactor_object.h"
+#include "xdomjs/runtime/trovex_module.h"
+
+namespace qjs {
+namespace {
+
+// The engine's big-number intrinsics and operator overloading, with its extensions on.
+void add_big_number_intrinsics(JSContext* ctx) {
+  JS_AddIntrinsicBigFloat(ctx);
+  JS_AddIntrinsicBigDecimal(ctx);
+  JS_AddIntrinsicOperators(ctx);
+  JS_EnableBignumExt(ctx, 1);
+}
+
+struct registration {
+  int row;
+  void (*install)(JSContext*);
+  bool standalone;
+};
+
+constexpr registration registrations[] = {
+    {2, init_node_class, false},
+    {3, init_element_class, false},
+    {4, register_iterator, true},
+    {5, register_node_iterator, false},
+    {10, register_document_class, false},
+    {11, register_event, false},
+    {12, register_graphics, false},
+    {13, register_length_class, true},
+    {14, register_angle_class, true},
+    {15, register_duration_class, true},
+    {16, register_asset, true},
+    {18, register_range, false},
+    {20, register_console, true},
+    {25, register_trovex_module, true},
+    {34, register_native_functor, true},
+    {36, register_reactor, true},
+    {40, add_big_number_intrinsics, true},
+    {42, db::script::register_storage_module, true},
+};
+
+constexpr bool rows_ascend() {
+  for (size_t i = 1; i < std::size(registrations); ++i)
+    if (registrations[i].row <= registrations[i - 1].row) return false;
+  return true;
+}
+static_assert(rows_ascend(), "registrations run in the order of their rows");
+
+}  // namespace
+
+void register_context_classes(JSContext* ctx, context_kind kind) {
+  for (const registration& r : registrations)
+    if (kind == context_kind::document || r.standalone) r.install(ctx);
+}
+
+}  // namespace qjs

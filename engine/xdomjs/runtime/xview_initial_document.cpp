@@ -1,0 +1,44 @@
+// A window whose content a script gave as a vnode: its first document is made empty, gets its
+// script context, is patched from the vnode and then goes through the ready pass.
+#include "html/dom/document.h"
+#include "html/markup/tags.h"
+#include "html/view/window_params.h"
+#include "xdomjs/runtime/context.h"
+#include "xdomjs/runtime/reactor.h"
+#include "xdomjs/runtime/script_proxy.h"
+#include "xdomjs/runtime/style_declared.h"
+#include "xdomjs/runtime/vnode.h"
+#include "xdomjs/runtime/xview.h"
+
+namespace qjs {
+namespace {
+
+script_proxy* vnode_content(const tool::value& content) {
+  auto* proxy = content.type() == tool::value::t_object ? dynamic_cast<script_proxy*>(content.get_object()) : nullptr;
+  return proxy && proxy->is_live() && is_vnode(proxy->engine_context(), proxy->held()) ? proxy : nullptr;
+}
+
+}  // namespace
+
+bool xview::load_initial_document(const html::window_params& params) {
+  script_proxy* content = vnode_content(params.content);
+  if (!content) return html::view::load_initial_document(params);
+  html::document* opener = params.parent ? params.parent->get_document() : nullptr;
+  tool::string url = opener ? opener->get_url().compose() : tool::string("about:blank");
+  tool::handle<html::document> d(new html::document(
+      tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(url.c_str()), url.length())),
+      html::tag::id_html));
+  current_document = d;
+  d->debug_mode = params.parent ? params.parent->is_debug_mode() : is_debug_mode();
+  d->attach_view(this);
+  on_document_created(d.ptr());
+  if (context* c = context_of(d.ptr())) {
+    hvalue vnode(content->held());
+    run_reported(*c, [&] { reactor_patch(*c, d.ptr(), vnode.get(), false); });
+  }
+  on_document_ready(d.ptr(), true);
+  apply_root_attribute(d.ptr());
+  return true;
+}
+
+}  // namespace qjs
