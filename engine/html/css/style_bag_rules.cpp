@@ -206,7 +206,7 @@ void style_bag::remove_rules_of(element* e) {
     if (i < sorted_count_) --sorted_count_;
   }
   for (size_t i = imports_.length(); i-- > 0;)
-    if (starts_with(imports_[i].second, key)) imports_.remove(i);
+    if (starts_with(imports_[i].owner_key, key)) imports_.remove(i);
   tool::array<tool::ustring> names = constants_.keys();
   for (size_t i = names.length(); i-- > 0;) {
     const tool::handle<const_def>& def = constants_.value_at(int64_t(i));
@@ -264,12 +264,26 @@ bool style_bag::has_sheet(tool::chars url) const {
   return false;
 }
 
-style_bag::import_answer style_bag::enter_import(const tool::string& url, const tool::string& owner_key) {
-  for (const auto& entry : imports_)
-    if (entry.first == url) return import_loaded;
+style_bag::import_answer style_bag::enter_import(const tool::string& url, const tool::string& owner_key,
+                                                fetched_sheet& earlier) {
   if (imports_.length() >= max_imports) return import_over_limit;
-  imports_.push(std::make_pair(url, owner_key));
-  return import_new;
+  import_answer answer = import_new;
+  for (const import_record& r : imports_)
+    if (r.url == url && !r.sheet.text.empty()) {
+      earlier = r.sheet;
+      answer = import_loaded;
+      break;
+    }
+  imports_.push(import_record{url, owner_key, answer == import_loaded ? earlier : fetched_sheet()});
+  return answer;
+}
+
+void style_bag::keep_imported_sheet(const tool::string& url, const fetched_sheet& sheet) {
+  for (size_t i = imports_.length(); i-- > 0;)
+    if (imports_[i].url == url) {
+      imports_[i].sheet = sheet;
+      return;
+    }
 }
 
 bool style_bag::attribute_dependency(uint32_t attribute_id, bool& deep) const {
