@@ -6,6 +6,7 @@
 #include "html/css/keyframes.h"
 #include "html/css/media_condition.h"
 #include "html/css/mixin.h"
+#include "html/css/style_ancestors.h"
 #include "html/css/style_bag.h"
 #include "html/css/style_def.h"
 #include "html/dom/document.h"
@@ -227,8 +228,9 @@ const rule_index& style_bag::current_index() {
 
 int style_bag::collect_matching(element* e, element* scope, matched_styles& out, uint8_t origin) {
   int count = 0;
+  style_ancestors& ancestors = style_ancestors::of(*e);
   auto offer = [&](const tool::handle<style_def>& rule) {
-    if (!rule->match_in_scope(e, scope)) return;
+    if (!rule->match_in_scope(e, scope, &ancestors)) return;
     rule->hit_count.fetch_add(1, std::memory_order_relaxed);
     if (rule->has_pseudo_element() && !is_generated_node(e)) out.pseudo_element_mask |= rule->pseudo_element;
     else if (rule->mark_set) out.mark_rules.push(matched_styles::mark_rule{matched_styles::mark_rule_code, rule});
