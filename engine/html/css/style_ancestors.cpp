@@ -67,7 +67,9 @@ void style_ancestors::bring_to(element& e) {
   if (now == inputs_count_ && brought_to_ == &e) return;
   if (now != inputs_count_) {
     pop_to(0);
-    places_.clear();
+    // A table grown for a deep tree is let go rather than swept at every change.
+    if (places_.size() > 1024) places_ = tool::hash_table<const element*, uint32_t>();
+    else places_.clear();
     inputs_count_ = now;
   }
   brought_to_ = &e;
