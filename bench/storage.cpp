@@ -119,7 +119,11 @@ void write(const std::string& path) {
 database open(const std::string& path) {
   database d{db::dbs_open(path.c_str(), false), 0, 0};
   db::dbLoadCursor* c = db::dbs_load(d.db, db::dbs_root(d.db));
-  if (!c || !db::dbs_next_field(c)) return d;
+  if (!c) return d;
+  if (!db::dbs_next_field(c)) {
+    db::dbs_release_load(c);
+    return d;
+  }
   db::dbs_next_value(c);
   d.by_number = c->value.number;
   db::dbs_next_value(c);
@@ -130,7 +134,11 @@ database open(const std::string& path) {
 
 void read_record(db::dbStore* db, uint32_t id, digest& d) {
   db::dbLoadCursor* c = db::dbs_load(db, id);
-  if (!c || !db::dbs_next_field(c)) return;
+  if (!c) return;
+  if (!db::dbs_next_field(c)) {
+    db::dbs_release_load(c);
+    return;
+  }
   int n = 0;
   size_t name = 0, text = 0;
   for (uint32_t pair = 0, count = c->value.number; pair < count; ++pair) {
