@@ -218,6 +218,32 @@ TEST_F(ElementTreeEntries, NewCopiedInsertedAndTakenOutElements) {
   }
 }
 
+// A node of another window's document, or that document itself, never moves into this one's
+// tree: the insertion entries answer 2 and both trees stay as they were.
+TEST_F(ElementTreeEntries, NodesOfAnotherDocumentAreRefused) {
+  tool::handle<d2d::frame_window> first = window;
+  HWND far_window = show("<html><body><p id=far>far</p></body></html>");
+  ASSERT_TRUE(far_window);
+  trovex_handle far = by_id("far"), far_root = 0, far_body = 0;
+  api->window_root_element(far_window, &far_root);
+  api->element_parent(far, &far_body);
+  window = first;
+  const struct {
+    const char* name;
+    std::function<int32_t()> call;
+  } cases[] = {
+      {"an element of another document", [&] { return api->element_insert_into(far, list, 0); }},
+      {"another document", [&] { return api->element_insert_into(far_root, list, 0); }},
+      {"another document by node", [&] { return api->node_insert_relative(list, 2, far_root); }},
+      {"another document beside a node", [&] { return api->node_insert_relative(by_id("one"), 0, far_root); }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.call(), 2) << c.name;
+    EXPECT_EQ(child_ids(list), "one two three ") << c.name;
+    EXPECT_EQ(child_ids(far_body), "far ") << c.name;
+  }
+}
+
 // Orders elements by their text's first character, descending.
 struct by_text {
   static int32_t compare(trovex_handle a, trovex_handle b, void* param) {
