@@ -16,6 +16,7 @@
 #include "api/passport.h"
 #include "api/load_url_target.h"
 #include "api_fixture.h"
+#include "gool/decoded_image_budget.h"
 #include "gool/resolution_provider.h"
 #include "html/css/master_style_sheet.h"
 #include "html/dom/document_context.h"
@@ -94,7 +95,7 @@ TEST(EngineEntries, VersionAndArchives) {
 class EngineOptionEntry : public ApiFixture {
 protected:
   void TearDown() override {
-    for (auto [option, value] : {std::pair<uint32_t, uintptr_t>{8, 0}, {17, 0}, {19, 1}, {2, 10000}, {10, 0}})
+    for (auto [option, value] : {std::pair<uint32_t, uintptr_t>{8, 0}, {17, 0}, {19, 1}, {2, 10000}, {10, 0}, {24, 0}})
       api->set_engine_option(nullptr, option, value);
     qjs::set_init_script(nullptr);
     gool::set_process_scaling(true);
@@ -121,7 +122,8 @@ TEST_F(EngineOptionEntry, ProcessOptionsAreStoredForTheirReaders) {
       {4, 1, 0, 0},
       {5, 1, 0, 0},
       {7, 1, 0, 0},
-      {24, 1, 0, 0},
+      {25, 1, 0, 0},
+      {option::decoded_image_budget, 64, 1, 0},  // kept by the image readers
   };
   for (const option_case& c : cases) {
     EXPECT_EQ(api->set_engine_option(nullptr, c.option, c.value), c.answer) << c.option;
@@ -139,6 +141,9 @@ TEST_F(EngineOptionEntry, ProcessOptionsAreStoredForTheirReaders) {
   EXPECT_EQ(std::string(qjs::init_script().c_str()), "var started = 1;");
   EXPECT_EQ(api->set_engine_option(nullptr, 16, 0), 1);
   EXPECT_FALSE(gool::is_process_scaling());
+  EXPECT_EQ(gool::decoded_image_budget(), uint64_t(64) << 20);
+  EXPECT_EQ(api->set_engine_option(nullptr, option::decoded_image_budget, 0), 1);
+  EXPECT_GT(gool::decoded_image_budget(), uint64_t(64) << 20) << "0: the default, a quarter of the memory";
 }
 
 TEST_F(EngineOptionEntry, WindowOptionsNeedAKnownWindow) {
