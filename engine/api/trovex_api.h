@@ -28,7 +28,8 @@ struct ID2D1Factory;
 struct IDWriteFactory;
 
 /* Engine objects are named by 64-bit handles: bit 63 set, a sequence number, a kind in bits
-   17 to 14 and a slot index. A handle of a dead object never resolves again. */
+   17 to 14 and a slot index (bits 13 to 0, with 62 to 53 past the first 16,384 slots). A
+   handle of a dead object never resolves again. */
 typedef uint64_t trovex_handle;
 enum trovex_handle_kind {
   TROVEX_KIND_NODE = 1, /* elements, text and comment nodes */
