@@ -6,6 +6,7 @@
 
 #include "api/ext_ctl.h"
 #include "api_fixture.h"
+#include "counted_asset.h"
 #include "event_host.h"
 #include "html/view/view.h"
 
@@ -14,18 +15,6 @@ namespace {
 
 // A custom behavior event: the engine gives it no meaning and names it by its name.
 constexpr uint32_t test_event = 0xF0;
-
-// The asset a host's behavior hands out, counted and kept by the test.
-struct counted_host_asset : trovex::om::iasset {
-  int32_t references = 1;
-  int32_t asset_add_ref() override { return ++references; }
-  int32_t asset_release() override { return --references; }
-  bool asset_get_interface(const char*, iasset**) override { return false; }
-  trovex::om::passport* asset_class_def() override { return nullptr; }
-  void destroy_and_delete() override {}
-  void asset_delete() override {}
-  trovex_asset* as_host() { return reinterpret_cast<trovex_asset*>(static_cast<trovex::om::iasset*>(this)); }
-};
 
 class ElementEvents : public ApiFixture {
 protected:
@@ -366,7 +355,7 @@ TEST_F(ElementEvents, BehaviorAssetsAreFoundByTheAtomOfTheirClass) {
   host.asset_name = uint32_t(atom);
   ASSERT_EQ(uint64_t(host.asset_name), atom);
   ASSERT_EQ(api->element_add_host_handler(a, event_host_proc, &host), TROVEX_OK);
-  counted_host_asset given;
+  counted_asset given;
   host.asset = given.as_host();
   trovex_asset* out = nullptr;
   EXPECT_EQ(api->element_behavior_object(a, atom, &out), TROVEX_OK);

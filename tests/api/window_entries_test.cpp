@@ -16,6 +16,7 @@
 #include "api/passport.h"
 #include "api/load_url_target.h"
 #include "api_fixture.h"
+#include "counted_asset.h"
 #include "gool/decoded_image_budget.h"
 #include "gool/resolution_provider.h"
 #include "html/css/master_style_sheet.h"
@@ -259,29 +260,16 @@ TEST_F(WindowEntries, MasterStylesResolutionAndGraphicsLayer) {
   EXPECT_EQ(level, mswin::graphics_layer());
 }
 
-// A native object with a class definition, counted by the test.
-struct gadget : trovex::om::iasset {
-  int32_t references = 1;
-  trovex::om::passport* definition = nullptr;
-  int32_t asset_add_ref() override { return ++references; }
-  int32_t asset_release() override { return --references; }
-  bool asset_get_interface(const char*, iasset**) override { return false; }
-  trovex::om::passport* asset_class_def() override { return definition; }
-  void destroy_and_delete() override {}
-  void asset_delete() override {}
-};
-
 TEST_F(WindowEntries, PublishedObjectsAreGlobalsOfLaterDocumentsOnTheThread) {
   // Script objects of the documents hold the published asset until their contexts go, which
   // may be after this body: the asset outlives the test.
   static trovex::om::passport definition{};
   definition.name = engine_api::atom_intern("Gadget");
-  static gadget published, nameless;
+  static api_test::counted_asset published, nameless;
   published.references = nameless.references = 1;
   published.definition = &definition;
-  auto as_host = [](gadget& g) { return reinterpret_cast<trovex_asset*>(static_cast<trovex::om::iasset*>(&g)); };
-  EXPECT_EQ(api->publish_global_object(as_host(published)), 1);
-  EXPECT_EQ(api->publish_global_object(as_host(nameless)), 0) << "no class definition";
+  EXPECT_EQ(api->publish_global_object(published.as_host()), 1);
+  EXPECT_EQ(api->publish_global_object(nameless.as_host()), 0) << "no class definition";
   EXPECT_EQ(api->publish_global_object(nullptr), 0);
   EXPECT_EQ(published.references, 2) << "the runtime holds it";
   const char markup[] = "<html><body>later</body></html>";
@@ -290,9 +278,9 @@ TEST_F(WindowEntries, PublishedObjectsAreGlobalsOfLaterDocumentsOnTheThread) {
   EXPECT_EQ(api->read_global_variable(hwnd, "Gadget", &out), 0);
   EXPECT_FALSE(reinterpret_cast<tool::value&>(out).is_undefined()) << "the document's context has it";
   reinterpret_cast<tool::value&>(out).clear();
-  EXPECT_EQ(api->withdraw_global_object(as_host(published)), 1);
-  EXPECT_EQ(api->withdraw_global_object(as_host(published)), 0) << "gone already";
-  EXPECT_EQ(api->withdraw_global_object(as_host(nameless)), 0);
+  EXPECT_EQ(api->withdraw_global_object(published.as_host()), 1);
+  EXPECT_EQ(api->withdraw_global_object(published.as_host()), 0) << "gone already";
+  EXPECT_EQ(api->withdraw_global_object(nameless.as_host()), 0);
   ASSERT_EQ(api->load_html_bytes(hwnd, reinterpret_cast<const uint8_t*>(markup), sizeof markup - 1, nullptr), 1);
   EXPECT_EQ(api->read_global_variable(hwnd, "Gadget", &out), 0);
   EXPECT_TRUE(reinterpret_cast<tool::value&>(out).is_undefined()) << "later documents do not";
