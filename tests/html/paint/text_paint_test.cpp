@@ -438,5 +438,23 @@ TEST_F(TextPaint, BulletSitsBesideTheFirstLine) {
   EXPECT_LT(middle, text.bottom + 4);
 }
 
+TEST_F(TextPaint, BulletStaysOnTheBaselineBesideTallerInlines) {
+  ASSERT_NE(app(), nullptr);
+  // A superscript or a larger span makes the first line taller above its baseline: the bullet
+  // keeps its place against the baseline, as beside plain text.
+  auto bullet_above_baseline = [&](const std::string& text) {
+    auto b = page("<ul style='margin:0 0 0 30px;padding:0;list-style-type:disc;color:black'>"
+                  "<li id=l style='display:list-item;font:20px DejaVu Sans'>" + text + "</li></ul>",
+                  240, 80);
+    ink_box bullet = ink(b.ptr(), inked, {0, 0, 30, 80});
+    EXPECT_FALSE(bullet.empty()) << text;
+    return baseline(u"l") * 2 - (bullet.top + bullet.bottom);
+  };
+  int plain = bullet_above_baseline("size: 248 bytes");
+  EXPECT_GT(plain, 6) << "the bullet's middle stands above the baseline";
+  for (const char* text : {"size: 2<sup>48</sup> bytes", "size: <span style='font-size:40px'>2</span> bytes"})
+    EXPECT_NEAR(bullet_above_baseline(text), plain, 2) << text;
+}
+
 }  // namespace
 }  // namespace mswin::testing
