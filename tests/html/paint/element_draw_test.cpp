@@ -218,7 +218,8 @@ TEST_F(ElementDraw, ExtremeValuesPaintWithoutHarm) {
       {"transform:rotate(1e9deg) translate(-1e9px,1e9px)", ""}, {"opacity:0.5;width:1000000px;height:1000000px", ""},
       {"filter:blur(100000px) drop-shadow(1e6px 1e6px 1e6px red)", ""}, {"transform:matrix(0,0,0,0,0,0)", ""},
       {"margin:8px;width:1e30em;height:auto;font-size:1e30pt", "x"},
-      {"float:left;width:auto;height:auto;font-size:1e30pt", "x <span style='padding:0 1e30em;border:1e30px solid red;margin:0 1e30px'>y</span> z"},
+      {"float:left;width:auto;height:auto;font-size:1e30pt",
+       "x <span style='padding:0 1e30em;border:1e30px solid red;margin:0 1e30px'>y</span> z"},
   };
   for (const odd_case& c : odd) {
     SCOPED_TRACE(c.style);
