@@ -35,8 +35,8 @@ void set_stack_limit(JSRuntime* rt) {
   JS_SetMaxStackSize(rt, below - below / 4);
 }
 
-void track_rejection(JSContext* ctx, JSValueConst, JSValueConst reason, JS_BOOL is_handled, void*) {
-  if (!is_handled) xcontext(ctx).report_unhandled_rejection(reason);
+void track_rejection(JSContext* ctx, JSValueConst promise, JSValueConst reason, JS_BOOL is_handled, void* record) {
+  static_cast<runtime*>(record)->rejections.track(ctx, promise, reason, is_handled);
 }
 
 }  // namespace
@@ -124,6 +124,7 @@ static void collect_until_settled(JSRuntime* rt) {
 
 void runtime::tear_down() {
   released_elsewhere.run();
+  rejections.clear();
   globals.clear();
   shared_object.clear();
   for (uint32_t& atom : atoms) {

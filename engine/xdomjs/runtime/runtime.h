@@ -13,6 +13,7 @@
 #include "xdomjs/runtime/binding_atoms.h"
 #include "xdomjs/runtime/deferred_releases.h"
 #include "xdomjs/runtime/hvalue.h"
+#include "xdomjs/runtime/rejection_tracker.h"
 
 struct JSRuntime;
 
@@ -68,6 +69,8 @@ public:
   // Values of holders that ended on other threads; the idle pump, context releases and the
   // teardown free them here.
   deferred_releases released_elsewhere;
+  // Rejections without a handler, reported once the job queue has drained.
+  rejection_tracker rejections;
 
   runtime() = default;
   runtime(const runtime&) = delete;
