@@ -43,7 +43,8 @@ constexpr int sizes[] = {10000, 100000, 1000000};
 int range_start(int records) { return records / 5 * 2; }
 int range_length(int records) { return records / 10; }
 
-std::string name_of(int n) { return "name-" + std::to_string(n * 7919 % 1000003); }
+// a bijection below 1,000,003 records, so that the names stay unique
+std::string name_of(int n) { return "name-" + std::to_string(int64_t(n) * 7919 % 1000003); }
 std::string text_of(int n) { return "the text of record " + std::to_string(n) + ", kept beside its keys"; }
 
 const std::vector<int>& lookup_order(int records) {
