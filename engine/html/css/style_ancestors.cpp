@@ -63,19 +63,20 @@ int style_ancestors::list_nesting(element& e) {
 }
 
 void style_ancestors::bring_to(element& e) {
-  uint64_t now = matching_inputs_count();
-  if (now == inputs_count_ && brought_to_ == &e) return;
-  if (now != inputs_count_) {
+  uint64_t now = ancestry_changes();
+  element* parent = selector_parent(&e);
+  if (now == changes_) {
+    if (entries_.is_empty() ? !parent : entries_.last().e.ptr() == parent) return;
+  } else {
     pop_to(0);
     // A table grown for a deep tree is let go rather than swept at every change.
     if (places_.size() > 1024) places_ = tool::hash_table<const element*, uint32_t>();
     else places_.clear();
-    inputs_count_ = now;
+    changes_ = now;
   }
-  brought_to_ = &e;
   climb_.clear();
   size_t keep = 0;
-  for (element* x = selector_parent(&e); x; x = selector_parent(x)) {
+  for (element* x = parent; x; x = selector_parent(x)) {
     if ((keep = entries_through(x)) != 0) break;
     climb_.push(x);
   }

@@ -3,8 +3,8 @@
 // class names and the count of lists among them. The thread keeps one chain; bringing it to an
 // element pops the entries that are not the element's ancestors and pushes those missing, found
 // by climbing from the element's parent to the first entry kept, so styling a tree in document
-// order costs a step or two per element however deep it is. Any change that matching may read
-// (the tree, an attribute) empties the chain, as its names or links may be stale.
+// order costs a step or two per element however deep it is. A change to what it reads (a parent
+// link, an id or a class, a popup made: ancestry_changes) empties it.
 #pragma once
 
 #include <array>
@@ -58,9 +58,8 @@ private:
   tool::hash_table<const element*, uint32_t> places_;
   tool::array<element*> climb_;
   std::array<uint32_t, size_t(1) << filter_bits> counts_{};
-  // The element the chain was last brought to, and the count of matching inputs then.
-  const element* brought_to_ = nullptr;
-  uint64_t inputs_count_ = UINT64_MAX;
+  // The count of ancestry changes when the chain was last brought.
+  uint64_t changes_ = UINT64_MAX;
 };
 
 }  // namespace html
