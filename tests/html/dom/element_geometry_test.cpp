@@ -137,7 +137,7 @@ TEST(ElementGeometry, PlacingByOuterCornersAddsTheEdges) {
 TEST(ElementGeometry, TransformsMapPointsBothWays) {
   struct {
     const char* name;
-    gool::affine m;
+    gool::affine_matrix m;
   } cases[] = {
       {"rotation", {0.f, 1.f, -1.f, 0.f, 40, 7}},
       {"scale and shift", {2.f, 0.f, 0.f, 0.5f, -3, 11}},
@@ -157,8 +157,8 @@ TEST(ElementGeometry, TransformsMapPointsBothWays) {
 }
 
 TEST(ElementGeometry, SingularTransformsLeaveThePointUnchanged) {
-  const gool::affine singular[] = {{0, 0, 0, 0, 5, 5}, {1, 2, 2, 4, 0, 0}, {1e-5f, 0, 0, 1e-5f, 0, 0}};
-  for (const gool::affine& m : singular) {
+  const gool::affine_matrix singular[] = {{0, 0, 0, 0, 5, 5}, {1, 2, 2, 4, 0, 0}, {1e-5f, 0, 0, 1e-5f, 0, 0}};
+  for (const gool::affine_matrix& m : singular) {
     handle<geo_element> e(new geo_element());
     give_layout(e.ptr(), block_style(), 10, 10);
     e->transformed = true;

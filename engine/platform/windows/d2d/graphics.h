@@ -129,9 +129,9 @@ public:
   void draw_image_part_f(gool::image* img, const gool::rectf& destination, const gool::rectf& source,
                          uint8_t opacity = 255) override;
 
-  gool::affine get_transform() const override;
-  void multiply_transform(const gool::affine& m) override;
-  void set_transform(const gool::affine& m) override;
+  gool::affine_matrix get_transform() const override;
+  void multiply_transform(const gool::affine_matrix& m) override;
+  void set_transform(const gool::affine_matrix& m) override;
   void translate(gool::pointf by) override;
   void rotate(float radians, gool::pointf origin) override;
   void scale(gool::sizef by, gool::pointf origin) override;
@@ -199,7 +199,7 @@ protected:
   ID2D1Brush* fill_brush();
   ID2D1Brush* stroke_brush();
   com::asset<ID2D1Brush> linear_gradient(gool::linear_brush* b);
-  void set_gradient_fill(com::asset<ID2D1Brush> brush, const gool::affine& transform);
+  void set_gradient_fill(com::asset<ID2D1Brush> brush, const gool::affine_matrix& transform);
   com::asset<ID2D1Brush> radial_gradient(gool::radial_brush* b);
   com::asset<ID2D1Brush> image_brush(gool::image* img, D2D1_EXTEND_MODE extend);
   ID2D1Bitmap* add_link(gool::bitmap* b, uint64_t surface, uint32_t generation, com::asset<ID2D1Bitmap> device);

@@ -22,7 +22,7 @@ gool::argb color_word(const D2D1_COLOR_F& c) {
   return (byte(c.a) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
 }
 
-bool is_identity(const gool::affine& m) {
+bool is_identity(const gool::affine_matrix& m) {
   auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-7f; };
   return near(m.m11, 1) && near(m.m12, 0) && near(m.m21, 0) && near(m.m22, 1) && near(m.dx, 0) && near(m.dy, 0);
 }
@@ -121,7 +121,7 @@ com::asset<ID2D1Brush> graphics::radial_gradient(gool::radial_brush* b) {
 }
 
 // A gradient fill carries the value's transform; a stroke does not.
-void graphics::set_gradient_fill(com::asset<ID2D1Brush> brush, const gool::affine& t) {
+void graphics::set_gradient_fill(com::asset<ID2D1Brush> brush, const gool::affine_matrix& t) {
   if (brush && !is_identity(t)) {
     D2D1_MATRIX_3X2_F m{t.m11, t.m12, t.m21, t.m22, t.dx, t.dy};
     brush->SetTransform(&m);
@@ -130,11 +130,11 @@ void graphics::set_gradient_fill(com::asset<ID2D1Brush> brush, const gool::affin
 }
 
 void graphics::set_fill_linear_gradient(gool::linear_brush* b) {
-  set_gradient_fill(b ? linear_gradient(b) : nullptr, b ? b->get_transform() : gool::affine{});
+  set_gradient_fill(b ? get_linear_gradient_brush(b) : nullptr, b ? b->get_transform() : gool::affine_matrix{});
 }
 
 void graphics::set_fill_radial_gradient(gool::radial_brush* b) {
-  set_gradient_fill(b ? radial_gradient(b) : nullptr, b ? b->get_transform() : gool::affine{});
+  set_gradient_fill(b ? get_radial_gradient_brush(b) : nullptr, b ? b->get_transform() : gool::affine_matrix{});
 }
 
 void graphics::set_stroke_linear_gradient(gool::linear_brush* b) { state_.stroke_brush = b ? linear_gradient(b) : nullptr; }
