@@ -1034,6 +1034,16 @@ public:
   extents outer_extents() const;
   extents inner_extents() const;
   extents outline_extents(view* v);
+  // How far the effects box reaches past the content box on each side.
+  extents effects_extents(view* v);
+  // Where the foreground image was last drawn, from the content origin, as image painting
+  // records it; empty without layout data.
+  gool::rect foreground_image_box(view* v);
+  // The areas background-clip and foreground-clip name, from the content origin
+  // (html/paint/background.cpp): the border, padding or margin box, or for content-box the
+  // viewport; foreground-clip's hit-margin-box is the outline box.
+  gool::rect background_clip_box(view* v);
+  gool::rect foreground_clip_box(view* v);
   virtual gool::point get_position_in_document(view* v);
   virtual gool::point get_position_in_view(view* v);
   virtual gool::point get_screen_position(view* v);
