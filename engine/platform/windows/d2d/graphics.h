@@ -24,6 +24,7 @@ class bitmap;
 namespace d2d {
 
 class application;
+class device_bitmap_link;
 class path;
 
 // A 0xAARRGGBB word as Direct2D's straight-alpha colour.
@@ -205,8 +206,10 @@ protected:
   com::asset<ID2D1Brush> get_linear_gradient_brush(gool::linear_brush* b);
   void set_gradient_fill(com::asset<ID2D1Brush> brush, const gool::affine_matrix& transform);
   com::asset<ID2D1Brush> get_radial_gradient_brush(gool::radial_brush* b);
-  com::asset<ID2D1Brush> image_brush(gool::image* img, D2D1_EXTEND_MODE extend);
-  ID2D1Bitmap* add_link(gool::bitmap* b, uint64_t surface, uint32_t generation, com::asset<ID2D1Bitmap> device);
+  com::asset<ID2D1Brush> get_image_brush(gool::image* img, D2D1_EXTEND_MODE extend);
+  // The bitmap's link for this surface, a new empty one in its ring when it has none (the
+  // ring's oldest link gives way).
+  device_bitmap_link* link_of(gool::bitmap* b);
   void push_layer(const D2D1_RECT_F& bounds, ID2D1Geometry* mask, float opacity, ID2D1Brush* opacity_brush);
 
   com::asset<ID2D1RenderTarget> target_;
