@@ -511,6 +511,9 @@ public:
   // Behaviors (the element's control chain).
   ctl* find_behavior(tool::chars name) const;
   void detach_all_behaviors(view* v);
+  // Makes the behavior a name stands for (the factories, else the views) and links it; false
+  // when nothing makes one or it refused the element.
+  bool attach_named_behavior(view* v, tool::chars name);
   // Links a behavior that the factories made for a name; false when it refused the element.
   bool attach_behavior_by_name(view* v, const tool::handle<ctl>& created);
   void attach_behavior(view* v, ctl* b);
