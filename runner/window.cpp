@@ -22,6 +22,11 @@ window::window(uint32_t flags) {
   window_ = api().create_window(flags, nullptr, delegate_proc, this, nullptr);
 }
 
+void window::discard() {
+  asset_release();  // the engine window's
+  asset_release();  // the handler's, which deletes it
+}
+
 void window::attach_callbacks() {
   if (!window_ || callbacks_attached_) return;
   callbacks_attached_ = true;
