@@ -54,6 +54,37 @@ TEST(SdlDisplay, ShowsTopLevelWindowsOnItsThread) {
   EXPECT_FALSE(winapi_testing::select_display("nonsense"));
 }
 
+// The monitors are the screens SDL reports (the dummy driver's one of 1024 x 768), which
+// place windows at a default position and size; the null display brings the virtual one back.
+std::string rect_text(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+std::string primary_screen(bool work) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info)) return "none";
+  return rect_text(work ? info.rcWork : info.rcMonitor);
+}
+
+TEST(SdlDisplay, TheScreensAreTheMonitors) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_TRUE(winapi_testing::select_display("sdl"));
+  EXPECT_EQ(primary_screen(false), "0,0,1024,768");
+  EXPECT_EQ(primary_screen(true), "0,0,1024,768") << "no panel: the whole screen";
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  EXPECT_EQ(GetSystemMetrics(SM_CMONITORS), 1);
+  HWND hwnd = CreateWindowExW(0, class_name(), u"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(rect_text(r), "0,0,768,576") << "three quarters of the screen";
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(winapi_testing::select_display("null"));
+  EXPECT_EQ(primary_screen(false), "0,0,1920,1080");
+}
+
 // Pumps until a message with this number arrived (the display thread routes on its own time).
 const recorded* arrived(HWND hwnd, UINT message) {
   for (int i = 0; i < 5000; ++i) {

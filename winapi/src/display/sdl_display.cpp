@@ -74,6 +74,12 @@ class sdl_display_impl final : public display {
   void window_lost(HWND hwnd) override { request(lost_, hwnd); }
   int native_window_count() const override { return count_.load(); }
 
+  std::vector<monitor_area> monitors() override {
+    start();
+    std::lock_guard<std::mutex> guard(lock_);
+    return monitors_;
+  }
+
   void show_cursor(HCURSOR cursor) override {
     start();
     {
@@ -196,6 +202,7 @@ class sdl_display_impl final : public display {
       std::lock_guard<std::mutex> guard(lock_);
       if (ok) wake_event_ = SDL_RegisterEvents(1);
       failed_ = !ok || wake_event_ == Uint32(-1);
+      if (!failed_) monitors_ = screen_monitors();
     }
     ready_.notify_all();
     if (failed_) return;
@@ -208,6 +215,21 @@ class sdl_display_impl final : public display {
       drop_lost_windows();
     }
   }
+
+  // The screens SDL reports (its first is the primary one), each with its usable part, or all of
+  // it where the windowing system tells none.
+  static std::vector<monitor_area> screen_monitors() {
+    std::vector<monitor_area> found;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+      SDL_Rect bounds, usable;
+      if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) continue;
+      if (SDL_GetDisplayUsableBounds(i, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = bounds;
+      found.push_back({rect_of(bounds), rect_of(usable)});
+    }
+    return found;
+  }
+
+  static RECT rect_of(const SDL_Rect& r) { return {r.x, r.y, r.x + r.w, r.y + r.h}; }
 
   // Windows that X errors named: another client destroyed them.
   void drop_lost_windows() {
@@ -555,6 +577,7 @@ class sdl_display_impl final : public display {
   Uint32 wake_event_ = 0;
   bool failed_ = false;
   std::set<HWND> changed_, destroyed_, presented_, lost_;
+  std::vector<monitor_area> monitors_;
   std::vector<std::function<void()>> tasks_;  // to run on the display thread
   HCURSOR cursor_ = nullptr;
   bool cursor_changed_ = false;
