@@ -197,6 +197,9 @@ class sdl_display_impl final : public display {
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     // Compositions longer than an event's 32 bytes come whole.
     setenv("SDL_IME_SUPPORT_EXTENDED_TEXT", "1", 0);
+    // SIGINT and SIGTERM keep their meaning (user/ending_signals.h): SDL's own handlers would
+    // turn them into a quit event that no window reads.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
     bool ok = sdl_loaded() && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     {
       std::lock_guard<std::mutex> guard(lock_);

@@ -68,6 +68,13 @@ struct thread_queue {
     changed |= bits;
     wake.notify_all();
   }
+  // Under `lock`: the thread is to leave its message loop with the code, as PostQuitMessage
+  // asks of the calling thread.
+  void ask_to_quit(int code) {
+    quit = true;
+    quit_code = code;
+    notify(QS_POSTMESSAGE | QS_ALLPOSTMESSAGE);
+  }
 };
 
 // The calling thread's queue, made on first use; it ends with the thread, destroying the
