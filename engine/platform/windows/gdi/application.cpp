@@ -31,7 +31,8 @@ tool::handle<mswin::application> application::create() {
   Gdiplus::Status status = Gdiplus::GdiplusStartup(&app->gdiplus_token_, &input, &output);
   if (status != Gdiplus::Ok) {
     html::debug_printf(html::debug_source::dom, html::debug_severity::error,
-                       "the GDI+ back end did not start: GdiplusStartup answered %d (%s)\n", int(status), status_name(status));
+                       "the GDI+ back end did not start: GdiplusStartup answered %d (%s)\n", int(status),
+                       status_name(status));
     app->gdiplus_token_ = 0;
     delete app;
     return nullptr;
