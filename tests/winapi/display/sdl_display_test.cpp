@@ -472,18 +472,19 @@ TEST(SdlDisplay, ClipboardTextCrossesToAndFromTheDesktop) {
 
 namespace {
 
+// A finger is handled once: as the pointer contact the window takes, or as the mouse the layer
+// makes of a contact left to DefWindowProc, never also as the mouse SDL makes of it.
 TEST(SdlDisplay, FingersBecomePointerContacts) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   ASSERT_TRUE(winapi_testing::select_display("sdl"));
   HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {100, 100, 300, 200});
   ASSERT_TRUE(eventually(1));
   clear_log();
-  bool pushed = false;
-  for (int i = 0; i < 5000 && !pushed; ++i) {
-    pushed = winapi_testing::push_native_finger(hwnd, 4, {50, 50}, winapi_testing::contact::down);
-    if (!pushed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(pushed);
+  set_answer([](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message >= WM_POINTERUPDATE && message <= WM_POINTERUP) return 0;  // taken as touch
+    return std::nullopt;
+  });
+  ASSERT_TRUE(pushed_eventually([&] { return winapi_testing::push_native_finger(hwnd, 4, {50, 50}, winapi_testing::contact::down); }));
   const recorded* down = arrived(hwnd, WM_POINTERDOWN);
   ASSERT_NE(down, nullptr);
   EXPECT_EQ(down->lparam, MAKELPARAM(150, 150)) << "the finger's point on the screen";
@@ -494,6 +495,29 @@ TEST(SdlDisplay, FingersBecomePointerContacts) {
   EXPECT_NE(arrived(hwnd, WM_POINTERUPDATE), nullptr);
   winapi_testing::push_native_finger(hwnd, 4, {60, 50}, winapi_testing::contact::up);
   EXPECT_NE(arrived(hwnd, WM_POINTERUP), nullptr);
+  // a key after the finger comes after all it made
+  winapi_testing::push_native_key(hwnd, 80, true);
+  winapi_testing::push_native_key(hwnd, 80, false);
+  EXPECT_NE(arrived(hwnd, WM_KEYUP), nullptr);
+  EXPECT_EQ(last_of(hwnd, WM_LBUTTONDOWN), nullptr) << "no mouse of a finger taken as touch";
+
+  clear_log();
+  LPARAM extra = 0;
+  set_answer([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_LBUTTONDOWN) extra = GetMessageExtraInfo();
+    return std::nullopt;
+  });
+  winapi_testing::push_native_finger(hwnd, 5, {70, 50}, winapi_testing::contact::down);
+  winapi_testing::push_native_finger(hwnd, 5, {70, 50}, winapi_testing::contact::up);
+  EXPECT_NE(arrived(hwnd, WM_LBUTTONUP), nullptr);
+  winapi_testing::push_native_key(hwnd, 80, true);
+  winapi_testing::push_native_key(hwnd, 80, false);
+  EXPECT_NE(arrived(hwnd, WM_KEYUP), nullptr);
+  int presses = 0;
+  for (UINT m : messages(hwnd)) presses += m == WM_LBUTTONDOWN;
+  EXPECT_EQ(presses, 1) << "a tap left to the system clicks once";
+  EXPECT_EQ(extra & LPARAM(0xFFFFFF00), LPARAM(0xFF515700)) << "with the touch signature";
+  set_answer(nullptr);
   DestroyWindow(hwnd);
   EXPECT_TRUE(eventually(0));
   EXPECT_TRUE(winapi_testing::select_display("null"));

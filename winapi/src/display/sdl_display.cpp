@@ -4,12 +4,13 @@
 // windows as shaped windows showing their layered picture), shows the cursor, and routes the
 // events of each native window: a close becomes a posted WM_SYSCOMMAND(SC_CLOSE), keys (by scan
 // code), pointer motion, buttons and the wheel become device input for the thread that receives
-// it, and a window taking the keyboard focus becomes the foreground window unless it refuses
-// activation. Characters come from the keys, through TranslateMessage; an input method's
-// editing and committed text become input-method steps (sdl_text_input.cpp), and the candidate
-// area the window asks for goes to SDL_SetTextInputRect. The desktop clipboard's text is read
-// and given on the display thread, and files and text that other programs drop are offered to
-// the drop target under the pointer.
+// it (not the mouse SDL makes of fingers: the fingers come as pointer contacts), and a window
+// taking the keyboard focus becomes the foreground window unless it refuses activation.
+// Characters come from the keys, through TranslateMessage; an input method's editing and
+// committed text become input-method steps (sdl_text_input.cpp), and the candidate area the
+// window asks for goes to SDL_SetTextInputRect. The desktop clipboard's text is read and given
+// on the display thread, and files and text that other programs drop are offered to the drop
+// target under the pointer. Its monitors are SDL's displays.
 // On X, a native window that another client destroyed makes the display's requests fail: the
 // error handler keeps the process alive, and the window is destroyed on its own thread.
 #include <algorithm>
@@ -99,7 +100,9 @@ class sdl_display_impl final : public display {
       id = it->second;
     }
     SDL_Event e = native_event(in, id, view_of(hwnd).at);
-    return SDL_PushEvent(&e) == 1;
+    if (SDL_PushEvent(&e) != 1) return false;
+    if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP) push_mouse_of_finger(in, id);
+    return true;
   }
 
   void set_text_input_rect(HWND hwnd, const RECT& client) override {
@@ -456,6 +459,25 @@ class sdl_display_impl final : public display {
     return e;
   }
 
+  // What SDL adds to a finger of a touch screen, as it does for the fingers of its video drivers:
+  // the mouse at the finger, its left button pressed while the finger is down.
+  static void push_mouse_of_finger(const native_input& in, Uint32 id) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = id;
+    motion.motion.which = SDL_TOUCH_MOUSEID;
+    motion.motion.x = in.at.x, motion.motion.y = in.at.y;
+    SDL_PushEvent(&motion);
+    if (in.what == native_input::kind::finger_motion) return;
+    SDL_Event button{};
+    button.type = in.what == native_input::kind::finger_down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    button.button.windowID = id;
+    button.button.which = SDL_TOUCH_MOUSEID;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.x = in.at.x, button.button.y = in.at.y;
+    SDL_PushEvent(&button);
+  }
+
   // The screen point of a position in a native window.
   POINT on_screen(HWND hwnd, int x, int y) {
     window_view v = view_of(hwnd);
@@ -528,11 +550,15 @@ class sdl_display_impl final : public display {
       case SDL_WINDOWEVENT:
         if (HWND hwnd = owner_of(e.window.windowID)) route_window_event(hwnd, e.window);
         break;
+      // The mouse SDL makes of fingers is left out: the fingers come as contacts, which make the
+      // mouse themselves where no window takes them as touch (user/touch_mouse.h).
       case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         if (HWND hwnd = owner_of(e.motion.windowID)) pointer_at(on_screen(hwnd, e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
         if (HWND hwnd = owner_of(e.button.windowID); hwnd && button_key(e.button.button)) {
           pointer_at(on_screen(hwnd, e.button.x, e.button.y));
           user::mouse_button_changed(button_key(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
