@@ -17,8 +17,9 @@ bench_packages+=(libglib2.0-dev)
 bench_packages+=(librsvg2-dev)
 # The object database's peer: SQLite's C interface.
 bench_packages+=(libsqlite3-dev)
-# The popup benchmark's peer, GTK 3's menus, in the X server it starts: Xvfb.
-bench_packages+=(libgtk-3-dev xvfb)
+# The popup benchmark's peer, GTK 3's menus, in the X server it starts (Xvfb, which setting up
+# installs).
+bench_packages+=(libgtk-3-dev)
 # The spell checker's peer: Hunspell's own command.
 bench_packages+=(hunspell)
 bench_missing=()
