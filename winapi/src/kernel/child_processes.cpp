@@ -25,7 +25,7 @@ struct start_request {
   std::promise<bool> started;
 };
 
-// In the child: only calls that are safe after forking a threaded process.
+// In the child of a threaded process: a few calls, none that takes a lock another thread held.
 [[noreturn]] void become(const start_request& r, pid_t parent, int report) {
   prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (getppid() != parent) _exit(127);  // the program ended before the signal was armed

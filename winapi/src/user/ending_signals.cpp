@@ -27,7 +27,7 @@ void on_ending_signal(int number) {
   int saved = errno;
   unsigned char byte = static_cast<unsigned char>(number);
   if (write(signal_pipe[1], &byte, 1) < 0) {
-    // nothing to do: a full pipe already holds more signals than are counted
+    // a full pipe: enough signals are waiting already
   }
   errno = saved;
 }
@@ -91,7 +91,8 @@ void watch_ending_signals() {
   static std::once_flag started;
   if (!signals_watched) return;
   std::call_once(started, [] {
-    if (pipe2(signal_pipe, O_CLOEXEC) != 0) return;
+    // The handler never waits: a full pipe already holds more signals than are counted.
+    if (pipe2(signal_pipe, O_CLOEXEC) != 0 || fcntl(signal_pipe[1], F_SETFL, O_NONBLOCK) != 0) return;
     std::thread(serve_signals).detach();
     set_handler(on_ending_signal);
   });

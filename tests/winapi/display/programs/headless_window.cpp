@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = u"headless-window";
   RegisterClassW(&wc);
-  if (std::strcmp(mode, "open") == 0) ShellExecuteW(nullptr, u"open", u"https://example.org/", nullptr, nullptr, SW_SHOW);
+  if (std::strcmp(mode, "open") == 0)
+    ShellExecuteW(nullptr, u"open", u"https://example.org/", nullptr, nullptr, SW_SHOW);
   HWND first = create_window(u"main", 40);
   if (std::strncmp(mode, "hidden", 6) != 0) show_window(first);
   if (std::strcmp(mode, "hidden-then-shown") == 0) SetTimer(first, show_timer, 1000, nullptr);
