@@ -2,7 +2,6 @@
 // functor queues, the one wait built on them, and the pending restyle root. The queues are taken
 // whole under the view's lock and run outside it, so posted work may post again.
 #include <processthreadsapi.h>
-#include <synchapi.h>
 
 #include "html/dom/common_ancestors.h"
 #include "html/dom/element.h"
@@ -103,7 +102,8 @@ bool view::wait_for_call(ui_call* c) {
   uint64_t start = tool::ticks_ms();
   post_functor(c, false);
   for (;;) {
-    switch (c->get_state()) {
+    // Woken as soon as the call settles; the limit is checked each millisecond meanwhile.
+    switch (c->wait_settled(1)) {
       case ui_call::state::done: return true;
       case ui_call::state::dropped:
       case ui_call::state::cancelled: return false;
@@ -114,7 +114,6 @@ bool view::wait_for_call(ui_call* c) {
       // Work that ended in the meantime still counts.
       return c->get_state() == ui_call::state::done;
     }
-    Sleep(1);
   }
 }
 
