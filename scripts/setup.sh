@@ -54,6 +54,9 @@ packages=(
   # screen readers on Linux: the accessibility toolkit and its bus bridge, and the bus, its
   # launcher and the client library of the bridge's test
   libatk1.0-dev libatk-bridge2.0-dev libatspi2.0-dev at-spi2-core dbus-daemon
+  # the benchmarks' peers that their programs compile against (the test build compiles them
+  # too): Pango, GLib, librsvg, SQLite and GTK 3
+  libpango1.0-dev libglib2.0-dev librsvg2-dev libsqlite3-dev libgtk-3-dev
 )
 
 # one query for all of them (one each takes seconds)
