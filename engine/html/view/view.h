@@ -460,10 +460,12 @@ public:
   int batched_changes = 0;
 
   // Document loading (view_loading.cpp). A URL served at once (archive, mount, host, data,
-  // file) becomes the view's document; false when nothing was served. A navigation names the
-  // element that started it: its document judges what may be loaded, and a remote one passes
-  // its origin on to the new document.
-  bool load_url(tool::chars url, element* initiator = nullptr);
+  // file) becomes the view's document; false when nothing was served. The host's load, which
+  // no document judges; or a navigation, which names the element that started it: its
+  // document judges what may be loaded (none judges it remote), and a remote one passes its
+  // origin on to the new document.
+  bool load_url(tool::chars url);
+  bool load_url(tool::chars url, element* initiator);
   // Turns a request's data into the view's document; always true.
   virtual bool load_request(request* r);
   // Applies the window's creation parameters and loads its first document.

@@ -5,8 +5,10 @@
 //
 // A remote document may not reach local resources: a request it makes for a URL of the file,
 // home, res or this schemes, or of none, is refused before any source is tried and again after
-// the aliases rewrote it. A navigation is judged by the document that started it; a document
-// request without requester or initiator (the application's own) is not judged here.
+// the aliases rewrote it. A request is judged by the documents of the element that wants the
+// data and of the one that started it, remote when either is; a resource that names neither
+// is the view's document's. A document request that names no live element and not the host
+// (frames, pages and windows that lost or never had an opener) is judged remote.
 #include "api/global_loader_hook.h"
 #include "html/dom/document.h"
 #include "html/markup/request.h"
@@ -23,12 +25,29 @@ namespace {
 constexpr int32_t archive_miss = 404;
 constexpr int32_t refused_status = 403;
 
-// The document whose origin decides what the request may reach, or null.
-document* judging_document(view* v, request* r) {
-  if (element* asker = r->requester.ptr()) return asker->get_owner_document();
-  if (element* opener = r->initiator.ptr()) return opener->get_owner_document();
-  if (r->kind == request::document_data) return nullptr;
-  return v->get_document();
+document* owner_of(const tool::weak_handle<element>& e) {
+  element* live = e.ptr();
+  return live ? live->get_owner_document() : nullptr;
+}
+
+// Whether the request is judged as a remote document's; judge is the remote document among
+// its askers, null for a document request that names none.
+bool judging_document(view* v, const request* r, const document*& judge) {
+  judge = nullptr;
+  if (r->asked_by_host) return false;
+  document* requester = owner_of(r->requester);
+  document* initiator = owner_of(r->initiator);
+  if (!requester && !initiator) {
+    if (r->kind == request::document_data) return true;
+    requester = v->get_document();
+  }
+  for (document* d : {requester, initiator}) {
+    if (d && d->is_remote()) {
+      judge = d;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool reaches_local(tool::chars url) { return reaches_local_resource(tool::url(url)); }
@@ -36,8 +55,12 @@ bool reaches_local(tool::chars url) { return reaches_local_resource(tool::url(ur
 // Answers a refused request as a failed file open is answered.
 bool refuse(view* v, request* r, tool::chars url, const document* judge) {
   tool::string shown(url);
-  debug_printf(debug_source::dom, debug_severity::warning, "\"%s\" refused: the remote document %s may not load it\n",
-               shown.c_str(), judge->get_url().href.c_str());
+  if (judge)
+    debug_printf(debug_source::dom, debug_severity::warning, "\"%s\" refused: the remote document %s may not load it\n",
+                 shown.c_str(), judge->get_url().href.c_str());
+  else
+    debug_printf(debug_source::dom, debug_severity::warning, "\"%s\" refused: a request that names no document may not load it\n",
+                 shown.c_str());
   return answer_failed(v, r, refused_status);
 }
 
@@ -69,8 +92,9 @@ void answer_with_bytes(view* v, request* r, tool::array<uint8_t>& bytes, bool se
 
 bool view::serve_request(request* r) {
   tool::handle<request> keep(r);
-  document* judge = judging_document(this, r);
-  bool remote = judge && judge->is_remote();
+  const document* judge;
+  bool remote = judging_document(this, r, judge);
+  if (remote) r->judged_remote = true;
   if (remote && reaches_local(r->url)) return refuse(this, r, r->url, judge);
 
   tool::array<uint8_t> bytes;

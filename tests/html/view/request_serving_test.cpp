@@ -69,7 +69,11 @@ protected:
     tool::handle<request> r(new request(tool::chars(url.data(), url.size()), kind));
     html::element_handle img(new html::element(html::tag::id_p));
     v->doc->append_child(img, v.ptr());
-    if (with_requester) r->requester = img.ptr();
+    // Without a requester the test asks as the host does.
+    if (with_requester)
+      r->requester = img.ptr();
+    else
+      r->asked_by_host = true;
     int completions = 0;
     r->add_callback([&](request*) {
       ++completions;
@@ -186,6 +190,7 @@ TEST_F(RequestServing, ParentViewsServeWhatAChildCannot) {
   tool::handle<test_view> child(new test_view("file://" + dir + "/child.htm"));
   child->set_parent_view(v.ptr());
   tool::handle<request> mounted(new request("this://app/sub/page.htm", request::document_data));
+  mounted->asked_by_host = true;
   EXPECT_TRUE(child->serve_request(mounted.ptr()));
   EXPECT_EQ(request_test::text_of(mounted->data_bytes()), "<p>page</p>");
   // The parent's host answers after the child's own sources.

@@ -77,6 +77,7 @@ TEST_F(ServedIncludes, FromAMountedArchiveAndAZipDocument) {
 
   tool::handle<test_view> w(new test_view());
   tool::handle<html::request> page(new html::request(("file://" + zip + "#settings.htm").c_str(), html::request::document_data));
+  page->asked_by_host = true;
   ASSERT_TRUE(w->load_request_sync(page.ptr(), false));
   EXPECT_EQ(request_test::text_of(page->data_bytes()), settings);
   EXPECT_EQ(parsed_in(w.ptr(), settings, page->get_effective_url().c_str()), expected);
