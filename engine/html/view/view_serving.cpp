@@ -5,10 +5,11 @@
 //
 // A remote document may not reach local resources: a request it makes for a URL of the file,
 // home, res or this schemes, or of none, is refused before any source is tried and again after
-// the aliases rewrote it. A request is judged by the documents of the element that wants the
-// data and of the one that started it, remote when either is; a resource that names neither
-// is the view's document's. A document request that names no live element and not the host
-// (frames, pages and windows that lost or never had an opener) is judged remote.
+// the aliases rewrote it; so is a path of the application's archive that climbs out of it. A
+// request is judged by the documents of the element that wants the data and of the one that
+// started it, remote when either is; a resource that names neither is the view's document's.
+// A document request that names no live element and not the host (frames, pages and windows
+// that lost or never had an opener) is judged remote.
 #include "api/global_loader_hook.h"
 #include "html/dom/document.h"
 #include "html/markup/request.h"
@@ -50,18 +51,30 @@ bool judging_document(view* v, const request* r, const document*& judge) {
   return false;
 }
 
-bool reaches_local(tool::chars url) { return reaches_local_resource(tool::url(url)); }
+// A path of the application's archive ("this://app/") that, decoded, climbs out of it.
+bool climbs_out_of_archive(tool::chars url) {
+  if (!url.starts_with(tool::chars("this:"))) return false;
+  return tool::url::path_climbs_out(tool::url(url).path);
+}
 
-// Answers a refused request as a failed file open is answered.
-bool refuse(view* v, request* r, tool::chars url, const document* judge) {
+// Refuses the URL when the request may not have it, answered as a failed file open is: a local
+// resource for a request judged remote, or a path that climbs out of the application's
+// archive. True when refused.
+bool refused(view* v, request* r, tool::chars url, bool remote, const document* judge) {
+  bool climbs = climbs_out_of_archive(url);
+  if (!climbs && !(remote && reaches_local_resource(tool::url(url)))) return false;
   tool::string shown(url);
-  if (judge)
+  if (climbs)
+    debug_printf(debug_source::dom, debug_severity::warning, "\"%s\" refused: its path climbs out of its root\n",
+                 shown.c_str());
+  else if (judge)
     debug_printf(debug_source::dom, debug_severity::warning, "\"%s\" refused: the remote document %s may not load it\n",
                  shown.c_str(), judge->get_url().href.c_str());
   else
     debug_printf(debug_source::dom, debug_severity::warning, "\"%s\" refused: a request that names no document may not load it\n",
                  shown.c_str());
-  return answer_failed(v, r, refused_status);
+  answer_failed(v, r, refused_status);
+  return true;
 }
 
 // The last added alias whose key begins the URL rewrites it.
@@ -95,7 +108,7 @@ bool view::serve_request(request* r) {
   const document* judge;
   bool remote = judging_document(this, r, judge);
   if (remote) r->judged_remote = true;
-  if (remote && reaches_local(r->url)) return refuse(this, r, r->url, judge);
+  if (refused(this, r, r->url, remote, judge)) return true;
 
   tool::array<uint8_t> bytes;
   if (find_mounted_data(r->url, bytes)) {
@@ -119,7 +132,7 @@ bool view::serve_request(request* r) {
   element* asker = r->requester.ptr();
   document* d = asker ? asker->get_owner_document() : get_document();
   tool::string url = d ? apply_aliases(*d, r->url) : r->url;
-  if (remote && reaches_local(url)) return refuse(this, r, url, judge);
+  if (refused(this, r, url, remote, judge)) return true;
   if (d && d->find_mounted(url, bytes)) {
     answer_with_bytes(this, r, bytes, false);
     return true;
