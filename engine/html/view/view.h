@@ -1105,6 +1105,11 @@ public:
   int32_t focus_request_redirected = 255;
   int32_t window_disabled = 255;
 
+  // A press, release, double click, key down or character of the window is being handled
+  // (html/view/user_gesture.h).
+  bool is_user_gesture_in_progress() const { return user_gestures > 0; }
+  int32_t user_gestures = 0;
+
   // ---- Keyboard input and access keys (view_keys.cpp) ----
   // Kind 0 down, 1 up (engine key codes), 2 a character; true when handled.
   virtual bool on_key(int kind, uint32_t key_code, uint32_t key_state, int platform_key_code);
