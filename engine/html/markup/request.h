@@ -193,6 +193,9 @@ public:
   // document judges it. A document request that names no live element and not the host is
   // judged as a remote document's.
   bool asked_by_host = false;
+  // Made by markup read from outside this machine (a remote page's include, a remote page
+  // read into an element): judged as a remote document's, whatever its requester's document.
+  bool from_remote_source = false;
   // Serving judged it as a remote document's: the document it loads is remote too.
   bool judged_remote = false;
   // The loader's task or connection, which an abort stops.

@@ -361,7 +361,10 @@ public:
   // Markup put into a live document (view_fragments.cpp) with a fragment mode; empty input
   // and 8-bit input read as UTF-8, input whose first byte is 0 and second is not as UTF-16LE.
   // An empty base URL is the document's. The result slot is set to not set (0x80000000).
-  bool insert_html(element* at, tool::bytes markup, int mode, tool::chars base_url, int32_t& result);
+  // Markup from outside this machine (remote_source, or a remote base URL) makes requests that
+  // are judged as a remote document's.
+  bool insert_html(element* at, tool::bytes markup, int mode, tool::chars base_url, int32_t& result,
+                   bool remote_source = false);
   // Wide markup in place of the element's content, as UTF-8 (each surrogate pair one character,
   // a lone surrogate U+FFFD).
   bool insert_html_text(element* at, tool::wchars markup, tool::chars base_url);

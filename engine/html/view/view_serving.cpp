@@ -9,7 +9,8 @@
 // request is judged by the documents of the element that wants the data and of the one that
 // started it, remote when either is; a resource that names neither is the view's document's.
 // A document request that names no live element and not the host (frames, pages and windows
-// that lost or never had an opener) is judged remote.
+// that lost or never had an opener) is judged remote, and so is one that markup from outside
+// this machine made (an include in a remote page), whatever document holds that markup.
 #include "api/global_loader_hook.h"
 #include "html/dom/document.h"
 #include "html/markup/request.h"
@@ -32,23 +33,21 @@ document* owner_of(const tool::weak_handle<element>& e) {
 }
 
 // Whether the request is judged as a remote document's; judge is the remote document among
-// its askers, null for a document request that names none.
+// its askers, null for remote markup's request and for a document request that names none.
 bool judging_document(view* v, const request* r, const document*& judge) {
   judge = nullptr;
   if (r->asked_by_host) return false;
   document* requester = owner_of(r->requester);
   document* initiator = owner_of(r->initiator);
-  if (!requester && !initiator) {
-    if (r->kind == request::document_data) return true;
-    requester = v->get_document();
-  }
+  bool named_none = !requester && !initiator;
+  if (named_none && r->kind != request::document_data) requester = v->get_document();
   for (document* d : {requester, initiator}) {
     if (d && d->is_remote()) {
       judge = d;
       return true;
     }
   }
-  return false;
+  return r->from_remote_source || (named_none && r->kind == request::document_data);
 }
 
 // A path of the application's archive ("this://app/") that, decoded, climbs out of it.
@@ -70,6 +69,8 @@ bool refused(view* v, request* r, tool::chars url, bool remote, const document* 
   else if (judge)
     debug_printf(debug_source::dom, debug_severity::warning, "\"%s\" refused: the remote document %s may not load it\n",
                  shown.c_str(), judge->get_url().href.c_str());
+  else if (r->from_remote_source)
+    debug_printf(debug_source::dom, debug_severity::warning, "\"%s\" refused: remote markup may not load it\n", shown.c_str());
   else
     debug_printf(debug_source::dom, debug_severity::warning, "\"%s\" refused: a request that names no document may not load it\n",
                  shown.c_str());
