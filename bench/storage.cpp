@@ -1,16 +1,15 @@
-// The object database against SQLite on the same records: 100,000 records (an integer, a name
-// and a line of text) written with an integer and a string index in transactions of 1,000, the
-// file closed and opened again, 100,000 point lookups by the integer in a shuffled order, and a
-// range scan of 10,000 integers. SQLite keeps the records in a table with an index on each key,
+// The object database against SQLite on the same records, at 10,000, 100,000 and 1,000,000
+// records (an integer, a name and a line of text): written with an integer and a string index in
+// transactions of 1,000, the file closed and opened again, a point lookup by the integer of every
+// record in a shuffled order, and a range scan of a tenth of the integers. SQLite keeps the records in a table with an index on each key,
 // with a rollback journal and synchronous=FULL, so that each of its commits is as durable as
 // ours. Both sides answer a digest of what they read (the integers and the bytes of names and
 // texts), which must agree; the file sizes are compared after the write. The same write and
 // lookups run through "@storage" from a script, against our C-level figures.
 //
-// Our files bypass the operating system's cache, so every reopen of ours reads from the disk.
-// SQLite reads through that cache, which holds its file after the write: its read steps run
-// twice, as they come ("warm") and with its file dropped from the cache first ("cold", as after
-// a restart), where both sides read from the disk.
+// Both sides read through the operating system's cache, which holds the file after the write:
+// each read step runs twice, as it comes ("warm") and with the file dropped from the cache
+// first ("cold", as after a restart: posix_fadvise's DONTNEED on the clean file).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -21,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -36,18 +37,24 @@
 
 namespace {
 
-constexpr int records = 100000, per_transaction = 1000, range_length = 10000, range_start = 40000;
+constexpr int per_transaction = 1000, script_records = 100000;
+constexpr int sizes[] = {10000, 100000, 1000000};
 
-std::string name_of(int n) { return "name-" + std::to_string(n * 7919 % 1000003); }
+int range_start(int records) { return records / 5 * 2; }
+int range_length(int records) { return records / 10; }
+
+// a bijection below 1,000,003 records, so that the names stay unique
+std::string name_of(int n) { return "name-" + std::to_string(int64_t(n) * 7919 % 1000003); }
 std::string text_of(int n) { return "the text of record " + std::to_string(n) + ", kept beside its keys"; }
 
-const std::vector<int>& lookup_order() {
-  static const std::vector<int> order = [] {
-    std::vector<int> v(records);
-    for (int i = 0; i < records; ++i) v[i] = i;
-    std::shuffle(v.begin(), v.end(), std::mt19937(47));
-    return v;
-  }();
+const std::vector<int>& lookup_order(int records) {
+  static std::vector<int> orders[std::size(sizes) + 1];
+  std::vector<int>& order = orders[std::find(std::begin(sizes), std::end(sizes), records) - std::begin(sizes)];
+  if (order.empty()) {
+    order.resize(size_t(records));
+    for (int i = 0; i < records; ++i) order[size_t(i)] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(47));
+  }
   return order;
 }
 
@@ -63,8 +70,10 @@ digest expected(int from, int count) {
   return d;
 }
 
-std::string path_of(const char* side) {
-  return (std::filesystem::temp_directory_path() / ("velko-bench-" + std::to_string(getpid()) + "-" + side + ".db")).string();
+std::string path_of(const char* side, int records) {
+  return (std::filesystem::temp_directory_path() /
+          ("velko-bench-" + std::to_string(getpid()) + "-" + side + "-" + std::to_string(records) + ".db"))
+      .string();
 }
 
 long long file_size(const std::string& path) {
@@ -94,7 +103,7 @@ void store_record(db::dbStore* db, uint32_t id, int n) {
   db::dbs_end_store(b);
 }
 
-void write(const std::string& path) {
+void write(const std::string& path, int records) {
   std::remove(path.c_str());
   db::dbStore* db = db::dbs_open(path.c_str(), true);
   uint32_t by_number = db::dbs_create_index(db, db::db_int32, true), by_name = db::dbs_create_index(db, db::db_string, true);
@@ -119,7 +128,11 @@ void write(const std::string& path) {
 database open(const std::string& path) {
   database d{db::dbs_open(path.c_str(), false), 0, 0};
   db::dbLoadCursor* c = db::dbs_load(d.db, db::dbs_root(d.db));
-  if (!c || !db::dbs_next_field(c)) return d;
+  if (!c) return d;
+  if (!db::dbs_next_field(c)) {
+    db::dbs_release_load(c);
+    return d;
+  }
   db::dbs_next_value(c);
   d.by_number = c->value.number;
   db::dbs_next_value(c);
@@ -130,7 +143,11 @@ database open(const std::string& path) {
 
 void read_record(db::dbStore* db, uint32_t id, digest& d) {
   db::dbLoadCursor* c = db::dbs_load(db, id);
-  if (!c || !db::dbs_next_field(c)) return;
+  if (!c) return;
+  if (!db::dbs_next_field(c)) {
+    db::dbs_release_load(c);
+    return;
+  }
   int n = 0;
   size_t name = 0, text = 0;
   for (uint32_t pair = 0, count = c->value.number; pair < count; ++pair) {
@@ -145,10 +162,10 @@ void read_record(db::dbStore* db, uint32_t id, digest& d) {
   d.add(n, name, text);
 }
 
-digest lookups(const std::string& path) {
+digest lookups(const std::string& path, int records) {
   database d = open(path);
   digest out;
-  for (int n : lookup_order()) {
+  for (int n : lookup_order(records)) {
     uint32_t* ids;
     if (db::dbs_find(d.db, d.by_number, db::db_int32, &n, 4, &ids) == 1) read_record(d.db, ids[0], out);
     db::dbs_free_results(ids);
@@ -157,10 +174,10 @@ digest lookups(const std::string& path) {
   return out;
 }
 
-digest range(const std::string& path) {
+digest range(const std::string& path, int records) {
   database d = open(path);
   digest out;
-  int low = range_start, high = range_start + range_length - 1;
+  int low = range_start(records), high = low + range_length(records) - 1;
   db::dbIndexCursor* c = db::dbs_open_cursor(d.db, d.by_number, db::db_int32, &low, 4, true, &high, 4, true, true);
   while (uint32_t id = db::dbs_cursor_next(c)) read_record(d.db, id, out);
   db::dbs_close_cursor(c);
@@ -181,7 +198,7 @@ sqlite3* open(const std::string& path) {
   return db;
 }
 
-void write(const std::string& path) {
+void write(const std::string& path, int records) {
   std::remove(path.c_str());
   sqlite3* db = open(path);
   exec(db, "CREATE TABLE records(id INTEGER PRIMARY KEY, n INTEGER, name TEXT, text TEXT);"
@@ -208,12 +225,12 @@ void read_rows(sqlite3_stmt* query, digest& d) {
   sqlite3_reset(query);
 }
 
-digest lookups(const std::string& path) {
+digest lookups(const std::string& path, int records) {
   sqlite3* db = open(path);
   sqlite3_stmt* query;
   sqlite3_prepare_v2(db, "SELECT n, name, text FROM records WHERE n = ?", -1, &query, nullptr);
   digest out;
-  for (int n : lookup_order()) {
+  for (int n : lookup_order(records)) {
     sqlite3_bind_int(query, 1, n);
     read_rows(query, out);
   }
@@ -222,12 +239,12 @@ digest lookups(const std::string& path) {
   return out;
 }
 
-digest range(const std::string& path) {
+digest range(const std::string& path, int records) {
   sqlite3* db = open(path);
   sqlite3_stmt* query;
   sqlite3_prepare_v2(db, "SELECT n, name, text FROM records WHERE n BETWEEN ? AND ? ORDER BY n", -1, &query, nullptr);
-  sqlite3_bind_int(query, 1, range_start);
-  sqlite3_bind_int(query, 2, range_start + range_length - 1);
+  sqlite3_bind_int(query, 1, range_start(records));
+  sqlite3_bind_int(query, 2, range_start(records) + range_length(records) - 1);
   digest out;
   read_rows(query, out);
   sqlite3_finalize(query);
@@ -274,23 +291,24 @@ class context {
     JSContext* ctx = ctx_ = context_->engine_context();
     JSValue global = JS_GetGlobalObject(ctx);
     JS_SetPropertyStr(ctx, global, "storage", qjs::import_module_sync(ctx, "@storage"));
-    JS_SetPropertyStr(ctx, global, "records", JS_NewInt32(ctx, records));
+    JS_SetPropertyStr(ctx, global, "records", JS_NewInt32(ctx, script_records));
     JS_SetPropertyStr(ctx, global, "perTransaction", JS_NewInt32(ctx, per_transaction));
     std::string names = "globalThis.nameOf = n => 'name-' + (n * 7919 % 1000003);"
                         "globalThis.textOf = n => 'the text of record ' + n + ', kept beside its keys';";
     JS_FreeValue(ctx, JS_Eval(ctx, names.c_str(), names.size(), "names.js", JS_EVAL_TYPE_GLOBAL));
     JS_FreeValue(ctx, JS_Eval(ctx, program, strlen(program), "storage.js", JS_EVAL_TYPE_GLOBAL));
     JSValue order = JS_NewArray(ctx);
-    for (int i = 0; i < records; ++i) JS_SetPropertyUint32(ctx, order, uint32_t(i), JS_NewInt32(ctx, lookup_order()[i]));
+    for (int i = 0; i < script_records; ++i)
+      JS_SetPropertyUint32(ctx, order, uint32_t(i), JS_NewInt32(ctx, lookup_order(script_records)[size_t(i)]));
     JS_SetPropertyStr(ctx, global, "order", order);
     JS_FreeValue(ctx, global);
   }
 
-  void write(const std::string& path) {
+  void write(const std::string& path, int) {
     std::remove(path.c_str());
     JS_FreeValue(ctx_, call("write", path, false));
   }
-  digest lookups(const std::string& path) {
+  digest lookups(const std::string& path, int) {
     JSValue result = call("lookups", path, true);
     digest d;
     int64_t v[3] = {};
@@ -328,13 +346,18 @@ context& the_context() {
 
 }  // namespace script
 
-long long our_size = 0, sqlite_size = 0, script_size = 0;
+// File sizes after the write, by side and size.
+std::map<std::string, long long> sizes_written;
 
-template <void (*write)(const std::string&)>
-void write_step(benchmark::State& state, const char* side, long long& size) {
-  std::string path = path_of(side);
-  for (auto _ : state) write(path);
-  size = file_size(path);
+using write_function = void (*)(const std::string&, int);
+using read_function = digest (*)(const std::string&, int);
+
+template <write_function write>
+void write_step(benchmark::State& state, const char* side, int records) {
+  std::string path = path_of(side, records);
+  for (auto _ : state) write(path, records);
+  long long size = file_size(path);
+  sizes_written[std::string(side) + std::to_string(records)] = size;
   state.counters["bytes"] = double(size);
 }
 
@@ -347,52 +370,76 @@ void drop_cached(const std::string& path) {
 }
 
 // A read step on the side's file, written once before the first timing.
-template <void (*write)(const std::string&), digest (*read)(const std::string&)>
-void read_step(benchmark::State& state, const char* side, digest want, bool cold = true) {
-  std::string path = path_of(side);
-  if (file_size(path) == 0) write(path);
+template <write_function write, read_function read>
+void read_step(benchmark::State& state, const char* side, int records, digest want, bool cold) {
+  std::string path = path_of(side, records);
+  if (file_size(path) == 0) write(path, records);
   for (auto _ : state) {
     if (cold) {
       state.PauseTiming();
       drop_cached(path);
       state.ResumeTiming();
     }
-    if (!(read(path) == want)) {
+    if (!(read(path, records) == want)) {
       state.SkipWithError("the digest of what was read is wrong");
       return;
     }
   }
 }
 
-void script_write(const std::string& path) { script::the_context().write(path); }
-digest script_lookups(const std::string& path) { return script::the_context().lookups(path); }
+void script_write(const std::string& path, int records) { script::the_context().write(path, records); }
+digest script_lookups(const std::string& path, int records) { return script::the_context().lookups(path, records); }
+
+std::string step_name(const char* step, int records, const char* temperature = "") {
+  return std::string(step) + "_" + std::to_string(records) + temperature;
+}
+
+void timed(const std::string& name, std::function<void(benchmark::State&)> step) {
+  benchmark::RegisterBenchmark(name.c_str(), [step](benchmark::State& s) { step(s); })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(1);
+}
+
+// The write, lookups and range scan of one size, ours beside SQLite's, cold and warm.
+template <write_function our_write, read_function our_lookups, read_function our_range>
+void register_size(int n) {
+  timed(step_name("ours_write", n), [n](benchmark::State& s) { write_step<our_write>(s, "ours", n); });
+  timed(step_name("sqlite_write", n), [n](benchmark::State& s) { write_step<lite::write>(s, "sqlite", n); });
+  for (bool cold : {true, false}) {
+    const char* t = cold ? "_cold" : "_warm";
+    timed(step_name("ours_lookups", n, t), [n, cold](benchmark::State& s) {
+      read_step<our_write, our_lookups>(s, "ours", n, expected(0, n), cold);
+    });
+    timed(step_name("sqlite_lookups", n, t), [n, cold](benchmark::State& s) {
+      read_step<lite::write, lite::lookups>(s, "sqlite", n, expected(0, n), cold);
+    });
+    timed(step_name("ours_range", n, t), [n, cold](benchmark::State& s) {
+      read_step<our_write, our_range>(s, "ours", n, expected(range_start(n), range_length(n)), cold);
+    });
+    timed(step_name("sqlite_range", n, t), [n, cold](benchmark::State& s) {
+      read_step<lite::write, lite::range>(s, "sqlite", n, expected(range_start(n), range_length(n)), cold);
+    });
+  }
+}
+
+// VELKO_DB_SIZES limits the sizes run (for example "10000,100000"); all three when unset.
+std::vector<int> sizes_asked() {
+  std::vector<int> out;
+  const char* asked = getenv("VELKO_DB_SIZES");
+  for (int n : sizes)
+    if (!asked || std::string(",") .append(asked).append(",").find("," + std::to_string(n) + ",") != std::string::npos)
+      out.push_back(n);
+  return out;
+}
 
 void register_all() {
-  auto timed = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1); };
-  timed(benchmark::RegisterBenchmark("ours_write", [](benchmark::State& s) { write_step<ours::write>(s, "ours", our_size); }));
-  timed(benchmark::RegisterBenchmark("sqlite_write", [](benchmark::State& s) { write_step<lite::write>(s, "sqlite", sqlite_size); }));
-  timed(benchmark::RegisterBenchmark("ours_lookups", [](benchmark::State& s) {
-    read_step<ours::write, ours::lookups>(s, "ours", expected(0, records));
-  }));
-  timed(benchmark::RegisterBenchmark("sqlite_lookups", [](benchmark::State& s) {
-    read_step<lite::write, lite::lookups>(s, "sqlite", expected(0, records));
-  }));
-  timed(benchmark::RegisterBenchmark("sqlite_lookups_warm", [](benchmark::State& s) {
-    read_step<lite::write, lite::lookups>(s, "sqlite", expected(0, records), false);
-  }));
-  timed(benchmark::RegisterBenchmark("ours_range", [](benchmark::State& s) {
-    read_step<ours::write, ours::range>(s, "ours", expected(range_start, range_length));
-  }));
-  timed(benchmark::RegisterBenchmark("sqlite_range", [](benchmark::State& s) {
-    read_step<lite::write, lite::range>(s, "sqlite", expected(range_start, range_length));
-  }));
-  timed(benchmark::RegisterBenchmark("sqlite_range_warm", [](benchmark::State& s) {
-    read_step<lite::write, lite::range>(s, "sqlite", expected(range_start, range_length), false);
-  }));
-  timed(benchmark::RegisterBenchmark("script_write", [](benchmark::State& s) { write_step<script_write>(s, "script", script_size); }));
-  timed(benchmark::RegisterBenchmark("script_lookups", [](benchmark::State& s) {
-    read_step<script_write, script_lookups>(s, "script", expected(0, records));
-  }));
+  for (int n : sizes_asked()) register_size<ours::write, ours::lookups, ours::range>(n);
+  const int n = script_records;
+  timed(step_name("script_write", n), [n](benchmark::State& s) { write_step<script_write>(s, "script", n); });
+  timed(step_name("script_lookups", n, "_cold"), [n](benchmark::State& s) {
+    read_step<script_write, script_lookups>(s, "script", n, expected(0, n), true);
+  });
 }
 
 }  // namespace
@@ -401,19 +448,25 @@ int main(int argc, char** argv) {
   register_all();
   int result = run_with_ratios(argc, argv, [](cpu_times& t) {
     // each step runs once a round, timed on the clock: commits wait for the device
-    auto ratio = [&](const char* label, std::string ours, std::string peer) {
-      t.print_ratio(label, ours + "/iterations:1/real_time", peer + "/iterations:1/real_time");
+    auto ratio = [&](const std::string& label, const std::string& ours, const std::string& peer) {
+      t.print_ratio(label.c_str(), ours + "/iterations:1/real_time", peer + "/iterations:1/real_time");
     };
-    ratio("write 100,000 records in 100 commits, to SQLite", "ours_write", "sqlite_write");
-    ratio("reopen and 100,000 point lookups, to SQLite cold", "ours_lookups", "sqlite_lookups");
-    ratio("reopen and a range scan of 10,000, to SQLite cold", "ours_range", "sqlite_range");
-    ratio("reopen and 100,000 point lookups, to SQLite warm", "ours_lookups", "sqlite_lookups_warm");
-    ratio("reopen and a range scan of 10,000, to SQLite warm", "ours_range", "sqlite_range_warm");
-    if (sqlite_size) std::printf("%-48s %6.2fx  (%lld to %lld bytes)\n", "file size, to SQLite", double(our_size) / double(sqlite_size), our_size, sqlite_size);
-    ratio("write through @storage, to the C-level interface", "script_write", "ours_write");
-    ratio("lookups through @storage, to the C-level interface", "script_lookups", "ours_lookups");
-    if (our_size) std::printf("%-48s %6.2fx  (%lld bytes)\n", "file size through @storage, to C-level", double(script_size) / double(our_size), script_size);
+    for (int n : sizes_asked()) {
+      std::string of = " " + std::to_string(n) + ", to SQLite";
+      ratio("write" + of, step_name("ours_write", n), step_name("sqlite_write", n));
+      for (const char* temperature : {"_cold", "_warm"}) {
+        std::string both = temperature == std::string("_cold") ? " (both cold)" : " (both warm)";
+        ratio("reopen, lookups" + of + both, step_name("ours_lookups", n, temperature), step_name("sqlite_lookups", n, temperature));
+        ratio("reopen, range" + of + both, step_name("ours_range", n, temperature), step_name("sqlite_range", n, temperature));
+      }
+      long long ours = sizes_written["ours" + std::to_string(n)], peer = sizes_written["sqlite" + std::to_string(n)];
+      if (peer) std::printf("%-48s %6.2fx  (%lld to %lld bytes)\n", ("file size" + of).c_str(), double(ours) / double(peer), ours, peer);
+    }
+    const std::string n = std::to_string(script_records);
+    ratio("write through @storage, to the C-level interface", "script_write_" + n, "ours_write_" + n);
+    ratio("lookups through @storage, to the C-level interface", "script_lookups_" + n + "_cold", "ours_lookups_" + n + "_cold");
   });
-  for (const char* side : {"ours", "sqlite", "script"}) std::remove(path_of(side).c_str());
+  for (int n : sizes)
+    for (const char* side : {"ours", "sqlite", "script"}) std::remove(path_of(side, n).c_str());
   return result;
 }

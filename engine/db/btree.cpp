@@ -47,9 +47,18 @@ void dbBtree::write_header() {
   store_.store_object(index_, h);
 }
 
+bool sound_page(dbStore& store, uint32_t id, const uint8_t* page, uint8_t type, bool inner) {
+  uint32_t& checked_as = store.cache().checked_as(page);
+  if (checked_as == id) return true;
+  btree_page view(page, type, inner);
+  if (!store.page_sum_holds(id, page) || !view.valid() || !view.in_order()) return false;
+  checked_as = id;
+  return true;
+}
+
 const uint8_t* dbBtree::page(uint32_t id, uint32_t level) {
   const uint8_t* p = store_.get_page(id);
-  if (!btree_page(p, type_, level > 1).valid()) {
+  if (!sound_page(store_, id, p, type_, level > 1)) {
     store_.cache().unpin(p);
     store_.raise(db_bad_data, "B-tree page is corrupted");
   }
@@ -67,6 +76,7 @@ btree_node dbBtree::node(uint32_t id, uint32_t level) {
 void dbBtree::write_page(uint32_t id, const btree_node& n) {
   uint8_t* p = store_.get_page_for_update(id);
   n.write(p);
+  store_.seal_page(id, p);
   store_.cache().unpin(p);
 }
 

@@ -23,6 +23,11 @@ struct dbKey {
   uint32_t length;
 };
 
+// Whether a pinned page read as B-tree page id holds what was written there: its checksum in
+// checked files, its counts and key places, its keys in order. Checked once per read from the
+// file: the cache keeps the id a page was found sound as.
+bool sound_page(dbStore& store, uint32_t id, const uint8_t* page, uint8_t type, bool inner);
+
 class dbBtree {
  public:
   // Reads the header of index; raises code 4 when it is none.

@@ -58,6 +58,7 @@ dbBtree::result dbBtree::insert_into(uint32_t id, dbKey key, uint32_t level, uin
 bool dbBtree::insert_in_place(uint32_t id, uint32_t level, uint32_t i, dbKey key, uint32_t value) {
   uint8_t* p = store_.get_page_for_update(id);
   bool fits = insert_into_page(p, type_, level > 1, i, key.bytes, key.length, value);
+  store_.seal_page(id, p);
   store_.cache().unpin(p);
   return fits;
 }

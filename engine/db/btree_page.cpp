@@ -16,6 +16,13 @@ void store16(uint8_t* at, uint32_t v) {
   at[1] = uint8_t(v >> 8);
 }
 
+// The key bytes of a string page's items.
+uint32_t string_key_bytes(const uint8_t* page) {
+  uint32_t n = load32(page), bytes = 0;
+  for (uint32_t i = 0; i < n; ++i) bytes += load16(page + 12 + 8 * i);
+  return bytes;
+}
+
 }  // namespace
 
 btree_page::btree_page(const uint8_t* page, uint8_t type, bool inner)
@@ -36,6 +43,19 @@ bool btree_page::valid() const {
     used += length;
   }
   return used <= db_page_room;
+}
+
+bool btree_page::in_order() const {
+  for (uint32_t i = 1; i < count(); ++i)
+    if (compare(i - 1, key(i), key_length(i)) > 0) return false;
+  return true;
+}
+
+bool btree_page::bounds(uint32_t i, const btree_page& child) const {
+  uint32_t n = child.count();
+  if (!n) return true;
+  if (i > 0 && child.compare(0, key(i - 1), key_length(i - 1)) < 0) return false;
+  return i >= count() || child.compare(n - 1, key(i), key_length(i)) <= 0;
 }
 
 const uint8_t* btree_page::key(uint32_t i) const {
@@ -72,7 +92,7 @@ bool insert_into_page(uint8_t* page, uint8_t type, bool inner, uint32_t i, const
     memmove(page + 4092 - 4 * m, page + 4096 - 4 * m, 4 * (m - i));
     store32(page + 4092 - 4 * i, id);
   } else {
-    uint64_t bytes = load32(page + 4);
+    uint64_t bytes = string_key_bytes(page);
     if ((m + 1) * 8 + bytes + length > db_page_room) return false;
     uint32_t offset = db_page_room - uint32_t(bytes) - length;
     uint8_t* item = page + 8 + 8 * i;
@@ -95,7 +115,7 @@ bool remove_from_leaf(uint8_t* page, uint8_t type, uint32_t i) {
     memmove(page + 4100 - 4 * n, page + 4096 - 4 * n, 4 * (n - 1 - i));
     memset(page + 4096 - 4 * n, 0, 4);
   } else {
-    uint32_t bytes = load32(page + 4), start = db_page_room - bytes;
+    uint32_t bytes = string_key_bytes(page), start = db_page_room - bytes;
     uint8_t* item = page + 8 + 8 * i;
     uint32_t length = load16(item + 4), offset = load16(item + 6);
     if (bytes > db_page_room || offset < start || offset + length > db_page_room) return false;
@@ -116,7 +136,7 @@ bool remove_from_leaf(uint8_t* page, uint8_t type, uint32_t i) {
 
 uint32_t page_used(const uint8_t* page, uint8_t type, bool inner) {
   uint32_t ids = load32(page) + inner, k = key_size(type);
-  return k ? ids * (k + 4) : ids * 8 + load32(page + 4);
+  return k ? ids * (k + 4) : ids * 8 + string_key_bytes(page);
 }
 
 void btree_node::read(const uint8_t* page) {

@@ -5,7 +5,9 @@
 // Fixed-size keys: the count, a reserved word, the keys packed from byte 8 and the ids from the
 // end of the page backwards. Strings and binaries: the count, the key bytes in use, then items of
 // (id, key length, key offset), with the key bytes packed against the end of the page. A leaf has
-// one id per key; an inner page one child more, the last child after the keys.
+// one id per key; an inner page one child more, the last child after the keys. In checked files
+// the word at offset 4 holds the page's checksum instead, in both layouts: the key bytes in use
+// are always counted from the items.
 #pragma once
 
 #include <array>
@@ -28,6 +30,11 @@ class btree_page {
   btree_page(const uint8_t* page, uint8_t type, bool inner);
   // Whether what the page says of itself keeps every read inside it.
   bool valid() const;
+  // Whether the keys of a valid page ascend (equal keys next to each other allowed).
+  bool in_order() const;
+  // Whether the keys of a valid child page, the one at position i of this inner page, lie
+  // between the separators around it.
+  bool bounds(uint32_t i, const btree_page& child) const;
   uint32_t count() const;  // keys
   const uint8_t* key(uint32_t i) const;
   uint32_t key_length(uint32_t i) const;

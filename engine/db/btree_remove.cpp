@@ -43,6 +43,7 @@ bool dbBtree::take_from_leaf(uint32_t id, uint32_t i) {
   uint8_t* p = store_.get_page_for_update(id);
   bool removed = db::remove_from_leaf(p, type_, i);
   bool short_of = removed && short_of_keys(btree_page(p, type_, false).count(), page_used(p, type_, false), false);
+  store_.seal_page(id, p);
   store_.cache().unpin(p);
   if (removed) return short_of;
   btree_node n = node(id, 1);

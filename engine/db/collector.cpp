@@ -1,12 +1,14 @@
 // Garbage collection: objects of the committed state that the root does not reach are freed in
 // the working state, so that the next commit makes their removal permanent. Marking works from a
-// stack of quanta, never by recursion: an object's packed values are scanned flat (arrays and
+// stack of ids (an object is marked by the quantum of its place), never by recursion: an object's packed values are scanned flat (arrays and
 // maps are headers followed by their elements, so every reference is met in one pass at any
 // depth), and index trees are walked from a stack of pages, each page once. Ids, positions, sizes
 // and pages are checked as they are read; damage ends the collection with code 4.
 #include <vector>
 
 #include "db/btree.h"
+#include "db/checksum.h"
+#include "db/index_key.h"
 #include "db/packed_value.h"
 #include "db/store.h"
 
@@ -20,7 +22,7 @@ constexpr uint32_t index_header_size = 28;
 
 struct dbStore::marking {
   std::vector<bool> black, pages;
-  std::vector<uint32_t> grey;  // quanta waiting to be scanned
+  std::vector<uint32_t> grey;  // ids waiting to be scanned
 };
 
 uint32_t dbStore::committed_entry(uint32_t id) {
@@ -39,7 +41,7 @@ void dbStore::mark(marking& m, uint32_t id) {
   if (quantum >= m.black.size()) raise(db_bad_data, "Object position is out of the database");
   if (m.black[quantum]) return;
   m.black[quantum] = true;
-  m.grey.push_back(quantum);
+  m.grey.push_back(id);
 }
 
 void dbStore::mark_tree(marking& m, uint32_t root, uint8_t type, uint32_t height) {
@@ -56,11 +58,12 @@ void dbStore::mark_tree(marking& m, uint32_t root, uint8_t type, uint32_t height
       raise(db_bad_data, "Page object is out of the database");
     const uint8_t* p = cache_.find(position, false);
     btree_page view(p, type, level > 1);
+    bool sound = is_key_type(type) && sound_page(*this, id, p, type, level > 1);
     std::vector<uint32_t> ids;
-    if (view.valid())
+    if (sound)
       for (uint32_t i = 0; i < view.count() + (level > 1); ++i) ids.push_back(view.id(i));
     cache_.unpin(p);
-    if (!view.valid()) raise(db_bad_data, "B-tree page is corrupted");
+    if (!sound) raise(db_bad_data, "B-tree page is corrupted");
     for (uint32_t child : ids) {
       if (level > 1) pages.push_back({child, level - 1});
       else mark(m, child);
@@ -68,10 +71,11 @@ void dbStore::mark_tree(marking& m, uint32_t root, uint8_t type, uint32_t height
   }
 }
 
-void dbStore::scan_record(marking& m, uint32_t quantum) {
-  uint32_t position = quantum * db_quantum;
-  std::vector<uint8_t> record(record_size_at(position));
-  cache_.get(position, record.data(), uint32_t(record.size()));
+void dbStore::scan_record(marking& m, uint32_t id) {
+  uint32_t position = committed_entry(id) & ~db_flag_bits, size = record_size_at(position);
+  std::vector<uint8_t> record(size);
+  cache_.get(position, record.data(), size);
+  check_record_sum(position, size, checked_ ? record_checksum(id, record.data(), size) : 0);
   uint32_t class_id = load32(record.data());
   if (class_id == db_class_record) return;
   if (class_id == db_index_header) {
@@ -104,9 +108,9 @@ bool dbStore::collect() {
     m.pages.assign(committed_index_used_, false);
     mark(m, committed().root_object);
     while (!m.grey.empty()) {
-      uint32_t quantum = m.grey.back();
+      uint32_t id = m.grey.back();
       m.grey.pop_back();
-      scan_record(m, quantum);
+      scan_record(m, id);
     }
     gc_done_ = true;
     sweep(m);
@@ -123,7 +127,7 @@ void dbStore::sweep(const marking& m) {
     if (e == 0 || (e & (db_page_object | db_free_entry))) continue;
     uint32_t position = e & ~db_flag_bits;
     if (position / db_quantum < m.black.size() && m.black[position / db_quantum]) continue;
-    uint32_t size = record_size_at(position), class_id;
+    uint32_t size = record_extent_at(position), class_id;
     cache_.get(position, &class_id, 4);
     if (class_id == db_class_record) continue;
     if (class_id == db_index_header) {

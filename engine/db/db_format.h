@@ -25,6 +25,11 @@ constexpr uint32_t db_modified = 2;
 constexpr uint32_t db_free_entry = 4;
 constexpr uint32_t db_flag_bits = 7;
 
+// Values of `initialized`: files whose records and B-tree pages carry checksums say 2, which
+// engines that know no checksums refuse rather than write pages without them.
+constexpr uint32_t db_initialized = 1;
+constexpr uint32_t db_initialized_checked = 2;
+
 // Class ids of records.
 constexpr uint32_t db_class_record = 1;
 constexpr uint32_t db_index_header = 2;

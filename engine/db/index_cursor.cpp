@@ -28,7 +28,7 @@ dbIndexCursor::dbIndexCursor(dbStore& store, uint32_t index, uint8_t type, const
 
 dbIndexCursor::dbIndexCursor(dbStore& store, const dbBtree& tree, uint8_t type, const dbKey* low, bool low_inclusive,
                              const dbKey* high, bool high_inclusive, bool ascending)
-    : store_(store), direction_(ascending ? 1 : -1) {
+    : store_(store), direction_(ascending ? 1 : -1), opened_changes_(store.entry_changes()) {
   if ((low || high) && type != tree.type()) store.raise(db_bad_data, "Type of the key doesn't match index type");
   if ((low && low->length > db_max_key_length) || (high && high->length > db_max_key_length))
     store.raise(db_bad_data, "Size of string key is too large");
@@ -37,19 +37,30 @@ dbIndexCursor::dbIndexCursor(dbStore& store, const dbBtree& tree, uint8_t type, 
   type_ = tree.type();
   height_ = tree.height();
   if (tree.root()) descend(tree.root());
+  if (broken_) lost();
+}
+
+void dbIndexCursor::lost() {
+  path_.clear();
+  broken_ = false;
+  if (store_.entry_changes() == opened_changes_) store_.raise(db_bad_data, "B-tree page is corrupted");
 }
 
 // A step in the same leaf finds its page without reading the object index again.
 const uint8_t* dbIndexCursor::pin(uint32_t id, uint32_t depth) {
   if (id != known_page_ || store_.entry_changes() != known_changes_) {
     known_page_ = 0;
-    if (!store_.page_at(id, known_position_)) return nullptr;
+    if (!store_.page_at(id, known_position_)) {
+      broken_ = true;
+      return nullptr;
+    }
     known_page_ = id;
     known_changes_ = store_.entry_changes();
   }
   const uint8_t* p = store_.cache().find(known_position_, false);
-  if (btree_page(p, type_, depth + 1 < height_).valid()) return p;
+  if (sound_page(store_, id, p, type_, depth + 1 < height_)) return p;
   store_.cache().unpin(p);
+  broken_ = true;
   return nullptr;
 }
 
@@ -65,13 +76,19 @@ bool dbIndexCursor::count_at(uint32_t depth, uint32_t& n) {
 // last key before the high bound.
 void dbIndexCursor::descend(uint32_t root) {
   path_.push_back({root, 0});
+  const uint8_t* parent = nullptr;
   for (uint32_t depth = 0; depth < height_; ++depth) {
     const uint8_t* p = pin(path_[depth].page, depth);
-    if (!p) {
+    bool inner = depth + 1 < height_;
+    bool linked = p && (!parent || btree_page(parent, type_, true)
+                                       .bounds(uint32_t(path_[depth - 1].position), btree_page(p, type_, inner)));
+    if (parent) store_.cache().unpin(parent);
+    if (!linked) {
+      if (p) store_.cache().unpin(p);
+      broken_ = true;
       path_.clear();
       return;
     }
-    bool inner = depth + 1 < height_;
     btree_page view(p, type_, inner);
     const bound& b = direction_ > 0 ? low_ : high_;
     int64_t position = direction_ > 0 ? 0 : view.count();
@@ -79,8 +96,9 @@ void dbIndexCursor::descend(uint32_t root) {
     if (!inner && direction_ < 0) --position;
     path_[depth].position = position;
     if (inner) path_.push_back({view.id(uint32_t(position)), 0});
-    store_.cache().unpin(p);
+    parent = p;
   }
+  store_.cache().unpin(parent);
   if (!settle() || !within_bounds()) path_.clear();
 }
 
@@ -101,8 +119,16 @@ bool dbIndexCursor::settle() {
       uint32_t depth = uint32_t(path_.size() - 1);
       const uint8_t* p = pin(path_[depth].page, depth);
       if (!p) return false;
-      uint32_t child = btree_page(p, type_, true).id(uint32_t(path_[depth].position));
+      btree_page parent(p, type_, true);
+      uint32_t position = uint32_t(path_[depth].position), child = parent.id(position);
+      const uint8_t* c = pin(child, depth + 1);
+      bool linked = c && parent.bounds(position, btree_page(c, type_, depth + 2 < height_));
+      if (c) store_.cache().unpin(c);
       store_.cache().unpin(p);
+      if (!linked) {
+        broken_ = true;
+        return false;
+      }
       path_.push_back({child, 0});
       bool leaf = path_.size() == height_;
       if (leaf && ++leaves_ > store_.header().root[1 - store_.header().curr].size / db_page_size)
@@ -138,7 +164,8 @@ uint32_t dbIndexCursor::next() {
   int64_t& position = path_[depth].position;
   const uint8_t* p = depth + 1 == height_ ? pin(path_[depth].page, depth) : nullptr;
   if (!p) {
-    path_.clear();
+    broken_ = true;
+    lost();
     return 0;
   }
   btree_page leaf(p, type_, false);
@@ -152,6 +179,7 @@ uint32_t dbIndexCursor::next() {
   store_.cache().unpin(p);
   // the bound is checked in the leaf the position settles in
   if (!id || !(stays ? within : settle() && within_bounds())) path_.clear();
+  if (broken_) lost();
   return id;
 }
 

@@ -1,7 +1,9 @@
 // dbIndexCursor: iterates the entries of an index between two optional bounds, ascending or
 // descending, holding the page ids and positions of its path from the root. The index may change
-// while a cursor is open: each step checks again that the ids name valid B-tree pages and that
-// the positions lie inside them, and the cursor ends when they do not. Its path grows with the
+// while a cursor is open: each step checks again that the ids name sound B-tree pages, that each
+// page's keys lie between the separators its parent has around it, and that the positions lie
+// inside them, and the cursor ends when they do not. While no index entry of the store has
+// changed since it opened, that is damage: the step raises code 4. Its path grows with the
 // tree, however deep.
 #pragma once
 
@@ -39,6 +41,8 @@ class dbIndexCursor {
     int64_t position;
   };
   const uint8_t* pin(uint32_t id, uint32_t depth);
+  // Ends the walk after a page was found unsound; raises when nothing changed since the opening.
+  void lost();
   bool count_at(uint32_t depth, uint32_t& n);
   void descend(uint32_t root);
   bool settle();
@@ -55,6 +59,8 @@ class dbIndexCursor {
   // The page last pinned and its position, known while the store's entries have not changed.
   uint32_t known_page_ = 0, known_position_ = 0;
   uint64_t known_changes_ = 0;
+  uint64_t opened_changes_;
+  bool broken_ = false;  // a page was found unsound
 };
 
 }  // namespace db

@@ -1,9 +1,11 @@
 // The object index of the working state: ids handed out and freed, index entries, object records
 // and page objects, copied on first change in a transaction so that the committed state is never
 // written. Everything read from the file is checked against the working root before it is used:
-// ids against index_used, positions and record sizes against the root's size.
+// ids against index_used, positions and record sizes against the root's size, and in checked
+// files each record against the checksum that follows it.
 #include <algorithm>
 
+#include "db/checksum.h"
 #include "db/store.h"
 
 namespace db {
@@ -92,6 +94,15 @@ uint32_t dbStore::page_position(uint32_t id) {
 
 uint8_t* dbStore::get_page(uint32_t id) { return cache_.find(page_position(id), false); }
 
+bool dbStore::page_sum_holds(uint32_t id, const uint8_t* page) {
+  return !checked_ || load32(page + 4) == page_checksum(id, page);
+}
+
+void dbStore::seal_page(uint32_t id, uint8_t* page) {
+  if (checked_) store32(page + 4, page_checksum(id, page));
+  cache_.checked_as(page) = id;
+}
+
 uint8_t* dbStore::get_page_for_update(uint32_t id) {
   uint32_t position = page_position(id);
   if (!(entry(id) & db_modified)) {
@@ -165,30 +176,45 @@ void dbStore::store_object(uint32_t id, std::span<const uint8_t> record) {
   check_id(id);
   if (record.size() < 8 || record.size() > 0xFFFFF000u) raise(db_bad_data, "Bad object size");
   begin_change();
-  uint32_t size = uint32_t(record.size());
+  uint32_t size = uint32_t(record.size()), extent = record_extent(size);
   uint32_t e = entry(id), old = e & ~db_flag_bits, position;
   if (e == 0) {
-    position = allocate(size);
+    position = allocate(extent);
   } else if (e & (db_free_entry | db_page_object)) {
     raise(db_bad_data, "Invalid object id");
   } else if (e & db_modified) {
-    uint32_t old_size = record_size_at(old);
+    uint32_t old_extent = record_extent_at(old);
     position = old;
-    if ((size + 31) / 32 != (old_size + 31) / 32) {
-      position = allocate(size);
-      clone_bitmap(old, old_size);
-      free(old, old_size);
+    if ((extent + 31) / 32 != (old_extent + 31) / 32) {
+      position = allocate(extent);
+      clone_bitmap(old, old_extent);
+      free(old, old_extent);
     }
   } else {
-    uint32_t old_size = record_size_at(old);
+    uint32_t old_extent = record_extent_at(old);
     mark_index_page(id);
-    clone_bitmap(old, old_size);
-    position = allocate(size);
+    clone_bitmap(old, old_extent);
+    position = allocate(extent);
   }
   set_entry(id, position | db_modified);
   cache_.put(position, record.data(), 4);
   cache_.put(position + 4, &size, 4);
   cache_.put(position + 8, record.data() + 8, size - 8);
+  if (!checked_) return;
+  dbChecksum sum(id);
+  sum.add(record.data(), 4);
+  sum.add(&size, 4);
+  sum.add(record.data() + 8, size - 8);
+  uint32_t value = sum.value();
+  cache_.put(position + size, &value, 4);
+}
+
+void dbStore::check_record_sum(uint32_t position, uint32_t size, uint32_t sum) {
+  if (!checked_) return;
+  if (uint64_t(position) + size + 4 > working().size) raise(db_bad_data, "Object size is out of the database");
+  uint32_t stored;
+  cache_.get(position + size, &stored, 4);
+  if (stored != sum) raise(db_bad_data, "Object record is corrupted");
 }
 
 // Where the record of an object id lies; raises code 4 when the id names none.
@@ -203,14 +229,16 @@ uint32_t dbStore::object_position(uint32_t id) {
 std::vector<uint8_t> dbStore::load_object(uint32_t id) {
   DB_HOLD_OPEN({})
   uint32_t position = object_position(id), size;
+  std::vector<uint8_t> record;
   if (const uint8_t* page = record_page(position, size)) {
     const uint8_t* at = page + position % db_page_size;
-    std::vector<uint8_t> record(at, at + size);
+    record.assign(at, at + size);
     cache_.unpin(page);
-    return record;
+  } else {
+    record.resize(size);
+    cache_.get(position, record.data(), size);
   }
-  std::vector<uint8_t> record(size);
-  cache_.get(position, record.data(), size);
+  check_record_sum(position, size, checked_ ? record_checksum(id, record.data(), size) : 0);
   return record;
 }
 
@@ -219,17 +247,26 @@ uint32_t dbStore::read_object(uint32_t id, void* buffer, uint32_t capacity) {
   uint32_t position = object_position(id), size;
   const uint8_t* page = record_page(position, size);
   if (!page) {
-    cache_.get(position, buffer, std::min(size, capacity));
+    if (size > capacity) {
+      std::vector<uint8_t> whole = load_object(id);
+      memcpy(buffer, whole.data(), capacity);
+      return size;
+    }
+    cache_.get(position, buffer, size);
+    check_record_sum(position, size, checked_ ? record_checksum(id, static_cast<const uint8_t*>(buffer), size) : 0);
     return size;
   }
-  memcpy(buffer, page + position % db_page_size, std::min(size, capacity));
+  const uint8_t* at = page + position % db_page_size;
+  memcpy(buffer, at, std::min(size, capacity));
+  uint32_t sum = checked_ ? record_checksum(id, at, size) : 0;
   cache_.unpin(page);
+  check_record_sum(position, size, sum);
   return size;
 }
 
 void dbStore::free_object(uint32_t id) {
   DB_HOLD_OPEN()
-  uint32_t position = object_position(id), size = record_size_at(position);
+  uint32_t position = object_position(id), size = record_extent_at(position);
   if (entry(id) & db_modified) free(position, size);
   else clone_bitmap(position, size);
   free_id(id);

@@ -107,6 +107,7 @@ void dbPageCache::hash_unlink(uint32_t f) {
 void dbPageCache::mark_dirty(uint32_t f, uint8_t sectors) {
   if (!sectors) return;
   frame& fr = frames_.data()[f];
+  fr.checked_as = 0;  // a writer that checks what it wrote says so again
   if (!fr.sectors) {
     fr.dirty_slot = uint32_t(dirty_.size());
     dirty_.push_back(f);
@@ -244,7 +245,7 @@ bool dbPageCache::read_ahead(uint32_t f, uint32_t ahead) {
     uint32_t g = clean_frame();
     if (!g) break;
     uint32_t at = position + i * 4096;
-    frames_[g] = frame{0, 0, chain_of(at), 0, at, 0, 0, frame_held};
+    frames_[g] = frame{0, 0, chain_of(at), 0, at, 0, 0, frame_held, 0};
     chain_of(at) = g;
     memcpy(bytes_of(g), staging_ + i * 4096, 4096);
     lru_push_front(g);
@@ -292,7 +293,7 @@ uint8_t* dbPageCache::pin(uint32_t position, uint8_t sectors, bool read) {
     return bytes_of(f);
   }
   uint32_t f = take_frame();
-  frames_[f] = frame{0, 0, chain_of(position), 1, position, 0, 0, 0};
+  frames_[f] = frame{0, 0, chain_of(position), 1, position, 0, 0, 0, 0};
   if (read) {
     try {
       fill(f);
@@ -313,7 +314,7 @@ uint8_t* dbPageCache::find(uint32_t position, bool for_update) { return pin(posi
 uint8_t* dbPageCache::overwrite(uint32_t position) { return pin(position, all_sectors, false); }
 
 void dbPageCache::unpin(const void* pointer) {
-  uint32_t f = uint32_t((static_cast<const uint8_t*>(pointer) - buffer_) / 4096) + 1;
+  uint32_t f = frame_of(pointer);
   if (--frames_.data()[f].pin_count == 0) lru_push_front(f);
 }
 

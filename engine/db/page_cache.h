@@ -30,6 +30,9 @@ class dbPageCache {
   // what the file holds there is not read.
   uint8_t* overwrite(uint32_t position);
   void unpin(const void* pointer);
+  // The id of the page object a pinned page was checked as since it was read or written (0 for
+  // none): its reader or writer sets it, and a new read or a change of the frame clears it.
+  uint32_t& checked_as(const void* pointer) { return frames_.data()[frame_of(pointer)].checked_as; }
   // Byte ranges across pages.
   void copy(uint32_t destination, uint32_t source, uint32_t length);
   void put(uint32_t position, const void* bytes, uint32_t length);
@@ -46,6 +49,7 @@ class dbPageCache {
     uint32_t lru_next, lru_prev, hash_next, pin_count, position, dirty_slot;
     uint8_t sectors;  // the dirty ones, a bit each
     uint8_t flags;
+    uint32_t checked_as;  // the page object the bytes were checked as, 0 for none
   };
   enum { frame_held = 1 };  // the file holds the whole page
   // Bytes of consecutive frames that one transfer writes.
@@ -55,6 +59,9 @@ class dbPageCache {
 
   uint32_t& chain_of(uint32_t position) { return hash_[(position / 4096) & (hash_.size() - 1)]; }
   uint8_t* bytes_of(uint32_t f) { return buffer_ + size_t(f - 1) * 4096; }
+  uint32_t frame_of(const void* pointer) const {
+    return uint32_t((static_cast<const uint8_t*>(pointer) - buffer_) / 4096) + 1;
+  }
   void lru_unlink(uint32_t f);
   void lru_push_front(uint32_t f);
   void hash_unlink(uint32_t f);

@@ -60,7 +60,7 @@ bool dbs_remove(dbStore* db, uint32_t index, const void* key, uint8_t type, uint
 uint32_t dbs_find(dbStore* db, uint32_t index, uint8_t type, const void* key, uint32_t length, uint32_t** results) {
   *results = nullptr;
   std::vector<uint32_t> ids;
-  under_lock(db, false, [&] {
+  bool found = under_lock(db, false, [&] {
     dbBtree tree(*db, index);
     dbKey k{};
     if (key && !key_for(*db, tree, type, key, length, k)) return false;
@@ -68,7 +68,8 @@ uint32_t dbs_find(dbStore* db, uint32_t index, uint8_t type, const void* key, ui
     while (uint32_t id = cursor.next()) ids.push_back(id);
     return true;
   });
-  if (ids.empty()) return 0;
+  // the entries before a damaged page are no answer
+  if (!found || ids.empty()) return 0;
   *results = static_cast<uint32_t*>(malloc(ids.size() * sizeof(uint32_t)));
   if (!*results) return 0;
   std::copy(ids.begin(), ids.end(), *results);

@@ -75,6 +75,14 @@ class dbStore : public dbErrorSink {
   void free_page(uint32_t id);
   uint8_t* get_page(uint32_t id);
   uint8_t* get_page_for_update(uint32_t id);
+  // Checksummed files: whether a B-tree page read from the file is the one written as id (once
+  // per read from the file: the cache remembers the id it was checked as), and the sum written
+  // into a page after each change.
+  bool page_sum_holds(uint32_t id, const uint8_t* page);
+  void seal_page(uint32_t id, uint8_t* page);
+  bool checked() const { return checked_; }
+  // The bytes a record of this size takes in the file: a checksum follows it in checked files.
+  uint32_t record_extent(uint32_t size) const { return checked_ ? size + 4 : size; }
   // The position of page object id; false without a report when id names none.
   bool page_at(uint32_t id, uint32_t& position);
   // Counts the changes of index entries: while it stays the same, ids keep their positions.
@@ -128,6 +136,7 @@ class dbStore : public dbErrorSink {
   void recover();
   bool valid_header(const dbFileHeader& h) const;
   bool blank_header_page();
+  uint64_t written_end();
   void encode_header(const dbFileHeader& h);
   void write_header(const char* failure);
   void load_class_records();
@@ -142,7 +151,10 @@ class dbStore : public dbErrorSink {
   void check_record_position(uint32_t position);
   void check_record_size(uint32_t position, uint32_t size);
   uint32_t record_size_at(uint32_t position);
+  uint32_t record_extent_at(uint32_t position) { return record_extent(record_size_at(position)); }
   const uint8_t* record_page(uint32_t position, uint32_t& size);
+  // Raises code 4 when the checksum after a record of size at position is not sum.
+  void check_record_sum(uint32_t position, uint32_t size, uint32_t sum);
   uint32_t object_position(uint32_t id);
   uint32_t page_position(uint32_t id);
   void extend_size(uint64_t end);
@@ -167,7 +179,7 @@ class dbStore : public dbErrorSink {
   uint32_t committed_entry(uint32_t id);
   void mark(marking& m, uint32_t id);
   void mark_tree(marking& m, uint32_t root, uint8_t type, uint32_t height);
-  void scan_record(marking& m, uint32_t quantum);
+  void scan_record(marking& m, uint32_t id);
   void sweep(const marking& m);
 
   // store_commit.cpp
@@ -184,6 +196,7 @@ class dbStore : public dbErrorSink {
   alignas(4096) uint8_t header_page_[4096];
   dbFileHeader header_{};
   bool header_copy_ = true;  // the file keeps a copy of the header in page 1
+  bool checked_ = true;      // its records and B-tree pages carry checksums
   bool opened_ = false, modified_ = false, gc_done_ = false;
   bool failed_ = false;  // an error abandoned part of the transaction
   uint32_t committed_index_used_ = 0, index_used_ = 0;

@@ -77,7 +77,7 @@ void dbStore::free_old_versions(uint32_t below) {
       cache_.get(old.index + id * 4, &was, 4);
       if (was == entry(id) || (was & db_free_entry) || was == 0) continue;
       uint32_t position = was & ~db_flag_bits;
-      released.emplace_back(position, (was & db_page_object) ? db_page_size : record_size_at(position));
+      released.emplace_back(position, (was & db_page_object) ? db_page_size : record_extent_at(position));
     }
   }
   for (auto [position, size] : released) clone_bitmap(position, size);

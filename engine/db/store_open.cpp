@@ -1,7 +1,9 @@
 // Opening and closing a database: validating the header (or taking its copy in page 1 when page 0
 // fails its checks), creating a new file, recovering the working state after an unclean end, and
-// the clean close. A file that is neither a database nor empty nor an interrupted creation is
-// refused and left untouched.
+// the clean close. A read-only open of a file left dirty (its writer killed) reads the last
+// commit, which no transaction ever writes over, and writes nothing. A file that is neither a
+// database nor empty nor an interrupted creation is refused and left untouched.
+#include <algorithm>
 #include <cstdio>
 
 #include "db/db_volume.h"
@@ -36,7 +38,8 @@ void dbStore::report(int code, const char* message) {
 }
 
 bool dbStore::open(const char* path) {
-  int flags = db_file_unbuffered | (read_write_ ? 0 : db_file_read_only);
+  // reads go through the operating system's cache; a commit is durable by its flushes
+  int flags = read_write_ ? 0 : db_file_read_only;
   if (path[0] == '@') {
     const char* message = nullptr;
     auto volume = open_volume(path, flags, message);
@@ -88,7 +91,8 @@ bool dbStore::open_file(std::unique_ptr<dbFile> file) {
 }
 
 bool dbStore::valid_header(const dbFileHeader& h) const {
-  if (h.initialized != 1 || h.dirty > 1 || h.curr > 1) return false;
+  bool initialized = h.initialized == db_initialized || (h.initialized == db_initialized_checked && header_copy_);
+  if (!initialized || h.dirty > 1 || h.curr > 1) return false;
   uint32_t first = header_copy_ ? 2 * db_page_size : db_page_size;
   for (const dbRootRecord& r : h.root) {
     // the working root of a dirty file is rebuilt from the committed one
@@ -149,13 +153,13 @@ const char* dbStore::open_existing() {
   }
   if (committed().shadow_index_size != committed().index_size) return "Header of database file is corrupted";
   if (result == -1) return "Failed to read object index";
-  // every entry handed out was written before its commit: an index the file does not hold is damage
-  const dbRootRecord& c = committed();
-  if (!file_->holds(uint32_t(c.index + uint64_t(c.index_used) * 4 - 1))) return "Header of database file is corrupted";
+  checked_ = header_.initialized == db_initialized_checked;
   if (!cache_.open(file_.get(), committed().size)) return "Failed to allocate page pool";
+  if (!file_->holds(written_end() - 1)) return "Header of database file is corrupted";
   if (header_.dirty) {
-    if (!read_write_) return "Can not open dirty file in read only mode";
-    recover();
+    // a reader takes the last commit as it stands; a writer builds its working root on it
+    if (read_write_) recover();
+    else working() = committed();
   }
   committed_index_used_ = index_used_ = working().index_used;
   dirty_index_pages_.assign(working().index_size / db_entries_per_page + 1, false);
@@ -167,6 +171,20 @@ const char* dbStore::open_existing() {
     if (file_->write(0, header_page_, db_page_size) != 0 || file_->flush() != 0) return "Failed to write file header";
   }
   return nullptr;
+}
+
+// Where the bytes that every commit writes end: the entries of the committed object index and
+// the bitmap pages (each extension writes them past what it adds). A file shorter than that lost
+// its end; the tail of an index copy is never written, so the root's size is no such bound.
+uint64_t dbStore::written_end() {
+  const dbRootRecord& c = committed();
+  uint64_t end = uint64_t(c.index) + uint64_t(c.index_used) * 4;
+  for (uint32_t id = db_first_bitmap_page; id < c.bitmap_end; ++id) {
+    uint32_t e;
+    cache_.get(c.index + id * 4, &e, 4);
+    end = std::max<uint64_t>(end, uint64_t(e & ~db_flag_bits) + db_page_size);
+  }
+  return end;
 }
 
 // The working root of an unclean end is the committed one with the index copies exchanged.
@@ -186,6 +204,7 @@ const char* dbStore::create() {
   const uint32_t c = initial_index_size;
   const uint32_t first = 2 * db_page_size;  // header, then its copy
   header_ = dbFileHeader{};
+  checked_ = true;
   for (int r = 0; r < 2; ++r) {
     dbRootRecord& root = header_.root[r];
     root.index = first + uint32_t(r) * 4 * c;
@@ -219,7 +238,7 @@ const char* dbStore::create() {
   try {
     write_header("Failed to write to the file");
     cache_.flush();
-    header_.initialized = 1;
+    header_.initialized = db_initialized_checked;
     write_header("Failed to complete file initialization");
     if (file_->flush() != 0) return "Failed to complete file initialization";
   } catch (const dbException&) {
@@ -260,7 +279,7 @@ bool dbStore::close() {
   bool ok = !failed_;
   try {
     if (ok && modified_) commit_transaction();
-    if (ok && header_.dirty) {
+    if (ok && header_.dirty && read_write_) {
       write_header("Failed to write header to the disk");
       cache_.flush();
       header_.dirty = 0;

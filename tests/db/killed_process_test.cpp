@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "api/engine_options.h"
 #include "db/support/kill_worker.h"
@@ -15,11 +17,22 @@ namespace {
 // What a file holds after a kill: the root's t, -1 without a root, or -2 with problem set.
 using kill_check = std::function<int(std::string& problem)>;
 
+std::vector<char> bytes_of(const std::string& path) {
+  std::vector<char> bytes;
+  if (FILE* f = fopen(path.c_str(), "rb")) {
+    char chunk[65536];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    fclose(f);
+  }
+  return bytes;
+}
+
 // Workers killed one after another on one file, each going on from what the last left: every
-// commit a worker reported survives, and at most the one in flight more. Long runs start a new
-// file every 500 kills, so that a check costs the same all along.
-void kill_workers(db_test::kill_worker worker, const std::string& path, const kill_check& check, uint32_t seed,
-                  int kills) {
+// commit a worker reported survives, and at most the one in flight more. After each kill a
+// read-only open reads the last commit first, before any recovery, and leaves every byte as
+// it was. Long runs start a new file every 500 kills, so that a check costs the same all along.
+void kill_workers(db_test::kill_worker worker, const std::string& path, const kill_check& read_only,
+                  const kill_check& check, uint32_t seed, int kills) {
   constexpr int kills_per_file = 500;
   std::mt19937 random(seed);
   long long transactions = 0;
@@ -28,10 +41,17 @@ void kill_workers(db_test::kill_worker worker, const std::string& path, const ki
     int committed = -1;
     for (int i = first; i < std::min(kills, first + kills_per_file); ++i) {
       int reported = db_test::run_and_kill(worker, path.c_str(), int(random() % 100000));
-      std::string problem;
+      std::vector<char> before = bytes_of(path);
+      std::string read_problem, problem;
+      int read = read_only(read_problem);
+      ASSERT_TRUE(bytes_of(path) == before) << "kill " << i << ": the read-only open wrote";
       int found = check(problem);
-      if (found == -2 && committed == -1 && reported == -1) continue;  // killed while creating the file
+      // Killed while creating the file: there is nothing to read, and a read-only open refuses
+      // the file that a read-write open makes anew.
+      if (committed == -1 && reported == -1 && (found == -2 || (found == -1 && read == -2))) continue;
       ASSERT_EQ(problem, "") << "kill " << i;
+      ASSERT_EQ(read_problem, "") << "kill " << i << ", read-only";
+      ASSERT_EQ(read, found) << "kill " << i << ": the read-only open sees the commit that recovery keeps";
       int least = std::max(committed, reported);
       ASSERT_GE(found, least) << "kill " << i << ": a reported commit was lost";
       ASSERT_LE(found, least + 1) << "kill " << i;
@@ -53,8 +73,10 @@ int soak_kills() {
 void kill_c_level_workers(uint32_t seed, int kills) {
   winapi_test::temp_folder folder;
   std::string path = (folder.path() / "killed.db").string();
-  kill_workers(db_test::run_kill_worker, path, [&](std::string& problem) { return db_test::check_kill_file(path.c_str(), problem); },
-               seed, kills);
+  auto check = [&](bool read_write) {
+    return [&path, read_write](std::string& problem) { return db_test::check_kill_file(path.c_str(), problem, read_write); };
+  };
+  kill_workers(db_test::run_kill_worker, path, check(false), check(true), seed, kills);
 }
 
 // 100 kills of each kind in the suite, 25 to a test.
@@ -82,8 +104,8 @@ class KilledStorageScripts : public testing::TestWithParam<uint32_t> {
   }
   void kill(uint32_t seed, int kills) {
     std::string path = (folder_.path() / "killed.db").string();
-    db_test::script_kill_check check(path.c_str());
-    kill_workers(db_test::run_script_kill_worker, path, std::ref(check), seed, kills);
+    db_test::script_kill_check read_only(path.c_str(), false), check(path.c_str());
+    kill_workers(db_test::run_script_kill_worker, path, std::ref(read_only), std::ref(check), seed, kills);
   }
 
   winapi_test::temp_folder folder_;

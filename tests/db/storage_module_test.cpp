@@ -254,6 +254,15 @@ TEST_F(StorageModule, Indexes) {
       {"String(byName.delete('n0', byNumber.get(3)) && byName.get('n0').length)", "9"},
       {"byNumber.delete()", "throws TypeError: no key to delete"},
       {"String(byNumber.get('seven')) + byName.get(7).length", "undefined0"},
+      // whole numbers computed in floating point are integer keys, and integers float keys
+      {"let k = 0.5 * 2; [byNumber.get(k).i, byNumber.get(14 / 2).i, byNumber.get(-0 + 0.25 * 4).i].join()", "1,7,1"},
+      {"[...byNumber.select(2.5 * 4, 1.5 * 2 + 10)].map(o => o.i).join()", "10,11,12,13"},
+      {"String(byNumber.get(7.5))", "undefined"},
+      {"[byNumber.set(0.25 * 4 * 31, {i: 31}), byNumber.get(31).i, byNumber.delete(62 / 2)].join()", "true,31,true"},
+      {"let f = s.createIndex('float'); f.set(2, {i: 2}); f.set(2.5, {i: 2.5});"
+       "[f.get(2).i, f.get(4 / 2).i, f.get(2.5).i, [...f.select(1, 3)].length].join()",
+       "2,2,2.5,2"},
+      {"let l = s.createIndex('long'); l.set(5n, {i: 5}); [l.get(5).i, l.get(10 / 2).i, l.get(5n).i].join()", "5,5,5"},
       {"s.createIndex('text')", "throws TypeError: invalid Index type"},
       {"byNumber.select('a')", "throws TypeError: cannot select from the index"},
       {"String(s.createIndex('float').type + s.createIndex('date').type + s.createIndex('long').type)", "floatdatelong"},

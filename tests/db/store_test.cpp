@@ -19,7 +19,7 @@ TEST(Store, NewFileLayout) {
   const auto& disk = s.disk->files[0].durable;
   ASSERT_EQ(disk.size(), 0x17000u) << "header, its copy, two index copies of 10240 entries, one bitmap page";
   EXPECT_EQ(h.curr, 0u);
-  EXPECT_EQ(h.initialized, 1u);
+  EXPECT_EQ(h.initialized, 2u) << "records and B-tree pages carry checksums";
   for (const auto& root : h.root) {
     EXPECT_EQ(root.size, 0x17000u);
     EXPECT_EQ(root.index_size, 10240u);
@@ -96,7 +96,6 @@ TEST(Store, OpenRefusals) {
       {"root number 2", legacy_header(2), true, "2: Database file was corrupted: invalid root index"},
       {"another kind of file", text, true, "2: Not a database file"},
       {"another kind of file starting with a page of zeros", zeros_first, true, "2: Not a database file"},
-      {"dirty, read-only", dirty_db, false, "2: Can not open dirty file in read only mode"},
       {"an object index past the end of the file", index_outside, true, "2: Header of database file is corrupted"},
       {"class records broken, found through the header's copy", copy_with_bad_classes, true, "2: Bad object descriptor"},
   };
@@ -129,6 +128,12 @@ TEST(Store, CommitsSurviveReopenAndUncommittedChangesDoNot) {
     SCOPED_TRACE(power_loss ? "power loss" : "killed");
     test_store t;
     t.disk = power_loss ? s.disk->restarted() : s.disk->after_kill();
+    // a reader takes the dirty file's last commit as it is
+    ASSERT_TRUE(t.open(false)) << t.last_error();
+    EXPECT_EQ(t->root_object(), a);
+    EXPECT_EQ(body_of(t->load_object(a)), "first");
+    EXPECT_TRUE(t->close());
+    EXPECT_EQ(t.disk->writes, 0) << "read-only";
     ASSERT_TRUE(t.open());
     EXPECT_EQ(t->header().dirty, 1u) << "the change had marked the file in use";
     EXPECT_EQ(t->root_object(), a);
@@ -248,7 +253,7 @@ TEST(Store, RecordsOfATransactionStayTogether) {
     uint32_t record = s->allocate_object(record_of(4099, std::string(1016, 'r')));
     uint32_t at = s->entry(record) & ~7u;
     if (previous) {
-      EXPECT_EQ(at, previous + 1024) << "record " << i;
+      EXPECT_EQ(at, previous + db::round_up(s->record_extent(1024), 32)) << "record " << i;
     }
     previous = at;
   }

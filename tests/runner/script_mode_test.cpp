@@ -11,22 +11,28 @@ namespace {
 
 using runner_test::app_folder;
 
-TEST(RunnerScriptMode, ExitCodeIsTheLastMessageLoopsNotTheScriptsResult) {
+// A script that fails prints its error and ends with 1, so that a shell can tell it from one
+// that went well.
+TEST(RunnerScriptMode, ExitCodeIsTheLastMessageLoopsOrOneForAFailedScript) {
   struct {
     const char* name;
     const char* script;
     int exit_code;
+    const char* printed;
   } cases[] = {
-      {"quit then run", "application.quit(3); application.run();", 3},
-      {"quit without a loop", "application.quit(5); 7;", 0},
-      {"no loop at all", "console.log('done');", 0},
-      {"a thrown error", "throw new Error('stop');", 0},
+      {"quit then run", "application.quit(3); application.run();", 3, ""},
+      {"quit without a loop", "application.quit(5); 7;", 0, ""},
+      {"no loop at all", "console.log('done');", 0, "done"},
+      {"a thrown error", "throw new Error('stop');", 1, "Error: stop"},
+      {"a syntax error", "let = ;", 1, "SyntaxError"},
+      {"a module that does not link", "import { n } from './absent.js';", 1, "absent.js"},
   };
   app_folder folder;
   for (const auto& c : cases) {
     folder.write("run.js", c.script);
     runner_test::run_result r = folder.run(folder.program(), {"run.js"});
     EXPECT_EQ(r.exit_code, c.exit_code) << c.name << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.printed), std::string::npos) << c.name << "\n" << r.output;
   }
 }
 

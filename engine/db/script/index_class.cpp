@@ -5,9 +5,13 @@
 // database.
 #include "db/script/index_class.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <string_view>
 
+#include "db/db_format.h"
 #include "db/script/persistent_objects.h"
 #include "db/script/script_class.h"
 #include "db/script/script_values.h"
@@ -47,6 +51,32 @@ bool index_of(JSContext* ctx, JSValueConst this_val, index_ref& out) {
   return true;
 }
 
+// A key of a number as the index's own kind of number: a whole number held as a double is an
+// integer key of an integer index, and an integer a float key of a float index.
+index_key index_key_of(const index_ref& ix, JSValueConst v) {
+  index_key key = key_of(*ix.s, v);
+  if (key.type != db_int32 && key.type != db_double) return key;
+  uint8_t type = dbs_index_type(ix.s->db, ix.id);
+  double number;
+  if (key.type == db_int32) number = double(int32_t(load32(key.bytes.data())));
+  else memcpy(&number, key.bytes.data(), 8);
+  auto put = [&key](uint8_t as, const void* bytes, uint32_t n) {
+    key.type = as;
+    key.bytes.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + n);
+  };
+  bool whole = number == std::trunc(number);
+  if (type == db_double) {
+    put(db_double, &number, 8);
+  } else if (type == db_int32 && whole && number >= INT32_MIN && number <= INT32_MAX) {
+    int32_t n = int32_t(number);
+    put(db_int32, &n, 4);
+  } else if (type == db_int64 && whole && number >= -0x1p63 && number < 0x1p63) {
+    int64_t n = int64_t(number);
+    put(db_int64, &n, 8);
+  }
+  return key;
+}
+
 const void* key_bytes(const index_key& key) {
   static const uint8_t empty = 0;
   return key.bytes.empty() ? &empty : key.bytes.data();
@@ -63,7 +93,7 @@ JSValue objects_of(storage& s, const uint32_t* ids, uint32_t count, bool unique)
 JSValue index_get(JSContext* ctx, JSValueConst this_val, int, JSValueConst* argv) {
   index_ref ix;
   if (!index_of(ctx, this_val, ix)) return JS_EXCEPTION;
-  index_key key = key_of(*ix.s, argv[0]);
+  index_key key = index_key_of(ix, argv[0]);
   uint32_t* ids = nullptr;
   uint32_t count = dbs_find(ix.s->db, ix.id, key.type, key_bytes(key), uint32_t(key.bytes.size()), &ids);
   JSValue result = objects_of(*ix.s, ids, count, dbs_is_unique(ix.s->db, ix.id));
@@ -78,7 +108,7 @@ JSValue index_set(JSContext* ctx, JSValueConst this_val, int argc, JSValueConst*
   uint32_t object = persist(*ix.s, argv[1]);
   write_object(*ix.s, argv[1]);
   bool replace = argc >= 3 && JS_ToBool(ctx, argv[2]);
-  index_key key = key_of(*ix.s, argv[0]);
+  index_key key = index_key_of(ix, argv[0]);
   return JS_NewBool(ctx, object && dbs_insert(ix.s->db, ix.id, key_bytes(key), key.type, uint32_t(key.bytes.size()),
                                               object, replace));
 }
@@ -92,7 +122,7 @@ JSValue index_delete(JSContext* ctx, JSValueConst this_val, int argc, JSValueCon
     slot_state slot = get_storage_slot(argv[1]);
     if (slot.owner == ix.s) object = slot.id;
   }
-  index_key key = key_of(*ix.s, argv[0]);
+  index_key key = index_key_of(ix, argv[0]);
   return JS_NewBool(ctx, dbs_remove(ix.s->db, ix.id, key_bytes(key), key.type, uint32_t(key.bytes.size()), object));
 }
 
@@ -119,9 +149,9 @@ JSValue new_iterator(JSContext* ctx, JSValueConst index, dbIndexCursor* cursor) 
 }
 
 // A bound: absent for null and undefined.
-bool bound_of(storage& s, JSValueConst v, index_key& key) {
+bool bound_of(const index_ref& ix, JSValueConst v, index_key& key) {
   if (JS_IsNull(v) || JS_IsUndefined(v)) return false;
-  key = key_of(s, v);
+  key = index_key_of(ix, v);
   return true;
 }
 
@@ -129,8 +159,8 @@ JSValue select_range(JSContext* ctx, JSValueConst this_val, int argc, JSValueCon
   index_ref ix;
   if (!index_of(ctx, this_val, ix)) return JS_EXCEPTION;
   index_key low, high;
-  bool has_low = argc >= 1 && bound_of(*ix.s, argv[0], low);
-  bool has_high = argc >= 2 && bound_of(*ix.s, argv[1], high);
+  bool has_low = argc >= 1 && bound_of(ix, argv[0], low);
+  bool has_high = argc >= 2 && bound_of(ix, argv[1], high);
   bool ascending = argc < 3 || JS_ToBool(ctx, argv[2]);
   bool low_inclusive = argc < 4 || JS_ToBool(ctx, argv[3]);
   bool high_inclusive = argc < 5 || JS_ToBool(ctx, argv[4]);

@@ -334,9 +334,12 @@ void text_flow::place_inline_boxes(view* v, element* block, const text_line& lin
       top = line.top + line.height - h + m.top;
     else
       top = line.top + line.baseline + build_shift(v, e, block) - above + m.top;
-    // Past the room that the boxes opening before it take.
-    float before = item.first_glyph < glyph_offsets.length() ? glyph_offsets[item.first_glyph].advance_offset : 0.0f;
-    float left = item.is_rtl() ? item.x - margin_box_width(v, e) : item.x + before;
+    // Where its glyph stands beside the room of the boxes opening and closing at it: moved by
+    // its offset from the start of its advance, the end right to left.
+    const uint32_t g = item.first_glyph;
+    float offset = g < glyph_offsets.length() ? glyph_offsets[g].advance_offset : 0.0f;
+    float advance = g < advances.length() ? advances[g] : margin_box_width(v, e);
+    float left = item.is_rtl() ? item.x - advance - offset : item.x + offset;
     e->set_position({int32_t(std::lround(left)) + m.left, top});
   }
 }

@@ -1,9 +1,10 @@
-// The boxes of plain inline elements in a paragraph. An element's left margin, border and
-// padding take room before its first glyph, and the right ones after its last: both are added
-// to those glyphs' natural advances, and the first glyph is drawn after its share, so lines,
-// widths and hit tests count the room as they count the glyphs. The runs are walked once in
-// text order; the chain of inline elements of each run, compared with the previous run's, says
-// which boxes open and close there.
+// The boxes of plain inline elements in a paragraph. An element's start margin, border and
+// padding (its left ones, the right ones for a right-to-left element) take room before its
+// first glyph in reading order, and the end ones after its last: both are added to those
+// glyphs' natural advances, and each glyph is drawn beside its share, so lines, widths and hit
+// tests count the room as they count the glyphs. The runs are walked once in text order; the
+// chain of inline elements of each run, compared with the previous run's, says which boxes open
+// and close there.
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
@@ -28,9 +29,11 @@ float inline_length(view* v, element* e, const length& l) {
   return px.width();
 }
 
-// Margin, then border and padding, on one side; none of them below 0.
-void inline_side_edges(view* v, element* e, int side, float& margin, float& inner) {
+// Margin, then border and padding, at the element's start (or end) in its direction; none of
+// them below 0.
+void inline_side_edges(view* v, element* e, bool start, float& margin, float& inner) {
   const style* s = e->get_style(v);
+  int side = (s->direction == 1) == start ? side_right : side_left;
   margin = std::max(0.0f, inline_length(v, e, s->margin[side]));
   float border = s->side_has_border(side) ? inline_length(v, e, s->used_border_width(side)) : 0;
   inner = std::max(0.0f, border) + std::max(0.0f, inline_length(v, e, s->padding[side]));
@@ -106,6 +109,16 @@ bool inline_run_may_take_edges(const text_run& r, element* block) {
   return r.glyph_count > 0 && r.node && r.element() != block;
 }
 
+// Room before or after a glyph in reading order widens its advance. A glyph stands at the start
+// of its advance left to right and at its end right to left (where the pen moves back over the
+// advance first): room before a left-to-right glyph and after a right-to-left one moves it along.
+void inline_room(tool::array<float>& advances, tool::array<glyph_offset>& offsets, uint32_t glyph, float room,
+                 bool before, bool rtl) {
+  if (glyph >= advances.length() || glyph >= offsets.length()) return;
+  advances[glyph] += room;
+  if (before != rtl) offsets[glyph].advance_offset += before ? room : -room;
+}
+
 }  // namespace
 
 void text_flow::apply_inline_edges(view* v, element* block) {
@@ -118,16 +131,14 @@ void text_flow::apply_inline_edges(view* v, element* block) {
   // Per open element: its box's index, or -1 when it paints no box of its own.
   std::vector<int64_t> open_boxes;
   uint32_t last_glyph = 0;
-  // Right-to-left runs take no room: their edges would stand on the other side.
   bool last_rtl = false;
   auto close_to = [&](size_t depth) {
     // Innermost first: the room of each one that closes lies outside those closed before it.
     std::vector<int64_t> closed;
     while (open.size() > depth) {
       float margin = 0, inner = 0;
-      inline_side_edges(v, open.back(), side_right, margin, inner);
-      if (last_rtl) margin = inner = 0;
-      if (last_glyph < natural_advances.length()) natural_advances[last_glyph] += margin + inner;
+      inline_side_edges(v, open.back(), false, margin, inner);
+      inline_room(natural_advances, glyph_offsets, last_glyph, margin + inner, false, last_rtl);
       for (int64_t c : closed) inline_boxes[size_t(c)].end_inset += margin + inner;
       if (int64_t index = open_boxes.back(); index >= 0) {
         inline_boxes[size_t(index)].end_glyph = last_glyph + 1;
@@ -148,7 +159,7 @@ void text_flow::apply_inline_edges(view* v, element* block) {
     float before = 0;
     for (element* e : added) {
       float margin = 0, inner = 0;
-      if (!r.is_rtl()) inline_side_edges(v, e, side_left, margin, inner);
+      inline_side_edges(v, e, true, margin, inner);
       open.push(e);
       open_boxes.push_back(paints_inline_box(v, e) ? int64_t(inline_boxes.length()) : -1);
       if (open_boxes.back() >= 0) {
@@ -161,10 +172,7 @@ void text_flow::apply_inline_edges(view* v, element* block) {
       }
       before += margin + inner;
     }
-    if (before > 0 && r.first_glyph < natural_advances.length() && r.first_glyph < glyph_offsets.length()) {
-      natural_advances[r.first_glyph] += before;
-      glyph_offsets[r.first_glyph].advance_offset += before;
-    }
+    if (before > 0) inline_room(natural_advances, glyph_offsets, r.first_glyph, before, true, r.is_rtl());
     last_glyph = r.first_glyph + uint32_t(r.glyph_count) - 1;
     last_rtl = r.is_rtl();
   }

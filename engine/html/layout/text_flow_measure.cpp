@@ -5,8 +5,10 @@
 
 #include "html/css/pixels.h"
 #include "html/dom/element.h"
+#include "html/layout/layout_length.h"
 #include "html/layout/text_flow.h"
 #include "html/style/style.h"
+#include "tool/format/saturate.h"
 
 namespace html::tflow {
 
@@ -44,8 +46,10 @@ void text_flow::measure_intrinsic_widths(view* v, element* block, int& min_width
   recording_segments_ = false;
   // The segments stay until the text changes: their array keeps no room to grow into.
   if (known_segments_.capacity() >= known_segments_.length() + 8) known_segments_ = tool::array<known_segment>(known_segments_.to_slice());
-  max_width = int(std::ceil(widest_line));
-  min_width = lines_only ? max_width : int(std::ceil(widest_segment));
+  // Inline boxes may ask for room past what a length holds.
+  auto whole = [](float w) { return int32_t(tool::saturate_to(std::ceil(w), 0, layout_length_max)); };
+  max_width = whole(widest_line);
+  min_width = lines_only ? max_width : whole(widest_segment);
   if (!lines_only && s && (s->word_wrap == 1 || s->word_break == 2)) min_width = 10;
 }
 

@@ -97,13 +97,13 @@ void element::draw_foreground(view* v, gool::graphics* gx, gool::point origin) {
   if (is_image_block()) block_image::draw_selection_highlight(*this, v, gx, origin);
 }
 
-void style::draw_background_box(view* v, gool::graphics* gx, const gool::rect& box, element* e) const {
+void style::draw_background_box(view* v, gool::graphics* gx, const gool::rect& box, element* e, uint8_t corners) const {
   tool::handle<gool::path> shape;
   gool::rect rect = box;
   if (border_shape)
     shape = border_shape->get_path(gx->get_application(), {box.width(), box.height()}, {box.left, box.top});
   else
-    shape = rounded_box_path(v, gx, box, rect, e);
+    shape = rounded_box_path(v, gx, box, rect, e, corners);
   if (!shape) {
     fill_background_rect(v, gx, rect, e);
     return;

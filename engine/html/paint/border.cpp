@@ -20,10 +20,11 @@ namespace {
 
 enum border_style_code : int32_t { border_none = 0, border_dotted = 2, border_dashed = 3 };
 
-// The four corners' radii for the box (top-left, top-right, bottom-right, bottom-left); false
-// when no corner is rounded.
-bool border_radii(const style& s, view* v, element* e, gool::size box, corner_radius (&r)[4]) {
-  return s.resolve_corner_radii(v, e, r[0], r[1], r[2], r[3], box);
+// The four corners' radii for the box (top-left, top-right, bottom-right, bottom-left), square
+// where the mask leaves a corner out; false when no corner is rounded.
+bool border_radii(const style& s, view* v, element* e, gool::size box, corner_radius (&r)[4],
+                  uint8_t corners = style::all_corners) {
+  return s.resolve_corner_radii(v, e, r[0], r[1], r[2], r[3], box, corners);
 }
 
 gool::argb border_side_color(const style& s, int side) {
@@ -114,14 +115,15 @@ void element::draw_border(view* v, gool::graphics* gx, gool::point origin) {
   if (any) s->draw_border_box(v, gx, box, widths, this);
 }
 
-void style::draw_border_box(view* v, gool::graphics* gx, const gool::rect& box, const int widths[4], element* e) const {
+void style::draw_border_box(view* v, gool::graphics* gx, const gool::rect& box, const int widths[4], element* e,
+                            uint8_t corners) const {
   if (border_shape) {
     tool::handle<gool::path> p = border_shape->get_path(gx->get_application(), {box.width(), box.height()}, {box.left, box.top});
     if (p) gx->stroke_path_color(p.ptr(), border_side_color(*this, side_left), float(widths[0]));
     return;
   }
   corner_radius radii[4];
-  if (!border_radii(*this, v, e, {box.width(), box.height()}, radii)) {
+  if (!border_radii(*this, v, e, {box.width(), box.height()}, radii, corners)) {
     draw_straight_border(v, gx, box, widths, e);
     return;
   }
@@ -154,15 +156,15 @@ void style::draw_straight_border(view*, gool::graphics* gx, const gool::rect& bo
 }
 
 tool::handle<gool::path> style::rounded_box_path(view* v, gool::graphics* gx, const gool::rect& box, gool::rect& out_rect,
-                                                 element* e) const {
+                                                 element* e, uint8_t corners) const {
   out_rect = box;
   corner_radius radii[4];
-  if (!border_radii(*this, v, e, {box.width(), box.height()}, radii)) return nullptr;
+  if (!border_radii(*this, v, e, {box.width(), box.height()}, radii, corners)) return nullptr;
   tool::handle<gool::path> p = gx->create_path();
   if (!p) return nullptr;
-  gool::sizef corners[4];
-  for (int c = 0; c < 4; ++c) corners[c] = {float(radii[c].x), float(radii[c].y)};
-  border_add_rounded(*p, {float(box.left), float(box.top), float(box.right), float(box.bottom)}, corners);
+  gool::sizef rounding[4];
+  for (int c = 0; c < 4; ++c) rounding[c] = {float(radii[c].x), float(radii[c].y)};
+  border_add_rounded(*p, {float(box.left), float(box.top), float(box.right), float(box.bottom)}, rounding);
   return p;
 }
 

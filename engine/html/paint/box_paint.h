@@ -7,6 +7,7 @@
 #include "gool/color.h"
 #include "gool/geom.h"
 #include "gool/graphics.h"
+#include "html/layout/layout_length.h"
 
 namespace html {
 
@@ -32,10 +33,16 @@ constexpr int32_t paint_length_limit = 1 << 20;
 // that leaves 32 bits is 0).
 int32_t paint_pixels(view* v, element* e, const length& l, gool::size box, bool horizontal);
 
+// Moved and grown in 64 bits and clamped as layout clamps: styles can ask for boxes at the
+// edge of the coordinate range.
 inline gool::rect paint_moved(gool::rect r, gool::point by) {
-  return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
+  return {clamp_layout_length(int64_t(r.left) + by.x), clamp_layout_length(int64_t(r.top) + by.y),
+          clamp_layout_length(int64_t(r.right) + by.x), clamp_layout_length(int64_t(r.bottom) + by.y)};
 }
-inline gool::rect paint_grown(gool::rect r, int by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
+inline gool::rect paint_grown(gool::rect r, int by) {
+  return {clamp_layout_length(int64_t(r.left) - by), clamp_layout_length(int64_t(r.top) - by),
+          clamp_layout_length(int64_t(r.right) + by), clamp_layout_length(int64_t(r.bottom) + by)};
+}
 
 // Clips drawing to a rectangle while in scope, when asked to.
 class paint_clip {

@@ -28,6 +28,7 @@ struct list_marker_place {
   bool outside = true;
   int32_t gutter = list_marker_min_gutter;
   gool::rect box;
+  bool has_line = false;
   int32_t line_top = 0, line_height = 0, baseline = 0;
   int32_t edge_x = 0;
 };
@@ -55,7 +56,8 @@ list_marker_place list_marker_placement(view* v, element* e, const style& s, goo
   p.gutter = std::max(gutter, list_marker_min_gutter);
   p.box = own_padding ? e->content_box(v, 0) : e->border_box(v, 0);
   // The marker goes beside the first line; a box without lines puts it at its top.
-  if (!e->get_first_line_metrics(v, p.line_top, p.line_height, p.baseline)) p.line_top = p.line_height = p.baseline = 0;
+  p.has_line = e->get_first_line_metrics(v, p.line_top, p.line_height, p.baseline);
+  if (!p.has_line) p.line_top = p.line_height = p.baseline = 0;
   p.edge_x = (p.rtl ? p.box.right : p.box.left) + at.x;
   return p;
 }
@@ -76,12 +78,24 @@ int32_t list_marker_size(view* v, element* e, const style& s) {
   return std::isfinite(size) ? int32_t(std::clamp(size, 0.0f, 1.0e6f)) : 0;
 }
 
+// From the first line's top down to the bullet's middle. The bullet stands on the baseline where
+// the middle of a plain line of the item's font would be, half the font's ascent less its descent
+// above it, so that a taller part of the line (a superscript, an image) leaves it beside the text.
+// A box without lines puts it at its top.
+int64_t list_bullet_middle(view* v, const style& s, const list_marker_place& p) {
+  tool::handle<gool::font> f = p.has_line && v ? v->get_font(&s) : nullptr;
+  if (!f) return (int64_t(p.line_height) - 2 * int64_t(p.baseline)) / 2 + p.baseline;
+  int ascent = 0, descent = 0, x_height = 0;
+  f->metrics(ascent, descent, x_height, f->size);
+  return int64_t(p.baseline) - (int64_t(ascent) - descent) / 2;
+}
+
 void draw_list_bullet(view* v, element* e, const style& s, gool::graphics* g, gool::point at, int32_t type) {
   list_marker_place p = list_marker_placement(v, e, s, at);
   int32_t o = list_marker_size(v, e, s) / 4;
   int32_t cx = p.edge_x;
   if (p.outside) cx = p.rtl ? p.edge_x + (p.gutter - o) / 2 : p.edge_x - (o + p.gutter) / 2;
-  int64_t cy_whole = (int64_t(p.line_height) - 2 * int64_t(p.baseline)) / 2 + p.baseline + at.y + p.line_top;
+  int64_t cy_whole = list_bullet_middle(v, s, p) + at.y + p.line_top;
   gool::pointf centre{float(cx), float(cy_whole) + 0.5f};
   gool::argb color = list_marker_color(s);
   g->save_state();

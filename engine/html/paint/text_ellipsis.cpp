@@ -1,7 +1,8 @@
 // Text that overflows its box with "text-overflow" ellipsis or path-ellipsis: the items that
 // fit, the first one that does not cut short, and the view's three dots after it; a path keeps
 // its last part (from the last slash) whole at the right edge and shortens its head. Right to
-// left, a generated ::marker holding the ellipsis character goes before the cut text.
+// left, a generated ::marker holding the ellipsis character goes before the cut text. The boxes
+// of inline elements are drawn under the items left shown, as they stand there.
 #include <cmath>
 
 #include "gool/graphics.h"
@@ -39,20 +40,36 @@ void text_painter::draw_ellipsis_dots(float x, int32_t line) {
   graphics->current_style = saved;
 }
 
-void text_painter::draw_cut_line(const tflow::line_item* items, size_t end, float limit, bool whole_last) {
+bool text_painter::cut_line(const tflow::line_item* items, size_t end, float limit, bool whole_last,
+                            tool::array<tflow::line_item>& shown, float& dots_x, int32_t& dots_line) {
   size_t kept = end;
   while (kept > 0 && item_right(items[kept - 1]) >= limit) --kept;
+  for (size_t i = 0; i < kept; ++i) shown.push(items[i]);
   if (whole_last && kept > 0) {
-    for (size_t i = 0; i < kept; ++i) draw_item(items[i]);
-    draw_ellipsis_dots(item_right(items[kept - 1]) + 2, items[kept - 1].line);
-    return;
+    dots_x = item_right(items[kept - 1]) + 2;
+    dots_line = items[kept - 1].line;
+    return true;
   }
-  for (size_t i = 0; i < kept; ++i) draw_item(items[i]);
-  if (kept == end) return;
+  if (kept == end) return false;
   tflow::line_item cut = items[kept];
-  float new_end = cut.truncate(flow, limit - item_left(cut), kept == 0);
-  draw_item(cut);
-  draw_ellipsis_dots(new_end + 2, cut.line);
+  dots_x = cut.truncate(flow, limit - item_left(cut), kept == 0) + 2;
+  dots_line = cut.line;
+  shown.push(std::move(cut));
+  return true;
+}
+
+void text_painter::draw_shown(tool::slice<tflow::line_item> shown) {
+  draw_inline_boxes(shown);
+  for (const tflow::line_item& item : shown) draw_item(item);
+}
+
+void text_painter::draw_cut_line(const tflow::line_item* items, size_t end, float limit, bool whole_last) {
+  tool::array<tflow::line_item> shown;
+  float dots_x = 0;
+  int32_t dots_line = -1;
+  bool dots = cut_line(items, end, limit, whole_last, shown, dots_x, dots_line);
+  draw_shown(shown.to_slice());
+  if (dots) draw_ellipsis_dots(dots_x, dots_line);
 }
 
 void text_painter::draw_ellipsis() {
@@ -71,12 +88,16 @@ void text_painter::draw_rtl_ellipsis() {
   float e = ellipsis_size();
   size_t n = flow.line_items.length(), first = n;
   while (first > 0 && item_left(flow.line_items[first - 1]) >= e) --first;
-  for (size_t i = n; i > first; --i) draw_item(flow.line_items[i - 1]);
-  if (first == 0) return;
-  tflow::line_item cut = flow.line_items[first - 1];
-  float new_left = cut.truncate(flow, item_right(cut) - e, first == n, true);
-  draw_item(cut);
-  draw_ellipsis_marker(new_left, cut.line);
+  tool::array<tflow::line_item> shown;
+  for (size_t i = n; i > first; --i) shown.push(flow.line_items[i - 1]);
+  float new_left = 0;
+  if (first > 0) {
+    tflow::line_item cut = flow.line_items[first - 1];
+    new_left = cut.truncate(flow, item_right(cut) - e, first == n, true);
+    shown.push(std::move(cut));
+  }
+  draw_shown(shown.to_slice());
+  if (first > 0) draw_ellipsis_marker(new_left, shown.last().line);
 }
 
 void text_painter::draw_ellipsis_marker(float right, int32_t line) {
@@ -121,16 +142,22 @@ bool text_painter::draw_path_ellipsis() {
   float tail_left = std::round(float(content_width) - tail_width);
   float shift = tail_left - (item_left(host) + item_width(head));
   tail.x = tail.is_rtl() ? tail_left + item_width(tail) : tail_left;
-  draw_item(tail);
-  for (size_t i = at + 1; i < n; ++i) {
-    tflow::line_item moved = flow.line_items[i];
-    moved.x += shift;
-    draw_item(moved);
-  }
+  // The head, shortened, and then the tail in line order.
   tool::array<tflow::line_item> heads;
   for (size_t i = 0; i < at; ++i) heads.push(flow.line_items[i]);
   if (head.glyph_count) heads.push(head);
-  draw_cut_line(heads.begin(), heads.length(), tail_left - ellipsis_size(), false);
+  tool::array<tflow::line_item> shown;
+  float dots_x = 0;
+  int32_t dots_line = -1;
+  bool dots = cut_line(heads.begin(), heads.length(), tail_left - ellipsis_size(), false, shown, dots_x, dots_line);
+  shown.push(tail);
+  for (size_t i = at + 1; i < n; ++i) {
+    tflow::line_item moved = flow.line_items[i];
+    moved.x += shift;
+    shown.push(std::move(moved));
+  }
+  draw_shown(shown.to_slice());
+  if (dots) draw_ellipsis_dots(dots_x, dots_line);
   return true;
 }
 

@@ -72,9 +72,9 @@ void text_painter::paint() {
 }
 
 void text_painter::draw_all() {
-  draw_inline_boxes();
   size_t first = 0, end = 0;
   shown_items(first, end);
+  draw_inline_boxes(flow.line_items.to_slice().sub(first, end - first));
   for (size_t i = first; i < end; ++i) draw_item(flow.line_items[rtl ? end - 1 - (i - first) : i]);
 }
 

@@ -100,9 +100,11 @@ private:
   // The baseline of the item in the graphics, from its line and vertical alignment.
   int32_t item_baseline(const tflow::line_item& item, element* run_element);
   void draw_inline_element(const tflow::line_item& item, element* e, float x);
-  // The boxes of plain inline elements, line by line, under the text (inline_box_paint.cpp).
-  void draw_inline_boxes();
-  void draw_inline_box(const tflow::inline_box& box, const tflow::text_line& line);
+  // The boxes of plain inline elements under the items about to be drawn, which come line by
+  // line (inline_box_paint.cpp).
+  void draw_inline_boxes(tool::slice<tflow::line_item> items);
+  // A box's fragment on the line from the items it shows there.
+  void draw_inline_box(const tflow::inline_box& box, const tflow::text_line& line, tool::slice<tflow::line_item> shown);
   // Where a translucent inline element's layer may show: the clip.
   gool::rect fade_area() const;
   // The opacity the element and its inline ancestors in the block give together.
@@ -125,9 +127,15 @@ private:
   void draw_ellipsis();
   void draw_rtl_ellipsis();
   bool draw_path_ellipsis();
-  // Draws items [0, end) up to the last one ending before limit and the next one cut to it
-  // (the multi-line form ends with the last fitting item whole instead), then the dots.
+  // Adds to shown the items [0, end) up to the last one ending before limit and the next one
+  // cut to it (the multi-line form ends with the last fitting item whole instead); true when
+  // dots follow, with their left edge and line.
+  bool cut_line(const tflow::line_item* items, size_t end, float limit, bool whole_last,
+                tool::array<tflow::line_item>& shown, float& dots_x, int32_t& dots_line);
+  // The items cut_line keeps drawn, then the dots.
   void draw_cut_line(const tflow::line_item* items, size_t end, float limit, bool whole_last);
+  // The boxes of the items an ellipsis leaves shown, then the items.
+  void draw_shown(tool::slice<tflow::line_item> shown);
   // The dots with their left edge at x (flow coordinates) on the line's baseline.
   void draw_ellipsis_dots(float x, int32_t line);
   // A ::marker holding the ellipsis character, ending at x on the line's baseline.

@@ -50,6 +50,10 @@ public:
     overflow_hidden_scroll, overflow_scroll_indicator,
   };
   enum side : int { side_left = 0, side_top = 1, side_right = 2, side_bottom = 3 };
+  // The corners a box is rounded at, one bit each in the order of the radii.
+  enum corner_mask : uint8_t {
+    corner_top_left = 1, corner_top_right = 2, corner_bottom_right = 4, corner_bottom_left = 8, all_corners = 15,
+  };
   // Bits of flags: rules for these pseudo-elements matched.
   enum : uint32_t { has_before = 1u << 24, has_after = 1u << 25, has_marker = 1u << 26, has_shade = 1u << 27 };
   // Groups of merge_defined.
@@ -108,17 +112,20 @@ public:
   // paint an opaque rectangle (opacity, background, images and borders considered).
   bool is_see_through() const;
   // The corner radii in device pixels for a box, fitted to it when a corner is rounded (radii
-  // not declared keep what the caller set); whether one is.
+  // not declared keep what the caller set; corners left out of the mask are square); whether one is.
   bool resolve_corner_radii(view* v, element* e, corner_radius& top_left, corner_radius& top_right,
-                            corner_radius& bottom_right, corner_radius& bottom_left, gool::size box) const;
+                            corner_radius& bottom_right, corner_radius& bottom_left, gool::size box,
+                            uint8_t corners = all_corners) const;
   // Asks for the list marker, background and foreground images the style names.
   void load_images(view* v, element* e) const;
 
   // ---- Box painting (html/paint/): backgrounds, image layers, borders and outlines ----
   // Boxes are integer rectangles in graphics coordinates; the element may be null (a box painted
   // from the style alone).
-  // The background clipped to the rounded box or the border shape.
-  void draw_background_box(view* v, gool::graphics* gx, const gool::rect& box, element* e) const;
+  // The background clipped to the rounded box (rounded at the corners of the mask) or the border
+  // shape.
+  void draw_background_box(view* v, gool::graphics* gx, const gool::rect& box, element* e,
+                           uint8_t corners = all_corners) const;
   // Colour, background image layer and gradient (over the image) into the rectangle.
   void fill_background_rect(view* v, gool::graphics* gx, const gool::rect& box, element* e) const;
   // Colour and gradient filling the path; false, painting nothing, when there is an image.
@@ -128,15 +135,17 @@ public:
   // One image layer placed, sized and repeated in the box (the area its clip names).
   void draw_image_layer(view* v, gool::graphics* gx, const image_layer& layer, const gool::rect& box,
                         bool foreground, element* e) const;
-  // The border of a box with four painted side widths (left, top, right, bottom).
-  void draw_border_box(view* v, gool::graphics* gx, const gool::rect& box, const int widths[4], element* e) const;
+  // The border of a box with four painted side widths (left, top, right, bottom), rounded at the
+  // corners of the mask.
+  void draw_border_box(view* v, gool::graphics* gx, const gool::rect& box, const int widths[4], element* e,
+                       uint8_t corners = all_corners) const;
   void draw_straight_border(view* v, gool::graphics* gx, const gool::rect& box, const int widths[4], element* e) const;
   // Every shadow of box-shadow around (or inside) the border box, first to last.
   void draw_box_shadows(view* v, gool::graphics* gx, const gool::rect& box, const int borders[4], element* e) const;
   // A path of the box with its corner radii when a corner is rounded; else null and out_rect
   // is the box.
   tool::handle<gool::path> rounded_box_path(view* v, gool::graphics* gx, const gool::rect& box, gool::rect& out_rect,
-                                            element* e) const;
+                                            element* e, uint8_t corners = all_corners) const;
   // The outline around a border box.
   void draw_outline_box(view* v, gool::graphics* gx, const gool::rect& box, element* e) const;
   // A box from the style alone (scrollbar parts): background, box shadows, border and foreground

@@ -111,10 +111,15 @@ bool style::has_opaque_background() const {
 }
 
 bool style::resolve_corner_radii(view* v, element* e, corner_radius& top_left, corner_radius& top_right,
-                                 corner_radius& bottom_right, corner_radius& bottom_left, gool::size box) const {
+                                 corner_radius& bottom_right, corner_radius& bottom_left, gool::size box,
+                                 uint8_t mask) const {
   corner_radius* corners[4] = {&top_left, &top_right, &bottom_right, &bottom_left};
   bool rounded = false;
   for (int c = 0; c < 4; ++c) {
+    if (!(mask >> c & 1)) {
+      *corners[c] = {};
+      continue;
+    }
     const length& x = border_radius[c * 2];
     const length& y = border_radius[c * 2 + 1];
     if (x.is_undefined()) continue;

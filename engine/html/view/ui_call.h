@@ -7,7 +7,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <utility>
 
 #include "tool/functor.h"
@@ -23,6 +25,9 @@ public:
   // The waiter gives up: queued work will never run, running work is abandoned.
   void give_up();
   state get_state() const { return state_.load(std::memory_order_acquire); }
+  // Waits until the call is done, cancelled or dropped, or for at most `ms`; answers its state.
+  // The waiter is woken by the move that settles the call, not by polling.
+  state wait_settled(uint64_t ms);
 
   // Whether the caller of the call running on this thread still waits for it (true when no
   // posted call is running): work calls back into the caller only while it does.
@@ -32,8 +37,12 @@ protected:
   virtual void run() = 0;
 
 private:
+  void wake_waiter();
+
   std::atomic<state> state_{state::queued};
   std::atomic<bool> abandoned_{false};
+  std::mutex settle_lock_;
+  std::condition_variable settled_;
 };
 
 // A call whose work returns a value, kept in the call until the caller takes it.

@@ -68,6 +68,16 @@ void mouse_both_passes(view* v, element* from, element* stop, event_mouse& rec, 
   bubble_mouse_event(v, from, stop, rec);
 }
 
+// A press, a release or a click: down from the view to the element in the sinking pass, where
+// capture listeners and the controls that act before their children hear it, then back up.
+bool mouse_send_both_passes(view* v, element* e, event_mouse& rec) {
+  int code = rec.code & ~(event::sinking | event::handled);
+  rec.code = (rec.code & event::handled) | code | event::sinking;
+  v->send_mouse_event(e, rec);
+  rec.code &= ~event::sinking;
+  return v->send_mouse_event(e, rec);
+}
+
 // Leave and out to the old hover chain, enter and over to the new one; answers the element the
 // rest of the input addresses.
 element_handle mouse_change_hover(view* v, event_mouse& rec, element* t, element* h, int kind) {
@@ -239,7 +249,7 @@ bool view::process_mouse(int kind, uint32_t buttons, uint32_t key_state, gool::p
       break;
     case mouse_move: handled = mouse_move_input(e.ptr(), rec); break;
     case mouse_up:
-      handled = send_mouse_event(e.ptr(), rec);
+      handled = mouse_send_both_passes(this, e.ptr(), rec);
       if (handled) {
         pressed_element.reset();
         if (gool::cursor* cur = mouse_cursor_of(rec)) set_os_cursor(cur);
@@ -252,7 +262,7 @@ bool view::process_mouse(int kind, uint32_t buttons, uint32_t key_state, gool::p
           element_handle click(pressed == hover ? pressed : common_event_ancestor(this, pressed.ptr(), hover));
           if (click) {
             rec.code = mouse_click;
-            send_mouse_event(click.ptr(), rec);
+            mouse_send_both_passes(this, click.ptr(), rec);
           }
         }
       }
@@ -260,7 +270,7 @@ bool view::process_mouse(int kind, uint32_t buttons, uint32_t key_state, gool::p
     case mouse_down: handled = mouse_down_input(e.ptr(), rec, buttons); break;
     case mouse_double: {
       element* before = focus_element.ptr();
-      handled = send_mouse_event(e.ptr(), rec);
+      handled = mouse_send_both_passes(this, e.ptr(), rec);
       if (!handled && focus_element.ptr() == before && e) set_focus_guarded(e.ptr(), 1, false);
       break;
     }
@@ -314,13 +324,13 @@ bool view::mouse_down_input(element* e, event_mouse& rec, uint32_t buttons) {
       mouse_distance(previous_down, mouse_down_pos) <= mouse_slop(this)) {
     dblclick_time = 0;
     rec.code = mouse_triple;
-    handled = send_mouse_event(e, rec);
+    handled = mouse_send_both_passes(this, e, rec);
     if (!handled) {
       rec.code = mouse_down;
-      handled = send_mouse_event(e, rec);
+      handled = mouse_send_both_passes(this, e, rec);
     }
   } else {
-    handled = send_mouse_event(e, rec);
+    handled = mouse_send_both_passes(this, e, rec);
   }
   if (!tristate_true(focus_request_redirected) && focus_element.ptr() != focus_before.ptr() && e)
     set_focus_guarded(e, 1, false);

@@ -3,7 +3,6 @@
 // whole under the view's lock and run outside it, so posted work may post again. An event that
 // a user gesture posted is delivered as part of that gesture.
 #include <processthreadsapi.h>
-#include <synchapi.h>
 
 #include "html/dom/common_ancestors.h"
 #include "html/dom/element.h"
@@ -106,7 +105,8 @@ bool view::wait_for_call(ui_call* c) {
   uint64_t start = tool::ticks_ms();
   post_functor(c, false);
   for (;;) {
-    switch (c->get_state()) {
+    // Woken as soon as the call settles; the limit is checked each millisecond meanwhile.
+    switch (c->wait_settled(1)) {
       case ui_call::state::done: return true;
       case ui_call::state::dropped:
       case ui_call::state::cancelled: return false;
@@ -117,7 +117,6 @@ bool view::wait_for_call(ui_call* c) {
       // Work that ended in the meantime still counts.
       return c->get_state() == ui_call::state::done;
     }
-    Sleep(1);
   }
 }
 

@@ -124,8 +124,9 @@ bool delivery::call_listeners() {
       failed = true;
     }
     if (gone()) return false;
+    // A listener that failed stays for the next event: one exception must not end the page's work.
     if (failed) context_.report_exception();
-    if (failed || s->once) drop(s.ptr());
+    if (s->once) drop(s.ptr());
   }
   return answer;
 }

@@ -5,9 +5,15 @@
 #include "tool/os/mapped_file.h"
 #include "tool/url/url.h"
 #include "xdomjs/runtime/om_error.h"
+#include "xdomjs/runtime/runtime.h"
 #include "xdomjs/runtime/standalone_application.h"
 
 namespace qjs {
+namespace {
+
+constexpr int32_t failed_script_exit_code = 1;
+
+}  // namespace
 
 bootstrap_context::bootstrap_context(resource_loader loader)
     : context(nullptr, nullptr, context_kind::standalone), loader_(std::move(loader)) {}
@@ -44,11 +50,18 @@ tool::string bootstrap_context::load_module_file(tool::chars url) {
   return {};
 }
 
+// A script that failed (its error reported: a syntax error, a module that does not link, an
+// uncaught exception) ends with 1, so that a shell tells it from one that went well; one whose
+// message loop ran keeps the code it quit with. Rejections still waiting when the run ends are
+// reported now: the jobs that could handle them will not run.
 int32_t run_standalone_script(tool::chars url, const resource_loader& loader) {
   tool::handle<bootstrap_context> c(new bootstrap_context(loader));
+  uint32_t loops_before = standalone_loops_run();
   c->load_script_file(url);
+  runtime::current().rejections.report_now();
+  bool failed = c->errors_reported > 0;
   c->release_script_state();
-  return standalone_exit_code();
+  return failed && standalone_loops_run() == loops_before ? failed_script_exit_code : standalone_exit_code();
 }
 
 }  // namespace qjs

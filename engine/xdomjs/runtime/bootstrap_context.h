@@ -27,7 +27,8 @@ private:
   resource_loader loader_;
 };
 
-// Runs a standalone script and answers the process's exit code (standalone_exit_code).
+// Runs a standalone script and answers the process's exit code: 1 when it failed without running
+// the message loop, else standalone_exit_code.
 int32_t run_standalone_script(tool::chars url, const resource_loader& loader);
 
 }  // namespace qjs

@@ -101,6 +101,8 @@ public:
 
   // Called with each request that arrives for the document (set by the debug module).
   hvalue resource_arrival_handler;
+  // The exceptions and rejections of the context's scripts reported so far.
+  uint32_t errors_reported = 0;
   // Asked first for every module name this context resolves (set by "@trovex"); the context's
   // own, so that no document redirects the imports of another.
   hvalue module_url_resolver;

@@ -1,5 +1,5 @@
-// The global tables. Entries whose bodies belong to classes not built yet (fetch,
-// listeners, printf and scanf, computed styles, image bitmaps) join the tables with them.
+// The global tables. Entries whose bodies belong to classes not built yet (fetch, printf and
+// scanf, computed styles, image bitmaps) join the tables with them.
 #include "xdomjs/runtime/context_globals.h"
 
 #include <iterator>
@@ -31,6 +31,9 @@ const JSCFunctionListEntry document_globals[] = {
     entry::getter("devicePixelRatio", guarded_getter<device_pixel_ratio>, JS_PROP_C_W_E),
     entry::getter("self", guarded_getter<global_object>, JS_PROP_C_W_E),
     entry::method("scrollTo", 2, guarded<scroll_to>),
+    entry::method("addEventListener", 3, guarded<add_event_listener>),
+    entry::method("removeEventListener", 3, guarded<remove_event_listener>),
+    entry::method("dispatchEvent", 3, guarded<dispatch_event>),
     entry::method("evalModule", 2, guarded<eval_module>),
     entry::method("loadScript", 1, guarded<load_script>),
     entry::method("loadScriptModule", 1, guarded<load_script_module>),

@@ -38,6 +38,7 @@ void xcontext::report_unhandled_rejection(JSValueConst reason) {
 }
 
 void xcontext::report_through_console(JSValueConst error, bool unhandled) {
+  if (qjs::context* c = owner()) ++c->errors_reported;
   tool::ustring text;
   if (get_view()) {
     JSValue global = JS_GetGlobalObject(ctx_);

@@ -14,6 +14,8 @@ getter global_object, document, device_pixel_ratio;
 method scroll_to, load_script, load_script_module, test;
 // eval_module.cpp
 method eval_module;
+// listener_globals.cpp
+method add_event_listener, remove_event_listener, dispatch_event;
 // timer_globals.cpp
 method set_timeout, post, clear_timeout, set_interval, clear_interval, request_animation_frame, cancel_animation_frame;
 

@@ -35,8 +35,8 @@ void set_stack_limit(JSRuntime* rt) {
   JS_SetMaxStackSize(rt, below - below / 4);
 }
 
-void track_rejection(JSContext* ctx, JSValueConst, JSValueConst reason, JS_BOOL is_handled, void*) {
-  if (!is_handled) xcontext(ctx).report_unhandled_rejection(reason);
+void track_rejection(JSContext* ctx, JSValueConst promise, JSValueConst reason, JS_BOOL is_handled, void* record) {
+  static_cast<runtime*>(record)->rejections.track(ctx, promise, reason, is_handled);
 }
 
 }  // namespace
@@ -88,6 +88,25 @@ void runtime::release() {
     JS_RunGC(engine);
     return;
   }
+  teardown_put_off_ = script_running();
+  if (!teardown_put_off_) tear_down();
+}
+
+bool runtime::script_running() {
+  if (!thread_engine) return false;
+  // The engine tells of its frames through a context; any of its contexts would do.
+  JSContext* probe = JS_NewContextRaw(thread_engine);
+  if (!probe) return true;
+  const void* code = nullptr;
+  uint32_t position = 0;
+  bool running = JS_GetCallerPosition(probe, &code, &position);
+  JS_FreeContext(probe);
+  return running;
+}
+
+void runtime::tear_down_if_put_off() {
+  if (!teardown_put_off_ || !engine || start_count > 0 || script_running()) return;
+  teardown_put_off_ = false;
   tear_down();
 }
 
@@ -105,6 +124,7 @@ static void collect_until_settled(JSRuntime* rt) {
 
 void runtime::tear_down() {
   released_elsewhere.run();
+  rejections.clear();
   globals.clear();
   shared_object.clear();
   for (uint32_t& atom : atoms) {

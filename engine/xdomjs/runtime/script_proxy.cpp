@@ -1,6 +1,7 @@
 // Script objects from native code: items, walks, calls, bytes and deep copies, each run on the
 // thread of the context's view. Deep copies keep the chain of objects being copied, so that a
-// cycle ends with a RangeError instead of recursing without bound.
+// cycle ends with a RangeError instead of recursing without bound, and so does nesting deeper
+// than the bound or than the thread's stack allows.
 #include "xdomjs/runtime/script_proxy.h"
 
 #include <array>
@@ -10,6 +11,7 @@
 
 #include "html/view/ui_call.h"
 #include "tool/item_callback.h"
+#include "tool/os/stack_room.h"
 #include "tool/value/value_objects.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/node_wrappers.h"
@@ -81,7 +83,7 @@ public:
     void* identity = JS_VALUE_GET_PTR(v);
     for (void* open : chain_)
       if (open == identity) return fail("cyclic data cannot be copied");
-    if (chain_.size() >= size_t(script_proxy::max_copy_depth)) return fail("data nested too deeply to copy");
+    if (script_proxy::nested_too_deeply(chain_.size())) return fail("data nested too deeply to copy");
     chain_.push_back(identity);
     bool array = array_test > 0;
     out = array ? tool::value::make_array(0) : tool::value::make_map();
@@ -150,6 +152,11 @@ constexpr element_kind element_kinds[] = {
 constexpr size_t inline_call_arguments = 8;
 
 }  // namespace
+
+// A level costs several frames: a thread with a small stack runs out before the bound.
+bool script_proxy::nested_too_deeply(size_t depth) {
+  return depth >= size_t(max_copy_depth) || tool::stack_running_low();
+}
 
 script_proxy::script_proxy(JSContext* ctx, JSValueConst v) : ctx_(JS_DupContext(ctx)), value_(JS_DupValue(ctx, v)) {
   if (context* owner = context::of(ctx)) owner->add_proxy(this);

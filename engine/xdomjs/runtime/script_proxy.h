@@ -33,7 +33,7 @@ public:
   bool get_typed_bytes(typed_bytes& out) override;
   tool::value call(const tool::value& self, size_t argc, const tool::value* argv) override;
   bool for_each(tool::item_callback& callback) override;
-  // A deep copy into plain values; a cycle, or nesting beyond max_copy_depth, throws a
+  // A deep copy into plain values; a cycle, or nesting too deep (nested_too_deeply), throws a
   // RangeError into the context and answers false.
   bool to_value(tool::value& out) override;
   void release_value() override;
@@ -57,6 +57,9 @@ public:
   JSContext* take_context() { return std::exchange(ctx_, nullptr); }
 
   static constexpr int max_copy_depth = 256;
+  // Whether a walk that recurses per level of script data stops at this depth: past the bound,
+  // or with the thread's stack running low.
+  static bool nested_too_deeply(size_t depth);
 
   // The links of the owning context's proxy list.
   script_proxy* list_prev = nullptr;

@@ -17,6 +17,7 @@ namespace qjs {
 namespace {
 
 std::atomic<int32_t> exit_code{0};
+std::atomic<uint32_t> loops_run{0};
 
 struct layer_name {
   std::string_view name;
@@ -42,6 +43,7 @@ JSValue run(JSContext* ctx, JSValueConst, int, JSValueConst*) {
   gool::application* app = gool::application::current();
   if (!app) throw om::error("no application");
   exit_code = app->run_message_loop();
+  ++loops_run;
   return JS_NewInt32(ctx, exit_code);
 }
 
@@ -70,5 +72,7 @@ JSValue new_application_object(JSContext* ctx) {
 }
 
 int32_t standalone_exit_code() { return exit_code; }
+
+uint32_t standalone_loops_run() { return loops_run; }
 
 }  // namespace qjs

@@ -11,5 +11,7 @@ namespace qjs {
 JSValue new_application_object(JSContext* ctx);
 // The exit code of the last application.run() of the process; 0 until one returns.
 int32_t standalone_exit_code();
+// How many application.run() calls of the process have returned.
+uint32_t standalone_loops_run();
 
 }  // namespace qjs

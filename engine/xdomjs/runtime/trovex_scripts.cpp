@@ -77,7 +77,8 @@ JSValue compile_file(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv)
   tool::string url = compile_url(ctx, c, text_arg(ctx, argc, argv, 0).to_slice());
   tool::string source = c.load_module_file(url.to_slice());
   if (source.is_empty()) {
-    // A failed load leaves its error pending; an empty file is no failure.
+    // A failed load leaves its error pending, as an empty file does: the file reader refuses it.
+    // A source that served no bytes without an error compiles as an empty script.
     hvalue error = hvalue::adopt(JS_GetException(ctx));
     if (!JS_IsNull(error.get())) throw om::type_error("could not load " + quoted(url));
   }

@@ -126,7 +126,7 @@ tool::value to_value(JSContext* ctx, JSValueConst v, int depth);
 // Row 9: the script form of a CSS function value, an array with a "tag". Tagged arrays inside
 // it convert the same way, so a cycle among them ends at the depth bound.
 tool::value tagged_array_value(JSContext* ctx, JSValueConst array, JSValueConst tag, int depth) {
-  if (depth >= script_proxy::max_copy_depth) throw om::range_error("data nested too deeply to convert");
+  if (script_proxy::nested_too_deeply(size_t(depth))) throw om::range_error("data nested too deeply to convert");
   tool::string name = js_to_string(ctx, tag);
   tool::value items = tool::value::make_array(0);
   int64_t length = 0;
@@ -199,7 +199,7 @@ JSValue to_js(JSContext* ctx, const tool::value& v, int depth);
 // Arrays and maps nest through here, so data nested past the bound (or cyclic) ends in a
 // RangeError instead of recursing without end.
 JSValue item_to_js(JSContext* ctx, const tool::value& item, int depth) {
-  if (depth >= script_proxy::max_copy_depth) return JS_ThrowRangeError(ctx, "%s", "data nested too deeply to convert");
+  if (script_proxy::nested_too_deeply(size_t(depth))) return JS_ThrowRangeError(ctx, "%s", "data nested too deeply to convert");
   return to_js(ctx, item, depth + 1);
 }
 

@@ -90,9 +90,15 @@ hvalue xcontext::eval_or_throw(tool::chars text, const char* file_name, int flag
   return hvalue::adopt(result);
 }
 
+// Asked after every call into scripts: most leave no job, and then the view is not locked; a
+// rejection made there is reported now, unless a handler took it.
 void xcontext::request_job_pump() {
-  // Asked after every call into scripts: most leave no job, and then the view is not locked.
-  if (!ctx_ || !JS_IsJobPending(JS_GetRuntime(ctx_))) return;
+  if (!ctx_) return;
+  JSRuntime* rt = JS_GetRuntime(ctx_);
+  if (!JS_IsJobPending(rt)) {
+    if (runtime* r = runtime::of(rt)) r->rejections.report_when_settled(rt);
+    return;
+  }
   if (html::view* v = get_view()) v->schedule_idle_locked();
 }
 

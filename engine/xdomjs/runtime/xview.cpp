@@ -232,6 +232,7 @@ bool xview::run_pending_async_work() {
   JSContext* job_ctx = nullptr;
   if (JS_ExecutePendingJob(rt, &job_ctx) < 0 && job_ctx)
     if (context* c = context_of(d)) c->report_exception(hvalue::adopt(JS_GetException(job_ctx)).get());
+  runtime::of(rt)->rejections.report_when_settled(rt);
   return ran || JS_IsJobPending(rt);
 }
 

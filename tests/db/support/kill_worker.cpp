@@ -28,8 +28,8 @@ kill_root read_root(db::dbStore* db) {
     if (db::dbs_next_value(c)) root.t = int32_t(c->value.number);
     if (db::dbs_next_value(c)) root.numbers = c->value.number;
     if (db::dbs_next_value(c)) root.names = c->value.number;
-    db::dbs_release_load(c);
   }
+  db::dbs_release_load(c);
   return root;
 }
 
@@ -70,7 +70,7 @@ for (let t = root.t + 1; ; ++t) {
 )";
 
 const char* const script_check = R"((() => {
-  const s = storage.open(path);
+  const s = storage.open(path, readWrite);
   const root = s.root;
   if (!root) return s.close() ? -1 : "close failed";
   const t = root.t, n = (t + 1) * 10;
@@ -157,15 +157,16 @@ int run_and_kill(kill_worker worker, const char* path, int delay_us) {
   return last;
 }
 
-int check_kill_file(const char* path, std::string& problem) {
+int check_kill_file(const char* path, std::string& problem, bool read_write) {
   std::string errors;
-  db::dbStore* db = db::dbs_open(path, true, [&](int code, const char* m) { errors += std::to_string(code) + ": " + m + "; "; });
+  db::dbStore* db =
+      db::dbs_open(path, read_write, [&](int code, const char* m) { errors += std::to_string(code) + ": " + m + "; "; });
   if (!db) {
     // killed before the creation was durable: nothing was reported either
     problem = errors;
     return -2;
   }
-  if (!db::dbs_collect(db)) problem = "collection: " + errors;
+  if (read_write && !db::dbs_collect(db)) problem = "collection: " + errors;
   kill_root root = read_root(db);
   for (uint32_t index : {root.numbers, root.names}) {
     if (!problem.empty() || !index) break;
@@ -188,12 +189,13 @@ int check_kill_file(const char* path, std::string& problem) {
   return problem.empty() ? root.t : -2;
 }
 
-script_kill_check::script_kill_check(const char* path) : script_(std::make_unique<storage_script>(path)) {}
+script_kill_check::script_kill_check(const char* path, bool read_write)
+    : script_(std::make_unique<storage_script>(path)), read_write_(read_write) {}
 
 script_kill_check::~script_kill_check() = default;
 
 int script_kill_check::operator()(std::string& problem) {
-  std::string result = script_->eval(script_check);
+  std::string result = script_->eval(std::string("var readWrite = ") + (read_write_ ? "true;" : "false;") + script_check);
   char* end = nullptr;
   long t = strtol(result.c_str(), &end, 10);
   if (!result.empty() && *end == '\0') return int(t);

@@ -26,19 +26,21 @@ int run_and_kill(kill_worker worker, const char* path, int delay_us);
 
 // Opens the file as the next worker would (recovery and collection), checks the indexes
 // against the root's t and closes it; that t (-1 without a root), or -2 with problem set.
-int check_kill_file(const char* path, std::string& problem);
+// Read-only, the same checks of the last commit without recovery or collection.
+int check_kill_file(const char* path, std::string& problem, bool read_write = true);
 
 class storage_script;
 
 // The same check through "@storage", from a script context of the test program.
 class script_kill_check {
  public:
-  explicit script_kill_check(const char* path);
+  explicit script_kill_check(const char* path, bool read_write = true);
   ~script_kill_check();
   int operator()(std::string& problem);
 
  private:
   std::unique_ptr<storage_script> script_;
+  bool read_write_;
 };
 
 }  // namespace db_test

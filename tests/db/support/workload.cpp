@@ -106,7 +106,7 @@ std::string check_integrity(test_store& s, std::vector<uint32_t> reachable) {
       continue;
     }
     std::vector<uint8_t> record = s->load_object(id);
-    ranges.push_back({e & ~7u, record.size()});
+    ranges.push_back({e & ~7u, s->record_extent(uint32_t(record.size()))});
     uint32_t class_id = db::load32(record.data());
     if (class_id >= db::db_first_object_id && class_id < s->index_used() && !(s->entry(class_id) & db::db_page_object) &&
         db::load32(s->load_object(class_id).data()) == db::db_class_record)
@@ -114,7 +114,7 @@ std::string check_integrity(test_store& s, std::vector<uint32_t> reachable) {
   }
   std::sort(classes.begin(), classes.end());
   classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
-  for (uint32_t id : classes) ranges.push_back({s->entry(id) & ~7u, s->load_object(id).size()});
+  for (uint32_t id : classes) ranges.push_back({s->entry(id) & ~7u, s->record_extent(uint32_t(s->load_object(id).size()))});
   std::sort(ranges.begin(), ranges.end());
   uint64_t used = 2 * db::db_page_size / db::db_quantum;  // the header and its copy
   for (auto [start, size] : ranges) used += (size + 31) / 32;

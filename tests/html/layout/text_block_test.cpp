@@ -102,6 +102,11 @@ TEST(TextBlock, ParagraphsShowTheirLinesInTheBoxTree) {
       {"text_padded_links_around_pictures",
        "<div style='text-align:right;width:200px'><a href=p style='padding-left:10px'><img width=19 height=19></a>"
        "<a href=n style='padding:0 4px 0 10px;border-left:2px solid'><img width=19 height=19></a></div>"},
+      // The same right to left: each link's start (right) edge opens before its picture and
+      // the end (left) edge's room follows it, so the pictures stand inside their links' padding.
+      {"text_padded_links_around_pictures_rtl",
+       "<div dir=rtl style='width:200px'><a href=p style='padding-left:10px'><img width=19 height=19></a>"
+       "<a href=n style='padding:0 4px 0 10px;border-left:2px solid'><img width=19 height=19></a></div>"},
       // A block inside a padded and bordered inline element: the block's own text takes none of
       // the inline element's room, which stays on the lines around the block.
       {"text_block_inside_inline",

@@ -208,17 +208,23 @@ TEST_F(ElementDraw, AMemberShownAsAPopupIsLeftToItsWindow) {
 
 TEST_F(ElementDraw, ExtremeValuesPaintWithoutHarm) {
   ASSERT_NE(app(), nullptr);
-  // Huge and odd transforms, opacity over a huge box and filters of any size: each page
-  // paints, and what lies beside the odd box stays as drawn.
-  const char* odd[] = {
-      "transform:scale(100000)", "transform:scale(-1,1e-9)", "transform:rotate(1e9deg) translate(-1e9px,1e9px)",
-      "opacity:0.5;width:1000000px;height:1000000px", "filter:blur(100000px) drop-shadow(1e6px 1e6px 1e6px red)",
-      "transform:matrix(0,0,0,0,0,0)",
+  // Huge and odd transforms, opacity over a huge box, filters of any size and text of a size no
+  // coordinate holds: each page paints, and what lies beside the odd box stays as drawn.
+  struct odd_case {
+    const char* style;
+    const char* content;
+  } odd[] = {
+      {"transform:scale(100000)", ""}, {"transform:scale(-1,1e-9)", ""},
+      {"transform:rotate(1e9deg) translate(-1e9px,1e9px)", ""}, {"opacity:0.5;width:1000000px;height:1000000px", ""},
+      {"filter:blur(100000px) drop-shadow(1e6px 1e6px 1e6px red)", ""}, {"transform:matrix(0,0,0,0,0,0)", ""},
+      {"margin:8px;width:1e30em;height:auto;font-size:1e30pt", "x"},
+      {"float:left;width:auto;height:auto;font-size:1e30pt",
+       "x <span style='padding:0 1e30em;border:1e30px solid red;margin:0 1e30px'>y</span> z"},
   };
-  for (const char* style : odd) {
-    SCOPED_TRACE(style);
+  for (const odd_case& c : odd) {
+    SCOPED_TRACE(c.style);
     auto b = page(std::string("<div style='height:20px;background:blue'></div><div style='width:30px;height:30px;") +
-                  style + "'></div>");
+                  c.style + "'>" + c.content + "</div>");
     EXPECT_PIXEL(b.ptr(), 100, 10, blue);
   }
 }

@@ -1,8 +1,8 @@
 // Text in pixels: paragraphs laid out and shaped by the Direct2D back end and drawn from the
 // root onto white, checked by the bounds and colours of their ink: text colour, decorations
 // (solid, dotted, wavy, of the run and of an enclosing element), selection colours, both
-// ellipses, right-to-left text, translucent backgrounds behind runs and the selection drawn by
-// elements as a whole.
+// ellipses, right-to-left text, the boxes of inline elements and their fragments, translucent
+// backgrounds behind runs, the selection drawn by elements as a whole and list bullets.
 #include <string>
 #include <vector>
 
@@ -94,11 +94,97 @@ TEST_F(TextPaint, InlineBoxesTakeTheirBordersAndHorizontalPadding) {
   // Broken over two lines: the left side on the first fragment, the right one on the last.
   auto wrapped = page("<p id=p style='width:120px;line-height:40px'>ab <span style='border:2px solid blue'>cdcd efef</span></p>", 240, 80);
   EXPECT_EQ(middle_row_counts(wrapped.ptr(), bluish), (std::vector<int>{2, 2}));
-  // Right-to-left runs keep their inline boxes' edges out of their lines.
+  // Right-to-left runs take the room of their boxes' edges too.
   auto rtl_plain = page("<p id=p style='direction:rtl'>\u05d0\u05d1<span>\u05d2\u05d3</span>\u05d4</p>");
   auto rtl_padded =
       page("<p id=p style='direction:rtl'>\u05d0\u05d1<span style='padding:0 8px'>\u05d2\u05d3</span>\u05d4</p>");
-  EXPECT_EQ(ink(rtl_padded.ptr(), greyish).left, ink(rtl_plain.ptr(), greyish).left);
+  EXPECT_NEAR(ink(rtl_padded.ptr(), greyish).left, ink(rtl_plain.ptr(), greyish).left - 16, 1);
+}
+
+// The column ranges [left, right) of one row where the pixels pass.
+template <class Accept>
+std::vector<std::pair<int, int>> row_spans(gool::bitmap* b, int y, Accept accept) {
+  std::vector<std::pair<int, int>> spans;
+  for (int x = 0; x < b->width();) {
+    if (!accept(b->pixels()[size_t(y) * size_t(b->width()) + size_t(x)])) {
+      ++x;
+      continue;
+    }
+    int from = x;
+    while (x < b->width() && accept(b->pixels()[size_t(y) * size_t(b->width()) + size_t(x)])) ++x;
+    spans.push_back({from, x});
+  }
+  return spans;
+}
+
+TEST_F(TextPaint, InlineBoxFragmentsOfEveryPath) {
+  ASSERT_NE(app(), nullptr);
+  // Each paragraph's one bordered box: the widths of the sides its middle row shows, and its
+  // content inside them past the padding.
+  const std::string box = "<span style='border:2px solid blue;padding:0 6px'>";
+  const std::string clipped = "width:120px;white-space:nowrap;overflow:hidden;text-overflow:";
+  struct fragment_case {
+    const char* what;
+    std::string body;
+    std::vector<int> sides;
+  } cases[] = {
+      {"right to left",
+       "<p id=p style='direction:rtl'>\u05d0\u05d1 " + box + "\u05d2\u05d3\u05d4</span> \u05d5</p>", {2, 2}},
+      {"right-to-left text in a left-to-right line", "<p id=p>ab " + box + "\u05d2\u05d3\u05d4</span> ef</p>", {2, 2}},
+      {"before the ellipsis",
+       "<p id=p style='" + clipped + "ellipsis'>ab " + box + "cd</span> efghijklmnopqrst</p>", {2, 2}},
+      {"cut by the ellipsis", "<p id=p style='" + clipped + "ellipsis'>ab " + box + "cdefghijklmnopqrst</span></p>",
+       {2}},
+      {"in a path's tail",
+       "<p id=p style='" + clipped + "path-ellipsis'>C:\\folder\\nested\\" + box + "f</span>.txt</p>", {2, 2}},
+      {"starting with an image",
+       "<p id=p>ab " + box + "<i style='display:inline-block;width:20px;height:10px;background:red'></i>" +
+           "cd</span> ef</p>",
+       {2, 2}},
+  };
+  for (const fragment_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto b = page(c.body);
+    ink_box border = ink(b.ptr(), bluish);
+    if (border.empty()) {
+      ADD_FAILURE() << "no box";
+      continue;
+    }
+    int middle = (border.top + border.bottom) / 2;
+    auto spans = row_spans(b.ptr(), middle, bluish);
+    std::vector<int> widths;
+    for (auto [from, to] : spans) widths.push_back(to - from);
+    EXPECT_EQ(widths, c.sides);
+    if (spans.size() != 2) continue;
+    // The room: nothing inked between each side and the padding inside it.
+    gool::rect inside{spans[0].second, border.top + 2, spans[1].first, border.bottom - 2};
+    ink_box content = ink(b.ptr(), [](gool::argb p) { return inked(p) && !bluish(p); }, inside);
+    ASSERT_FALSE(content.empty());
+    EXPECT_GE(content.left, inside.left + 4) << "the start padding";
+    EXPECT_LE(content.right, inside.right - 4) << "the end padding";
+  }
+}
+
+TEST_F(TextPaint, BrokenInlineBoxesRoundOnlyTheirOuterCorners) {
+  ASSERT_NE(app(), nullptr);
+  // Left to right the first line's fragment has the start (left) corners, the second the end
+  // ones; right to left the other way round.
+  for (const char* direction : {"ltr", "rtl"}) {
+    SCOPED_TRACE(direction);
+    auto b = page(std::string("<p id=p style='width:120px;line-height:40px;direction:") + direction +
+                      "'>ab <span style='border:2px solid blue;border-radius:6px'>cdcd efef</span></p>",
+                  240, 80);
+    ink_box first = ink(b.ptr(), bluish, {0, 0, 240, 40}), last = ink(b.ptr(), bluish, {0, 40, 240, 80});
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(last.empty());
+    bool ltr = direction[0] == 'l';
+    auto square_left = [&](const ink_box& f) { return near(at(b.ptr(), f.left, f.top), blue, 40); };
+    auto square_right = [&](const ink_box& f) { return near(at(b.ptr(), f.right - 1, f.top), blue, 40); };
+    EXPECT_EQ(square_left(first), !ltr);
+    EXPECT_EQ(square_right(first), ltr);
+    EXPECT_EQ(square_left(last), ltr);
+    EXPECT_EQ(square_right(last), !ltr);
+  }
 }
 
 TEST_F(TextPaint, InlineBoxesStandWithTheirVerticallyAlignedText) {
@@ -436,6 +522,24 @@ TEST_F(TextPaint, BulletSitsBesideTheFirstLine) {
   int middle = (bullet.top + bullet.bottom) / 2;
   EXPECT_GT(middle, text.top - 4);
   EXPECT_LT(middle, text.bottom + 4);
+}
+
+TEST_F(TextPaint, BulletStaysOnTheBaselineBesideTallerInlines) {
+  ASSERT_NE(app(), nullptr);
+  // A superscript or a larger span makes the first line taller above its baseline: the bullet
+  // keeps its place against the baseline, as beside plain text.
+  auto bullet_above_baseline = [&](const std::string& text) {
+    auto b = page("<ul style='margin:0 0 0 30px;padding:0;list-style-type:disc;color:black'>"
+                  "<li id=l style='display:list-item;font:20px DejaVu Sans'>" + text + "</li></ul>",
+                  240, 80);
+    ink_box bullet = ink(b.ptr(), inked, {0, 0, 30, 80});
+    EXPECT_FALSE(bullet.empty()) << text;
+    return baseline(u"l") * 2 - (bullet.top + bullet.bottom);
+  };
+  int plain = bullet_above_baseline("size: 248 bytes");
+  EXPECT_GT(plain, 6) << "the bullet's middle stands above the baseline";
+  for (const char* text : {"size: 2<sup>48</sup> bytes", "size: <span style='font-size:40px'>2</span> bytes"})
+    EXPECT_NEAR(bullet_above_baseline(text), plain, 2) << text;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Mouse input of the view: enter before the first move, leave/out and enter/over in tree order
-// below the common ancestor, clicks on the common ancestor of press and release, triple clicks on
-// the clock, drag requests past the slop, strict capture keeping the hover, hover restyling.
+// below the common ancestor, presses, releases and clicks down the tree and back up, clicks on the
+// common ancestor of press and release, triple clicks on the clock, drag requests past the slop, strict capture keeping the hover, hover restyling.
 #include "html/dom/element.h"
 #include "html/style/style.h"
 #include "html/style/style_property.h"
@@ -67,8 +67,8 @@ TEST(ViewMouseInput, ClickGoesToTheCommonAncestorOfPressAndRelease) {
     uint32_t button;
     const char* clicks;
   } rows[] = {
-      {"same element", 5, 6, 1, "a1:255^ a:255^"},
-      {"two children", 5, 25, 1, "a:255^"},
+      {"same element", 5, 6, 1, "a:255v a1:255v a1:255^ a:255^"},
+      {"two children", 5, 25, 1, "a:255v a:255^"},
       {"secondary button", 5, 6, 2, ""},
   };
   for (const row& r : rows) {
@@ -89,9 +89,9 @@ TEST(ViewMouseInput, APressSoonAfterADoubleClickIsATripleClick) {
     int dx;
     const char* presses;
   } rows[] = {
-      {"within time and slop", 100, 3, "a1:15^ a:15^ a1:4^ a:4^"},
-      {"too late", 400, 0, "a1:4^ a:4^"},
-      {"too far", 100, 4, "a1:4^ a:4^"},
+      {"within time and slop", 100, 3, "a:15v a1:15v a1:15^ a:15^ a:4v a1:4v a1:4^ a:4^"},
+      {"too late", 400, 0, "a:4v a1:4v a1:4^ a:4^"},
+      {"too far", 100, 4, "a:4v a1:4v a1:4^ a:4^"},
   };
   for (const row& r : rows) {
     input_page p(mouse_markup);
@@ -170,7 +170,8 @@ TEST(ViewMouseInput, ElementsRemovedDuringDispatchGetNothingMore) {
   p.log.takes = {"a1:4"};
   p.log.take();
   html::element_handle a(p.at(u"a"));
-  // a1's handler answers; then a is taken out before the bubbling reaches it.
+  // a1's handler answers; then a, which the press passed on its way down, is taken out before
+  // the bubbling reaches it.
   class remover : public html::ctl {
   public:
     explicit remover(html::element* gone) : gone(gone) { subscriptions = 0x1; }
@@ -182,7 +183,7 @@ TEST(ViewMouseInput, ElementsRemovedDuringDispatchGetNothingMore) {
   };
   p.at(u"a1")->attach_behavior(p.v(), new remover(a.ptr()));
   p.down(10, 5);
-  EXPECT_EQ(p.log.take(), "a1:4^");
+  EXPECT_EQ(p.log.take(), "a:4v a1:4v a1:4^");
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // waits built on them, and the pending restyle root that state changes record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "html/dom/document.h"
 #include "html/dom/dom_fixture.h"
@@ -80,6 +83,30 @@ TEST(ViewPosted, ACallFromAnotherThreadWaitsForTheDrain) {
   v->drain_posted(true);
   caller.join();
   EXPECT_EQ(ran, 1);
+}
+
+// The waiter is woken by the work's end rather than by polling: a thread that drains at once
+// makes a waited call far shorter than one sleep of the old polling (a millisecond).
+TEST(ViewPosted, AWaitedCallReturnsWhenItsWorkEnds) {
+  tool::handle<test_view> v(new test_view());
+  std::atomic<bool> finished{false};
+  std::vector<double> ms;
+  std::thread caller([&] {
+    for (int i = 0; i < 31; ++i) {
+      auto begin = std::chrono::steady_clock::now();
+      v->call([] {}, true);
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    }
+    finished = true;
+  });
+  // The view's thread drains as soon as work is queued.
+  while (!finished.load()) {
+    if (v->idle_requests.exchange(0) != 0) v->drain_posted(true);
+    std::this_thread::yield();
+  }
+  caller.join();
+  std::nth_element(ms.begin(), ms.begin() + 15, ms.end());
+  EXPECT_LT(ms[15], 0.5) << "median of a waited call, in ms";
 }
 
 // A caller on another thread whose call the test thread decides the fate of.

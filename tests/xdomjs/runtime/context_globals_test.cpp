@@ -36,4 +36,29 @@ TEST(ContextGlobals, TheDocumentScope) {
   for (const auto& c : cases) EXPECT_EQ(page.eval(c.expression), c.expected) << c.expression;
 }
 
+// The document's listeners through the globals, in the table's places, and a dispatch to an
+// element that the document hears as the event bubbles up.
+TEST(ContextGlobals, ListenerFunctionsOfTheDocument) {
+  scripted_page page("<html><body><p id=a>x</p></body></html>");
+  page.eval("var log = [], a = document.getElementById('a'), heard = e => { log.push(e.type); };");
+  struct {
+    const char* expression;
+    const char* expected;
+  } cases[] = {
+      {"let names = Object.getOwnPropertyNames(globalThis), at = names.indexOf('scrollTo');"
+       "names.slice(at, at + 5).join()",
+       "scrollTo,addEventListener,removeEventListener,dispatchEvent,evalModule"},
+      {"[addEventListener.length, removeEventListener.length, dispatchEvent.length].join()", "3,3,3"},
+      {"addEventListener('ping', heard) === document", "true"},
+      {"dispatchEvent(a, new Event('ping', {bubbles: true})); log.join()", "ping"},
+      {"removeEventListener('ping', heard) === document", "true"},
+      {"log = []; dispatchEvent(a, new Event('ping', {bubbles: true})); log.length", "0"},
+      {"addEventListener('ping', heard, {once: true}); dispatchEvent(null, new Event('ping'))", "false"},
+      {"try { dispatchEvent(5, new Event('ping')) } catch (e) { e.message }", "Element expected"},
+      {"try { dispatchEvent(a) } catch (e) { e.message }", "Event was deleted"},
+      {"dispatchEvent(a, new Event('ping', {bubbles: true}), true)", "false"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(page.eval(c.expression), c.expected) << c.expression;
+}
+
 }  // namespace

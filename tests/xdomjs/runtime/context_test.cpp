@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "xdomjs/runtime/idle_pump.h"
 #include "xdomjs/script_view_fixture.h"
 #include "xdomjs/runtime/om_error.h"
 #include "xdomjs/runtime/runtime.h"
@@ -93,6 +94,28 @@ TEST(ScriptContext, UnhandledRejectionsSayWhatTheyAre) {
   page.ctx->report_unhandled_rejection(reason);
   JS_FreeValue(page.js(), reason);
   EXPECT_EQ(page.view->sink->all(), "Unhandled promise rejection: nobody caught me");
+}
+
+// A rejection is reported only when no handler has taken it by the time the jobs have run: a
+// catch added later in the same script, an await, or a handler added by a later job keep it quiet.
+TEST(ScriptContext, OnlyRejectionsStillUnhandledOnceTheJobsRanAreReported) {
+  struct {
+    const char* script;
+    const char* reported;
+  } cases[] = {
+      {"const p = Promise.reject('caught later'); p.catch(() => {});", ""},
+      {"(async () => { try { await Promise.reject('awaited'); } catch (e) {} })();", ""},
+      {"const q = Promise.reject('caught by a job'); Promise.resolve().then(() => q.catch(() => {}));", ""},
+      {"Promise.reject('nobody'); Promise.reject('caught').catch(() => {});", "Unhandled promise rejection: nobody"},
+      {"Promise.resolve().then(() => { throw 'in a job'; });", "Unhandled promise rejection: in a job"},
+  };
+  for (const auto& c : cases) {
+    scripted_page page("<html><body></body></html>");
+    page.eval("globalThis.console = undefined;");
+    page.eval(c.script);
+    for (int turn = 0; turn < 3; ++turn) qjs::idle_pump();
+    EXPECT_EQ(page.view->sink->all(), c.reported) << c.script;
+  }
 }
 
 TEST(ScriptContext, TheOutputHandlerTakesDebugOutputFirst) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "xdomjs/runtime/idle_pump.h"
 #include "xdomjs/script_view_fixture.h"
 #include "xdomjs/runtime/runtime.h"
 
@@ -119,6 +120,8 @@ TEST_F(Modules, TheModuleUrlResolverRedirectsImports) {
 TEST_F(Modules, ASynchronousImportOfAMissingModuleAnswersUndefined) {
   qjs::hvalue missing = page.ctx->load_module_url(tool::chars("js/nothing.js"));
   EXPECT_TRUE(JS_IsUndefined(missing.get()));
+  // The rejection is reported once the jobs have run and no handler took it.
+  qjs::idle_pump();
   std::string out = page.view->sink->all();
   EXPECT_NE(out.find("Unhandled promise rejection"), std::string::npos) << out;
 }

@@ -85,7 +85,8 @@ TEST_F(ScriptDelivery, ListenersPropertiesAndClassMethodsInOrder) {
 }
 
 // Capture listeners hear the sinking pass only, and "on ~" methods; handler properties never do.
-// A container's mouse handler property hears presses on its children, the first of its names only.
+// A press goes down through the container, whose capture listener hears it there; its mouse
+// handler property hears presses on its children, the first of its names only.
 TEST_F(ScriptDelivery, PhasesAndHandlerProperties) {
   open("box.on('^ping', e => note('capture ' + e.eventPhase));"
        "box.on('ping', e => note('bubble ' + e.eventPhase));"
@@ -95,25 +96,76 @@ TEST_F(ScriptDelivery, PhasesAndHandlerProperties) {
        "class Box extends Element { 'on ~ping'(e) { note('sinking method'); } 'on ping'(e) { note('method'); } }"
        "Object.setPrototypeOf(box, Box.prototype);"
        "box.onmousedown = e => note('property');"
-       "box.onMouseDown = e => note('camel property');");
+       "box.onMouseDown = e => note('camel property');"
+       "box.addEventListener('mousedown', e => note('capture press ' + e.eventPhase), true);");
   eval("item.dispatchEvent(new Event('ping', {bubbles: true}))");
   EXPECT_EQ(take_log(), "capture 1,sinking method,target sinking 1,target 2,bubble 3,method");
   click_item();
-  EXPECT_EQ(take_log(), "property");
+  EXPECT_EQ(take_log(), "capture press 1,property");
 }
 
-// A listener that throws is reported and removed; a once listener goes after its call, also
-// when it threw; answers other than true do not take the event.
-TEST_F(ScriptDelivery, ThrowingAndOnceListeners) {
+// A once listener goes after its call, also when it threw; answers other than true do not take
+// the event.
+TEST_F(ScriptDelivery, OnceListenersAndAnswersThatTakeNothing) {
   open("item.on('click', e => note('kept'));"
-       "item.on('click', e => { note('thrower'); throw new Error('listener broke'); });"
-       "item.once('click', e => { note('once'); return 1; });"
+       "item.once('click', e => { note('once'); throw new Error('once broke'); });"
+       "item.on('click', e => 1);"
        "item.on('click', e => 'yes');");
   click_item();
-  EXPECT_EQ(take_log(), "once,thrower,kept");
-  EXPECT_NE(reported().find("listener broke"), std::string::npos);
+  EXPECT_EQ(take_log(), "once,kept");
+  EXPECT_NE(reported().find("once broke"), std::string::npos);
   click_item();
   EXPECT_EQ(take_log(), "kept");
+}
+
+// Whatever throws, on every path an event takes to script, is reported with its file and line,
+// and delivery goes on: to the next listener of that event, and to every later event.
+TEST_F(ScriptDelivery, AFailingHandlerIsReportedAndDeliveryGoesOn) {
+  open_page(
+      "<html><head><style>body { margin: 0 } div, span { display: block; height: 20px }</style></head><body>\n"
+      "<div id=box><span id=item>i</span></div><input id=field><script>\n"
+      "var log = []; function note(s) { log.push(s); } var box = document.getElementById('box'), item = document.getElementById('item'), field = document.getElementById('field');\n"
+      "item.on('click', e => note('after listener'));\n"
+      "item.on('click', e => { note('listener'); throw new Error('from a listener'); });\n"
+      "item.onclick = e => { note('property'); throw new Error('from a property'); };\n"
+      "box.addEventListener('click', e => note('after capture'), true);\n"
+      "box.addEventListener('click', e => { note('capture'); throw new Error('from a capture listener'); }, true);\n"
+      "field.on('change', e => { note('change ' + field.value); throw new Error('from a change'); });\n"
+      "item.on('ping', e => { note('ping'); throw new Error('from a posted event'); });\n"
+      "function posted() { note('posted'); throw new Error('from a posted function'); }\n"
+      "</script></body></html>");
+  item = w->get_document()->find_by_id(u"item");
+  ASSERT_NE(item, nullptr);
+  static const struct {
+    const char* error;
+    const char* line;
+  } click_errors[] = {
+      {"from a capture listener", "page.htm:8)"}, {"from a listener", "page.htm:5)"}, {"from a property", "page.htm:6)"}};
+  for (int round = 0; round < 2; ++round) {
+    click_item();
+    EXPECT_EQ(take_log(), "capture,after capture,listener,after listener,property") << round;
+    std::string text = reported();
+    for (const auto& e : click_errors) {
+      size_t at = text.find(e.error);
+      ASSERT_NE(at, std::string::npos) << round << ": " << e.error << " in\n" << text;
+      EXPECT_EQ(text.find(e.line, at), text.find("page.htm:", at)) << round << ": " << e.error << " in\n" << text;
+    }
+    eval("item.postEvent(new Event('ping')); item.post(posted)");
+    settle();
+    EXPECT_EQ(take_log(), "ping,posted") << round;
+    text = reported();
+    EXPECT_NE(text.find("from a posted event"), std::string::npos) << round << text;
+    EXPECT_NE(text.find("page.htm:10)"), std::string::npos) << round << text;
+    EXPECT_NE(text.find("page.htm:11)"), std::string::npos) << round << text;
+  }
+  winapi_testing::click(screen(10, 30));
+  settle();
+  for (const char16_t* typed : {u"a", u"b"}) {
+    winapi_testing::type_text(typed);
+    settle();
+    EXPECT_EQ(take_log(), std::string("change ") + (typed[0] == u'a' ? "a" : "ab"));
+    EXPECT_NE(reported().find("page.htm:9)"), std::string::npos);
+  }
 }
 
 // A key that script takes never becomes a default key command.

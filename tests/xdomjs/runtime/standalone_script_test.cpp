@@ -80,4 +80,27 @@ TEST(StandaloneScript, HomeUrlsReadBesideTheExecutable) {
   mswin::application::release_instance();
 }
 
+// A script that fails ends with 1, however it failed; one that quits its message loop keeps the
+// code it quit with, also when it failed afterwards.
+TEST(StandaloneScript, AFailedScriptExitsWithOne) {
+  mswin::application::instance();
+  auto loader = loader_of({
+      {"this://app/throws.js", "throw new Error('stop');"},
+      {"this://app/syntax.js", "let = ;"},
+      {"this://app/unlinked.js", "import { nothing } from './absent.js'; nothing();"},
+      {"this://app/rejects.js", "Promise.reject(new Error('nobody caught it'));"},
+      {"this://app/late.js", "Promise.resolve().then(() => application.quit(4)); application.run(); throw new Error('after');"},
+      {"this://app/fine.js", "Promise.reject(1).catch(() => {});"},
+  });
+  struct {
+    const char* url;
+    int exit_code;
+  } cases[] = {
+      {"this://app/throws.js", 1},  {"this://app/syntax.js", 1}, {"this://app/unlinked.js", 1},
+      {"this://app/rejects.js", 1}, {"this://app/late.js", 4},   {"this://app/fine.js", 4},
+  };
+  for (const auto& c : cases) EXPECT_EQ(qjs::run_standalone_script(tool::chars(c.url), loader), c.exit_code) << c.url;
+  mswin::application::release_instance();
+}
+
 }  // namespace

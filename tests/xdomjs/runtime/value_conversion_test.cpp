@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/small_stack.h"
 #include "tool/value/value_objects.h"
 #include "xdomjs/runtime/om_error.h"
 #include "xdomjs/runtime/runtime.h"
@@ -223,6 +224,48 @@ TEST_F(ValueConversion, NestedTaggedArraysAndNativeDataAreBoundedToo) {
   EXPECT_TRUE(JS_IsException(qjs::value_to_js(ctx, deep)));
   qjs::hvalue thrown = qjs::hvalue::adopt(JS_GetException(ctx));
   EXPECT_EQ(text_of(thrown.get()).substr(0, 11), "RangeError:");
+}
+
+// On a thread with a small stack, data nested less deeply than the bound still ends every walk
+// that recurses per level in a RangeError before the stack runs out: the engine's conversions
+// both ways, the deep copy, and JSON.stringify of an object 200,000 levels deep.
+TEST(ValueConversionDepth, DeepDataEndsInARangeErrorOnASmallStack) {
+  test_support::run_on_small_stack(
+      [] {
+        JSContext* ctx = JS_NewContext(qjs::runtime::current().engine);
+        auto run = [ctx](const char* text) {
+          return qjs::hvalue::adopt(JS_Eval(ctx, text, strlen(text), "depth.js", JS_EVAL_TYPE_GLOBAL));
+        };
+        auto thrown = [ctx] {
+          qjs::hvalue e = qjs::hvalue::adopt(JS_GetException(ctx));
+          return std::string(qjs::js_to_string(ctx, e.get()).c_str()).substr(0, 11);
+        };
+        EXPECT_EQ(std::string(qjs::js_to_string(ctx, run("let o = {}; for (let i = 0; i < 200000; i++) o = {a: o};"
+                                                          "try { JSON.stringify(o) } catch (e) { e.name }")
+                                                          .get())
+                                  .c_str()),
+                  "RangeError");
+        constexpr int levels = qjs::script_proxy::max_copy_depth - 6;
+        std::string nest = "let d = 1; for (let i = 0; i < " + std::to_string(levels) + "; i++) d = {d}; d";
+        value proxied = qjs::js_to_value(ctx, run(nest.c_str()).get());
+        value copy;
+        EXPECT_FALSE(proxied.get_object()->to_value(copy));
+        EXPECT_EQ(thrown(), "RangeError:") << "the deep copy";
+        std::string tagged = "let t = [1]; t.tag = 'rgb'; for (let i = 0; i < " + std::to_string(levels) +
+                             "; i++) { const n = [t]; n.tag = 'rgb'; t = n; } t";
+        EXPECT_THROW(qjs::js_to_value(ctx, run(tagged.c_str()).get()), qjs::om::range_error);
+        value deep = value::make_int(1);
+        for (int i = 0; i < levels; ++i) {
+          value outer = value::make_array(0);
+          outer.push(deep);
+          deep = outer;
+        }
+        EXPECT_TRUE(JS_IsException(qjs::value_to_js(ctx, deep)));
+        EXPECT_EQ(thrown(), "RangeError:") << "native data to script";
+        proxied = value();
+        JS_FreeContext(ctx);
+      },
+      test_support::deep_chain_stack);
 }
 
 TEST_F(ValueConversion, ProxiesThatThrowFromTheArrayTestLeaveNothingPending) {
