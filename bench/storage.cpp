@@ -436,8 +436,8 @@ std::vector<int> sizes_asked() {
 void register_all() {
   for (int n : sizes_asked()) register_size<ours::write, ours::lookups, ours::range>(n);
   const int n = script_records;
-  timed(step_name("script_write", n), [n](benchmark::State& s) { write_step<script_write>(s, "script", n); });
-  timed(step_name("script_lookups", n, "_cold"), [n](benchmark::State& s) {
+  timed(step_name("script_write", n), [](benchmark::State& s) { write_step<script_write>(s, "script", n); });
+  timed(step_name("script_lookups", n, "_cold"), [](benchmark::State& s) {
     read_step<script_write, script_lookups>(s, "script", n, expected(0, n), true);
   });
 }
