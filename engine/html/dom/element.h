@@ -47,6 +47,7 @@ class document_fragment;
 class element_class;
 struct image_ref;
 class event;
+class floats_ctx;
 class layout_data;
 class matched_styles;
 class block_layout_data;
@@ -1348,6 +1349,9 @@ public:
   float get_baseline(view* v);
   // Places a float that starts the element's content in block's floats context; always false.
   virtual bool place_leading_float(view* v, element* block);
+  // The element's floats context; made, spanning its content, when asked to create and the
+  // element has layout data of its own (layout/floats_ctx.cpp).
+  floats_ctx* ensure_floats_context(view* v, bool create);
   // The element's offset from the element that roots its window; the window's vertical
   // offset of it, 0 without one.
   virtual int window_offset(view* v, gool::point& out);
