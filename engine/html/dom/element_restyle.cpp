@@ -147,7 +147,7 @@ void element::drop_layout(view*) {
 
 void element::refresh(view* v, int) {
   if (!v) return drop_style_resources();
-  v->refresh_element(this, border_box(v));
+  v->refresh_element_area(this, border_box(v));
   request_restyle(v);
 }
 

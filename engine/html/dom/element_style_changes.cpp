@@ -91,7 +91,7 @@ void repaint_ink_area(element* e, view* v) {
   if (!clip) return;
   gool::rect area = clip->outline_box(v, 0);
   area.unite(clip->ink_box(v));
-  v->refresh_element(clip, area);
+  v->refresh_element_area(clip, area);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void document::create_layout_object(view* v) {
 }
 
 void document::drop_layout(view* v) {
-  if (v && has_flag(flag::has_layout_object) && is_layout_valid()) v->refresh_element(this, {});
+  if (v && has_flag(flag::has_layout_object) && is_layout_valid()) v->refresh_element_area(this, {});
   element::drop_layout(v);
 }
 
