@@ -828,7 +828,7 @@ public:
   virtual void on_lang_changed(view* v);
   virtual void on_theme_changed(view* v);
   // Each displayed layout child is restyled now.
-  void restyle_children(view* v);
+  void restyle_displayed_children(view* v);
   // Clears the element's styles and marks it for a restyle, with every styled element below.
   void drop_subtree_styles();
   // ---- Pending updates (view/view_update.cpp) ----
@@ -1367,6 +1367,10 @@ private:
   bool after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v);
   // The walk of invalidate_style; styles false keeps the styles and what they cached.
   void invalidate_subtree(view* v, bool deep, bool styles);
+  // The child steps of first_line_y and last_line_metrics: the first (the last) child in
+  // normal flow that has a line gives it, moved by the child's offset (element_flow_queries.cpp).
+  bool first_line_child(view* v, int& y);
+  bool last_line_child(view* v, int& y, int& below, int& baseline);
   // Steps of move_caret_in_layout (dom/element_caret_moves.cpp).
   bool move_caret_vertically(view* v, bookmark& b, bool down, gool::point p);
   bool move_caret_by_word(view* v, bookmark& b, bool right);

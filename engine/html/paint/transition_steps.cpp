@@ -332,7 +332,7 @@ int css_std_property_animator::show_animated_style(view* v, element* e, context_
     v->request_update(e, kind);
   else
     v->refresh_element_area(e, gool::rect());
-  if (kind && change.inherited) e->restyle_children(v);
+  if (kind && change.inherited) e->restyle_displayed_children(v);
   return kind;
 }
 
