@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,9 +30,11 @@ public:
   std::filesystem::path program() const;
   std::filesystem::path program_with_archive(const std::filesystem::path& packed) const;
   std::filesystem::path program_with_bytes(const std::string& appended) const;
-  // Runs the program in the folder with the arguments and extra environment variables.
+  // Runs the program in the folder with the arguments and extra environment variables; `seen`,
+  // when given, is called with the output so far each time more of it arrives.
   run_result run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                 const std::vector<std::pair<std::string, std::string>>& environment = {}) const;
+                 const std::vector<std::pair<std::string, std::string>>& environment = {},
+                 const std::function<void(const std::string&)>& seen = nullptr) const;
 
 private:
   std::filesystem::path path_;
