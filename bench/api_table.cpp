@@ -1,8 +1,8 @@
 // The engine function table against peers doing the same work in one run:
 // - walking a document element by element through the table (first child, next sibling,
 //   parent) and querying its "p" elements, on the view's thread, against libxml2's tree API
-//   walking and filtering the same tree; the document has 16,000 elements, the most the handle
-//   table's 16,384 slots can name at once (every element walked keeps its handle);
+//   walking and filtering the same tree; the document has 100,000 elements, each of which keeps
+//   the handle the walk gave it, so the table grows to hold them all;
 // - a call marshalled from another thread to a window's thread (post, wake, run, wait) against
 //   GLib's g_main_context_invoke_full handing a function to a thread running a GMainLoop and
 //   waiting on a condition for it;
@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int sections = 160;
+constexpr int sections = 1000;
 constexpr int per_section = 99;
 constexpr int elements_in_document = sections * (per_section + 1);
 constexpr int marshalled_calls = 200;

@@ -128,7 +128,11 @@ void write(const std::string& path, int records) {
 database open(const std::string& path) {
   database d{db::dbs_open(path.c_str(), false), 0, 0};
   db::dbLoadCursor* c = db::dbs_load(d.db, db::dbs_root(d.db));
-  if (!c || !db::dbs_next_field(c)) return d;
+  if (!c) return d;
+  if (!db::dbs_next_field(c)) {
+    db::dbs_release_load(c);
+    return d;
+  }
   db::dbs_next_value(c);
   d.by_number = c->value.number;
   db::dbs_next_value(c);
@@ -139,7 +143,11 @@ database open(const std::string& path) {
 
 void read_record(db::dbStore* db, uint32_t id, digest& d) {
   db::dbLoadCursor* c = db::dbs_load(db, id);
-  if (!c || !db::dbs_next_field(c)) return;
+  if (!c) return;
+  if (!db::dbs_next_field(c)) {
+    db::dbs_release_load(c);
+    return;
+  }
   int n = 0;
   size_t name = 0, text = 0;
   for (uint32_t pair = 0, count = c->value.number; pair < count; ++pair) {
@@ -428,8 +436,8 @@ std::vector<int> sizes_asked() {
 void register_all() {
   for (int n : sizes_asked()) register_size<ours::write, ours::lookups, ours::range>(n);
   const int n = script_records;
-  timed(step_name("script_write", n), [n](benchmark::State& s) { write_step<script_write>(s, "script", n); });
-  timed(step_name("script_lookups", n, "_cold"), [n](benchmark::State& s) {
+  timed(step_name("script_write", n), [](benchmark::State& s) { write_step<script_write>(s, "script", n); });
+  timed(step_name("script_lookups", n, "_cold"), [](benchmark::State& s) {
     read_step<script_write, script_lookups>(s, "script", n, expected(0, n), true);
   });
 }

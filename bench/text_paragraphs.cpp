@@ -137,7 +137,7 @@ size_t our_paragraphs(int width) {
     if (width > 0) {
       p->layout = flow;
       flow->content_width = width;
-      flow->layout_lines(c.view.ptr(), p.ptr());
+      flow->layout_lines(c.view.ptr(), p.ptr(), c.view->get_floats_place(p.ptr()));
       lines += flow->lines.length();
     }
     benchmark::DoNotOptimize(flow->glyph_data.length());

@@ -77,9 +77,16 @@ function(velko_npm_packages)
   endforeach()
 endfunction()
 
+# velko_npm_package_folder(<name> <version> <out-var>) sets <out-var> to the folder the package
+# is unpacked into, without unpacking it.
+function(velko_npm_package_folder name version out_var)
+  velko_npm_prefix(${name}@${version} prefix)
+  set(${out_var} ${prefix}/node_modules/${name} PARENT_SCOPE)
+endfunction()
+
 # velko_npm_package(<name> <version> <out-var>) sets <out-var> to the unpacked package folder.
 function(velko_npm_package name version out_var)
   velko_npm_packages(${name}@${version})
-  velko_npm_prefix(${name}@${version} prefix)
-  set(${out_var} ${prefix}/node_modules/${name} PARENT_SCOPE)
+  velko_npm_package_folder(${name} ${version} folder)
+  set(${out_var} ${folder} PARENT_SCOPE)
 endfunction()

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int faces_per_application = 32;
+
 const std::vector<uint8_t>& d2d_installed_font() {
   static const std::vector<uint8_t> bytes = [] {
     std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
@@ -36,11 +38,14 @@ std::vector<uint8_t> d2d_font_bytes(FuzzedDataProvider& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Every face the application accepts stays for its life, with its own copy of the bytes (most
+  // runs add one, some 2 MB): the faces go with the application every so many runs.
+  static int serial = 0;
+  if (++serial % faces_per_application == 0) mswin::application::release_instance();
   auto* app = static_cast<d2d::application*>(mswin::application::instance());
   if (!app) return 0;
   FuzzedDataProvider in(data, size);
-  static int serial = 0;
-  std::u16string family = u"Fuzzed Face " + std::u16string(1, char16_t(u'A' + serial++ % 26));
+  std::u16string family = u"Fuzzed Face " + std::u16string(1, char16_t(u'A' + serial % 26));
   int weight = in.ConsumeIntegralInRange(100, 900);
   bool italic = in.ConsumeBool();
   float em = in.ConsumeFloatingPoint<float>();

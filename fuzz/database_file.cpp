@@ -99,11 +99,12 @@ const std::vector<uint8_t>& valid_file() {
 
 void read_object(db::dbStore& store, uint32_t id, std::vector<std::pair<uint8_t, uint32_t>>& refs) {
   db::dbLoadCursor* c = db::dbs_load(&store, id);
-  // a body with no field releases the cursor itself
-  if (!c || !db::dbs_next_field(c)) return;
-  do {
-    if (db::is_reference(c->value.type) && refs.size() < 64) refs.push_back({c->value.type, c->value.number});
-  } while (db::dbs_next_value(c));
+  if (!c) return;
+  if (db::dbs_next_field(c)) {
+    do {
+      if (db::is_reference(c->value.type) && refs.size() < 64) refs.push_back({c->value.type, c->value.number});
+    } while (db::dbs_next_value(c));
+  }
   db::dbs_release_load(c);
 }
 

@@ -36,6 +36,9 @@ void check_step(const input_step& s) {
       // at most four bytes a code point
       if (s.amount < 1 || s.amount > 256 || s.name.empty() || s.name.size() > size_t(s.amount) * 4) std::abort();
       break;
+    case input_step::kind::freeze:
+      if (s.amount != 0 || !s.name.empty()) std::abort();
+      break;
   }
 }
 

@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   block->layout = flow;
   flow->content_width = in.ConsumeIntegralInRange(0, 2000);
   flow->apply_letter_spacing(view.ptr(), block.ptr());
-  flow->layout_lines(view.ptr(), block.ptr());
+  flow->layout_lines(view.ptr(), block.ptr(), view->get_floats_place(block.ptr()));
   uint32_t line_char = 0;
   for (const html::tflow::text_line& l : flow->lines) {
     if (l.first_char != line_char || l.end_char <= l.first_char || l.height < 0) std::abort();

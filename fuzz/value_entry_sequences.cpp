@@ -17,7 +17,6 @@ void invoke(void*, uint32_t argc, const trovex_value* argv, trovex_value* result
 void release(void* tag) { --*static_cast<int*>(tag); }
 
 int32_t stop_at_second(void* tag, const trovex_value*, const trovex_value*) { return ++*static_cast<int*>(tag) < 2; }
-void take_name(const char*, uint32_t, void*) {}
 
 int32_t index_from(fuzz_bytes& in) {
   static const int32_t extremes[] = {INT32_MIN, INT32_MAX, INT32_MIN + 1, 1 << 20};
@@ -51,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         api->value_parse_text(leaf, text, count, in.small(5));
         break;
       }
-      case 3: api->value_make_int64(leaf, int64_t(in.word()), in.small(21), in.small(2));  // no asset pointers break;
+      case 3: api->value_make_int64(leaf, int64_t(in.word()), in.small(21), in.small(2)); break;  // no asset pointers
       case 4: api->value_put_item_at(t, index_from(in), leaf); break;
       case 5: api->value_put_key(t, leaf, &leaves[in.small(4)]); break;
       case 6: api->value_item_at(t, index_from(in), &out); break;

@@ -17,6 +17,7 @@ public:
   using websocket_connection::websocket_connection;
 
   void open() {
+    set_target(tool::url(tool::chars("ws://fuzz.test/")));  // a client without one refuses to connect
     on_connected();  // makes the key; not connected, so nothing is written
     std::string response = "HTTP/1.1 101 Switching Protocols\r\nSec-WebSocket-Accept: ";
     response += http::websocket_accept_for(handshake_key()).c_str();

@@ -4,21 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-# Peers that only the benchmarks measure against.
-bench_packages=(libpango1.0-dev)
+# Peers that only the benchmarks run (the libraries they link, scripts/setup.sh installs).
 # Peers of the page painting and hover benchmarks: headless Chromium (driven over its
 # remote-debugging pipe for hover) and wkhtmltoimage.
-bench_packages+=(chromium-headless-shell wkhtmltopdf)
-# The layout and text page benchmarks' peer.
-bench_packages+=(liblitehtml-dev)
-# The function table's marshalled calls measure against GLib's main-context hand-off.
-bench_packages+=(libglib2.0-dev)
-# The SVG documents benchmark's peer: librsvg's C API.
-bench_packages+=(librsvg2-dev)
-# The object database's peer: SQLite's C interface.
-bench_packages+=(libsqlite3-dev)
-# The popup benchmark's peer, GTK 3's menus, in the X server it starts: Xvfb.
-bench_packages+=(libgtk-3-dev xvfb)
+bench_packages=(chromium-headless-shell wkhtmltopdf)
+# (The X server in which the popup benchmark shows GTK 3's menus, its peer, is Xvfb, which
+# setting up installs.)
 # The spell checker's peer: Hunspell's own command.
 bench_packages+=(hunspell)
 bench_missing=()

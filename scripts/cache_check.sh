@@ -2,7 +2,7 @@
 # Proves that a clone in another folder takes every compiled unit from the compiler cache: copies
 # this checkout to a temporary folder, configures the test build there and compiles every unit
 # (without linking) against the same cache; a unit that misses fails the check. The only units
-# allowed to miss are single files given the build tree's own location (a definition naming a
+# allowed to miss are single files given the clone's own location (a definition naming it or a
 # path inside it), whose objects differ by that path; a unity batch never may. Those are not
 # asked for (some are still made, as what other steps need).
 # A unit can also miss because the cache no longer holds it (a shared cache drops and rewrites
@@ -31,7 +31,7 @@ compile_in() {
     # Every unit, but the single files given the clone's own location, which cannot hit.
     mapfile -t units < <(comm -23 \
       <(ninja -C "$clone/build/test" -t targets all | sed -n 's/^\(.*\.o\): C[A-Z]*_COMPILER__.*/\1/p' | sort) \
-      <(ninja -C "$clone/build/test" -t commands all | grep -F "=\\\"$clone/" | grep -v /unity/ |
+      <(ninja -C "$clone/build/test" -t commands all | grep -F -e "=\\\"$clone/" -e "=\\\"$clone\\\"" | grep -v /unity/ |
         sed -n 's/.* -o \([^ ]*\.o\) .*/\1/p' | sort))
   fi
   # Each compile writes its own log (a shared log file interleaves the lines of parallel
@@ -50,7 +50,7 @@ compile_in() {
       n++
       if (hit) { hits++; return }
       source = command; sub(/.* -c /, "", source); sub(/ .*/, "", source)
-      if (index(command, "=\"" clone "/") > 0 && command !~ /\/unity\//) {
+      if ((index(command, "=\"" clone "/") > 0 || index(command, "=\"" clone "\"") > 0) && command !~ /\/unity\//) {
         print "compiled for its location: " source; return
       }
       print object > missed

@@ -15,6 +15,9 @@ packages=(
   # client libraries and the font configuration's XML parser
   libx11-dev libxcb1-dev libxau-dev libxdmcp-dev libxrender-dev libxfixes-dev libexpat1-dev
   libsdl2-dev
+  # real windows without a desktop: the X server the clipboard test starts for itself (and the
+  # README's way to watch windows), and the desktop clipboard's other end in that test
+  xvfb xclip
   # style sheets: the CSS parser and selector engine the style sheet code is measured against,
   # and real sheets for fixtures, fuzz seeds and benchmarks
   libmodest-dev libjs-bootstrap5 libjs-bootstrap4 libjs-jquery-ui node-normalize.css fonts-font-awesome
@@ -51,6 +54,9 @@ packages=(
   # screen readers on Linux: the accessibility toolkit and its bus bridge, and the bus, its
   # launcher and the client library of the bridge's test
   libatk1.0-dev libatk-bridge2.0-dev libatspi2.0-dev at-spi2-core dbus-daemon
+  # the benchmarks' peers that their programs compile against (the test build compiles them
+  # too): Pango, GLib, librsvg, SQLite and GTK 3
+  libpango1.0-dev libglib2.0-dev librsvg2-dev libsqlite3-dev libgtk-3-dev
 )
 
 # one query for all of them (one each takes seconds)

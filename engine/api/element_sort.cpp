@@ -109,6 +109,9 @@ int32_t element_sort_children(trovex_handle element, uint32_t first, uint32_t en
       if (n->is_element()) items.push({n, handle_of(n.ptr())});
     size_t from = std::min<size_t>(first, items.length()), to = std::min<size_t>(end, items.length());
     if (from >= to) return int32_t(ok);
+    // The comparator names the children by their handles: with the table full, nothing moves.
+    for (size_t i = from; i < to; ++i)
+      if (!items[i].handle) return int32_t(failed);
     child_sorter(items, compare, param).sort(from, to);
     rebuild_children(e, items);
     e->restyle_now(v);

@@ -68,6 +68,8 @@ int32_t element_insert_into(trovex_handle element, trovex_handle parent, int32_t
   if (!v) return invalid_handle;
   if (index < 0) return invalid_argument;
   return on_view_thread(v.ptr(), [e, p, v, index] {
+    // An element moves within its document, or comes from none.
+    if (of_another_document(e.ptr(), p.ptr())) return int32_t(invalid_handle);
     // The tree refuses a parent inside the element itself; the host learns of it.
     if (p.ptr() == e.ptr() || p->is_inside(e.ptr(), false)) return int32_t(invalid_argument);
     html::element* before = index < p->element_child_count() ? p->nth_element_child(index) : nullptr;

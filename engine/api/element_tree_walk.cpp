@@ -121,11 +121,16 @@ template <class C>
 int32_t element_query_all(trovex_handle element, const C* selector, trovex_element_callback callback, void* param) {
   return element_view_entry(element, callback != nullptr, arguments_test::first, not_shown,
                             [text = selector_text(selector), callback, param](html::element* e, html::view* v) {
+    // A match the full handle table has no handle for ends the walk as a failure, never as
+    // success with the matches left out.
+    int32_t answer = ok;
     html::select_each(v, e, text, [&](html::element* match) {
+      if (!caller_waits()) return true;
       trovex_handle h = handle_of(match);
-      return !caller_waits() || (h && callback(h, param) != 0);
+      if (!h) answer = failed;
+      return !h || callback(h, param) != 0;
     });
-    return int32_t(ok);
+    return answer;
   });
 }
 

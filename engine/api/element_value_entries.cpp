@@ -77,21 +77,27 @@ int32_t element_script_object(trovex_handle element, trovex_value* out, int32_t)
   });
 }
 
-// No reference is added for the caller: the asset lives as long as its behavior.
+// The asset comes with a reference for the caller, as the table's other objects do: a behavior
+// may be detached, and its asset freed, as soon as the work returns. The work's value holds the
+// asset until the caller takes it, so work whose caller gave up the wait keeps nothing.
 int32_t element_behavior_object(trovex_handle element, uint64_t class_name, trovex_asset** out) {
   if (out) *out = nullptr;
-  trovex_asset* found = nullptr;
+  tool::value found;
   int32_t answer = element_view_entry(element, &found, out != nullptr, arguments_test::after_handle, not_shown,
-                                      [class_name](html::element* e, html::view* v, trovex_asset*& asset) {
+                                      [class_name](html::element* e, html::view* v, tool::value& asset) {
                                         html::visit_behaviors(e->behaviors, [&](html::ctl* c) {
                                           auto* p = static_cast<const trovex::om::passport*>(c->get_passport(v, e));
                                           if (!p || p->name != class_name) return false;
-                                          asset = static_cast<trovex_asset*>(c->get_asset(v, e));
+                                          auto* a = static_cast<trovex::om::iasset*>(c->get_asset(v, e));
+                                          if (a) asset = tool::value::make_asset(a);
                                           return true;
                                         });
-                                        return asset ? int32_t(ok) : int32_t(failed);
+                                        return asset.is_undefined() ? int32_t(failed) : int32_t(ok);
                                       });
-  if (out) *out = found;
+  if (answer != ok || !out) return answer;
+  trovex::om::iasset* asset = found.get_asset();
+  asset->asset_add_ref();
+  *out = reinterpret_cast<trovex_asset*>(asset);
   return answer;
 }
 

@@ -3,6 +3,7 @@
 #include "api/engine_options.h"
 #include "api/entry_frame.h"
 #include "api/window_entries.h"
+#include "gool/decoded_image_budget.h"
 #include "gool/resolution_provider.h"
 #include "platform/windows/backend_choice.h"
 #include "platform/windows/window.h"
@@ -31,6 +32,7 @@ bool set_process_option(uint32_t number, uintptr_t value) {
     case option::init_script: qjs::set_init_script(reinterpret_cast<const char*>(value)); return true;
     case option::debug_mode: return store_engine_option(number, value != 0 ? 1 : 0);
     case option::css_pixels_are_dips: gool::set_process_scaling(value != 0); return true;
+    case option::decoded_image_budget: gool::set_decoded_image_budget(mebibytes_in_bytes(value)); return true;
     default: return false;
   }
 }

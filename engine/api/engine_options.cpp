@@ -46,9 +46,8 @@ bool store_engine_option(uint32_t option, uint64_t value) {
   return v != nullptr;
 }
 
-size_t largest_response_bytes() {
-  uint64_t mib = get_engine_option(option::largest_response);
-  return mib >= (SIZE_MAX >> 20) ? SIZE_MAX : size_t(mib) << 20;
-}
+size_t mebibytes_in_bytes(uint64_t mib) { return mib >= (SIZE_MAX >> 20) ? SIZE_MAX : size_t(mib) << 20; }
+
+size_t largest_response_bytes() { return mebibytes_in_bytes(get_engine_option(option::largest_response)); }
 
 }  // namespace engine_api

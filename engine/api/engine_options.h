@@ -10,7 +10,8 @@ namespace engine_api {
 namespace option {
 // Options kept elsewhere or by each window (engine_api::set_engine_option): whether a window
 // exists, its alpha surface, the graphics layer, the platform themes, the window's layered
-// style, the initialisation script, the main window, and CSS pixels as device-independent ones.
+// style, the initialisation script, the main window, CSS pixels as device-independent ones,
+// and the budget of decoded images' pixels in mebibytes (0: a quarter of the physical memory).
 enum : uint32_t {
   window_exists = 1,
   alpha_surface = 6,
@@ -20,6 +21,7 @@ enum : uint32_t {
   init_script = 13,
   main_window = 14,
   css_pixels_are_dips = 16,
+  decoded_image_budget = 24,
 };
 enum : uint32_t {
   // The system HTTP loader's connect time-out, in milliseconds (10,000).
@@ -55,5 +57,7 @@ uint64_t get_engine_option(uint32_t option);
 bool store_engine_option(uint32_t option, uint64_t value);
 // The largest response in bytes.
 size_t largest_response_bytes();
+// A size given in mebibytes, in bytes (SIZE_MAX when that does not fit).
+size_t mebibytes_in_bytes(uint64_t mib);
 
 }  // namespace engine_api

@@ -2,6 +2,7 @@
 #include "api/entry_frame.h"
 
 #include "api/handle_registry.h"
+#include "html/dom/document.h"
 #include "tool/text/string_convert.h"
 
 namespace engine_api {
@@ -22,6 +23,19 @@ tool::handle<html::element> resolve_element(trovex_handle h) {
 tool::handle<html::view> resolve_window(trovex_window w) { return w ? html::view::from_hwnd(w) : nullptr; }
 
 tool::handle<html::view> view_of(const html::node* n) { return n ? n->get_document_view() : nullptr; }
+
+namespace {
+
+const html::node* document_of(const html::node* n) {
+  return n->is_document() ? n : static_cast<const html::node*>(n->get_owner_document());
+}
+
+}  // namespace
+
+bool of_another_document(const html::node* n, const html::node* place) {
+  const html::node* home = document_of(n);
+  return home && home != document_of(place);
+}
 
 trovex_handle handle_of(html::node* n) {
   if (!n || !trovex::handle_registry::has_instance()) return 0;

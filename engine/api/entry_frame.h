@@ -35,6 +35,10 @@ tool::handle<html::view> resolve_window(trovex_window w);
 // The view showing the node's document, held; null when none does.
 tool::handle<html::view> view_of(const html::node* n);
 
+// Whether the node is a document or sits in one's tree, and that document is not the one the
+// place sits in: such a node is never moved into another document's tree.
+bool of_another_document(const html::node* n, const html::node* place);
+
 // The node's handle, made on the first request; 0 when the table has no room.
 trovex_handle handle_of(html::node* n);
 // The handle of a node just made, which the caller gets with the node's one reference as its

@@ -1,7 +1,10 @@
-// The handle table: 16,384 slots under one lock. A handle is bit 63, a sequence number in bits
-// 62 to 18, the kind in bits 17 to 14 and the slot index in bits 13 to 0. The table holds no
-// reference of its own; the first host reference holds one, and object references are dropped
-// only after the lock is left, since a dying object comes back to unregister.
+// The handle table: blocks of 16,384 slots under one lock, made as the table grows. A handle is
+// bit 63, the slot's block in bits 62 to 53, a sequence number in bits 52 to 18, the kind in
+// bits 17 to 14 and the slot in its block in bits 13 to 0. Registration takes the slot freed
+// last, else the next slot never used, so it costs the same however full the table is. The
+// table holds no reference of its own; the first host reference holds one, and object
+// references are dropped only after the lock is left, since a dying object comes back to
+// unregister.
 #include "api/handle_registry.h"
 
 #include <uv.h>
@@ -17,7 +20,8 @@ struct handle_registry::slot {
   uint64_t handle;
   tool::resource* object;
   uint64_t reserved[2];
-  uint32_t reserved_word;
+  // While the slot is free: the index + 1 of the slot freed before it (0 for none).
+  uint32_t next_free;
   uint64_t host_references;
   uv_thread_t owner;
 };
@@ -25,8 +29,19 @@ struct handle_registry::slot {
 namespace {
 
 constexpr uint64_t top_bit = uint64_t(1) << 63;
-constexpr uint64_t index_mask = handle_registry::slot_count - 1;
-constexpr uint64_t sequence_mask = (uint64_t(1) << 45) - 1;
+constexpr unsigned block_shift = 53;
+constexpr uint64_t in_block_mask = handle_registry::block_slots - 1;
+constexpr uint64_t block_mask = handle_registry::most_blocks - 1;
+constexpr uint64_t sequence_mask = (uint64_t(1) << (block_shift - 18)) - 1;
+static_assert(handle_registry::most_slots <= UINT32_MAX, "free links are 32-bit");
+
+size_t index_of(uint64_t handle) {
+  return size_t((handle >> block_shift) & block_mask) * handle_registry::block_slots + size_t(handle & in_block_mask);
+}
+
+uint64_t index_bits(size_t index) {
+  return (uint64_t(index / handle_registry::block_slots) << block_shift) | (uint64_t(index) & in_block_mask);
+}
 
 constinit tool::startup::slot<handle_registry> process_table;
 
@@ -37,7 +52,7 @@ void unregister_dying(uint64_t word) {
 }  // namespace
 
 handle_registry::~handle_registry() {
-  if (slots_) VirtualFree(slots_, 0, MEM_RELEASE);
+  for (size_t b = 0; b < blocks_made_; ++b) VirtualFree(blocks_[b], 0, MEM_RELEASE);
 }
 
 handle_registry& handle_registry::instance() { return process_table.get(); }
@@ -46,52 +61,71 @@ bool handle_registry::has_instance() { return process_table.is_built(); }
 void handle_registry::allocate() {
   tool::auto_lock guard(lock_);
   if (initialised_ && !shutting_down_) return;
-  if (!slots_) {
-    // Zeroed pages from the system, each mapped when a slot on it is first used, rather than
-    // the whole table cleared at start-up.
-    slots_ = static_cast<slot*>(VirtualAlloc(nullptr, slot_count * sizeof(slot), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    if (!slots_) return;
-  } else {
-    std::memset(static_cast<void*>(slots_), 0, slot_count * sizeof(slot));
-  }
-  next_search_ = 0;
-  live_ = 0;
+  // A table opened again keeps its blocks, cleared; a new one starts with one block.
+  if (!blocks_made_ && !make_block()) return;
+  if (initialised_)
+    for (size_t b = 0; b < blocks_made_; ++b) std::memset(static_cast<void*>(blocks_[b]), 0, block_slots * sizeof(slot));
+  used_ = first_free_ = live_ = 0;
   initialised_ = true;
   shutting_down_ = full_ = sweeping_ = false;
 }
 
+bool handle_registry::make_block() {
+  if (blocks_made_ == most_blocks) return false;
+  // Zeroed pages from the system, each mapped when a slot on it is first used.
+  void* block = VirtualAlloc(nullptr, block_slots * sizeof(slot), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (!block) return false;
+  blocks_[blocks_made_++] = static_cast<slot*>(block);
+  return true;
+}
+
+handle_registry::slot& handle_registry::slot_at(size_t index) const {
+  return blocks_[index / block_slots][index % block_slots];
+}
+
+bool handle_registry::take_unused(size_t& index) {
+  if (used_ >= limit_) return false;
+  if (used_ == blocks_made_ * block_slots && !make_block()) return false;
+  index = used_++;
+  return true;
+}
+
 handle_registry::slot* handle_registry::find(uint64_t handle, bool for_sweep) {
-  if (!initialised_ || !slots_ || handle == 0) return nullptr;
-  slot& s = slots_[handle & index_mask];
+  if (!initialised_ || handle == 0) return nullptr;
+  size_t index = index_of(handle);
+  if (index >= used_) return nullptr;
+  slot& s = slot_at(index);
   if (s.handle != handle) return nullptr;
   if (shutting_down_ && !for_sweep) return nullptr;
   return &s;
 }
 
 uint64_t handle_registry::take_slot(tool::resource* object, uint32_t kind) {
-  if (!initialised_ || !slots_ || full_ || shutting_down_) return 0;
-  if (next_search_ >= slot_count) next_search_ = 0;
-  size_t index = next_search_;
-  if (slots_[index].handle != 0) {
-    size_t scanned = 0;
-    while (scanned < slot_count && slots_[index].handle != 0) {
-      index = (index + 1) & index_mask;
-      ++scanned;
-    }
-    if (scanned == slot_count) {
-      full_ = true;
-      return 0;
-    }
+  if (!initialised_ || full_ || shutting_down_) return 0;
+  size_t index = 0;
+  if (first_free_) {
+    index = first_free_ - 1;
+    first_free_ = slot_at(index).next_free;
+  } else if (!take_unused(index)) {
+    full_ = true;
+    return 0;
   }
-  next_search_ = index + 1;
-  slot& s = slots_[index];
+  slot& s = slot_at(index);
   std::memset(static_cast<void*>(&s), 0, sizeof s);
   sequence_ = (sequence_ + 1) & sequence_mask;
-  s.handle = top_bit | (sequence_ << 18) | handle_kind_bits(kind) | uint64_t(index);
+  s.handle = top_bit | (sequence_ << 18) | handle_kind_bits(kind) | index_bits(index);
   s.object = object;
   s.owner = uv_thread_self();
   ++live_;
   return s.handle;
+}
+
+void handle_registry::free_slot(slot& s, uint64_t handle) {
+  std::memset(static_cast<void*>(&s), 0, sizeof s);
+  s.next_free = uint32_t(first_free_);
+  first_free_ = index_of(handle) + 1;
+  --live_;
+  full_ = false;
 }
 
 uint64_t handle_registry::register_object(tool::resource* object, uint32_t kind) {
@@ -151,10 +185,7 @@ bool handle_registry::unregister(uint64_t handle) {
   tool::auto_lock guard(lock_);
   slot* s = sweeping_ ? find(handle, true) : find(handle, false);
   if (!s || (!sweeping_ && s->host_references != 0)) return false;
-  std::memset(static_cast<void*>(s), 0, sizeof *s);
-  --live_;
-  next_search_ = size_t(handle & index_mask);
-  full_ = false;
+  free_slot(*s, handle);
   return true;
 }
 
@@ -165,10 +196,7 @@ bool handle_registry::force_release_entry(uint64_t handle, bool for_sweep) {
     slot* s = find(handle, for_sweep);
     if (!s) return true;
     if (s->host_references != 0) let_go = s->object;
-    std::memset(static_cast<void*>(s), 0, sizeof *s);
-    --live_;
-    next_search_ = size_t(handle & index_mask);
-    full_ = false;
+    free_slot(*s, handle);
   }
   if (let_go) let_go->release();
   return true;
@@ -182,12 +210,13 @@ bool handle_registry::shutdown_sweep() {
     if (!initialised_ || shutting_down_) return false;
     shutting_down_ = sweeping_ = true;
   }
-  for (size_t i = 0; i < slot_count; ++i) {
+  for (size_t i = 0;; ++i) {
     uint64_t handle;
     {
       tool::auto_lock guard(lock_);
       if (!shutting_down_) return false;  // the table was opened again meanwhile
-      handle = slots_[i].handle;
+      if (i >= used_) break;
+      handle = slot_at(i).handle;
     }
     if (handle) force_release_entry(handle, true);
   }
@@ -209,6 +238,12 @@ bool handle_registry::is_shutting_down() {
 size_t handle_registry::live_count() {
   tool::auto_lock guard(lock_);
   return live_;
+}
+
+void handle_registry::set_slot_limit(size_t most) {
+  tool::auto_lock guard(lock_);
+  limit_ = most < most_slots ? most : most_slots;
+  full_ = false;
 }
 
 void build_handle_registry() {

@@ -24,7 +24,12 @@ constexpr bool handle_has_kind(uint64_t handle, uint32_t kind) {
 
 class handle_registry {
 public:
-  static constexpr size_t slot_count = 16384;
+  // Slots come in blocks, each made when the table first needs it, so the table grows without
+  // moving a slot. A handle names its slot in its block in bits 13 to 0 and its block in bits
+  // 62 to 53, so handles of the first block are laid out as ever.
+  static constexpr size_t block_slots = 16384;
+  static constexpr size_t most_blocks = 1024;
+  static constexpr size_t most_slots = block_slots * most_blocks;
 
   handle_registry() = default;
   handle_registry(const handle_registry&) = delete;
@@ -67,17 +72,31 @@ public:
   bool is_full();
   bool is_shutting_down();
   size_t live_count();
+  // The most live handles the table issues, at most most_slots (the default); tests lower it
+  // to fill the table cheaply.
+  void set_slot_limit(size_t most);
 
 private:
   struct slot;
   // The slot of a handle that resolves; null otherwise.
   slot* find(uint64_t handle, bool for_sweep);
+  slot& slot_at(size_t index) const;
+  bool make_block();
+  // A slot never used since the table was opened, its block made when it is the first; false
+  // when the limit is reached or no block can be made.
+  bool take_unused(size_t& index);
   uint64_t take_slot(tool::resource* object, uint32_t kind);
+  void free_slot(slot& s, uint64_t handle);
   bool force_release_entry(uint64_t handle, bool for_sweep);
 
   tool::mutex lock_;
-  slot* slots_ = nullptr;
-  size_t next_search_ = 0;
+  slot* blocks_[most_blocks] = {};
+  size_t blocks_made_ = 0;
+  // Slots below this index have been used since the table was opened; the freed ones among
+  // them form a list, the last freed first, which registration takes before any other.
+  size_t used_ = 0;
+  size_t first_free_ = 0;  // index + 1, 0 for none
+  size_t limit_ = most_slots;
   uint64_t sequence_ = 0;
   size_t live_ = 0;
   bool initialised_ = false;

@@ -75,6 +75,7 @@ int32_t node_insert_relative(trovex_handle reference, uint32_t where, trovex_han
     int32_t refused = ok;
     html::element* p = insertion_point(ref.ptr(), where, at, refused);
     if (!p) return refused;
+    if (of_another_document(n.ptr(), p)) return int32_t(invalid_handle);
     // The tree refuses a node put inside itself; the host learns of it.
     if (p == n.ptr() || p->is_inside(n.ptr(), false)) return int32_t(invalid_argument);
     p->insert_child_at(at, n, v);

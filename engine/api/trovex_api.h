@@ -28,7 +28,8 @@ struct ID2D1Factory;
 struct IDWriteFactory;
 
 /* Engine objects are named by 64-bit handles: bit 63 set, a sequence number, a kind in bits
-   17 to 14 and a slot index. A handle of a dead object never resolves again. */
+   17 to 14 and a slot index (bits 13 to 0, with 62 to 53 past the first 16,384 slots). A
+   handle of a dead object never resolves again. */
 typedef uint64_t trovex_handle;
 enum trovex_handle_kind {
   TROVEX_KIND_NODE = 1, /* elements, text and comment nodes */
@@ -102,6 +103,19 @@ typedef void (*trovex_host_release)(void* tag);
 
 /* The passport: how a native asset describes its class to scripts and native callers. */
 typedef struct trovex_asset trovex_asset; /* an object of the asset interface */
+struct trovex_passport;
+/* An asset begins with a pointer to its operations, in this order (what C++ hosts implement
+   as trovex::om::iasset). The counting operations answer the count after them; the asset goes
+   with its last reference. A caller that got an asset with a reference drops it through
+   release. */
+typedef struct trovex_asset_operations {
+  int32_t (*add_ref)(trovex_asset* asset);
+  int32_t (*release)(trovex_asset* asset);
+  uint8_t (*get_interface)(trovex_asset* asset, const char* name, trovex_asset** out); /* 1 with a reference added */
+  struct trovex_passport* (*class_definition)(trovex_asset* asset); /* null when it has none */
+  void (*destroy_and_delete)(trovex_asset* asset);
+  void (*final_delete)(trovex_asset* asset);
+} trovex_asset_operations;
 typedef int (*trovex_property_getter)(trovex_asset* asset, trovex_value* out);
 typedef int (*trovex_property_setter)(trovex_asset* asset, trovex_value* given);
 typedef int (*trovex_method_function)(trovex_asset* asset, uintptr_t argc, const trovex_value* argv, trovex_value* out);
@@ -412,7 +426,8 @@ typedef struct trovex_api {
   uint64_t (*atom_intern)(const char* name);                                           /* 173 */
   int32_t (*atom_name_to_callback)(uint64_t atom, trovex_narrow_receiver receiver, void* tag); /* 174 */
   int32_t (*publish_global_object)(trovex_asset* asset);                                /* 175 */
-  /* The class is named by the atom its passport carries. */
+  /* The class is named by the atom its passport carries. The asset comes with a reference,
+     which the caller drops through its release. */
   int32_t (*element_behavior_object)(trovex_handle element, uint64_t class_name, trovex_asset** out); /* 176 */
   int32_t (*put_global_variable)(trovex_window window, const char* name, const trovex_value* value); /* 177 */
   int32_t (*read_global_variable)(trovex_window window, const char* name, trovex_value* out); /* 178 */

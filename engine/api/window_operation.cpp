@@ -4,6 +4,7 @@
 #include "api/window_entries.h"
 #include "gool/geom_limits.h"
 #include "platform/windows/window.h"
+#include "xdomjs/runtime/runtime.h"
 
 namespace engine_api {
 
@@ -16,12 +17,23 @@ constexpr int32_t unknown_window_answer = -2, unknown_kind_answer = -1;
 int32_t low_half(uint64_t word) { return int32_t(uint32_t(word)); }
 int32_t high_half(uint64_t word) { return int32_t(uint32_t(word >> 32)); }
 
+// A window asked to go from a callback that a running script reached goes once the script has
+// returned to the loop, where the view runs its posted work: its document, its script contexts
+// and the thread's script runtime must outlive the script's frames.
+void destroy_after_scripts(mswin::window* w) {
+  if (!qjs::runtime::script_running()) {
+    w->destroy_window();
+    return;
+  }
+  w->call([w] { w->destroy_window(); }, false);
+}
+
 // A state, a destruction or a close request: false without a document or a native window.
 int32_t change_state(mswin::window* w, uint64_t a, uint64_t b) {
   if (!w->get_document() || !w->get_hwnd()) return 0;
   if (a != 0) return w->set_window_state(int(a)) ? 1 : 0;
   if (b != 0) {
-    w->destroy_window();
+    destroy_after_scripts(w);
     return 1;
   }
   return w->request_close(false) ? 1 : 0;

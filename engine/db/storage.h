@@ -57,11 +57,12 @@ void dbs_store_value(dbStoreBuffer* buffer, uint8_t type, const void* value, uin
 bool dbs_end_store(dbStoreBuffer* buffer);
 
 dbLoadCursor* dbs_load(dbStore* db, uint32_t id);
-// Decodes the next value and names its field; at the end of the body (or on damage) it
-// releases the cursor and answers null.
+// Decodes the next value and names its field; at the end of the body (or on damage) it ends
+// the cursor (its record let go, every later read answering null or false) and answers null.
 const char* dbs_next_field(dbLoadCursor* cursor);
 // Decodes the next packed value into the cursor; false at the end of the body or on damage.
 bool dbs_next_value(dbLoadCursor* cursor);
+// Every cursor that dbs_load gave is released here once, ended or not.
 void dbs_release_load(dbLoadCursor* cursor);
 
 // Indexes. A key is the 4-, 1- or 8-byte scalar of its type, or length string or binary bytes

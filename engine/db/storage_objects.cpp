@@ -96,12 +96,18 @@ bool dbs_next_value(dbLoadCursor* cursor) {
   return true;
 }
 
+// The end gives the record back at once; the cursor stays its owner's to release, so that ending
+// and releasing are safe in either order, and asking again after the end answers null again.
 const char* dbs_next_field(dbLoadCursor* cursor) {
+  size_t fields = cursor->cls->fields.size();
+  if (size_t(cursor->field + 1) > fields) return nullptr;
   ++cursor->field;
-  bool named = size_t(cursor->field) < cursor->cls->fields.size();
+  bool named = size_t(cursor->field) < fields;
   if (!named || !dbs_next_value(cursor)) {
     if (!named && cursor->position < cursor->end) cursor->db->report(db_bad_data, "Bad object descriptor");
-    dbs_release_load(cursor);
+    cursor->field = int(fields);
+    cursor->position = cursor->end = 0;
+    std::vector<uint8_t>().swap(cursor->record);
     return nullptr;
   }
   return cursor->cls->fields[cursor->field].data();

@@ -6,8 +6,9 @@
 // on it: rows are decoded at their stored width and cut, so that the picture stays whole.
 //
 // Images are bounded by area as well as by side: the screen, each stored frame and all frames
-// together may hold at most max_image_pixels, so a small file cannot claim gigabytes. Index rows
-// are kept as they are decoded, so memory follows the data actually present.
+// together may hold at most max_image_pixels, so a small file cannot claim gigabytes, and each
+// frame's pixels come out of the decoded-image budget before they are made. Index rows are kept
+// as they are decoded, so memory follows the data actually present.
 #include "gool/gif_decoder.h"
 
 #include <algorithm>
@@ -107,6 +108,7 @@ private:
   bool finish(tool::handle<animated_image>& out, bool apply_loop_count) {
     if (!image_) return false;
     if (apply_loop_count && loop_count_ >= 0) image_->set_loop_count(uint32_t(loop_count_));
+    image_->decoded = std::move(share_);
     out = image_;
     return true;
   }
@@ -180,7 +182,7 @@ private:
   bool read_frame() {
     frame_layout f;
     uint8_t packed;
-    if (!read_layout(f, packed)) return false;
+    if (!read_layout(f, packed) || !share_.add(uint64_t(f.width), uint64_t(f.height))) return false;
     palette local;
     const palette* colours = &global_;
     unsigned colour_count = unsigned(global_count_);
@@ -279,6 +281,7 @@ private:
   int loop_count_ = -1;
   uint64_t frame_pixels_ = 0;
   tool::handle<animated_image> image_;
+  decoded_share share_;  // the frames' pixels
   std::unique_ptr<lzw_state> lzw_;
   std::vector<uint8_t> indices_, row_;
 };

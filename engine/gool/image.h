@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "gool/color.h"
+#include "gool/decoded_image_budget.h"
 #include "gool/geom.h"
 #include "tool/handle_word.h"
 #include "tool/resource.h"
@@ -87,6 +88,8 @@ public:
   uint32_t format = format_unknown;
   tool::string url;
   tool::handle<tool::memory_blob> encoded_bytes;
+  // What a decoded image holds of the decoded-image budget, given back when it goes.
+  decoded_share decoded;
   float scale_x = 1.0f;
   float scale_y = 1.0f;
   int32_t reserved_a = 0;

@@ -9,6 +9,7 @@
 #include "gool/image.h"
 #include "gool/jpeg_orientation.h"
 #include "gool/svg_reader.h"
+#include "html/view/debug_printf.h"
 
 namespace gool {
 
@@ -48,6 +49,18 @@ void apply_orientation(bitmap& bmp, uint32_t orientation) {
   if (flip && transpose) bmp.flip_top_bottom();
 }
 
+// An image the budget refused is told of, as nothing else tells why it is missing.
+void report_refused_share(tool::chars name, uint64_t asked) {
+  constexpr uint64_t mib = uint64_t(1) << 20;
+  uint64_t budget = decoded_image_budget(), held = decoded_image_bytes();
+  uint64_t left = held < budget ? budget - held : 0;
+  html::debug_printf(html::debug_source::dom, html::debug_severity::error,
+                     "image %s not decoded: its %llu MiB of pixels exceed the %llu MiB left of the decoded image "
+                     "budget of %llu MiB\n",
+                     tool::string(name).c_str(), (unsigned long long)((asked + mib - 1) / mib),
+                     (unsigned long long)(left / mib), (unsigned long long)(budget / mib));
+}
+
 }  // namespace
 
 bool image_size_allowed(uint64_t width, uint64_t height, uint64_t frames) {
@@ -59,6 +72,7 @@ bool image_size_allowed(uint64_t width, uint64_t height, uint64_t frames) {
 
 tool::handle<image> image::create_from_bytes(tool::bytes data, tool::chars name, html::document* doc) {
   if (data.length <= 4) return nullptr;
+  take_refused_share();
   for (const chain_step& step : chain) {
     tool::handle<image> img = step.read(data, name, doc);
     if (!img) continue;
@@ -70,6 +84,7 @@ tool::handle<image> image::create_from_bytes(tool::bytes data, tool::chars name,
     if (step.format != format_unknown) img->format = step.format;
     return img;
   }
+  if (uint64_t asked = take_refused_share()) report_refused_share(name, asked);
   return nullptr;
 }
 

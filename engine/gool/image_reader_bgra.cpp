@@ -22,12 +22,14 @@ tool::handle<image> bgra_reader::read() {
   uint64_t height = tool::load_be32(cursor + 8);
   // 32-bit sides make the product exact in 64 bits.
   if (width * height * 4 != left - header_size) return nullptr;
-  if (!image_size_allowed(width, height)) return nullptr;
+  decoded_share share;
+  if (!share.add(width, height)) return nullptr;
   tool::handle<bitmap> bmp = new bitmap(size{int(width), int(height)}, true, false);
   tool::tslice<argb> px = bmp->pixels_for_overwrite();
   if (px.length != width * height) return nullptr;
   std::memcpy(px.start, cursor + header_size, px.length * 4);
   premultiply_all(px);
+  bmp->decoded = std::move(share);
   return bmp.ptr();
 }
 

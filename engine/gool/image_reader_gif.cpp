@@ -8,8 +8,10 @@ namespace gool {
 tool::handle<image> gif_reader::read() {
   tool::handle<animated_image> animation;
   if (!gif::decode(input(), animation) || !animation) return nullptr;
-  if (animation->frames().length == 1) return animation->first_frame();
-  return animation.ptr();
+  if (animation->frames().length > 1) return animation.ptr();
+  tool::handle<image> still = animation->first_frame();
+  still->decoded = std::move(animation->decoded);
+  return still;
 }
 
 }  // namespace gool

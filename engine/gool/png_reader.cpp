@@ -32,7 +32,9 @@ tool::handle<bitmap> read_bitmap(png::decoder* d) {
   return bmp;
 }
 
-tool::handle<image> read_animated_png(tool::bytes file, png::decoder* d, const tool::handle<bitmap>& default_image) {
+// Each frame beyond the default image takes its pixels into the share before it is decoded.
+tool::handle<image> read_animated_png(tool::bytes file, png::decoder* d, const tool::handle<bitmap>& default_image,
+                                      decoded_share& share) {
   png::animation plan;
   size_t count = 0;
   const png::animation_chunk* chunks = png::decoder_chunks(d, count);
@@ -49,6 +51,7 @@ tool::handle<image> read_animated_png(tool::bytes file, png::decoder* d, const t
       return nullptr;
     tool::handle<bitmap> bmp = default_image;
     if (!f.is_default_image) {
+      if (!share.add(f.width, f.height)) return nullptr;
       std::vector<uint8_t> standalone = png::standalone_frame(file, f);
       decoder_ptr frame_decoder(png::open_decoder(standalone.data(), standalone.size(), false));
       if (!frame_decoder || !(bmp = read_bitmap(frame_decoder.get()))) return nullptr;
@@ -56,6 +59,7 @@ tool::handle<image> read_animated_png(tool::bytes file, png::decoder* d, const t
     if (!animation->add_frame(bmp.ptr(), f.delay, disposal_before, point{int(f.x), int(f.y)}, f.blend)) return nullptr;
     disposal_before = f.disposal;
   }
+  animation->decoded = std::move(share);
   return animation.ptr();
 }
 
@@ -64,12 +68,15 @@ tool::handle<image> read_animated_png(tool::bytes file, png::decoder* d, const t
 tool::handle<image> png_reader::read() {
   decoder_ptr d(png::open_decoder(cursor, left, true));
   if (!d) return nullptr;
+  decoded_share share;
+  if (!share.add(png::decoder_width(d.get()), png::decoder_height(d.get()))) return nullptr;
   tool::handle<bitmap> still = read_bitmap(d.get());
   if (!still) return nullptr;
   size_t chunk_count = 0;
   png::decoder_chunks(d.get(), chunk_count);
-  if (chunk_count == 0) return still.ptr();
-  return read_animated_png(input(), d.get(), still);
+  tool::handle<image> made = chunk_count ? read_animated_png(input(), d.get(), still, share) : still.ptr();
+  if (made.ptr() == still.ptr()) still->decoded = std::move(share);
+  return made;
 }
 
 }  // namespace gool

@@ -20,7 +20,8 @@ struct anim_decoder_deleter {
 };
 
 tool::handle<image> read_still(tool::bytes data, const WebPBitstreamFeatures& features) {
-  if (!image_size_allowed(uint64_t(features.width), uint64_t(features.height))) return nullptr;
+  decoded_share share;
+  if (!share.add(uint64_t(features.width), uint64_t(features.height))) return nullptr;
   tool::handle<bitmap> bmp = new bitmap(size{features.width, features.height}, features.has_alpha != 0, false);
   tool::tslice<argb> px = bmp->pixels_for_overwrite();
   size_t stride = size_t(features.width) * 4;
@@ -28,6 +29,7 @@ tool::handle<image> read_still(tool::bytes data, const WebPBitstreamFeatures& fe
   if (!WebPDecodeBGRAInto(data.start, data.length, reinterpret_cast<uint8_t*>(px.start), px.length * 4, int(stride)))
     return nullptr;
   if (features.has_alpha) premultiply_all(px);
+  bmp->decoded = std::move(share);
   return bmp.ptr();
 }
 
@@ -35,13 +37,14 @@ struct demux_deleter {
   void operator()(WebPDemuxer* d) const { WebPDemuxDelete(d); }
 };
 
-// The canvas and frame count the file declares, read by the demuxer, which allocates no canvas:
-// the animation decoder allocates the whole canvas at once, so the bound comes before it.
-bool declared_animation_allowed(const WebPData& input) {
+// The canvas and frame count the file declares, read by the demuxer, which allocates no canvas,
+// taken into the share: the animation decoder allocates the whole canvas at once, so the bound
+// comes before it.
+bool share_declared_animation(const WebPData& input, decoded_share& share) {
   std::unique_ptr<WebPDemuxer, demux_deleter> demux(WebPDemux(&input));
   if (!demux) return false;
-  return image_size_allowed(WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_WIDTH), WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_HEIGHT),
-                            WebPDemuxGetI(demux.get(), WEBP_FF_FRAME_COUNT));
+  return share.add(WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_WIDTH), WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_HEIGHT),
+                   WebPDemuxGetI(demux.get(), WEBP_FF_FRAME_COUNT));
 }
 
 tool::handle<image> read_animated_webp(tool::bytes data, const WebPBitstreamFeatures& features) {
@@ -49,11 +52,15 @@ tool::handle<image> read_animated_webp(tool::bytes data, const WebPBitstreamFeat
   if (!WebPAnimDecoderOptionsInit(&options)) return nullptr;
   options.color_mode = MODE_BGRA;  // the engine's byte order, no swap afterwards
   WebPData input{data.start, data.length};
-  if (!declared_animation_allowed(input)) return nullptr;
+  decoded_share share;
+  if (!share_declared_animation(input, share)) return nullptr;
   std::unique_ptr<WebPAnimDecoder, anim_decoder_deleter> decoder(WebPAnimDecoderNew(&input, &options));
   WebPAnimInfo info;
   if (!decoder || !WebPAnimDecoderGetInfo(decoder.get(), &info)) return nullptr;
-  if (!image_size_allowed(info.canvas_width, info.canvas_height, info.frame_count)) return nullptr;
+  // The decoder's own reading of the file must be the one the share was taken for.
+  if (!image_size_allowed(info.canvas_width, info.canvas_height, info.frame_count) ||
+      uint64_t(info.canvas_width) * info.canvas_height * info.frame_count * 4 > share.bytes())
+    return nullptr;
   size canvas{int(info.canvas_width), int(info.canvas_height)};
   tool::handle<animated_image> animation = new animated_image(canvas, info.loop_count);
   int previous = 0;
@@ -70,6 +77,7 @@ tool::handle<image> read_animated_webp(tool::bytes data, const WebPBitstreamFeat
       return nullptr;
     previous = timestamp;
   }
+  animation->decoded = std::move(share);
   return animation.ptr();
 }
 

@@ -43,9 +43,9 @@ tool::handle<image> wic_reader::read() {
                                    WICBitmapPaletteTypeCustom)))
     return nullptr;
   UINT width = 0, height = 0;
+  decoded_share share;
   if (FAILED(converter->GetSize(&width, &height)) || width > UINT(application::max_bitmap_side) ||
-      height > UINT(application::max_bitmap_side) ||
-      !image_size_allowed(width, height))
+      height > UINT(application::max_bitmap_side) || !share.add(width, height))
     return nullptr;
   tool::handle<bitmap> bmp = new bitmap(size{int(width), int(height)}, true, true);
   tool::tslice<argb> px = bmp->pixels_for_write();
@@ -55,6 +55,7 @@ tool::handle<image> wic_reader::read() {
     return nullptr;
   // An icon file stays an icon image: windows take it at its own size.
   if (starts_with(input(), icon_signature, sizeof icon_signature - 1)) bmp->format = format_icon;
+  bmp->decoded = std::move(share);
   return bmp.ptr();
 }
 

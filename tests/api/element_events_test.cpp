@@ -6,6 +6,7 @@
 
 #include "api/ext_ctl.h"
 #include "api_fixture.h"
+#include "counted_asset.h"
 #include "event_host.h"
 #include "html/view/view.h"
 
@@ -354,13 +355,38 @@ TEST_F(ElementEvents, BehaviorAssetsAreFoundByTheAtomOfTheirClass) {
   host.asset_name = uint32_t(atom);
   ASSERT_EQ(uint64_t(host.asset_name), atom);
   ASSERT_EQ(api->element_add_host_handler(a, event_host_proc, &host), TROVEX_OK);
+  counted_asset given;
+  host.asset = given.as_host();
   trovex_asset* out = nullptr;
   EXPECT_EQ(api->element_behavior_object(a, atom, &out), TROVEX_OK);
-  EXPECT_EQ(static_cast<void*>(out), static_cast<void*>(&host.asset)) << "no reference added: the host's own object";
+  ASSERT_EQ(out, given.as_host()) << "the host's own object";
+  EXPECT_EQ(given.references, 2) << "with a reference for the caller";
+  (*reinterpret_cast<const trovex_asset_operations* const*>(out))->release(out);
+  EXPECT_EQ(given.references, 1) << "and none kept by the engine";
   EXPECT_EQ(api->element_behavior_object(a, api->atom_intern("Other"), &out), TROVEX_FAILED);
   EXPECT_EQ(out, nullptr);
   EXPECT_EQ(api->element_behavior_object(b, atom, &out), TROVEX_FAILED) << "no behavior of that class";
   EXPECT_EQ(api->element_behavior_object(a, atom, nullptr), TROVEX_INVALID_ARGUMENT);
+}
+
+// The asset of an engine behavior is the behavior itself: the caller's reference keeps it past
+// its element's end, and it is used and let go through the operations of the C header.
+TEST_F(ElementEvents, ABehaviorAssetOutlivesItsElementUntilReleased) {
+  // The built-in sheet that gives inputs their editor is not part of this program.
+  show("<html><body><input id=e type=text style='behavior: edit; white-space: pre'></body></html>");
+  trovex_handle input = by_id("e");
+  ASSERT_NE(input, 0u);
+  trovex_asset* asset = nullptr;
+  ASSERT_EQ(api->element_behavior_object(input, api->atom_intern("edit"), &asset), TROVEX_OK);
+  ASSERT_NE(asset, nullptr);
+  EXPECT_EQ(api->element_destroy(input), TROVEX_OK);
+  show("<html><body>another document</body></html>");
+  pump();
+  const trovex_asset_operations* operations = *reinterpret_cast<const trovex_asset_operations* const*>(asset);
+  trovex_passport* definition = operations->class_definition(asset);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->name, api->atom_intern("edit"));
+  operations->release(asset);
 }
 
 // Every element entry of these groups answers a bad handle with 2 and an element no view shows

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <random>
 #include <set>
 
 #include "api/entry_frame.h"
+#include "api/handle_registry.h"
 #include "html/dom/edit_count.h"
 #include "api_fixture.h"
 
@@ -216,6 +218,73 @@ TEST_F(ElementTreeEntries, NewCopiedInsertedAndTakenOutElements) {
     uint32_t count = 0;
     EXPECT_EQ(api->element_child_count(h, &count), 2) << "freed";
   }
+}
+
+// A node of another window's document, or that document itself, never moves into this one's
+// tree: the insertion entries answer 2 and both trees stay as they were.
+TEST_F(ElementTreeEntries, NodesOfAnotherDocumentAreRefused) {
+  tool::handle<d2d::frame_window> first = window;
+  HWND far_window = show("<html><body><p id=far>far</p></body></html>");
+  ASSERT_TRUE(far_window);
+  trovex_handle far = by_id("far"), far_root = 0, far_body = 0;
+  api->window_root_element(far_window, &far_root);
+  api->element_parent(far, &far_body);
+  window = first;
+  const struct {
+    const char* name;
+    std::function<int32_t()> call;
+  } cases[] = {
+      {"an element of another document", [&] { return api->element_insert_into(far, list, 0); }},
+      {"another document", [&] { return api->element_insert_into(far_root, list, 0); }},
+      {"another document by node", [&] { return api->node_insert_relative(list, 2, far_root); }},
+      {"another document beside a node", [&] { return api->node_insert_relative(by_id("one"), 0, far_root); }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.call(), 2) << c.name;
+    EXPECT_EQ(child_ids(list), "one two three ") << c.name;
+    EXPECT_EQ(child_ids(far_body), "far ") << c.name;
+  }
+}
+
+// Every match reaches the callback, past a block of the handle table; once the table is full, a
+// query or a sort that needs a handle it cannot have fails rather than leaving elements out.
+TEST_F(ElementTreeEntries, QueriesPastTheHandleTablesLimitFail) {
+  std::string many, few;
+  for (int i = 0; i < 20000; ++i) many += "<i></i>";
+  for (int i = 0; i < 200; ++i) few += "<b></b>";
+  load_markup("<html><body><div id=many>" + many + "</div><div id=few>" + few + "</div></body></html>");
+  trovex_handle few_box = by_id("few");
+  api->window_root_element(hwnd, &root);
+  struct counter {
+    int calls = 0;
+    static int32_t take(trovex_handle, void* param) {
+      ++static_cast<counter*>(param)->calls;
+      return 0;
+    }
+    static int32_t compare(trovex_handle, trovex_handle, void* param) {
+      ++static_cast<counter*>(param)->calls;
+      return 0;
+    }
+  };
+  counter all;
+  EXPECT_EQ(api->element_query_all_a(root, "i", counter::take, &all), 0);
+  EXPECT_EQ(all.calls, 20000);
+
+  struct limited_table {
+    trovex::handle_registry& table = trovex::handle_registry::instance();
+    explicit limited_table(size_t room) { table.set_slot_limit(table.live_count() + room); }
+    ~limited_table() { table.set_slot_limit(trovex::handle_registry::most_slots); }
+  };
+  auto limited = std::make_unique<limited_table>(100);
+  counter sorted, found;
+  EXPECT_EQ(api->element_sort_children(few_box, 0, 200, counter::compare, &sorted), 5);
+  EXPECT_EQ(sorted.calls, 0) << "nothing compared, nothing moved";
+  EXPECT_EQ(api->element_query_all_a(few_box, "b", counter::take, &found), 5);
+  EXPECT_LT(found.calls, 200);
+  limited.reset();
+  found.calls = 0;
+  EXPECT_EQ(api->element_query_all_a(few_box, "b", counter::take, &found), 0) << "room again";
+  EXPECT_EQ(found.calls, 200);
 }
 
 // Orders elements by their text's first character, descending.

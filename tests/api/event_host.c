@@ -49,7 +49,7 @@ static int32_t take_method(event_host* host, event_host_call* c, trovex_value_me
 static int32_t give_scripting_object(event_host* host, trovex_scripting_object_params* p) {
   if (!host->asset_name) return 0;
   host->passport.name = host->asset_name;
-  p->object = p->command == 0 ? (void*)&host->passport : (void*)&host->asset;
+  p->object = p->command == 0 ? (void*)&host->passport : (void*)host->asset;
   return 1;
 }
 

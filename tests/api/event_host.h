@@ -36,7 +36,7 @@ typedef struct event_host {
   trovex_value value;
   uint32_t asset_name;     /* non-zero: the scripting object group hands out this passport and asset */
   trovex_passport passport;
-  int asset;               /* what the asset pointer points at */
+  trovex_asset* asset;     /* the asset it hands out */
   event_host_call calls[EVENT_HOST_LOG_SIZE];
   uint32_t count;
 

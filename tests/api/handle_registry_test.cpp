@@ -49,10 +49,14 @@ TEST_F(HandleRegistry, HandleCarriesTopBitKindAndIndex) {
   EXPECT_EQ(table.live_count(), 0u);
 }
 
+// A table limited to a block and a half fills across its second block; freeing any handle
+// lets the next registration take that slot, under another handle.
 TEST_F(HandleRegistry, FullTableThenReuseWithAnotherHandle) {
+  constexpr size_t limit = handle_registry::block_slots * 3 / 2;
+  table.set_slot_limit(limit);
   tool::handle<counted> o(new counted());
   std::vector<uint64_t> handles;
-  for (size_t i = 0; i < handle_registry::slot_count; ++i) {
+  for (size_t i = 0; i < limit; ++i) {
     uint64_t h = table.register_object(o.ptr(), trovex::kind_node);
     ASSERT_NE(h, 0u) << i;
     handles.push_back(h);
@@ -60,19 +64,54 @@ TEST_F(HandleRegistry, FullTableThenReuseWithAnotherHandle) {
   EXPECT_FALSE(table.is_full());
   EXPECT_EQ(table.register_object(o.ptr(), trovex::kind_node), 0u);
   EXPECT_TRUE(table.is_full());
-  uint64_t gone = handles[1234];
-  EXPECT_TRUE(table.unregister(gone));
+  for (size_t freed : {size_t(1234), handle_registry::block_slots + 77}) {
+    SCOPED_TRACE(freed);
+    uint64_t gone = handles[freed];
+    EXPECT_TRUE(table.unregister(gone));
+    EXPECT_FALSE(table.is_full());
+    uint64_t again = table.register_object(o.ptr(), trovex::kind_node);
+    EXPECT_EQ(again & ((uint64_t(0x3FF) << 53) | 0x3FFF), gone & ((uint64_t(0x3FF) << 53) | 0x3FFF)) << "the freed slot is taken";
+    EXPECT_NE(again, gone);
+    EXPECT_EQ(table.lookup(gone), nullptr) << "stale after reuse";
+    EXPECT_FALSE(table.add_ref(gone));
+    EXPECT_FALSE(table.unregister(gone));
+    EXPECT_EQ(table.lookup(again), o.ptr());
+    // Forged words with a live index but another sequence or kind resolve to nothing.
+    EXPECT_EQ(table.lookup(again ^ (uint64_t(1) << 20)), nullptr);
+    EXPECT_EQ(table.lookup(again ^ trovex::handle_kind_bits(3)), nullptr);
+    EXPECT_EQ(table.register_object(o.ptr(), trovex::kind_node), 0u) << "full again";
+  }
+}
+
+// The table grows block by block: handles of the first block keep the 14-bit index alone, later
+// ones name their block in bits 62 to 53; none is issued twice, and a word naming a block not
+// yet made, or a slot not yet used, resolves to nothing.
+TEST_F(HandleRegistry, GrowsPastAFullBlockWithoutMovingAHandle) {
+  constexpr size_t count = 100000;
+  std::vector<tool::handle<counted>> objects;
+  std::vector<uint64_t> handles;
+  for (size_t i = 0; i < count; ++i) {
+    objects.emplace_back(new counted());
+    handles.push_back(table.register_object(objects.back().ptr(), trovex::kind_image));
+    ASSERT_NE(handles.back(), 0u) << i;
+  }
+  EXPECT_EQ(table.live_count(), count);
   EXPECT_FALSE(table.is_full());
-  uint64_t again = table.register_object(o.ptr(), trovex::kind_node);
-  EXPECT_EQ(again & 0x3FFF, gone & 0x3FFF) << "the freed slot is taken";
-  EXPECT_NE(again, gone);
-  EXPECT_EQ(table.lookup(gone), nullptr) << "stale after reuse";
-  EXPECT_FALSE(table.add_ref(gone));
-  EXPECT_FALSE(table.unregister(gone));
-  EXPECT_EQ(table.lookup(again), o.ptr());
-  // Forged words with a live index but another sequence or kind resolve to nothing.
-  EXPECT_EQ(table.lookup(again ^ (uint64_t(1) << 20)), nullptr);
-  EXPECT_EQ(table.lookup(again ^ trovex::handle_kind_bits(3)), nullptr);
+  uint64_t blocks_seen = 0;
+  for (size_t i = 0; i < count; ++i) {
+    uint64_t h = handles[i];
+    ASSERT_EQ(table.lookup(h), objects[i].ptr()) << i;
+    ASSERT_TRUE(trovex::handle_has_kind(h, trovex::kind_image)) << i;
+    ASSERT_EQ((h >> 53) & 0x3FF, i / handle_registry::block_slots) << i;
+    ASSERT_EQ(h & 0x3FFF, i % handle_registry::block_slots) << i;
+    blocks_seen |= uint64_t(1) << ((h >> 53) & 0x3FF);
+  }
+  EXPECT_EQ(blocks_seen, (uint64_t(1) << (count / handle_registry::block_slots + 1)) - 1);
+  uint64_t last = handles.back();
+  EXPECT_EQ(table.lookup(last + 1), nullptr) << "a slot not yet used";
+  EXPECT_EQ(table.lookup(last | (uint64_t(0x3FF) << 53)), nullptr) << "a block not yet made";
+  for (uint64_t h : handles) ASSERT_TRUE(table.unregister(h));
+  EXPECT_EQ(table.live_count(), 0u);
 }
 
 TEST_F(HandleRegistry, HostReferencesHoldTheObject) {

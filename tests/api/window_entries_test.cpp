@@ -16,6 +16,8 @@
 #include "api/passport.h"
 #include "api/load_url_target.h"
 #include "api_fixture.h"
+#include "counted_asset.h"
+#include "gool/decoded_image_budget.h"
 #include "gool/resolution_provider.h"
 #include "html/css/master_style_sheet.h"
 #include "html/dom/document_context.h"
@@ -94,7 +96,7 @@ TEST(EngineEntries, VersionAndArchives) {
 class EngineOptionEntry : public ApiFixture {
 protected:
   void TearDown() override {
-    for (auto [option, value] : {std::pair<uint32_t, uintptr_t>{8, 0}, {17, 0}, {19, 1}, {2, 10000}, {10, 0}})
+    for (auto [option, value] : {std::pair<uint32_t, uintptr_t>{8, 0}, {17, 0}, {19, 1}, {2, 10000}, {10, 0}, {24, 0}})
       api->set_engine_option(nullptr, option, value);
     qjs::set_init_script(nullptr);
     gool::set_process_scaling(true);
@@ -121,7 +123,8 @@ TEST_F(EngineOptionEntry, ProcessOptionsAreStoredForTheirReaders) {
       {4, 1, 0, 0},
       {5, 1, 0, 0},
       {7, 1, 0, 0},
-      {24, 1, 0, 0},
+      {25, 1, 0, 0},
+      {option::decoded_image_budget, 64, 1, 0},  // kept by the image readers
   };
   for (const option_case& c : cases) {
     EXPECT_EQ(api->set_engine_option(nullptr, c.option, c.value), c.answer) << c.option;
@@ -139,6 +142,9 @@ TEST_F(EngineOptionEntry, ProcessOptionsAreStoredForTheirReaders) {
   EXPECT_EQ(std::string(qjs::init_script().c_str()), "var started = 1;");
   EXPECT_EQ(api->set_engine_option(nullptr, 16, 0), 1);
   EXPECT_FALSE(gool::is_process_scaling());
+  EXPECT_EQ(gool::decoded_image_budget(), uint64_t(64) << 20);
+  EXPECT_EQ(api->set_engine_option(nullptr, option::decoded_image_budget, 0), 1);
+  EXPECT_GT(gool::decoded_image_budget(), uint64_t(64) << 20) << "0: the default, a quarter of the memory";
 }
 
 TEST_F(EngineOptionEntry, WindowOptionsNeedAKnownWindow) {
@@ -254,29 +260,16 @@ TEST_F(WindowEntries, MasterStylesResolutionAndGraphicsLayer) {
   EXPECT_EQ(level, mswin::graphics_layer());
 }
 
-// A native object with a class definition, counted by the test.
-struct gadget : trovex::om::iasset {
-  int32_t references = 1;
-  trovex::om::passport* definition = nullptr;
-  int32_t asset_add_ref() override { return ++references; }
-  int32_t asset_release() override { return --references; }
-  bool asset_get_interface(const char*, iasset**) override { return false; }
-  trovex::om::passport* asset_class_def() override { return definition; }
-  void destroy_and_delete() override {}
-  void asset_delete() override {}
-};
-
 TEST_F(WindowEntries, PublishedObjectsAreGlobalsOfLaterDocumentsOnTheThread) {
   // Script objects of the documents hold the published asset until their contexts go, which
   // may be after this body: the asset outlives the test.
   static trovex::om::passport definition{};
   definition.name = engine_api::atom_intern("Gadget");
-  static gadget published, nameless;
+  static api_test::counted_asset published, nameless;
   published.references = nameless.references = 1;
   published.definition = &definition;
-  auto as_host = [](gadget& g) { return reinterpret_cast<trovex_asset*>(static_cast<trovex::om::iasset*>(&g)); };
-  EXPECT_EQ(api->publish_global_object(as_host(published)), 1);
-  EXPECT_EQ(api->publish_global_object(as_host(nameless)), 0) << "no class definition";
+  EXPECT_EQ(api->publish_global_object(published.as_host()), 1);
+  EXPECT_EQ(api->publish_global_object(nameless.as_host()), 0) << "no class definition";
   EXPECT_EQ(api->publish_global_object(nullptr), 0);
   EXPECT_EQ(published.references, 2) << "the runtime holds it";
   const char markup[] = "<html><body>later</body></html>";
@@ -285,9 +278,9 @@ TEST_F(WindowEntries, PublishedObjectsAreGlobalsOfLaterDocumentsOnTheThread) {
   EXPECT_EQ(api->read_global_variable(hwnd, "Gadget", &out), 0);
   EXPECT_FALSE(reinterpret_cast<tool::value&>(out).is_undefined()) << "the document's context has it";
   reinterpret_cast<tool::value&>(out).clear();
-  EXPECT_EQ(api->withdraw_global_object(as_host(published)), 1);
-  EXPECT_EQ(api->withdraw_global_object(as_host(published)), 0) << "gone already";
-  EXPECT_EQ(api->withdraw_global_object(as_host(nameless)), 0);
+  EXPECT_EQ(api->withdraw_global_object(published.as_host()), 1);
+  EXPECT_EQ(api->withdraw_global_object(published.as_host()), 0) << "gone already";
+  EXPECT_EQ(api->withdraw_global_object(nameless.as_host()), 0);
   ASSERT_EQ(api->load_html_bytes(hwnd, reinterpret_cast<const uint8_t*>(markup), sizeof markup - 1, nullptr), 1);
   EXPECT_EQ(api->read_global_variable(hwnd, "Gadget", &out), 0);
   EXPECT_TRUE(reinterpret_cast<tool::value&>(out).is_undefined()) << "later documents do not";

@@ -46,7 +46,9 @@ void kill_workers(db_test::kill_worker worker, const std::string& path, const ki
       int read = read_only(read_problem);
       ASSERT_TRUE(bytes_of(path) == before) << "kill " << i << ": the read-only open wrote";
       int found = check(problem);
-      if (found == -2 && committed == -1 && reported == -1) continue;  // killed while creating the file
+      // Killed while creating the file: there is nothing to read, and a read-only open refuses
+      // the file that a read-write open makes anew.
+      if (committed == -1 && reported == -1 && (found == -2 || (found == -1 && read == -2))) continue;
       ASSERT_EQ(problem, "") << "kill " << i;
       ASSERT_EQ(read_problem, "") << "kill " << i << ", read-only";
       ASSERT_EQ(read, found) << "kill " << i << ": the read-only open sees the commit that recovery keeps";

@@ -76,7 +76,8 @@ TEST(StorageObjects, ValuesRoundTripThroughAStoreBufferAndALoadCursor) {
     EXPECT_EQ(text_of(c->value), values[i].expected) << i;
   }
   EXPECT_FALSE(dbs_next_value(c));
-  EXPECT_EQ(dbs_next_field(c), nullptr) << "the end releases the cursor";
+  EXPECT_EQ(dbs_next_field(c), nullptr);
+  dbs_release_load(c);
   EXPECT_TRUE(dbs_close(db));
   EXPECT_TRUE(f.errors.empty()) << f.errors[0];
 }
@@ -136,12 +137,60 @@ TEST(StorageObjects, FailuresAnswerNullOrFalse) {
   dbLoadCursor* c = dbs_load(db, empty);
   ASSERT_TRUE(c);
   EXPECT_EQ(dbs_next_field(c), nullptr);
+  dbs_release_load(c);
   c = dbs_load(db, broken);
   ASSERT_TRUE(c);
   EXPECT_STREQ(dbs_next_field(c), ".");
   EXPECT_FALSE(dbs_next_value(c));
   EXPECT_EQ(f.errors.back(), "4: Packed value runs past its record");
   dbs_release_load(c);
+  EXPECT_TRUE(dbs_close(db));
+}
+
+// The cursor is its caller's until released: the end of its fields (an empty body, the last
+// field read, or damage) lets its record go and leaves it for the caller, who may then release
+// it or read on, getting nothing more, before releasing it.
+TEST(StorageObjects, EndingAndReleasingACursorAreSafeInEitherOrder) {
+  storage_file f;
+  dbStore* db = f.open();
+  ASSERT_TRUE(db);
+  uint32_t empty = dbs_allocate_id(db), full = dbs_allocate_id(db), broken = dbs_allocate_id(db);
+  ASSERT_TRUE(dbs_end_store(dbs_begin_store(db, empty, "Object")));
+  dbStoreBuffer* b = dbs_begin_store(db, full, "");
+  dbs_store_field(b, db_array, 1);
+  int32_t one = 1;
+  dbs_store_value(b, db_int32, &one, 0);
+  ASSERT_TRUE(dbs_end_store(b));
+  b = dbs_begin_store(db, broken, "Object");
+  dbs_store_field(b, db_array, 0);
+  uint8_t extra[] = {db_int32, 1, 0, 0, 0};  // a value beyond the descriptor's one field
+  b->record.insert(b->record.end(), std::begin(extra), std::end(extra));
+  ASSERT_TRUE(dbs_end_store(b));
+  const struct {
+    const char* name;
+    uint32_t id;
+    int fields;
+    bool values_read;
+  } cases[] = {{"an empty body", empty, 0, true},
+               {"a body read to its end", full, 1, true},
+               {"more values than names", broken, 1, false}};
+  for (const auto& c : cases) {
+    for (bool read_on : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (read_on ? ", read on after the end" : ""));
+      dbLoadCursor* cursor = dbs_load(db, c.id);
+      ASSERT_TRUE(cursor);
+      for (int i = 0; i < c.fields; ++i) EXPECT_STREQ(dbs_next_field(cursor), ".");
+      while (c.values_read && dbs_next_value(cursor)) {
+      }
+      EXPECT_EQ(dbs_next_field(cursor), nullptr);
+      if (read_on) {
+        EXPECT_EQ(dbs_next_field(cursor), nullptr);
+        EXPECT_FALSE(dbs_next_value(cursor));
+      }
+      dbs_release_load(cursor);
+    }
+  }
+  EXPECT_EQ(f.errors, std::vector<std::string>(2, "4: Bad object descriptor")) << "damage is told once per walk";
   EXPECT_TRUE(dbs_close(db));
 }
 

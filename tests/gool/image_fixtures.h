@@ -67,6 +67,15 @@ inline void put_chunk(byte_vector& out, const char* type, const byte_vector& dat
   put_u32(out, uint32_t(crc32(0, out.data() + from, uInt(out.size() - from))));
 }
 
+// The raw BGRA package of the pixel bytes.
+inline byte_vector bgra_package(uint32_t width, uint32_t height, const byte_vector& pixels) {
+  byte_vector out = {'B', 'G', 'R', 'A'};
+  put_u32(out, width);
+  put_u32(out, height);
+  out.insert(out.end(), pixels.begin(), pixels.end());
+  return out;
+}
+
 // Straight RGBA pixels, rows top first.
 struct rgba_image {
   uint32_t width = 0, height = 0;

@@ -13,14 +13,6 @@ namespace {
 
 using namespace image_test;
 
-byte_vector bgra_package(uint32_t width, uint32_t height, const byte_vector& pixels) {
-  byte_vector out = {'B', 'G', 'R', 'A'};
-  put_u32(out, width);
-  put_u32(out, height);
-  out.insert(out.end(), pixels.begin(), pixels.end());
-  return out;
-}
-
 TEST(ImageReader, bgra_package) {
   // Straight blue 50% and opaque red; the reader premultiplies.
   auto img = decode(bgra_package(2, 1, {255, 0, 0, 128, 0, 0, 255, 255}));

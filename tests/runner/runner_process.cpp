@@ -38,7 +38,7 @@ std::vector<std::string> child_environment(const std::vector<std::pair<std::stri
   return lines;
 }
 
-std::string read_until_exit(int fd, pid_t pid, int& status, const std::function<void(const std::string&)>& seen) {
+std::string read_until_exit(int fd, pid_t pid, int& status, const app_folder::output_watch& watch) {
   std::string output;
   auto until = std::chrono::steady_clock::now() + deadline;
   char buffer[4096];
@@ -52,7 +52,7 @@ std::string read_until_exit(int fd, pid_t pid, int& status, const std::function<
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n <= 0) break;
     output.append(buffer, size_t(n));
-    if (seen) seen(output);
+    if (watch) watch(pid, output);
   }
   waitpid(pid, &status, 0);
   return output;
@@ -96,7 +96,7 @@ fs::path app_folder::program_with_archive(const fs::path& packed) const {
 
 run_result app_folder::run(const fs::path& program, const std::vector<std::string>& arguments,
                            const std::vector<std::pair<std::string, std::string>>& environment,
-                           const std::function<void(const std::string&)>& seen) const {
+                           const output_watch& watch) const {
   std::vector<std::string> words{program.string()};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -121,7 +121,7 @@ run_result app_folder::run(const fs::path& program, const std::vector<std::strin
   close(pipe_fds[1]);
   if (spawned == 0) {
     int status = 0;
-    result.output = read_until_exit(pipe_fds[0], pid, status, seen);
+    result.output = read_until_exit(pipe_fds[0], pid, status, watch);
     if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
   }
   close(pipe_fds[0]);

@@ -80,7 +80,7 @@ TEST(RunnerScriptMode, ConsoleLinesReachAPipeBeforeTheLoopWaits) {
                "poll();\n"
                "application.run();\n");
   bool written = false;
-  runner_test::run_result r = folder.run(folder.program(), {"run.js"}, {}, [&](const std::string& output) {
+  runner_test::run_result r = folder.run(folder.program(), {"run.js"}, {}, [&](pid_t, const std::string& output) {
     if (written || output.find("info:script: waiting\n") == std::string::npos) return;
     folder.write("go.js", "application.quit(4);\n");
     written = true;

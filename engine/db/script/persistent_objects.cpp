@@ -81,7 +81,10 @@ void use_registered_prototype(storage& s, JSValueConst obj, std::string_view cla
 // Fills the object from its record's field "."; false when the record is not as written.
 bool fill(storage& s, JSValueConst obj, dbLoadCursor* cursor, bool array) {
   if (!array) use_registered_prototype(s, obj, cursor->cls->name);
-  if (!dbs_next_field(cursor)) return false;  // released already
+  if (!dbs_next_field(cursor)) {
+    dbs_release_load(cursor);
+    return false;
+  }
   uint8_t expected = array ? db_array : db_map;
   bool ok = cursor->value.type == expected;
   for (uint32_t i = 0, n = cursor->value.number; ok && i < n; ++i) {

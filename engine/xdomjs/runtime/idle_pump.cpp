@@ -25,6 +25,7 @@ void idle_pump(tool::async::dispatch& thread_dispatcher) {
     if (JS_ExecutePendingJob(rt, &job_ctx) < 0 && job_ctx) xcontext(job_ctx).report_exception();
   }
   runtime::of(rt)->rejections.report_when_settled(rt);
+  runtime::of(rt)->tear_down_if_put_off();
 }
 
 }  // namespace qjs

@@ -88,6 +88,25 @@ void runtime::release() {
     JS_RunGC(engine);
     return;
   }
+  teardown_put_off_ = script_running();
+  if (!teardown_put_off_) tear_down();
+}
+
+bool runtime::script_running() {
+  if (!thread_engine) return false;
+  // The engine tells of its frames through a context; any of its contexts would do.
+  JSContext* probe = JS_NewContextRaw(thread_engine);
+  if (!probe) return true;
+  const void* code = nullptr;
+  uint32_t position = 0;
+  bool running = JS_GetCallerPosition(probe, &code, &position);
+  JS_FreeContext(probe);
+  return running;
+}
+
+void runtime::tear_down_if_put_off() {
+  if (!teardown_put_off_ || !engine || start_count > 0 || script_running()) return;
+  teardown_put_off_ = false;
   tear_down();
 }
 

@@ -31,10 +31,21 @@ public:
   // Creates the engine when there is none: hooks, stack limit, binding atoms. Throws
   // std::runtime_error "qjs: Cannot create runtime" when the engine cannot be made.
   void init();
-  // Drops one holder; the last one (or a release finding none) tears the engine down.
+  // Drops one holder; the last one (or a release finding none) tears the engine down, or, while
+  // a script of the thread runs, has the loop's idle turn do so once it returned: the engine
+  // outlives every frame that uses it.
   void release();
-  // Adds a holder: a script-enabled view or the started application.
-  void add_holder() { ++start_count; }
+  // Adds a holder: a script-enabled view or the started application. A teardown put off
+  // meanwhile is called off.
+  void add_holder() {
+    ++start_count;
+    teardown_put_off_ = false;
+  }
+  // Whether a script of the thread's engine is running: a frame of one on the thread's stack,
+  // as when a host's callback was reached from a script.
+  static bool script_running();
+  // The loop's idle turn: the teardown put off while a script ran, once none runs.
+  void tear_down_if_put_off();
 
   // The atom's text as UTF-8: "<null>" for 0, the decimal number of an integer atom.
   tool::string atom_name(uint32_t atom) const;
@@ -71,6 +82,8 @@ private:
   uint32_t new_name_atom(const tool::string& name);
   void create_binding_atoms();
   void tear_down();
+
+  bool teardown_put_off_ = false;
 };
 
 }  // namespace qjs

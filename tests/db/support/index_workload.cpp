@@ -113,8 +113,8 @@ std::string read_indexes(test_store& s, index_state& out, std::vector<uint32_t>*
       else if (c->value.type == db::db_index_ref) named.push_back({name, c->value.number});
       else if (c->value.type == db::db_object_ref && reachable) reachable->push_back(c->value.number);
     }
-    db::dbs_release_load(c);
   }
+  db::dbs_release_load(c);
   for (const auto& [name, id] : named) {
     size_t entries = 0;
     std::string problem = check_tree(*db, id, entries);

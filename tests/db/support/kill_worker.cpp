@@ -28,8 +28,8 @@ kill_root read_root(db::dbStore* db) {
     if (db::dbs_next_value(c)) root.t = int32_t(c->value.number);
     if (db::dbs_next_value(c)) root.numbers = c->value.number;
     if (db::dbs_next_value(c)) root.names = c->value.number;
-    db::dbs_release_load(c);
   }
+  db::dbs_release_load(c);
   return root;
 }
 

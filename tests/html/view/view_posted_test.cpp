@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,28 +87,49 @@ TEST(ViewPosted, ACallFromAnotherThreadWaitsForTheDrain) {
   EXPECT_EQ(ran, 1);
 }
 
-// The waiter is woken by the work's end rather than by polling: a thread that drains at once
-// makes a waited call far shorter than one sleep of the old polling (a millisecond).
+// The waiter is woken by the work's end rather than by polling. A waited call is timed beside a
+// bare hand-off between the same two threads (a flag and a condition variable), interleaved, so
+// that both meet the same scheduling delays: polling would add a sleep (a millisecond) to each.
 TEST(ViewPosted, AWaitedCallReturnsWhenItsWorkEnds) {
   tool::handle<test_view> v(new test_view());
-  std::atomic<bool> finished{false};
-  std::vector<double> ms;
+  std::atomic<bool> finished{false}, bare_asked{false};
+  std::mutex lock;
+  std::condition_variable bare_done;
+  bool bare_answered = false;
+  std::vector<double> waited, bare;
+  auto ms_since = [](std::chrono::steady_clock::time_point begin) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  };
   std::thread caller([&] {
     for (int i = 0; i < 31; ++i) {
       auto begin = std::chrono::steady_clock::now();
       v->call([] {}, true);
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+      waited.push_back(ms_since(begin));
+      begin = std::chrono::steady_clock::now();
+      std::unique_lock<std::mutex> guard(lock);
+      bare_answered = false;
+      bare_asked = true;
+      bare_done.wait(guard, [&] { return bare_answered; });
+      bare.push_back(ms_since(begin));
     }
     finished = true;
   });
-  // The view's thread drains as soon as work is queued.
+  // The view's thread answers both as soon as they are asked.
   while (!finished.load()) {
     if (v->idle_requests.exchange(0) != 0) v->drain_posted(true);
+    if (bare_asked.exchange(false)) {
+      {
+        std::lock_guard<std::mutex> guard(lock);
+        bare_answered = true;
+      }
+      bare_done.notify_all();
+    }
     std::this_thread::yield();
   }
   caller.join();
-  std::nth_element(ms.begin(), ms.begin() + 15, ms.end());
-  EXPECT_LT(ms[15], 0.5) << "median of a waited call, in ms";
+  std::nth_element(waited.begin(), waited.begin() + 15, waited.end());
+  std::nth_element(bare.begin(), bare.begin() + 15, bare.end());
+  EXPECT_LT(waited[15], bare[15] + 0.6) << "medians in ms: the waited call, the bare hand-off " << bare[15];
 }
 
 // A caller on another thread whose call the test thread decides the fate of.

@@ -1,5 +1,5 @@
 // Fonts documents bring: faces added from bytes resolve by family, closest in italic first
-// and weight second; bytes that are no font leave the family without that face.
+// and weight second; bytes that are no font leave the family without that face, and are not kept.
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -64,6 +64,25 @@ TEST_F(Direct2DMemoryFonts, BytesThatAreNoFontAddNoFace) {
   std::vector<uint8_t> regular = font_file("DejaVuSans.ttf");
   EXPECT_TRUE(app()->add_memory_font(as_bytes(regular), u"Broken Face", 400, false));
   EXPECT_NE(app()->find_memory_font_face(u"Broken Face", 400, false), nullptr);
+}
+
+TEST_F(Direct2DMemoryFonts, TheHolderKeepsOnlyTheBytesItAccepted) {
+  com::asset<IDWriteFactory> factory;
+  ASSERT_EQ(DWriteCreateFactory(DWRITE_FACTORY_TYPE_ISOLATED, IID_IDWriteFactory,
+                                reinterpret_cast<IUnknown**>(factory.target())),
+            S_OK);
+  d2d::memory_font_holder holder;
+  std::vector<uint8_t> junk(4096, 0x5A);
+  tool::handle<d2d::custom_font_data> refused(new d2d::custom_font_data(as_bytes(junk)));
+  com::asset<IDWriteFontCollection> collection;
+  EXPECT_FALSE(holder.build_collection(factory.ptr(), refused.ptr(), collection));
+  EXPECT_EQ(refused->get_ref_count(), 1) << "refused bytes kept";
+  EXPECT_EQ(holder.data_of(0), nullptr);
+  std::vector<uint8_t> regular = font_file("DejaVuSans.ttf");
+  tool::handle<d2d::custom_font_data> accepted(new d2d::custom_font_data(as_bytes(regular)));
+  EXPECT_TRUE(holder.build_collection(factory.ptr(), accepted.ptr(), collection));
+  EXPECT_EQ(holder.data_of(0), accepted.ptr());
+  EXPECT_NE(collection.ptr(), nullptr);
 }
 
 }  // namespace

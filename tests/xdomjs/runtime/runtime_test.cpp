@@ -81,6 +81,45 @@ TEST(Runtime, TheLastHolderTearsDownAndTheNextInitStartsAfresh) {
   });
 }
 
+// The last holder let go from a native function that a script called: the script goes on with
+// its engine, which the loop's idle turn tears down once no script runs; a holder added before
+// that keeps it.
+TEST(Runtime, TheLastReleaseWhileAScriptRunsWaitsForTheLoop) {
+  on_fresh_thread([] {
+    runtime& r = runtime::current();
+    // A context whose letGo() drops the last holder and answers whether a script ran then.
+    auto context_letting_go = [&r] {
+      JSContext* ctx = JS_NewContext(r.engine);
+      auto let_go = [](JSContext* c, JSValueConst, int, JSValueConst*) -> JSValue {
+        bool running = runtime::script_running();
+        runtime::current().release();
+        return JS_NewBool(c, running);
+      };
+      JSValue global = JS_GetGlobalObject(ctx);
+      JS_SetPropertyStr(ctx, global, "letGo", JS_NewCFunction(ctx, let_go, "letGo", 0));
+      JS_FreeValue(ctx, global);
+      return ctx;
+    };
+    const char* script = "const seen = letGo(); [1, 2, 3].map((n) => ({n})).length + (seen ? 10 : 0)";
+    for (bool held_again : {false, true}) {
+      SCOPED_TRACE(held_again ? "a holder comes meanwhile" : "none comes");
+      r.init();
+      r.add_holder();
+      JSContext* ctx = context_letting_go();
+      EXPECT_FALSE(runtime::script_running());
+      JSValue after = eval(ctx, script);
+      EXPECT_EQ(JS_VALUE_GET_INT(after), 13) << "the script saw itself running and went on";
+      ASSERT_NE(r.engine, nullptr) << "not under the script's frames";
+      if (held_again) r.add_holder();
+      JS_FreeContext(ctx);
+      r.tear_down_if_put_off();  // the loop's idle turn
+      EXPECT_EQ(r.engine == nullptr, !held_again);
+      if (held_again) r.release();
+      EXPECT_EQ(r.engine, nullptr);
+    }
+  });
+}
+
 TEST(Runtime, HeldValuesStayUsableWhileAHolderKeepsTheEngine) {
   on_fresh_thread([] {
     runtime& r = runtime::current();

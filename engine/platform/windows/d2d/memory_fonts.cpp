@@ -146,8 +146,12 @@ bool memory_font_holder::build_collection(IDWriteFactory* factory, custom_font_d
   uint32_t key = uint32_t(font_data_.size());
   font_data_.push_back(data);
   com::asset<IDWriteFontCollection> made;
-  if (FAILED(factory_->CreateCustomFontCollection(collection_loader_.ptr(), &key, memory_key_size, made.target())))
+  if (FAILED(factory_->CreateCustomFontCollection(collection_loader_.ptr(), &key, memory_key_size, made.target()))) {
+    // Refused bytes are kept by nothing (a document may bring any number of them); the next
+    // face takes their key.
+    font_data_.pop_back();
     return false;
+  }
   out = std::move(made);
   return true;
 }
