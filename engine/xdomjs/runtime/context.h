@@ -20,6 +20,7 @@
 #include "xdomjs/runtime/script_proxy.h"
 #include "xdomjs/runtime/window_method_list.h"
 #include "xdomjs/runtime/xcontext.h"
+#include "xdomjs/uv/pending_operation.h"
 
 namespace qjs {
 
@@ -110,6 +111,9 @@ public:
   // Ends the context's script life: proxies let go of their values, the table goes and the
   // engine context is released.
   void release_script_state();
+
+  // The system module's operations in flight, let go when the context ends its script life.
+  uv::pending_operations pending_operations;
 
   // The proxies made in this context; a proxy may leave from any thread.
   void add_proxy(script_proxy* p);

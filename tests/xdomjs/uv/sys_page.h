@@ -1,0 +1,43 @@
+// A local page whose script context has the "@sys" module as the global "sys", made with engine
+// option 8 (the script features) set for the test and put back afterwards, and a pump that runs
+// the thread's idle step, as the message loop does, until a script condition holds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "xdomjs/script_view_fixture.h"
+
+namespace sys_test {
+
+// Sets engine option 8 while it lives.
+class features_option {
+public:
+  explicit features_option(uint64_t features);
+  ~features_option();
+  features_option(const features_option&) = delete;
+  features_option& operator=(const features_option&) = delete;
+
+private:
+  uint64_t saved_;
+};
+
+class sys_page {
+public:
+  explicit sys_page(uint64_t features = 15, const char* url = "file:///app/page.htm");
+
+  std::string eval(const std::string& source) { return page.eval(source.c_str()); }
+  // Runs the idle step until the expression is true; false when it was not within 10 s.
+  bool pump_until(const char* condition);
+  // Runs an async function body (which may await) and answers the text of what it returned or
+  // threw, once the idle steps settled it.
+  std::string run_async(const std::string& body);
+
+  features_option option;
+  script_test::scripted_page page;
+};
+
+// The names "@sys" exports in the context, sorted, comma-separated.
+std::string export_names(JSContext* ctx);
+
+}  // namespace sys_test
