@@ -9,6 +9,7 @@
 #include "d2d/factory.h"
 #include "d3d/create_device.h"
 #include "dwrite/factory.h"
+#include "dwrite/harfbuzz_calls.h"
 #include "dwrite/system_fonts.h"
 #include "dwrite/text_analysis.h"
 #include "dwrite/word_shaping.h"
@@ -321,6 +322,7 @@ void fail_graphics_creation(graphics_creation which, bool fail) {
     case graphics_creation::system_font_collection: return winapi::dwrite::fail_system_collection(fail);
     case graphics_creation::software_direct3d: return winapi::d3d::fail_software_device(fail);
     case graphics_creation::color_glyph_factory: return winapi::dwrite::refuse_color_factory(fail);
+    case graphics_creation::shaping_library: return winapi::dwrite::fail_harfbuzz_binding(fail);
   }
 }
 

@@ -291,14 +291,17 @@ void set_machine_registry_text(const std::u16string& key, const std::u16string& 
 void reset_registry();
 // Direct2D, DirectWrite and Direct3D. Each of these creations fails while it is switched on:
 // D2D1CreateFactory, DWriteCreateFactory, GetSystemFontCollection, D3D11CreateDevice of the
-// software device (the hardware one always fails), and the colour-glyph factory
-// (IDWriteFactory4 is refused, so applications made meanwhile draw plain glyph runs).
+// software device (the hardware one always fails), the colour-glyph factory (IDWriteFactory4
+// is refused, so applications made meanwhile draw plain glyph runs), and the binding of the
+// shaping library, HarfBuzz, as when it is missing (text analyzers and shaping fonts are then
+// refused; it holds only in a process that has not bound the library yet).
 enum class graphics_creation {
   direct2d_factory,
   directwrite_factory,
   system_font_collection,
   software_direct3d,
-  color_glyph_factory
+  color_glyph_factory,
+  shaping_library
 };
 void fail_graphics_creation(graphics_creation which, bool fail);
 // The next EndDraw (or the next `count`) of any render target answers this failure
