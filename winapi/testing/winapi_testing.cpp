@@ -9,7 +9,6 @@
 #include "d2d/factory.h"
 #include "d3d/create_device.h"
 #include "dwrite/factory.h"
-#include "dwrite/harfbuzz_calls.h"
 #include "dwrite/system_fonts.h"
 #include "dwrite/text_analysis.h"
 #include "dwrite/word_shaping.h"

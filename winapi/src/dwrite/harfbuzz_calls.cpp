@@ -8,6 +8,8 @@
 #include <system_error>
 #include <thread>
 
+#include "dwrite/factory.h"
+
 namespace winapi::dwrite {
 namespace {
 

@@ -34,8 +34,5 @@ void start_binding_harfbuzz();
 // Binds HarfBuzz once, or waits for the binding started; false when it cannot be loaded, and no
 // text analyzer or shaping font is made then.
 bool harfbuzz_loaded();
-// While on, binding fails as when the library is missing (testing; a process that has bound
-// HarfBuzz keeps it).
-void fail_harfbuzz_binding(bool on);
 
 }  // namespace winapi::dwrite
