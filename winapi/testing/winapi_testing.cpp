@@ -344,6 +344,7 @@ void use_system_font_configuration() { winapi::dwrite::use_font_configuration(""
 unsigned font_configuration_loads() { return winapi::dwrite::font_configuration_loads(); }
 
 size_t frame_bytes_mapped_ahead() { return winapi::bytes_mapped_ahead(); }
+size_t frame_bytes_present_ahead() { return winapi::bytes_mapped_ahead_present(); }
 
 void forget_frames_mapped_ahead() { winapi::forget_everything_mapped_ahead(); }
 

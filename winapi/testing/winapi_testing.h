@@ -336,8 +336,10 @@ void use_system_font_configuration();
 unsigned font_configuration_loads();
 
 // What the window frames mapped ahead on the layer's worker, and not yet taken by a frame, hold
-// in bytes (every window's); and unmapping them all, for a count that starts from none.
+// in bytes (every window's), and what of that has its pages present; and unmapping them all, for
+// a count that starts from none.
 size_t frame_bytes_mapped_ahead();
+size_t frame_bytes_present_ahead();
 void forget_frames_mapped_ahead();
 
 // The non-client metrics SystemParametersInfoW answers at every resolution from now on; null

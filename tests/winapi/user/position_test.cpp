@@ -233,4 +233,25 @@ TEST_F(Positions, FramesMappedAheadFollowTheSizeOfAWindowThatHasNotDrawn) {
   DestroyWindow(hwnd);
 }
 
+// The worker writes the frames' pages present itself, for a size that takes 4 KB pages and one
+// that takes huge pages, so that the first frame finds them ready.
+TEST_F(Positions, FramesMappedAheadHaveTheirPagesPresent) {
+  struct size_case {
+    int width, height;
+  } cases[] = {{500, 400}, {1000, 700}};
+  for (const size_case& c : cases) {
+    wait_for_layer_worker();
+    winapi_testing::forget_frames_mapped_ahead();
+    const size_t before = winapi_testing::frame_bytes_mapped_ahead();
+    const size_t present_before = winapi_testing::frame_bytes_present_ahead();
+    HWND hwnd = make_window(WS_OVERLAPPEDWINDOW);
+    SetWindowPos(hwnd, nullptr, 0, 0, c.width, c.height, SWP_NOMOVE | SWP_NOZORDER);
+    wait_for_layer_worker();
+    const size_t frames = 2 * frame_bytes(hwnd);
+    EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before + frames) << c.width << "x" << c.height;
+    EXPECT_EQ(winapi_testing::frame_bytes_present_ahead(), present_before + frames) << c.width << "x" << c.height;
+    DestroyWindow(hwnd);
+  }
+}
+
 }  // namespace

@@ -7,12 +7,17 @@
 // the same size: an image drawn into a fresh section, copied out and freed over and over spent
 // more time mapping, faulting in and unmapping its pages than drawing. A kept block is zeroed
 // again when it is handed out (unless it never served), and poisoned for the address
-// sanitizer while it waits. Blocks mapped ahead wait in the same list.
+// sanitizer while it waits. Blocks mapped ahead wait in the same list; their pages are made
+// present by writing one byte of each rather than by the system's populating calls, which hold
+// the address space's lock for the whole block (some 0.8 ms for a frame of 4 KB pages) while
+// every mapping the program's other threads make waits behind it: a fault takes only its own
+// mapping's lock.
 #include "base/populated_memory.h"
 
 #include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -77,14 +82,26 @@ size_t mapped_length(size_t bytes) {
 
 void unmap(void* block, size_t bytes) { munmap(block, mapped_length(bytes)); }
 
-void* map_small_pages(size_t bytes) {
-  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  return block == MAP_FAILED ? nullptr : block;
+// How a block's pages are made present: by the system's populating calls, which is quickest for
+// the thread that waits for the block, or by writing to them, which holds up no other thread.
+enum class presence { populated, written };
+
+// A page written after another of the same huge page is present already.
+void write_pages(uint8_t* block, size_t length) {
+  for (size_t at = 0; at < length; at += small_page) block[at] = 0;
+}
+
+void* map_small_pages(size_t bytes, presence how) {
+  const int populate = how == presence::populated ? MAP_POPULATE : 0;
+  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
+  if (block == MAP_FAILED) return nullptr;
+  if (how == presence::written) write_pages(static_cast<uint8_t*>(block), bytes);
+  return block;
 }
 
 // Mapped one huge page longer and trimmed to a huge-page boundary. Without the populating advice
 // (older systems) each page is written once instead.
-void* map_huge_pages(size_t bytes) {
+void* map_huge_pages(size_t bytes, presence how) {
   const size_t length = mapped_length(bytes), span = length + huge_page;
   void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
@@ -93,12 +110,13 @@ void* map_huge_pages(size_t bytes) {
   if (const size_t after = first + span - (start + length)) munmap(reinterpret_cast<void*>(start + length), after);
   auto* block = reinterpret_cast<uint8_t*>(start);
   madvise(block, length, MADV_HUGEPAGE);
-  if (madvise(block, length, MADV_POPULATE_WRITE) != 0)
-    for (size_t at = 0; at < length; at += small_page) block[at] = 0;
+  if (how == presence::written || madvise(block, length, MADV_POPULATE_WRITE) != 0) write_pages(block, length);
   return block;
 }
 
-void* map_populated(size_t bytes) { return takes_huge_pages(bytes) ? map_huge_pages(bytes) : map_small_pages(bytes); }
+void* map_populated(size_t bytes, presence how) {
+  return takes_huge_pages(bytes) ? map_huge_pages(bytes, how) : map_small_pages(bytes, how);
+}
 
 bool keep(void* block, size_t bytes, bool zeroed) {
   if (bytes > largest_kept) return false;
@@ -136,7 +154,7 @@ void forget_ahead_locked(freed_blocks& f, size_t bytes, int count) {
 void* allocate_populated(size_t bytes) {
   if (bytes < populated_threshold) return std::calloc(bytes ? bytes : 1, 1);
   if (void* block = reuse(bytes)) return block;
-  return map_populated(bytes);
+  return map_populated(bytes, presence::populated);
 }
 
 void release_populated(void* block, size_t bytes) {
@@ -148,7 +166,7 @@ void release_populated(void* block, size_t bytes) {
 void map_ahead(size_t bytes, int count) {
   if (bytes < populated_threshold || bytes > largest_kept) return;
   for (int i = 0; i < count; ++i) {
-    void* block = map_populated(bytes);
+    void* block = map_populated(bytes, presence::written);
     if (!block) return;
     if (!keep(block, bytes, true)) {
       unmap(block, bytes);
@@ -170,13 +188,27 @@ void forget_everything_mapped_ahead() {
   forget_ahead_locked(f, 0, INT32_MAX);
 }
 
-size_t bytes_mapped_ahead() {
+// Of the blocks mapped ahead, each counted whole or by the part of its pages present.
+size_t sum_mapped_ahead(bool present_only) {
   freed_blocks& f = freed();
   std::lock_guard<std::mutex> hold(f.lock);
   size_t total = 0;
-  for (const freed_block& b : f.list)
-    if (b.zeroed) total += b.bytes;
+  std::vector<unsigned char> pages;
+  for (const freed_block& b : f.list) {
+    if (!b.zeroed) continue;
+    if (!present_only) {
+      total += b.bytes;
+      continue;
+    }
+    pages.assign(mapped_length(b.bytes) / small_page, 0);
+    if (mincore(b.start, mapped_length(b.bytes), pages.data()) != 0) continue;
+    size_t present = size_t(std::count_if(pages.begin(), pages.end(), [](unsigned char p) { return p & 1; }));
+    total += std::min(b.bytes, present * small_page);
+  }
   return total;
 }
+
+size_t bytes_mapped_ahead() { return sum_mapped_ahead(false); }
+size_t bytes_mapped_ahead_present() { return sum_mapped_ahead(true); }
 
 }  // namespace winapi

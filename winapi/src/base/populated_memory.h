@@ -19,8 +19,9 @@ void map_ahead(size_t bytes, int count);
 // Unmaps up to count blocks of the size that were mapped ahead and never taken (a window sized
 // again before it drew wants frames of its new size).
 void forget_mapped_ahead(size_t bytes, int count);
-// What the blocks mapped ahead and not yet taken hold, in bytes.
+// What the blocks mapped ahead and not yet taken hold, in bytes; and what of it is present.
 size_t bytes_mapped_ahead();
+size_t bytes_mapped_ahead_present();
 // Tests only: unmaps every block mapped ahead and not yet taken.
 void forget_everything_mapped_ahead();
 
