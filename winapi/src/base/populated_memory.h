@@ -1,6 +1,7 @@
 // Zeroed memory for window frames and bitmaps that are written whole: large blocks are mapped
 // with their pages made present in one call, since taking one page fault per 4 KB on first
-// write costs more than drawing a small frame. Small blocks come from the heap.
+// write costs more than drawing a small frame (blocks mapped ahead on the worker have theirs
+// written present there instead). Small blocks come from the heap.
 #pragma once
 
 #include <cstddef>
