@@ -345,6 +345,9 @@ unsigned font_configuration_loads() { return winapi::dwrite::font_configuration_
 
 size_t frame_bytes_mapped_ahead() { return winapi::bytes_mapped_ahead(); }
 size_t frame_bytes_present_ahead() { return winapi::bytes_mapped_ahead_present(); }
+void map_frames_ahead(size_t bytes, int count, const std::function<bool()>& wanted) {
+  winapi::map_ahead(bytes, count, wanted);
+}
 
 void forget_frames_mapped_ahead() { winapi::forget_everything_mapped_ahead(); }
 

@@ -4,6 +4,7 @@
 // Linking this library also stops shell requests from starting real programs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,10 @@ unsigned font_configuration_loads();
 // a count that starts from none.
 size_t frame_bytes_mapped_ahead();
 size_t frame_bytes_present_ahead();
+// Maps count frames of the bytes ahead on this thread, as the worker does for a window that has
+// not drawn, asking wanted between pieces of each: once it answers false, the frame being made
+// goes and no more are made.
+void map_frames_ahead(size_t bytes, int count, const std::function<bool()>& wanted);
 void forget_frames_mapped_ahead();
 
 // The non-client metrics SystemParametersInfoW answers at every resolution from now on; null

@@ -233,6 +233,22 @@ TEST_F(Positions, FramesMappedAheadFollowTheSizeOfAWindowThatHasNotDrawn) {
   DestroyWindow(hwnd);
 }
 
+// A frame being made ahead for a size the window no longer has goes as soon as that is seen, and
+// no more are made; while wanted, all are made.
+TEST_F(Positions, FramesMappedAheadStopOnceNoLongerWanted) {
+  constexpr size_t frame = size_t(600) * 500 * 4;
+  wait_for_layer_worker();
+  winapi_testing::forget_frames_mapped_ahead();
+  const size_t before = winapi_testing::frame_bytes_mapped_ahead();
+  int asked = 0;
+  winapi_testing::map_frames_ahead(frame, 2, [&] { return ++asked <= 2; });
+  EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before) << "asked " << asked;
+  EXPECT_EQ(asked, 3);
+  winapi_testing::map_frames_ahead(frame, 2, [] { return true; });
+  EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before + 2 * frame);
+  winapi_testing::forget_frames_mapped_ahead();
+}
+
 // The worker writes the frames' pages present itself, for a size that takes 4 KB pages and one
 // that takes huge pages, so that the first frame finds them ready.
 TEST_F(Positions, FramesMappedAheadHaveTheirPagesPresent) {

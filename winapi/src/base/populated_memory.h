@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <new>
 
 namespace winapi {
@@ -15,8 +16,9 @@ void* allocate_populated(size_t bytes);
 // Gives back a block from allocate_populated of the same size.
 void release_populated(void* block, size_t bytes);
 // Maps count zeroed blocks of the size for the next allocations of that size to take (the
-// worker makes a window's first frame buffers so while its first frame is laid out).
-void map_ahead(size_t bytes, int count);
+// worker makes a window's first frame buffers so while its first frame is laid out); it stops,
+// unmapping the block it was making, once wanted (when given) answers false.
+void map_ahead(size_t bytes, int count, const std::function<bool()>& wanted = {});
 // Unmaps up to count blocks of the size that were mapped ahead and never taken (a window sized
 // again before it drew wants frames of its new size).
 void forget_mapped_ahead(size_t bytes, int count);

@@ -28,11 +28,21 @@ void bind() {
 
 }  // namespace
 
+// Joined when the program ends, before the exit handlers registered before it ran: nothing of
+// the program is left running by then.
+struct binder {
+  std::thread thread;
+  ~binder() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
 void start_binding_harfbuzz() {
   std::call_once(start_once, [] {
+    static binder started;
     // With no thread to spare, the first question binds it.
     try {
-      std::thread(bind).detach();
+      started.thread = std::thread(bind);
     } catch (const std::system_error&) {
     }
   });
