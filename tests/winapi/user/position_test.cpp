@@ -249,6 +249,25 @@ TEST_F(Positions, FramesMappedAheadStopOnceNoLongerWanted) {
   winapi_testing::forget_frames_mapped_ahead();
 }
 
+// Frames of a window's size still waiting ahead when it first draws (its paint came before the
+// worker had them) go then rather than hold their pages for the rest of the program.
+TEST_F(Positions, FramesLeftAheadGoWhenTheWindowFirstDraws) {
+  wait_for_layer_worker();
+  winapi_testing::forget_frames_mapped_ahead();
+  const size_t before = winapi_testing::frame_bytes_mapped_ahead();
+  HWND hwnd = make_window(WS_OVERLAPPEDWINDOW);
+  SetWindowPos(hwnd, nullptr, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER);
+  wait_for_layer_worker();
+  winapi_testing::forget_frames_mapped_ahead();
+  winapi_testing::map_frames_ahead(frame_bytes(hwnd), 2, [] { return true; });
+  ASSERT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before + 2 * frame_bytes(hwnd));
+  ShowWindow(hwnd, SW_SHOW);
+  UpdateWindow(hwnd);
+  ASSERT_TRUE(winapi_testing::backing_image(hwnd).width > 0);
+  EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before);
+  DestroyWindow(hwnd);
+}
+
 // The worker writes the frames' pages present itself, for a size that takes 4 KB pages and one
 // that takes huge pages, so that the first frame finds them ready.
 TEST_F(Positions, FramesMappedAheadHaveTheirPagesPresent) {
