@@ -24,6 +24,7 @@ public:
   explicit segment_stack(wchars root) : kept_(root), root_(root.length) {}
 
   void push(wchars segment) {
+    if (count_ == 0 && root_ == 0 && segment.empty()) return;  // it would make the path absolute
     if (count_++ > 0) kept_.append(u'/');
     kept_.append(segment);
   }

@@ -44,6 +44,7 @@ TEST(NormalizePath, segments_table) {
       // nothing left of a relative path is not the root
       {u"./", u""},
       {u"a/../", u""},
+      {u"a/..//b", u"b"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(test_support::utf8(tool::normalize_path(c.in)), test_support::utf8(tool::wchars(c.out)))
