@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "api/engine_options.h"
 #include "xdomjs/runtime/trovex_page.h"
+#include "xdomjs/script_features_fixture.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 #include "support/written_arguments.h"
@@ -24,7 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine_api::option::script_features;
 using script_test::eval_case;
 using script_test::expect_evals;
 
@@ -60,17 +59,7 @@ std::vector<std::string> python_file_urls(const std::vector<std::string>& paths)
   return urls;
 }
 
-// Option 8 at 15 for one test, as the runner sets it, put back afterwards.
-class EnvModule : public testing::Test {
-protected:
-  void SetUp() override {
-    saved_ = engine_api::get_engine_option(script_features);
-    engine_api::store_engine_option(script_features, 15);
-  }
-  void TearDown() override { engine_api::store_engine_option(script_features, saved_); }
-
-  uint64_t saved_ = 0;
-};
+class EnvModule : public script_test::every_script_feature {};
 
 TEST_F(EnvModule, ExportsItsTableToDocumentsAndStandaloneScripts) {
   const char* check =
@@ -257,47 +246,53 @@ TEST_F(EnvModule, ExecStartsTheProgramWithItsArgumentsAsTheyAre) {
                      });
 }
 
+// launch reaches the shell's record. A page from the network has it open web and mail addresses
+// only, without parameters, as its links may.
 TEST_F(EnvModule, LaunchHandsTheTargetToTheShell) {
-  winapi_testing::clear_shell_requests();
-  env_page page;
-  expect_evals(page, {
-                         {"E.launch('')", "false"},
-                         {"E.launch()", "false"},
-                         {"E.launch('https://example.org/', '-x')", "true"},
-                         {"E.launch('/home/u/report.pdf')", "true"},
-                     });
-  auto requests = winapi_testing::shell_requests();
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[0].verb, u"open");
-  EXPECT_EQ(requests[0].file, u"https://example.org/");
-  EXPECT_EQ(requests[0].parameters, u"-x");
-  EXPECT_EQ(requests[0].show, SW_SHOWNORMAL);
-  EXPECT_EQ(requests[1].file, u"/home/u/report.pdf");
+  const char *local = "file:///app/page.htm", *remote = "https://example.org/page.htm";
+  struct {
+    const char* page;
+    const char* script;
+    const char* answer;
+    const char16_t* file;  // what the shell was asked to open, null for nothing
+    const char16_t* parameters;
+  } cases[] = {
+      {local, "E.launch('')", "false", nullptr, nullptr},
+      {local, "E.launch()", "false", nullptr, nullptr},
+      {local, "E.launch('https://example.org/', '-x')", "true", u"https://example.org/", u"-x"},
+      {local, "E.launch('/home/u/report.pdf')", "true", u"/home/u/report.pdf", u""},
+      {remote, "E.launch('https://example.org/next', '--flag')", "true", u"https://example.org/next", u""},
+      {remote, "E.launch('mailto:someone@example.org')", "true", u"mailto:someone@example.org", u""},
+      {remote, "E.launch('file:///etc/passwd')", "false", nullptr, nullptr},
+      {remote, "E.launch('/etc/passwd')", "false", nullptr, nullptr},
+      {remote, "E.launch('home://x.htm')", "false", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.page) + ": " + c.script);
+    winapi_testing::clear_shell_requests();
+    env_page page(c.page);
+    EXPECT_EQ(page.eval(c.script), c.answer);
+    auto requests = winapi_testing::shell_requests();
+    ASSERT_EQ(requests.size(), c.file ? 1u : 0u);
+    if (!c.file) continue;
+    EXPECT_EQ(requests[0].verb, u"open");
+    EXPECT_EQ(requests[0].file, c.file);
+    EXPECT_EQ(requests[0].parameters, c.parameters);
+    EXPECT_EQ(requests[0].show, SW_SHOWNORMAL);
+  }
 }
 
-// What a page from the network gets: web and mail addresses opened without parameters, no
-// variable read or set, no program started (tests/xdomjs/runtime/script_features_test.cpp has
-// the refusals for every kind of page).
-TEST_F(EnvModule, ARemoteDocumentOpensWebAndMailAddressesOnly) {
-  winapi_testing::clear_shell_requests();
+// A page from the network reads and sets no variable and starts no program
+// (tests/xdomjs/runtime/script_features_test.cpp has the refusals for every kind of page).
+TEST_F(EnvModule, ARemoteDocumentGetsNoVariableAndStartsNothing) {
   winapi_test::environment_guard x_guard("VELKO_ENV_X", "secret");
   env_page page("https://example.org/page.htm");
   expect_evals(page, {
-                         {"E.launch('https://example.org/next', '--flag')", "true"},
-                         {"E.launch('mailto:someone@example.org')", "true"},
-                         {"E.launch('file:///etc/passwd')", "false"},
-                         {"E.launch('/etc/passwd')", "false"},
-                         {"E.launch('home://x.htm')", "false"},
                          {"typeof E.variable('VELKO_ENV_X')", "undefined"},
                          {"typeof E.variable('VELKO_ENV_X', 'changed')", "undefined"},
                          {"typeof E.variable('VELKO_ENV_X', null)", "undefined"},
                          {"E.exec('/bin/true')", "13"},
                      });
-  auto requests = winapi_testing::shell_requests();
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[0].file, u"https://example.org/next");
-  EXPECT_EQ(requests[0].parameters, u"");
-  EXPECT_EQ(requests[1].file, u"mailto:someone@example.org");
   EXPECT_STREQ(std::getenv("VELKO_ENV_X"), "secret");
 }
 

@@ -27,6 +27,7 @@
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/module_loader.h"
 #include "xdomjs/runtime/value_conversion.h"
+#include "xdomjs/script_features_fixture.h"
 #include "xdomjs/script_view_fixture.h"
 #include "html/view/window_params.h"
 
@@ -35,17 +36,7 @@ namespace {
 using engine_api::option::script_features;
 namespace feature = html::script_feature;
 
-// Option 8 at 15 for one test, put back afterwards.
-class ScriptFeatures : public testing::Test {
-protected:
-  void SetUp() override {
-    saved_ = engine_api::get_engine_option(script_features);
-    engine_api::store_engine_option(script_features, 15);
-  }
-  void TearDown() override { engine_api::store_engine_option(script_features, saved_); }
-
-  uint64_t saved_ = 0;
-};
+class ScriptFeatures : public script_test::every_script_feature {};
 
 // A document of a URL; with `opened_by_remote` it came from a remote document, with `framed_in`
 // it is the document of a frame element in that outer document.
