@@ -135,8 +135,9 @@ TEST(ProgramEnding, SignalsCloseTheWindowsThenEndTheLoop) {
 }
 
 // Whether the process is gone (or only waits to be reaped), within 5 s.
-bool process_ends(pid_t pid) {
-  for (int i = 0; i < 500; ++i) {
+// Whether the process ends (or is left a zombie) within the time, in steps of 10 ms.
+bool process_ends(pid_t pid, int steps = 500) {
+  for (int i = 0; i < steps; ++i) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     if (!std::getline(stat, line)) return true;
@@ -147,9 +148,9 @@ bool process_ends(pid_t pid) {
   return false;
 }
 
-// The shell's opener is a stand-in on PATH that tells its process number and waits; the
-// program spawned is the same stand-in.
-TEST(ProgramEnding, TheProgramsStartedEndWithTheProgram) {
+// The shell's opener is a stand-in on PATH that tells its process number and waits: it ends with
+// the program. The same stand-in spawned without waiting goes on on its own.
+TEST(ProgramEnding, TheOpenerEndsWithTheProgramAndASpawnGoesOn) {
   winapi_test::temp_folder folder;
   std::filesystem::path opener = folder.path() / "xdg-open", told = folder.path() / "opener.pid";
   std::ofstream(opener) << "#!/bin/sh\necho $$ > '" << told.string() << "'\nexec sleep 30\n";
@@ -173,8 +174,11 @@ TEST(ProgramEnding, TheProgramsStartedEndWithTheProgram) {
         program.signal(SIGTERM);
         EXPECT_EQ(program.ended(), 0) << program.output();
       }
-      bool ends = process_ends(opener_pid);
-      EXPECT_TRUE(ends);
+      // An opener ends within milliseconds of the program; a spawn has a third of a second to
+      // show that it goes on.
+      bool opened = std::string(mode) == "open";
+      bool ends = process_ends(opener_pid, opened ? 500 : 30);
+      EXPECT_EQ(ends, opened);
       if (!ends) kill(opener_pid, SIGKILL);
     }
   }

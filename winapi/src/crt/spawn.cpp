@@ -1,6 +1,7 @@
 // _wspawnvp in the no-wait mode: the argument vector reaches the program as it is (no shell, no
-// command line joined and split again), the program is looked for along PATH, and the child is
-// one of the layer's children, which end with this program and are reaped when they end.
+// command line joined and split again), the program is looked for along PATH, and the child goes
+// on on its own after this program ends, as a no-wait spawn does on Windows; it is reaped when
+// it ends first.
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -16,5 +17,5 @@ intptr_t _wspawnvp(int mode, const WCHAR* program, const WCHAR* const* argv) {
   }
   std::vector<std::string> arguments;
   for (const WCHAR* const* a = argv; *a; ++a) arguments.push_back(winapi::to_utf8(*a));
-  return winapi::start_child(winapi::to_utf8(program), arguments);
+  return winapi::start_child(winapi::to_utf8(program), arguments, winapi::child_end::on_its_own);
 }

@@ -31,6 +31,7 @@ struct start_outcome {
 struct start_request {
   std::vector<std::string> files;  // where the program may be, in the order they are tried
   std::vector<char*> argv;         // null-terminated, pointing into the caller's strings
+  child_end end = child_end::with_program;
   std::promise<start_outcome> started;
 };
 
@@ -58,8 +59,10 @@ bool look_further(int error) {
 
 // In the child of a threaded process: a few calls, none that takes a lock another thread held.
 [[noreturn]] void become(const start_request& r, pid_t parent, int report) {
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
-  if (getppid() != parent) _exit(127);  // the program ended before the signal was armed
+  if (r.end == child_end::with_program) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);  // the program ended before the signal was armed
+  }
   int error = ENOENT;
   bool denied = false;
   for (const std::string& file : r.files) {
@@ -140,8 +143,9 @@ child_starter& the_starter() {
 
 }  // namespace
 
-int start_child(const std::string& program, const std::vector<std::string>& arguments) {
+int start_child(const std::string& program, const std::vector<std::string>& arguments, child_end end) {
   start_request r;
+  r.end = end;
   r.files = program_files(program);
   if (r.files.empty() || arguments.empty()) {
     errno = r.files.empty() ? ENOENT : EINVAL;

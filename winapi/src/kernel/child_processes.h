@@ -1,6 +1,6 @@
-// Programs the layer starts (the desktop's opener, the C run time's spawns): each ends with this
-// program however it ends, as the children of a job object that closes with the process do on
-// Windows.
+// Programs the layer starts: the desktop's opener ends with this program however it ends, as the
+// children of a job object that closes with the process do on Windows; the C run time's no-wait
+// spawns go on on their own, as they do there.
 #pragma once
 
 #include <string>
@@ -13,6 +13,7 @@ namespace winapi {
 // for along PATH (the system's default folders when it is unset) as posix_spawnp looks, never
 // through a shell. Answers the child's process id, or -1 with errno set; the child is reaped
 // when it ends.
-int start_child(const std::string& program, const std::vector<std::string>& arguments);
+enum class child_end { with_program, on_its_own };
+int start_child(const std::string& program, const std::vector<std::string>& arguments, child_end end);
 
 }  // namespace winapi
