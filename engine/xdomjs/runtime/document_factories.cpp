@@ -20,11 +20,10 @@
 namespace qjs::document_member {
 namespace {
 
-// The context keeps the node; the result is its script object.
-JSValue adopted(JSContext* ctx, html::node* n) {
-  html::node_handle keep(n);
-  xcontext(ctx).adopt_detached_element(n);
-  return element_to_js(ctx, n);
+// The context keeps the node just made; the result is its script object.
+JSValue adopted(JSContext* ctx, const html::node_handle& n) {
+  xcontext(ctx).adopt_new_node(n);
+  return element_to_js(ctx, n.ptr());
 }
 
 // Tag ids never change once given, and scripts make elements of a few tags over and over: the
@@ -80,33 +79,34 @@ void set_position(html::node_handle& n, int32_t& offset, uint8_t& flag, const ht
 JSValue create_element(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   document_of_this(ctx, self);
   js_utf8 tag(ctx, arg_at(argc, argv, 0));
-  tool::handle<html::element> e(new html::detached_element(tag_of_name(tag.get())));
-  if (argc > 1 && JS_IsObject(argv[1])) set_attributes(ctx, e.ptr(), argv[1]);
-  return adopted(ctx, e.ptr());
+  auto* e = new html::detached_element(tag_of_name(tag.get()));
+  html::node_handle made(e);
+  if (argc > 1 && JS_IsObject(argv[1])) set_attributes(ctx, e, argv[1]);
+  return adopted(ctx, made);
 }
 
 JSValue create_element_ns(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   document_of_this(ctx, self);
   js_to_string(ctx, arg_at(argc, argv, 0));
   js_utf8 tag(ctx, arg_at(argc, argv, 1));
-  return adopted(ctx, tool::handle<html::element>(new html::detached_element(tag_of_name(tag.get()))).ptr());
+  return adopted(ctx, html::node_handle(new html::detached_element(tag_of_name(tag.get()))));
 }
 
 JSValue create_text_node(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   document_of_this(ctx, self);
   tool::ustring text = js_to_wstring(ctx, arg_at(argc, argv, 0));
-  return adopted(ctx, html::node_handle(new html::text(text.to_slice())).ptr());
+  return adopted(ctx, html::node_handle(new html::text(text.to_slice())));
 }
 
 JSValue create_comment(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   document_of_this(ctx, self);
   tool::ustring text = js_to_wstring(ctx, arg_at(argc, argv, 0));
-  return adopted(ctx, html::node_handle(new html::comment(text.to_slice())).ptr());
+  return adopted(ctx, html::node_handle(new html::comment(text.to_slice())));
 }
 
 JSValue create_document_fragment(JSContext* ctx, JSValueConst self, int, JSValueConst*) {
   document_of_this(ctx, self);
-  return adopted(ctx, html::node_handle(new html::document_fragment).ptr());
+  return adopted(ctx, html::node_handle(new html::document_fragment));
 }
 
 JSValue create_node_iterator(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {

@@ -8,6 +8,7 @@
 #include "api/atom_intern.h"
 #include "html/markup/tags.h"
 #include "quickjs.h"
+#include "tool/memory.h"
 #include "tool/os/stack_room.h"
 #include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/runtime/jsx_hooks.h"
@@ -35,6 +36,13 @@ void set_stack_limit(JSRuntime* rt) {
   JS_SetMaxStackSize(rt, below - below / 4);
 }
 
+// Every wrapper of a node is an object record, made as a walk or a loop first meets the node:
+// the records come from the thread's small-block cache, as the nodes themselves do.
+const JSObjectRecordFunctions object_records = {
+    [](size_t size) { return tool::memory::allocate(size); },
+    [](void* record, size_t size) { tool::memory::free(record, size); },
+};
+
 void track_rejection(JSContext* ctx, JSValueConst promise, JSValueConst reason, JS_BOOL is_handled, void* record) {
   static_cast<runtime*>(record)->rejections.track(ctx, promise, reason, is_handled);
 }
@@ -59,6 +67,7 @@ void runtime::init() {
   engine = JS_NewRuntime();
   if (!engine) throw std::runtime_error("qjs: Cannot create runtime");
   thread_engine = engine;
+  JS_SetObjectRecordFunctions(engine, &object_records);
   JS_SetRuntimeOpaque(engine, this);
   JS_SetModuleLoaderFunc(engine, resolve_module_name, load_module, nullptr);
   JS_SetHostPromiseRejectionTracker(engine, track_rejection, this);
