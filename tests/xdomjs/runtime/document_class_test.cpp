@@ -113,6 +113,23 @@ TEST(DocumentClass, FactoriesMakeDetachedNodesTheContextKeeps) {
   EXPECT_EQ(e->parent()->get_node_type(), html::node::type_fragment);
 }
 
+// The parking place of made nodes is no parent a script sees, and a node leaves it for the
+// place a script inserts it, with the object it had.
+TEST(DocumentClass, MadeNodesLeaveTheContextForWhereTheyAreInserted) {
+  scripted_page page(page_markup);
+  page.eval("var p = document.createElement('p'), t = document.createTextNode('x'), c = document.createComment('c');");
+  struct {
+    const char* expression;
+    const char* expected;
+  } cases[] = {
+      {"p.parentNode === null && t.parentNode === null && c.parentNode === null", "true"},
+      {"p.appendChild(t); t.parentNode === p && p.firstChild === t", "true"},
+      {"document.body.appendChild(p); p.parentNode === document.body && document.body.lastChild === p", "true"},
+      {"document.body.appendChild(c); c.previousSibling === p && c.parentNode === document.body", "true"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(page.eval(c.expression), c.expected) << c.expression;
+}
+
 // Tag names reach the tag table as the script wrote them: ASCII read in place, other text and
 // values that are no strings through their conversion.
 TEST(DocumentClass, CreateElementTakesTagNamesOfEveryForm) {
