@@ -92,7 +92,7 @@ void textarea_ctl::select(view* v, int anchor_at, int caret_at) {
 }
 
 void textarea_ctl::refresh_area(view* v) {
-  if (v && element_) v->refresh_element(element_, {});
+  if (v && element_) v->refresh_element_area(element_, {});
 }
 
 void textarea_ctl::beep() const { MessageBeep(MB_ICONWARNING); }

@@ -109,7 +109,7 @@ public:
   virtual document* get_document() const;
   // Repaints the rectangle of the element (own coordinates); an empty one means its whole box
   // with its outline (view_refresh.cpp).
-  virtual void refresh_element(element* e, const gool::rect& area);
+  virtual void refresh_element_area(element* e, const gool::rect& area);
 
   // What documents without a reading of their own take from the view; the base has none.
   virtual tool::ustring get_lang() const { return {}; }
