@@ -71,10 +71,10 @@ void context::adopt_detached_element(html::node* e) {
   if (child) detached_fragment().append_child(child, nullptr);
 }
 
-void context::adopt_new_node(const html::node_handle& n) {
+void context::adopt_new_node(html::node_handle& n) {
   // A fragment gives its children, not itself, to the parent it is appended to.
   if (n->is_fragment_root()) adopt_detached_element(n.ptr());
-  else detached_fragment().append_new_child(n, nullptr);
+  else detached_fragment().append_new_child(std::move(n), nullptr);
 }
 
 void context::dispose_detached_elements() {

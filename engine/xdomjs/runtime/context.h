@@ -66,7 +66,8 @@ public:
   void adopt_detached_element(html::node* e);
   // The same for a node just made, without children and never linked (see
   // html::node::link_new_child), as every factory makes them: what a script makes in a loop.
-  void adopt_new_node(const html::node_handle& n);
+  // The handle goes to the parking place.
+  void adopt_new_node(html::node_handle& n);
   // The kept nodes go, with the pairs of nodes and script objects among them.
   void dispose_detached_elements();
   JSValue make_typed_array(hvalue& constructor, const char* name, tool::bytes data);

@@ -2,6 +2,7 @@
 #include "xdomjs/runtime/runtime.h"
 
 #include <cstdint>
+#include <iterator>
 #include <cstdio>
 #include <stdexcept>
 
@@ -146,6 +147,7 @@ void runtime::tear_down() {
   for (uint32_t atom : tag_atoms)
     if (atom && !hatom::is_builtin(atom)) JS_FreeAtomRT(engine, atom);
   tag_atoms.clear();
+  for (tag_name_string& known : tag_name_strings_) known = {};
   collect_until_settled(engine);
   JS_FreeRuntime(engine);
   engine = nullptr;
@@ -202,6 +204,26 @@ uint32_t runtime::tag_name_atom(int32_t tag_id) {
   if (size_t(tag_id) >= tag_atoms.length()) tag_atoms.resize(size_t(tag_id) + 1);
   tag_atoms[size_t(tag_id)] = atom;
   return atom;
+}
+
+bool runtime::tag_of_name_string(const void* string, uint32_t& tag) const {
+  for (const tag_name_string& known : tag_name_strings_)
+    if (known.string == string) {
+      tag = known.tag;
+      return true;
+    }
+  return false;
+}
+
+void runtime::know_tag_name_string(JSContext* ctx, const void* string, uint32_t tag) {
+  uint32_t atom = tag ? tag_name_atom(int32_t(tag)) : 0;
+  if (!atom) return;
+  JSValue name = JS_AtomToString(ctx, atom);
+  bool same = JS_VALUE_GET_PTR(name) == string;
+  JS_FreeValue(ctx, name);
+  if (!same) return;
+  tag_name_strings_[next_tag_name_string_] = {string, tag};
+  next_tag_name_string_ = (next_tag_name_string_ + 1) % std::size(tag_name_strings_);
 }
 
 bool runtime::set_global(const char* name, const tool::value& value) {

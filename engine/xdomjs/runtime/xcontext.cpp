@@ -61,7 +61,7 @@ void xcontext::adopt_detached_element(html::node* e) {
   if (qjs::context* c = owner()) c->adopt_detached_element(e);
 }
 
-void xcontext::adopt_new_node(const html::node_handle& n) {
+void xcontext::adopt_new_node(html::node_handle& n) {
   if (qjs::context* c = owner()) c->adopt_new_node(n);
 }
 
