@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/process_state.h"
 #include "support/source_tree.h"
 #include "support/temp_folder.h"
 
@@ -134,20 +135,6 @@ TEST(ProgramEnding, SignalsCloseTheWindowsThenEndTheLoop) {
   }
 }
 
-// Whether the process is gone (or only waits to be reaped), within 5 s.
-// Whether the process ends (or is left a zombie) within the time, in steps of 10 ms.
-bool process_ends(pid_t pid, int steps = 500) {
-  for (int i = 0; i < steps; ++i) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return true;
-    size_t state = line.rfind(')');
-    if (state != std::string::npos && state + 2 < line.size() && line[state + 2] == 'Z') return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 // The shell's opener is a stand-in on PATH that tells its process number and waits: it ends with
 // the program. The same stand-in spawned without waiting goes on on its own.
 TEST(ProgramEnding, TheOpenerEndsWithTheProgramAndASpawnGoesOn) {
@@ -177,7 +164,7 @@ TEST(ProgramEnding, TheOpenerEndsWithTheProgramAndASpawnGoesOn) {
       // An opener ends within milliseconds of the program; a spawn has a third of a second to
       // show that it goes on.
       bool opened = std::string(mode) == "open";
-      bool ends = process_ends(opener_pid, opened ? 500 : 30);
+      bool ends = winapi_test::process_ends(opener_pid, opened ? 500 : 30);
       EXPECT_EQ(ends, opened);
       if (!ends) kill(opener_pid, SIGKILL);
     }
