@@ -57,9 +57,10 @@ public:
     started_ = uv_spawn(&loop_, &process_, &options);
   }
   ~spawned_child() {
-    if (process_.type == UV_PROCESS) {
+    auto* handle = reinterpret_cast<uv_handle_t*>(&process_);
+    if (process_.type == UV_PROCESS && !uv_is_closing(handle)) {
       if (!exited_) kill(process_.pid, SIGKILL);
-      uv_close(reinterpret_cast<uv_handle_t*>(&process_), nullptr);
+      uv_close(handle, nullptr);
     }
     uv_run(&loop_, UV_RUN_DEFAULT);
     uv_loop_close(&loop_);
@@ -146,6 +147,22 @@ TEST(SpawnedChildren, AChildThatEndedIsGoneBeforeItsExitIsSeen) {
   ASSERT_TRUE(child.wait());
   EXPECT_EQ(child.exit_status(), 3);
   EXPECT_EQ(child.term_signal(), 0);
+}
+
+// Closing the handle leaves the child running, as on Windows; once it ends it is waited for,
+// though libuv no longer waits for it, and leaves no zombie behind.
+TEST(SpawnedChildren, AChildWhoseHandleClosedGoesOnAndLeavesNoZombie) {
+  spawned_child child({"/bin/sh", "-c", "sleep 0.3"});
+  ASSERT_EQ(child.started(), 0);
+  pid_t pid = child.process().pid;
+  uv_close(reinterpret_cast<uv_handle_t*>(&child.process()), nullptr);
+  EXPECT_FALSE(winapi_test::process_ends(pid, 10)) << "closing the handle ended the child";
+  bool gone = false;
+  for (int i = 0; i < 500 && !gone; ++i) {
+    gone = !std::filesystem::exists("/proc/" + std::to_string(pid));
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(gone) << "left a zombie";
 }
 
 // The keeper starts a waiting child and one that ignores SIGTERM, then ends.

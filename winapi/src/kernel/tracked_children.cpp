@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <thread>
 
 namespace winapi {
 
@@ -115,6 +116,18 @@ void forget_child(tracked_child* c) {
   int fd = c->pidfd.exchange(-1);
   if (fd >= 0) close(fd);
   c->owner.store(0);
+}
+
+void wait_for_child_apart(tracked_child* c) {
+  std::thread([c] {
+    siginfo_t info{};
+    int fd = c->pidfd.load();
+    if (fd >= 0)
+      waitid(P_PIDFD, id_t(fd), &info, WEXITED);
+    else
+      waitid(P_PID, id_t(c->pid.load()), &info, WEXITED);
+    forget_child(c);
+  }).detach();
 }
 
 bool child_has_ended(const tracked_child* c) { return !still_running(*c); }

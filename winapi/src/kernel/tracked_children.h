@@ -13,6 +13,9 @@ struct tracked_child;
 tracked_child* track_child(int pid);
 // The child has ended and been waited for: no signal reaches its process id any more.
 void forget_child(tracked_child* child);
+// Waits on a thread of its own for the child to end, then forgets it: for a child whose own
+// waiter (libuv's loop) no longer waits for it.
+void wait_for_child_apart(tracked_child* child);
 // True once the child has ended (a zombie that no one waited for yet included).
 bool child_has_ended(const tracked_child* child);
 // Sends the signal to the child: 0, or the errno value.

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "kernel/spawned_processes.h"
 #include "kernel/tracked_children.h"
 
 extern "C" {
@@ -38,15 +39,20 @@ spawned_children& all_spawned() {
   return *children;
 }
 
+// The child of the handle, no longer listed; false for a handle whose child is not.
+bool take_spawned(const uv_process_t* process, spawned_child& child) {
+  spawned_children& all = all_spawned();
+  std::lock_guard<std::mutex> guard(all.lock);
+  auto found = all.running.find(process);
+  if (found == all.running.end()) return false;
+  child = found->second;
+  all.running.erase(found);
+  return true;
+}
+
 void spawned_exited(uv_process_t* process, int64_t exit_status, int term_signal) {
   spawned_child child;
-  {
-    spawned_children& all = all_spawned();
-    std::lock_guard<std::mutex> guard(all.lock);
-    auto found = all.running.find(process);
-    child = found->second;
-    all.running.erase(found);
-  }
+  if (!take_spawned(process, child)) return;  // its handle closed meanwhile
   winapi::forget_child(child.tracked);
   if (child.kill_signal) {
     if (term_signal == SIGKILL) exit_status = 1;
@@ -58,6 +64,15 @@ void spawned_exited(uv_process_t* process, int64_t exit_status, int term_signal)
 bool is_termination(int signal) { return signal == SIGINT || signal == SIGKILL || signal == SIGTERM; }
 
 }  // namespace
+
+namespace winapi {
+
+void let_go_of_spawned(const uv_process_t* process) {
+  spawned_child child;
+  if (take_spawned(process, child)) wait_for_child_apart(child.tracked);
+}
+
+}  // namespace winapi
 
 extern "C" int __wrap_uv_spawn(uv_loop_t* loop, uv_process_t* process, const uv_process_options_t* options) {
   if (options->flags & (UV_PROCESS_SETUID | UV_PROCESS_SETGID)) return UV_ENOTSUP;

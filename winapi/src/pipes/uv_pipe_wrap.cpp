@@ -21,7 +21,6 @@ extern "C" {
 int __real_uv_pipe_bind(uv_pipe_t* handle, const char* name);
 void __real_uv_pipe_connect(uv_connect_t* req, uv_pipe_t* handle, const char* name, uv_connect_cb cb);
 int __real_uv_accept(uv_stream_t* server, uv_stream_t* client);
-void __real_uv_close(uv_handle_t* handle, uv_close_cb cb);
 }
 
 namespace {
@@ -141,11 +140,4 @@ extern "C" int __wrap_uv_accept(uv_stream_t* server, uv_stream_t* client) {
   if (refuse_foreign_peer(socket_of(reinterpret_cast<uv_handle_t*>(client)))) return UV_EACCES;
   winapi::pipes::remember_end(client, pipe_end{end.name, {}, -1, false});
   return 0;
-}
-
-// libuv removes a bound pipe's socket as it closes the handle; its lock goes after it.
-extern "C" void __wrap_uv_close(uv_handle_t* handle, uv_close_cb cb) {
-  bool pipe = handle->type == UV_NAMED_PIPE;
-  __real_uv_close(handle, cb);
-  if (pipe) winapi::pipes::forget_end(handle);
 }
