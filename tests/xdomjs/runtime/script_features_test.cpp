@@ -228,10 +228,16 @@ bool sys_exports(JSContext* ctx, const std::string&) {
   return JS_IsFunction(ctx, error.get()) && has > 0;
 }
 constexpr char address_families[] = "AF_INET";
+constexpr char tcp_class[] = "TCP";
+constexpr char tty_class[] = "TTY";
+constexpr char pipe_class[] = "Pipe";
 
 const gated_case gated[] = {
     {"@storage open", feature::file_access, storage_opens},
     {"@sys AF_INET", feature::processes, sys_exports<address_families>},
+    {"@sys TCP", feature::sockets, sys_exports<tcp_class>},
+    {"@sys TTY", feature::sockets, sys_exports<tty_class>},
+    {"@sys Pipe", feature::sockets, sys_exports<pipe_class>},
     {"@env exec", feature::processes, env_exec_starts},
     {"@env variable read", 0, env_variable_reads},
     {"@env variable set", 0, env_variable_sets},

@@ -16,10 +16,10 @@ TEST(SysModule, EachFeatureBitAddsItsGroup) {
   } cases[] = {
       {0, "Error"},
       {1, "Error"},
-      {2, "Error"},
+      {2, "Error,Pipe,TCP,TTY"},
       {4, "Error"},
       {8, "AF_INET,AF_INET6,AF_UNSPEC,Error"},
-      {15, "AF_INET,AF_INET6,AF_UNSPEC,Error"},
+      {15, "AF_INET,AF_INET6,AF_UNSPEC,Error,Pipe,TCP,TTY"},
   };
   for (const auto& c : cases) {
     sys_page local(c.features);

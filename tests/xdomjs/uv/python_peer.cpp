@@ -1,0 +1,60 @@
+#include "python_peer.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "support/source_tree.h"
+
+extern char** environ;
+
+namespace sys_test {
+
+python_peer::python_peer(const std::vector<std::string>& arguments) {
+  int out[2];
+  if (pipe(out) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<std::string> text{"python3", test_source_path("xdomjs/uv/fixtures/stream_peer.py")};
+  text.insert(text.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  out_ = out[0];
+}
+
+python_peer::~python_peer() {
+  if (pid_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (out_ >= 0) close(out_);
+}
+
+std::string python_peer::line() {
+  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (size_t end; (end = pending_.find('\n')) == std::string::npos;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now()).count();
+    pollfd p{out_, POLLIN, 0};
+    if (left <= 0 || poll(&p, 1, int(left)) <= 0) return {};
+    char buffer[4096];
+    ssize_t n = read(out_, buffer, sizeof buffer);
+    if (n <= 0) return {};
+    pending_.append(buffer, size_t(n));
+  }
+  size_t end = pending_.find('\n');
+  std::string first = pending_.substr(0, end);
+  pending_.erase(0, end + 1);
+  return first;
+}
+
+}  // namespace sys_test
