@@ -231,6 +231,7 @@ constexpr char address_families[] = "AF_INET";
 constexpr char tcp_class[] = "TCP";
 constexpr char tty_class[] = "TTY";
 constexpr char pipe_class[] = "Pipe";
+constexpr char spawn_function[] = "spawn";
 
 const gated_case gated[] = {
     {"@storage open", feature::file_access, storage_opens},
@@ -238,6 +239,7 @@ const gated_case gated[] = {
     {"@sys TCP", feature::sockets, sys_exports<tcp_class>},
     {"@sys TTY", feature::sockets, sys_exports<tty_class>},
     {"@sys Pipe", feature::sockets, sys_exports<pipe_class>},
+    {"@sys spawn", feature::processes, sys_exports<spawn_function>},
     {"@env exec", feature::processes, env_exec_starts},
     {"@env variable read", 0, env_variable_reads},
     {"@env variable set", 0, env_variable_sets},

@@ -18,8 +18,8 @@ TEST(SysModule, EachFeatureBitAddsItsGroup) {
       {1, "Error"},
       {2, "Error,Pipe,TCP,TTY"},
       {4, "Error"},
-      {8, "AF_INET,AF_INET6,AF_UNSPEC,Error"},
-      {15, "AF_INET,AF_INET6,AF_UNSPEC,Error,Pipe,TCP,TTY"},
+      {8, "AF_INET,AF_INET6,AF_UNSPEC,Error,spawn"},
+      {15, "AF_INET,AF_INET6,AF_UNSPEC,Error,Pipe,TCP,TTY,spawn"},
   };
   for (const auto& c : cases) {
     sys_page local(c.features);
