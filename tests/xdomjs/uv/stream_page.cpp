@@ -1,5 +1,9 @@
 #include "stream_page.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace sys_test {
 
 stream_page::stream_page(uint64_t features) : sys_page(features) {
@@ -14,6 +18,18 @@ stream_page::stream_page(uint64_t features) : sys_page(features) {
       try { f(); return 'no error'; } catch (e) { return e && e.errno !== undefined ? e.errno : String(e); }
     };
   )");
+}
+
+int free_loopback_port() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof a;
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
+  close(s);
+  return ntohs(a.sin_port);
 }
 
 std::string script_literal(const std::string& text) {

@@ -14,6 +14,9 @@ public:
   explicit stream_page(uint64_t features = 15);
 };
 
+// A loopback port that nobody listens on: one bound and closed again.
+int free_loopback_port();
+
 // A script string literal of the text.
 std::string script_literal(const std::string& text);
 

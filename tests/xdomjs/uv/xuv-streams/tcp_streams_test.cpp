@@ -2,9 +2,6 @@
 // accepts two clients that connected before it asked, a refused connection, shutdown; and the
 // class's edge cases with their Windows error numbers.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -56,23 +53,10 @@ TEST(TcpStreams, AServerAcceptsTwoClientsThatCameFirst) {
   EXPECT_EQ(second.line(), "SECOND");
 }
 
-// A port that nobody listens on: one bound and closed again.
-int free_port() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof a;
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
-  close(s);
-  return ntohs(a.sin_port);
-}
-
 TEST(TcpStreams, ARefusedConnectionAndShutdown) {
   stream_page page;
   EXPECT_EQ(page.run_async("let c = new sys.TCP(); try { await c.connect({ip: '127.0.0.1', port: " +
-                           std::to_string(free_port()) + "}); return 'connected' } finally { c.close(); }"),
+                           std::to_string(sys_test::free_loopback_port()) + "}); return 'connected' } finally { c.close(); }"),
             "error: -4078 connection refused");
   python_peer server({"tcp-echo-server"});
   std::string port = port_of(server.line());
