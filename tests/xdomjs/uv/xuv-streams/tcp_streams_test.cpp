@@ -85,6 +85,9 @@ TEST(TcpStreams, EdgeCasesWithTheirWindowsNumbers) {
        "1,1,false"},
       {"Object.prototype.toString.call(c) + ' ' + (c instanceof sys.TCP)", "[object TCP] true"},
       {"typeof c.fileno()", "number"},
+      {"let srv = new sys.TCP(); srv.bind({ip: '127.0.0.1', port: 0}); srv.listen(); let first = srv.accept();"
+       " let second = errnoOf(() => srv.accept()); srv.close(); second",
+       "-4082"},
       {"let s6 = new sys.TCP(23); s6.bind({ip: '::1', port: 0}, sys.TCP.IPV6ONLY); let n = s6.getsockname(); s6.close();"
        " [n.family, n.ip, Object.keys(n).join(' ')].join()",
        "23,::1,family ip port flowinfo scopeId"},
