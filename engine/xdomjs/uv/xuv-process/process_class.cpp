@@ -87,10 +87,11 @@ void finalize_process(JSRuntime* rt, JSValue v) {
   p->release();
 }
 
+// The pending wait's promise is not marked, as a stream's pending read is not (uv_stream.h):
+// a script awaiting the exit keeps the Process alive.
 void mark_process(JSRuntime* rt, JSValueConst v, JS_MarkFunc* mark) {
   auto* p = static_cast<uv_process*>(JS_GetOpaque(v, process_class_id()));
   if (!p) return;
-  mark_promise(rt, p->status.result, mark);
   for (JSValueConst io : p->stdio) JS_MarkValue(rt, io, mark);
 }
 

@@ -8,7 +8,7 @@ namespace uv {
 JSValue make_stream_class(JSContext* ctx, stream_kind kind, JSCFunction* construct, const JSCFunctionListEntry* members,
                           int member_count, const JSCFunctionListEntry* statics, int static_count) {
   JSClassID id = stream_class_id(kind);
-  db::script::register_script_class(ctx, id, stream_class_name(kind), finalize_stream, mark_stream, members,
+  db::script::register_script_class(ctx, id, stream_class_name(kind), finalize_stream, nullptr, members,
                                     member_count);
   JSValue ctor = JS_NewCFunction2(ctx, construct, stream_class_name(kind), 1, JS_CFUNC_constructor, 0);
   if (JS_IsException(ctor)) return ctor;

@@ -92,13 +92,5 @@ void finalize_stream(JSRuntime* rt, JSValue v) {
   s->release();
 }
 
-void mark_stream(JSRuntime* rt, JSValueConst v, JS_MarkFunc* mark) {
-  JSClassID id = 0;
-  if (auto* s = static_cast<uv_stream*>(JS_GetAnyOpaque(v, &id))) {
-    mark_promise(rt, s->read_promise, mark);
-    mark_promise(rt, s->accept_promise, mark);
-  }
-}
-
 }  // namespace uv
 }  // namespace qjs

@@ -3,7 +3,10 @@
 // an entity of the thread's dispatcher, so a dispatcher that shuts down closes its handle, and an
 // operation of its script context, so a context that ends its script life closes it too and lets
 // go of its promises. The script object holds one reference and the dispatcher's list another
-// until the handle has closed.
+// until the handle has closed. The pending read's and accept's promises are held without being
+// marked for the collector: a script that awaits the stream is often all that holds it (the
+// awaiting function, reached only from the promise's reactions), and so it stays alive until
+// they settle; a stream whose promises nobody awaits is collected and closed.
 #pragma once
 
 #include <uv.h>
@@ -77,9 +80,8 @@ JSValue new_stream_object(JSContext* ctx, stream_kind kind, handle_init init, vo
 // A new TCP or Pipe object as the constructor without arguments makes it.
 JSValue new_plain_stream_object(JSContext* ctx, stream_kind kind);
 
-// The finalizer and the mark function of the three classes.
+// The finalizer of the three classes.
 void finalize_stream(JSRuntime* rt, JSValue v);
-void mark_stream(JSRuntime* rt, JSValueConst v, JS_MarkFunc* mark);
 
 }  // namespace uv
 }  // namespace qjs
