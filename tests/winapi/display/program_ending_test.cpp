@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/output_pipe.h"
 #include "support/process_state.h"
 #include "support/source_tree.h"
 #include "support/temp_folder.h"
@@ -34,12 +34,6 @@ using steady = std::chrono::steady_clock;
 class window_program {
  public:
   window_program(const std::vector<std::string>& args, const std::vector<std::string>& extra_env) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
     std::vector<std::string> argv_text{VELKO_HEADLESS_WINDOW};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     // the extra variables first: the first of a name is the one read
@@ -55,10 +49,7 @@ class window_program {
     for (std::string& e : env_text) env.push_back(e.data());
     argv.push_back(nullptr);
     env.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    out_ = out[0];
+    pid_ = winapi_test::spawn_with_output_pipe(argv.data(), env.data(), out_);
   }
   ~window_program() {
     if (pid_) {

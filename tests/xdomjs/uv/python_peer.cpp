@@ -2,12 +2,12 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 
+#include "support/output_pipe.h"
 #include "support/source_tree.h"
 
 extern char** environ;
@@ -15,21 +15,12 @@ extern char** environ;
 namespace sys_test {
 
 python_peer::python_peer(const std::vector<std::string>& arguments) {
-  int out[2];
-  if (pipe(out) != 0) return;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::vector<std::string> text{"python3", test_source_path("xdomjs/uv/fixtures/stream_peer.py")};
+  std::vector<std::string> text{"/usr/bin/env", "python3", test_source_path("xdomjs/uv/fixtures/stream_peer.py")};
   text.insert(text.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& a : text) argv.push_back(a.data());
   argv.push_back(nullptr);
-  if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  out_ = out[0];
+  pid_ = winapi_test::spawn_with_output_pipe(argv.data(), environ, out_);
 }
 
 python_peer::~python_peer() {
