@@ -55,7 +55,9 @@ JSValue process_wait(JSContext* ctx, JSValueConst self, int, JSValueConst*) {
   }
   if (p->is_finished()) return JS_UNDEFINED;
   if (!JS_IsUndefined(p->status.result.promise)) return JS_DupValue(ctx, p->status.result.promise);
-  return init_promise(ctx, p->status.result);
+  JSValue promise = init_promise(ctx, p->status.result);
+  if (!JS_IsException(promise)) p->held.take(ctx, self);
+  return promise;
 }
 
 JSValue process_pid(JSContext* ctx, JSValueConst self) {
@@ -87,8 +89,7 @@ void finalize_process(JSRuntime* rt, JSValue v) {
   p->release();
 }
 
-// The pending wait's promise is not marked, as a stream's pending read is not (uv_stream.h):
-// a script awaiting the exit keeps the Process alive.
+// The pending wait's promise is not marked, as a stream's pending read is not (uv_stream.h).
 void mark_process(JSRuntime* rt, JSValueConst v, JS_MarkFunc* mark) {
   auto* p = static_cast<uv_process*>(JS_GetOpaque(v, process_class_id()));
   if (!p) return;
@@ -117,6 +118,7 @@ void process_exited(uv_process_t* handle, int64_t exit_status, int term_signal) 
     settle_promise(ctx, p->status.result, failed, failed ? JS_GetException(ctx) : status);
   }
   p->start_closing();
+  if (ctx) p->held.release(JS_GetRuntime(ctx));
 }
 
 }  // namespace uv

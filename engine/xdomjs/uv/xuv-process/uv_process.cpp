@@ -26,6 +26,7 @@ void uv_process::release_values(JSRuntime* rt) {
     JS_FreeValueRT(rt, v);
     v = JS_UNDEFINED;
   }
+  held.release(rt);
 }
 
 void uv_process::free_script_values(JSRuntime* rt) {

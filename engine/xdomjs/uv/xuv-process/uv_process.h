@@ -2,7 +2,8 @@
 // Pipe objects of its piped standard streams, and its exit once reported. Like a stream's record
 // it is an entity of the thread's dispatcher and an operation of its script context, either of
 // which closes its handle as it ends; closing the handle leaves the child running (it ends with
-// the program at the latest).
+// the program at the latest). While a wait is pending the record holds the object
+// (object_hold.h).
 #pragma once
 
 #include <uv.h>
@@ -11,6 +12,7 @@
 
 #include "quickjs.h"
 #include "tool/async/entity.h"
+#include "xdomjs/uv/object_hold.h"
 #include "xdomjs/uv/pending_operation.h"
 #include "xdomjs/uv/promise_record.h"
 
@@ -42,6 +44,7 @@ public:
     int term_signal = 0;
     uv::promise_record result;  // a pending wait()
   } status;
+  uv::object_hold held;
 
 protected:
   void free_script_values(JSRuntime* rt) override;

@@ -41,11 +41,11 @@ void read_arrived(uv_stream_t* h, ssize_t count, const uv_buf_t* buf) {
   JSContext* ctx = s->engine_context();
   if (!ctx || JS_IsUndefined(s->read_promise.promise) || count < 0) std::free(buf->base);
   if (!ctx || JS_IsUndefined(s->read_promise.promise)) return;
-  if (count == UV_EOF) return settle_promise(ctx, s->read_promise, false, JS_UNDEFINED);
-  if (count < 0) return settle_promise(ctx, s->read_promise, true, new_error(ctx, int(count)));
+  if (count == UV_EOF) return s->settle(ctx, s->read_promise, false, JS_UNDEFINED);
+  if (count < 0) return s->settle(ctx, s->read_promise, true, new_error(ctx, int(count)));
   JSValue bytes = adopt_array_buffer(ctx, fitted_block(buf->base, size_t(count), buf->len), size_t(count));
-  if (JS_IsException(bytes)) return settle_promise(ctx, s->read_promise, true, JS_GetException(ctx));
-  settle_promise(ctx, s->read_promise, false, bytes);
+  if (JS_IsException(bytes)) return s->settle(ctx, s->read_promise, true, JS_GetException(ctx));
+  s->settle(ctx, s->read_promise, false, bytes);
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ JSValue stream_read(JSContext* ctx, JSValueConst self, int argc, JSValueConst* a
   if (argc > 0 && !JS_IsUndefined(argv[0]) && JS_ToIndex(ctx, &size, argv[0]) < 0) return JS_EXCEPTION;
   s->read_size = std::min<uint64_t>(size, largest_array_buffer);
   if (int failure = uv_read_start(s->stream(), allocate_read, read_arrived)) return throw_errno(ctx, failure);
-  JSValue promise = init_promise(ctx, s->read_promise);
+  JSValue promise = s->start_pending(ctx, self, s->read_promise);
   if (JS_IsException(promise)) uv_read_stop(s->stream());
   return promise;
 }

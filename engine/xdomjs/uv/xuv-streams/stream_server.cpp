@@ -33,10 +33,10 @@ void connection_came(uv_stream_t* h, int status) {
     return;
   }
   if (!ctx || JS_IsUndefined(server->accept_promise.promise)) return;
-  if (status != 0) return settle_promise(ctx, server->accept_promise, true, new_error(ctx, status));
+  if (status != 0) return server->settle(ctx, server->accept_promise, true, new_error(ctx, status));
   bool rejected = false;
   JSValue outcome = accept_connection(ctx, *server, rejected);
-  settle_promise(ctx, server->accept_promise, rejected, outcome);
+  server->settle(ctx, server->accept_promise, rejected, outcome);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ JSValue stream_accept(JSContext* ctx, JSValueConst self, int, JSValueConst*, int
     settle_promise(ctx, taken, rejected, outcome);
     return promise;
   }
-  return init_promise(ctx, s->accept_promise);
+  return s->start_pending(ctx, self, s->accept_promise);
 }
 
 }  // namespace qjs::uv

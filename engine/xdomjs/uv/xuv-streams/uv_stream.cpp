@@ -16,11 +16,22 @@ uv_stream::uv_stream(JSContext* ctx, stream_kind k)
     : entity(tool::async::dispatch::current()), pending_operation(ctx), kind(k) {}
 
 void uv_stream::close() {
+  start_closing();
   if (JSContext* ctx = engine_context()) {
     for (uv::promise_record* pending : {&read_promise, &accept_promise})
-      if (!JS_IsUndefined(pending->promise)) uv::settle_promise(ctx, *pending, false, JS_UNDEFINED);
+      if (!JS_IsUndefined(pending->promise)) settle(ctx, *pending, false, JS_UNDEFINED);
   }
-  start_closing();
+}
+
+JSValue uv_stream::start_pending(JSContext* ctx, JSValueConst self, uv::promise_record& pending) {
+  JSValue promise = uv::init_promise(ctx, pending);
+  if (!JS_IsException(promise)) held.take(ctx, self);
+  return promise;
+}
+
+void uv_stream::settle(JSContext* ctx, uv::promise_record& pending, bool reject, JSValue value) {
+  uv::settle_promise(ctx, pending, reject, value);
+  if (JS_IsUndefined(read_promise.promise) && JS_IsUndefined(accept_promise.promise)) held.release(JS_GetRuntime(ctx));
 }
 
 void uv_stream::start_closing() {
@@ -32,6 +43,7 @@ void uv_stream::free_script_values(JSRuntime* rt) {
   uv::free_promise_rt(rt, read_promise);
   uv::free_promise_rt(rt, accept_promise);
   start_closing();
+  held.release(rt);
 }
 
 namespace uv {

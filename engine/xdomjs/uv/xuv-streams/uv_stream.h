@@ -3,10 +3,9 @@
 // an entity of the thread's dispatcher, so a dispatcher that shuts down closes its handle, and an
 // operation of its script context, so a context that ends its script life closes it too and lets
 // go of its promises. The script object holds one reference and the dispatcher's list another
-// until the handle has closed. The pending read's and accept's promises are held without being
-// marked for the collector: a script that awaits the stream is often all that holds it (the
-// awaiting function, reached only from the promise's reactions), and so it stays alive until
-// they settle; a stream whose promises nobody awaits is collected and closed.
+// until the handle has closed. While a read or an accept is pending the record holds the object
+// too (object_hold.h), and their promises are roots of the collector, not marked from the
+// object: an object that only the function awaiting it holds stays alive until they settle.
 #pragma once
 
 #include <uv.h>
@@ -15,6 +14,7 @@
 
 #include "quickjs.h"
 #include "tool/async/entity.h"
+#include "xdomjs/uv/object_hold.h"
 #include "xdomjs/uv/pending_operation.h"
 #include "xdomjs/uv/promise_record.h"
 
@@ -30,6 +30,12 @@ public:
   void close();
   // Starts closing the handle unless it is closing or closed already.
   void start_closing();
+  // A new promise for the pending read or accept (the exception marker when it cannot be
+  // made); the object is held until both are settled.
+  JSValue start_pending(JSContext* ctx, JSValueConst self, uv::promise_record& pending);
+  // Settles the pending read or accept; once neither is pending the object may go, and the
+  // record with it: the caller touches neither after this.
+  void settle(JSContext* ctx, uv::promise_record& pending, bool reject, JSValue value);
   bool is_closing() const { return closed || !initialised || uv_is_closing(&handle.base); }
 
   static uv_stream* of(const uv_handle_t* h) { return static_cast<uv_stream*>(h->data); }
@@ -54,6 +60,7 @@ public:
   uint64_t read_size = 0;
   uv::promise_record read_promise;
   uv::promise_record accept_promise;
+  uv::object_hold held;
 
 protected:
   void free_script_values(JSRuntime* rt) override;

@@ -1,7 +1,8 @@
-// Streams and processes dropped in the middle of their operations: a pending accept, connect,
-// read and queued write, a pipe server, a child with piped streams and a pending wait. Whether
-// the collector takes the objects while the page lives or the page itself ends, every descriptor
-// they opened is closed again once the loop has run (LeakSanitizer checks the records at exit).
+// Streams and processes dropped in the middle of their operations. Those whose operations hold
+// no promise of theirs (a connect or a queued write, which hold their own; a listening server, a
+// child's pipes) are collected while the page lives; those with a read, an accept or a wait
+// pending stay until it settles or the page ends. Either way every descriptor they opened is
+// closed again once the loop has run (LeakSanitizer checks the records at exit).
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -35,21 +36,24 @@ size_t descriptors_settled_at(size_t expected) {
   return now;
 }
 
-const char* start_everything = R"(
+// A connected client with more queued to write than its socket takes, a listening TCP and pipe
+// server, a connecting client and a child whose three streams are piped.
+const char* start_unawaited = R"(
   globalThis.server = new sys.TCP(); server.bind({ip: '127.0.0.1', port: 0}); server.listen();
   globalThis.client = new sys.TCP();
-  globalThis.connecting = client.connect({ip: '127.0.0.1', port: server.getsockname().port});
-  globalThis.pipeServer = new sys.Pipe(); pipeServer.bind('dropped'); pipeServer.listen(); pipeServer.accept();
+  client.connect({ip: '127.0.0.1', port: server.getsockname().port}).then(() => {
+    client.write(new Uint8Array(32 << 20)); globalThis.pending = true;
+  });
+  globalThis.connecting = new sys.TCP(); connecting.connect({ip: '127.0.0.1', port: server.getsockname().port});
+  globalThis.pipeServer = new sys.Pipe(); pipeServer.bind('dropped'); pipeServer.listen();
   globalThis.child = sys.spawn([FIXTURE, 'sleep'], {stdin: 'pipe', stdout: 'pipe', stderr: 'pipe'});
-  globalThis.pid = child.pid; child.stdout.read(); child.wait();
+  globalThis.pid = child.pid;
 )";
 
-// The client is connected and its server's accept taken: then a read and a write of more than
-// the socket takes are left pending on it.
-const char* pend_on_connection = R"(
-  globalThis.accepted = server.accept(); connecting.then(() => {
-    client.read(); client.write(new Uint8Array(32 << 20)); globalThis.pending = true;
-  });
+// Besides: the server's accept and the connection it took, a read on the client, a read on the
+// child's output and a wait for it.
+const char* start_awaited = R"(
+  server.accept().then(c => { globalThis.accepted = c; client.read(); child.stdout.read(); child.wait(); });
 )";
 
 const char* drop_everything = "server = client = connecting = pipeServer = child = accepted = undefined;";
@@ -61,9 +65,8 @@ TEST(DroppedStreams, OperationsInFlightLeaveNoDescriptorOpen) {
   tool::handle<tool::async::dispatch> thread_loop(tool::async::dispatch::current());
   winapi_test::temp_folder runtime;
   winapi_test::runtime_dir_guard guard{runtime.path().string()};
-  std::string fixture = sys_test::script_literal(winapi_test::child_fixture_path().string());
-  std::string start = start_everything;
-  start.replace(start.find("FIXTURE"), 7, fixture);
+  std::string start = start_unawaited;
+  start.replace(start.find("FIXTURE"), 7, sys_test::script_literal(winapi_test::child_fixture_path().string()));
   for (const char* round : {"first", "collected while the page lives", "the page ended"}) {
     SCOPED_TRACE(round);
     bool counted = round[0] != 'f', collected = round[0] == 'c';
@@ -72,8 +75,8 @@ TEST(DroppedStreams, OperationsInFlightLeaveNoDescriptorOpen) {
     {
       sys_test::stream_page page;
       page.eval(start);
-      page.eval(pend_on_connection);
-      ASSERT_TRUE(page.pump_until("globalThis.pending === true"));
+      if (!collected) page.eval(start_awaited);
+      ASSERT_TRUE(page.pump_until(collected ? "globalThis.pending === true" : "globalThis.accepted !== undefined"));
       pid = std::stoi(page.eval("pid"));
       if (collected) {
         page.eval(drop_everything);
