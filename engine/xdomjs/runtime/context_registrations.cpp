@@ -19,6 +19,7 @@
 #include "xdomjs/dom/node_class.h"
 #include "xdomjs/runtime/reactor_object.h"
 #include "xdomjs/runtime/trovex_module.h"
+#include "xdomjs/modules/url_class.h"
 
 namespace qjs {
 namespace {
@@ -52,6 +53,7 @@ constexpr registration registrations[] = {
     {18, register_range, false},
     {20, register_console, true},
     {25, register_trovex_module, true},
+    {30, register_url_class, true},
     {34, register_native_functor, true},
     {36, register_reactor, true},
     {40, add_big_number_intrinsics, true},
