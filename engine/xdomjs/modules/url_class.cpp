@@ -36,10 +36,14 @@ private:
   tool::chars text_;
 };
 
+// The object holds the record's only reference from the start.
 JSValue construct_url(JSContext* ctx, JSValueConst new_target, int argc, JSValueConst* argv) {
-  tool::handle<xurl> u(new xurl());
-  hvalue obj = hvalue::adopt(url_to_js(ctx, u.ptr(), new_target));
-  if (JS_IsException(obj.get())) return JS_EXCEPTION;
+  auto* u = new xurl();
+  hvalue obj = hvalue::adopt(url_to_js(ctx, u, new_target));
+  if (JS_IsException(obj.get())) {
+    delete u;
+    return JS_EXCEPTION;
+  }
   url_argument text(ctx, arg_at(argc, argv, 0));
   url_argument base(ctx, arg_at(argc, argv, 1));
   if (base.get().empty())

@@ -4,8 +4,10 @@
 #include "xdomjs/modules/url_members.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
+#include "tool/text/int_text.h"
 #include "tool/text/text_ops.h"
 #include "tool/url/mime_types.h"
 #include "xdomjs/modules/url_object.h"
@@ -20,43 +22,55 @@ using tool::chars;
 
 JSValue url_text_to_js(JSContext* ctx, chars text) { return JS_NewStringLen(ctx, text.start, text.length); }
 
-// head followed by tail, or the empty string when part (the one of the two that the URL holds)
-// is empty.
-JSValue url_marked_part(JSContext* ctx, chars part, chars head, chars tail) {
-  if (part.empty()) return url_text_to_js(ctx, part);
+// The texts joined, on the stack unless they are long.
+JSValue url_joined(JSContext* ctx, std::initializer_list<chars> texts) {
   char buffer[256];
-  size_t n = head.length + tail.length;
-  if (n > sizeof buffer) return url_text_to_js(ctx, tool::string(head) + tail);
-  std::memcpy(buffer, head.start, head.length);
-  std::memcpy(buffer + head.length, tail.start, tail.length);
+  size_t n = 0;
+  for (chars t : texts) n += t.length;
+  if (n > sizeof buffer) {
+    tool::string long_text;
+    for (chars t : texts) long_text += t;
+    return url_text_to_js(ctx, long_text);
+  }
+  char* p = buffer;
+  for (chars t : texts)
+    if (!t.empty()) p = static_cast<char*>(std::memcpy(p, t.start, t.length)) + t.length;
   return JS_NewStringLen(ctx, buffer, n);
 }
 
+// A part with its marker, or the empty string when the URL has none.
+JSValue url_marked(JSContext* ctx, chars part, chars before, chars after) {
+  return part.empty() ? url_text_to_js(ctx, part) : url_joined(ctx, {before, part, after});
+}
+
 JSValue composed(JSContext* ctx, const xurl& u) { return url_text_to_js(ctx, u.compose()); }
+// A host holding ':' (IPv6) is written in its brackets; a port that is not the scheme's
+// default follows.
 JSValue host(JSContext* ctx, const xurl& u) {
-  bool bare = u.port == u.default_port && !u.host.to_slice().contains(':');
-  return bare ? url_text_to_js(ctx, u.host) : url_text_to_js(ctx, u.host_and_port());
+  if (u.host.to_slice().contains(':')) return url_text_to_js(ctx, u.host_and_port());
+  if (u.port == u.default_port) return url_text_to_js(ctx, u.host);
+  return url_joined(ctx, {u.host, chars(":"), tool::int_text<char>(u.port)});
 }
 JSValue hostname(JSContext* ctx, const xurl& u) { return url_text_to_js(ctx, u.host); }
 JSValue href(JSContext* ctx, const xurl& u) { return url_text_to_js(ctx, u.href); }
 JSValue origin(JSContext* ctx, const xurl& u) { return url_text_to_js(ctx, u.origin()); }
-JSValue hash(JSContext* ctx, const xurl& u) { return url_marked_part(ctx, u.anchor, chars("#"), u.anchor); }
+JSValue hash(JSContext* ctx, const xurl& u) { return url_marked(ctx, u.anchor, chars("#"), chars()); }
 JSValue password(JSContext* ctx, const xurl& u) { return url_text_to_js(ctx, u.password); }
 JSValue username(JSContext* ctx, const xurl& u) { return url_text_to_js(ctx, u.user); }
 JSValue pathname(JSContext* ctx, const xurl& u) { return url_text_to_js(ctx, u.path); }
 JSValue filename(JSContext* ctx, const xurl& u) { return url_text_to_js(ctx, u.filename()); }
 JSValue dir(JSContext* ctx, const xurl& u) { return url_text_to_js(ctx, u.dir()); }
 JSValue extension(JSContext* ctx, const xurl& u) { return url_text_to_js(ctx, u.extension()); }
-JSValue port(JSContext*, const xurl& u) { return JS_NewInt32(nullptr, u.port); }
-JSValue protocol(JSContext* ctx, const xurl& u) { return url_marked_part(ctx, u.scheme, u.scheme, chars(":")); }
-JSValue search(JSContext* ctx, const xurl& u) { return url_marked_part(ctx, u.query, chars("?"), u.query); }
+JSValue port(JSContext* ctx, const xurl& u) { return JS_NewInt32(ctx, u.port); }
+JSValue protocol(JSContext* ctx, const xurl& u) { return url_marked(ctx, u.scheme, chars(), chars(":")); }
+JSValue search(JSContext* ctx, const xurl& u) { return url_marked(ctx, u.query, chars("?"), chars()); }
 JSValue search_params(JSContext* ctx, const xurl& u) { return u.search_params(ctx); }
 JSValue guess_mime_type(JSContext* ctx, const xurl& u) {
   tool::string ext = u.extension();
   return url_text_to_js(ctx, ext.is_empty() ? chars() : tool::mime_type_by_extension(ext));
 }
 
-// The setters' text without its marker: the marker in front ("#", "?") or behind (":").
+// A setter's text without the marker in front of it ("#", "?").
 chars without_leading(chars text, char marker) { return !text.empty() && text[0] == marker ? text.sub(1) : text; }
 
 void set_hash(xurl& u, chars text) { u.anchor = without_leading(text, '#'); }

@@ -4,13 +4,15 @@
 #pragma once
 
 #include "quickjs.h"
+#include "tool/memory.h"
 #include "tool/resource.h"
 #include "tool/url/url.h"
 
 namespace qjs {
 
-// A tool::url with a reference count; a URL object holds one reference to its own.
-class xurl : public tool::resource, public tool::url {
+// A tool::url with a reference count; a URL object holds one reference to its own. Scripts make
+// and drop them by the thousand, so they come from the engine's small blocks.
+class xurl : public tool::resource, public tool::url, public tool::memory::pooled_object {
 public:
   xurl() = default;
   explicit xurl(const tool::url& u);

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/strings.h"
 #include "support/temp_folder.h"
 #include "xdomjs/script_view_fixture.h"
 
 namespace {
+
+using test_support::quoted_literal;
 
 struct corpus_entry {
   std::string text;
@@ -139,18 +142,12 @@ function records(corpus, text, params) {
 }
 )";
 
-std::string json_quoted(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
 std::string corpus_json(const std::vector<corpus_entry>& corpus) {
   std::string out = "[";
-  for (const corpus_entry& e : corpus) out += (out.size() > 1 ? "," : "") + ("[" + json_quoted(e.text) + "," + json_quoted(e.base) + "]");
+  for (const corpus_entry& e : corpus) {
+    if (out.size() > 1) out += ",";
+    out += "[" + quoted_literal(e.text) + "," + quoted_literal(e.base) + "]";
+  }
   return out + "]";
 }
 

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/strings.h"
 #include "support/temp_folder.h"
 #include "xdomjs/script_view_fixture.h"
 
 namespace {
+
+using test_support::quoted_literal;
 
 const char* const paths[] = {
     "/home/u/a b.txt", "/tmp/100%/x%20y", "/x/a#b/c#", "/x/?q=1&r", "/\xC3\xA9/\xC3\xBC/\xF0\x9F\x98\x80.txt",
@@ -42,15 +45,6 @@ for line in lines:
 sys.stdout.buffer.write('\n'.join(out).encode('utf-8'))
 )";
 
-std::string js_quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) {
-    if (c == '\'' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "'";
-}
-
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
@@ -64,7 +58,7 @@ TEST(UrlPathRoundTrip, AgainstPathlibAndUrl2pathname) {
   std::string listing;
   std::vector<std::string> our_urls;
   for (const char* path : paths) {
-    std::string p = js_quoted(path);
+    std::string p = quoted_literal(path);
     our_urls.push_back(page.eval(("URL.fromPath(" + p + ")").c_str()));
     EXPECT_EQ(page.eval(("URL.toPath(URL.fromPath(" + p + "))").c_str()), path);
     EXPECT_EQ(page.eval(("new URL(URL.fromPath(" + p + ")).hash").c_str()), "") << path;
@@ -85,11 +79,11 @@ TEST(UrlPathRoundTrip, AgainstPathlibAndUrl2pathname) {
     std::string python_uri, kept, read_back;
     ASSERT_TRUE(std::getline(fields, python_uri, '\t') && std::getline(fields, kept, '\t') && std::getline(fields, read_back));
     EXPECT_EQ(read_back, paths[i]) << "url2pathname of " << our_urls[i];
-    EXPECT_EQ(page.eval(("URL.toPath(" + js_quoted(python_uri) + ")").c_str()), kept) << python_uri;
+    EXPECT_EQ(page.eval(("URL.toPath(" + quoted_literal(python_uri) + ")").c_str()), kept) << python_uri;
   }
   for (size_t i = 0; i < std::size(home_urls); ++i) {
     SCOPED_TRACE(home_urls[i]);
-    std::string h = js_quoted(home_urls[i]);
+    std::string h = quoted_literal(home_urls[i]);
     const std::string& beside = answers[std::size(paths) + i];
     EXPECT_EQ(page.eval(("URL.toPath(" + h + ")").c_str()), beside);
     EXPECT_EQ(page.eval(("URL.toPath(URL.fromPath(URL.toPath(" + h + ")))").c_str()), beside);
