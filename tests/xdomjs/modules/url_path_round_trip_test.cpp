@@ -17,6 +17,7 @@
 
 namespace {
 
+using script_test::expect_evals;
 using test_support::quoted_literal;
 
 const char* const paths[] = {
@@ -88,6 +89,18 @@ TEST(UrlPathRoundTrip, AgainstPathlibAndUrl2pathname) {
     EXPECT_EQ(page.eval(("URL.toPath(" + h + ")").c_str()), beside);
     EXPECT_EQ(page.eval(("URL.toPath(URL.fromPath(URL.toPath(" + h + ")))").c_str()), beside);
   }
+}
+
+// The road to the settings file: the path of "@env"'s home join, as a path or as a file URL.
+TEST(UrlPathRoundTrip, TheSettingsFileBesideTheExecutable) {
+  script_test::scripted_page page("<html><body></body></html>", "file:///app/page.htm");
+  page.eval("globalThis.E = evalModule('export * from \"@env\"');");
+  std::string home = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  expect_evals(page, {
+      {"URL.toPath(E.home('settings.json'))", (home + "/settings.json").c_str()},
+      {"URL.toPath(E.homeURL('settings.json'))", (home + "/settings.json").c_str()},
+      {"URL.toPath(new URL(E.homeURL('a b#1.json')))", (home + "/a b#1.json").c_str()},
+  });
 }
 
 }  // namespace
