@@ -29,6 +29,7 @@ public:
 
   // Parsing (url_parse.cpp): clears the record and fills it from the text; always true.
   bool parse(chars text);
+  // Resets every field above (a field added there is reset here too).
   void clear();
 
   // Composing (url_compose.cpp).

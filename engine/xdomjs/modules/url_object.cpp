@@ -68,8 +68,7 @@ JSValue url_to_js(JSContext* ctx, xurl* u, JSValueConst new_target) {
 
 xurl* url_of(JSValueConst v) { return url_id ? static_cast<xurl*>(JS_GetOpaque(v, url_id)) : nullptr; }
 
-xurl& get_xurl(JSContext* ctx, JSValueConst v, tool::handle<xurl>& temporary) {
-  if (xurl* u = url_of(v)) return *u;
+xurl& parsed_for_call(JSContext* ctx, JSValueConst v, tool::handle<xurl>& temporary) {
   if (!JS_IsString(v)) throw om::type_error("URL was deleted");
   temporary = new xurl();
   temporary->assign(js_utf8(ctx, v).get());

@@ -37,9 +37,14 @@ void register_url_runtime_class(JSRuntime* rt);
 JSValue url_to_js(JSContext* ctx, xurl* u, JSValueConst new_target = JS_UNDEFINED);
 // The record of a URL object; null for any other value.
 xurl* url_of(JSValueConst v);
-// The URL a member works on: a URL object's own, or a string parsed into temporary, which keeps
-// it for the call (so a setter changes the temporary alone); om::type_error "URL was deleted"
-// for any other value.
-xurl& get_xurl(JSContext* ctx, JSValueConst v, tool::handle<xurl>& temporary);
+// A string's URL, parsed into temporary, which keeps it for the call; om::type_error "URL was
+// deleted" for a value that is no string.
+xurl& parsed_for_call(JSContext* ctx, JSValueConst v, tool::handle<xurl>& temporary);
+// The URL a member works on: a URL object's own, or a string's parsed for the call (so a setter
+// changes the temporary alone).
+inline xurl& get_xurl(JSContext* ctx, JSValueConst v, tool::handle<xurl>& temporary) {
+  if (xurl* u = url_of(v)) return *u;
+  return parsed_for_call(ctx, v, temporary);
+}
 
 }  // namespace qjs
