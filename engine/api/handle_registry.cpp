@@ -5,19 +5,24 @@
 // table holds no reference of its own; the first host reference holds one, and object
 // references are dropped only after the lock is left, since a dying object comes back to
 // unregister.
+//
+// Every change happens under the lock, but a slot's handle, the block pointers and the
+// shutting-down flag are atomic, so that an object's cached handle can be confirmed without it:
+// slots never move and a handle value is issued once, so a slot that still holds the cached
+// value, read after the flag was found clear, held it at that moment with the table open, as
+// the same test under the lock would have found.
 #include "api/handle_registry.h"
 
 #include <uv.h>
 #include <windows.h>
 
-#include <cstring>
 
 #include "tool/startup.h"
 
 namespace trovex {
 
 struct handle_registry::slot {
-  uint64_t handle;
+  std::atomic<uint64_t> handle;
   tool::resource* object;
   uint64_t reserved[2];
   // While the slot is free: the index + 1 of the slot freed before it (0 for none).
@@ -35,8 +40,10 @@ constexpr uint64_t block_mask = handle_registry::most_blocks - 1;
 constexpr uint64_t sequence_mask = (uint64_t(1) << (block_shift - 18)) - 1;
 static_assert(handle_registry::most_slots <= UINT32_MAX, "free links are 32-bit");
 
+size_t block_of(uint64_t handle) { return size_t((handle >> block_shift) & block_mask); }
+
 size_t index_of(uint64_t handle) {
-  return size_t((handle >> block_shift) & block_mask) * handle_registry::block_slots + size_t(handle & in_block_mask);
+  return block_of(handle) * handle_registry::block_slots + size_t(handle & in_block_mask);
 }
 
 uint64_t index_bits(size_t index) {
@@ -52,7 +59,7 @@ void unregister_dying(uint64_t word) {
 }  // namespace
 
 handle_registry::~handle_registry() {
-  for (size_t b = 0; b < blocks_made_; ++b) VirtualFree(blocks_[b], 0, MEM_RELEASE);
+  for (size_t b = 0; b < blocks_made_; ++b) VirtualFree(blocks_[b].load(), 0, MEM_RELEASE);
 }
 
 handle_registry& handle_registry::instance() { return process_table.get(); }
@@ -61,13 +68,14 @@ bool handle_registry::has_instance() { return process_table.is_built(); }
 void handle_registry::allocate() {
   tool::auto_lock guard(lock_);
   if (initialised_ && !shutting_down_) return;
-  // A table opened again keeps its blocks, cleared; a new one starts with one block.
+  // A table opened again keeps its blocks, its used slots cleared (the sweep freed the live
+  // ones); a new one starts with one block. The flag opens the table only once they are clear.
   if (!blocks_made_ && !make_block()) return;
-  if (initialised_)
-    for (size_t b = 0; b < blocks_made_; ++b) std::memset(static_cast<void*>(blocks_[b]), 0, block_slots * sizeof(slot));
+  for (size_t i = 0; i < used_; ++i) clear_slot(slot_at(i));
   used_ = first_free_ = live_ = 0;
   initialised_ = true;
-  shutting_down_ = full_ = sweeping_ = false;
+  full_ = sweeping_ = false;
+  shutting_down_ = false;
 }
 
 bool handle_registry::make_block() {
@@ -75,12 +83,27 @@ bool handle_registry::make_block() {
   // Zeroed pages from the system, each mapped when a slot on it is first used.
   void* block = VirtualAlloc(nullptr, block_slots * sizeof(slot), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
   if (!block) return false;
-  blocks_[blocks_made_++] = static_cast<slot*>(block);
+  blocks_[blocks_made_++].store(static_cast<slot*>(block), std::memory_order_release);
   return true;
 }
 
 handle_registry::slot& handle_registry::slot_at(size_t index) const {
-  return blocks_[index / block_slots][index % block_slots];
+  return blocks_[index / block_slots].load(std::memory_order_relaxed)[index % block_slots];
+}
+
+void handle_registry::clear_slot(slot& s) {
+  s.handle = 0;
+  s.object = nullptr;
+  s.reserved[0] = s.reserved[1] = 0;
+  s.next_free = 0;
+  s.host_references = 0;
+  s.owner = uv_thread_t();
+}
+
+bool handle_registry::still_issued(uint64_t handle) const {
+  if (shutting_down_) return false;
+  slot* block = blocks_[block_of(handle)].load(std::memory_order_acquire);
+  return block && block[handle & in_block_mask].handle == handle;
 }
 
 bool handle_registry::take_unused(size_t& index) {
@@ -111,17 +134,18 @@ uint64_t handle_registry::take_slot(tool::resource* object, uint32_t kind) {
     return 0;
   }
   slot& s = slot_at(index);
-  std::memset(static_cast<void*>(&s), 0, sizeof s);
+  clear_slot(s);
   sequence_ = (sequence_ + 1) & sequence_mask;
-  s.handle = top_bit | (sequence_ << 18) | handle_kind_bits(kind) | index_bits(index);
   s.object = object;
   s.owner = uv_thread_self();
+  uint64_t made = top_bit | (sequence_ << 18) | handle_kind_bits(kind) | index_bits(index);
+  s.handle = made;
   ++live_;
-  return s.handle;
+  return made;
 }
 
 void handle_registry::free_slot(slot& s, uint64_t handle) {
-  std::memset(static_cast<void*>(&s), 0, sizeof s);
+  clear_slot(s);
   s.next_free = uint32_t(first_free_);
   first_free_ = index_of(handle) + 1;
   --live_;
@@ -151,6 +175,8 @@ tool::handle<tool::resource> handle_registry::resolve(uint64_t handle) {
 }
 
 uint64_t handle_registry::handle_of(tool::resource* object, tool::handle_word& word, uint32_t kind) {
+  // Most requests are for an object that has its handle already.
+  if (uint64_t cached = word.get_handle_word(); cached && still_issued(cached)) return cached;
   tool::auto_lock guard(lock_);
   uint64_t cached = word.get_handle_word();
   if (cached && find(cached, false)) return cached;

@@ -4,6 +4,7 @@
 // object died never resolves, also after its slot was taken again.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -66,7 +67,7 @@ public:
   // whose count already reached 0 (one in its destructor).
   tool::handle<tool::resource> resolve(uint64_t handle);
   // The object's handle, registered on the first request and cached in its word; 0 when the
-  // table has no room.
+  // table has no room. A cached handle that still names its slot is answered without the lock.
   uint64_t handle_of(tool::resource* object, tool::handle_word& word, uint32_t kind);
 
   bool is_full();
@@ -81,6 +82,10 @@ private:
   // The slot of a handle that resolves; null otherwise.
   slot* find(uint64_t handle, bool for_sweep);
   slot& slot_at(size_t index) const;
+  static void clear_slot(slot& s);
+  // Whether the slot the handle names holds it and the table is not shutting down, read
+  // without the lock.
+  bool still_issued(uint64_t handle) const;
   bool make_block();
   // A slot never used since the table was opened, its block made when it is the first; false
   // when the limit is reached or no block can be made.
@@ -90,7 +95,8 @@ private:
   bool force_release_entry(uint64_t handle, bool for_sweep);
 
   tool::mutex lock_;
-  slot* blocks_[most_blocks] = {};
+  // Written under the lock; read without it by still_issued.
+  std::atomic<slot*> blocks_[most_blocks] = {};
   size_t blocks_made_ = 0;
   // Slots below this index have been used since the table was opened; the freed ones among
   // them form a list, the last freed first, which registration takes before any other.
@@ -100,7 +106,7 @@ private:
   uint64_t sequence_ = 0;
   size_t live_ = 0;
   bool initialised_ = false;
-  bool shutting_down_ = false;
+  std::atomic<bool> shutting_down_ = false;
   bool full_ = false;
   bool sweeping_ = false;
 };
