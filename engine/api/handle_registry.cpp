@@ -16,6 +16,8 @@
 #include <uv.h>
 #include <windows.h>
 
+#include <mutex>
+
 
 #include "tool/startup.h"
 
@@ -66,7 +68,7 @@ handle_registry& handle_registry::instance() { return process_table.get(); }
 bool handle_registry::has_instance() { return process_table.is_built(); }
 
 void handle_registry::allocate() {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   if (initialised_ && !shutting_down_) return;
   // A table opened again keeps its blocks, its used slots cleared (the sweep freed the live
   // ones); a new one starts with one block. The flag opens the table only once they are clear.
@@ -153,12 +155,12 @@ void handle_registry::free_slot(slot& s, uint64_t handle) {
 }
 
 uint64_t handle_registry::register_object(tool::resource* object, uint32_t kind) {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   return take_slot(object, kind);
 }
 
 tool::resource* handle_registry::lookup(uint64_t handle) {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   slot* s = find(handle, false);
   return s ? s->object : nullptr;
 }
@@ -166,7 +168,7 @@ tool::resource* handle_registry::lookup(uint64_t handle) {
 tool::handle<tool::resource> handle_registry::resolve(uint64_t handle) {
   tool::resource* found = nullptr;
   {
-    tool::auto_lock guard(lock_);
+    std::lock_guard guard(lock_);
     slot* s = find(handle, false);
     if (!s || !s->object->try_add_ref()) return nullptr;
     found = s->object;
@@ -177,7 +179,7 @@ tool::handle<tool::resource> handle_registry::resolve(uint64_t handle) {
 uint64_t handle_registry::handle_of(tool::resource* object, tool::handle_word& word, uint32_t kind) {
   // Most requests are for an object that has its handle already.
   if (uint64_t cached = word.get_handle_word(); cached && still_issued(cached)) return cached;
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   uint64_t cached = word.get_handle_word();
   if (cached && find(cached, false)) return cached;
   uint64_t made = take_slot(object, kind);
@@ -186,7 +188,7 @@ uint64_t handle_registry::handle_of(tool::resource* object, tool::handle_word& w
 }
 
 bool handle_registry::add_ref(uint64_t handle) {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   slot* s = find(handle, false);
   if (!s) return false;
   // The first host reference holds the object, unless it is already dying.
@@ -198,7 +200,7 @@ bool handle_registry::add_ref(uint64_t handle) {
 bool handle_registry::release(uint64_t handle) {
   tool::resource* let_go = nullptr;
   {
-    tool::auto_lock guard(lock_);
+    std::lock_guard guard(lock_);
     slot* s = find(handle, false);
     if (!s || s->host_references == 0) return false;
     if (--s->host_references == 0) let_go = s->object;
@@ -208,7 +210,7 @@ bool handle_registry::release(uint64_t handle) {
 }
 
 bool handle_registry::unregister(uint64_t handle) {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   slot* s = sweeping_ ? find(handle, true) : find(handle, false);
   if (!s || (!sweeping_ && s->host_references != 0)) return false;
   free_slot(*s, handle);
@@ -218,7 +220,7 @@ bool handle_registry::unregister(uint64_t handle) {
 bool handle_registry::force_release_entry(uint64_t handle, bool for_sweep) {
   tool::resource* let_go = nullptr;
   {
-    tool::auto_lock guard(lock_);
+    std::lock_guard guard(lock_);
     slot* s = find(handle, for_sweep);
     if (!s) return true;
     if (s->host_references != 0) let_go = s->object;
@@ -232,42 +234,42 @@ bool handle_registry::force_release(uint64_t handle) { return force_release_entr
 
 bool handle_registry::shutdown_sweep() {
   {
-    tool::auto_lock guard(lock_);
+    std::lock_guard guard(lock_);
     if (!initialised_ || shutting_down_) return false;
     shutting_down_ = sweeping_ = true;
   }
   for (size_t i = 0;; ++i) {
     uint64_t handle;
     {
-      tool::auto_lock guard(lock_);
+      std::lock_guard guard(lock_);
       if (!shutting_down_) return false;  // the table was opened again meanwhile
       if (i >= used_) break;
       handle = slot_at(i).handle;
     }
     if (handle) force_release_entry(handle, true);
   }
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   sweeping_ = false;
   return true;
 }
 
 bool handle_registry::is_full() {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   return full_;
 }
 
 bool handle_registry::is_shutting_down() {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   return shutting_down_;
 }
 
 size_t handle_registry::live_count() {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   return live_;
 }
 
 void handle_registry::set_slot_limit(size_t most) {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   limit_ = most < most_slots ? most : most_slots;
   full_ = false;
 }

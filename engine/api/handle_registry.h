@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "api/handle_table_lock.h"
 #include "tool/handle_word.h"
-#include "tool/lock.h"
 #include "tool/resource.h"
 
 namespace trovex {
@@ -94,7 +94,7 @@ private:
   void free_slot(slot& s, uint64_t handle);
   bool force_release_entry(uint64_t handle, bool for_sweep);
 
-  tool::mutex lock_;
+  handle_table_lock lock_;
   // Written under the lock; read without it by still_issued.
   std::atomic<slot*> blocks_[most_blocks] = {};
   size_t blocks_made_ = 0;
