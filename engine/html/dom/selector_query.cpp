@@ -6,6 +6,7 @@
 #include "html/dom/document.h"
 #include "html/dom/element_walker.h"
 #include "html/view/view.h"
+#include "tool/text/ascii.h"
 
 namespace html {
 
@@ -25,6 +26,22 @@ bool compile_with_bag(tool::wchars text, style_def_list& out) {
   return !out.is_empty();
 }
 
+// Text that can only compile to a type selector: letters, digits, "-" and "_".
+bool reads_as_tag_name(tool::wchars text) {
+  if (text.empty()) return false;
+  for (char16_t c : text)
+    if (!tool::ascii::is_letter(c) && !tool::ascii::is_digit(c) && c != u'-' && c != u'_') return false;
+  return true;
+}
+
+// The tag a bare name compiled to (a type test alone matches by the tag and nothing else), or
+// 0 when the text is not one or names no tag.
+uint32_t lone_tag_of(tool::wchars text, const style_def_list& selectors) {
+  if (!reads_as_tag_name(text) || selectors.length() != 1) return 0;
+  uint32_t tag = selectors[0]->type_test;
+  return tag == style_def::any_type ? 0 : tag;
+}
+
 }  // namespace
 
 selector_context::selector_context(element* scope_element, tool::wchars text, bool visible_only, bool across)
@@ -36,10 +53,12 @@ selector_context::selector_context(element* scope_element, tool::wchars text, bo
   }
   css_scanner s(text, tool::string(), 1);
   parse_selector_list(nullptr, s, selectors);
+  lone_tag = lone_tag_of(text, selectors);
 }
 
 bool selector_context::accept(view* v, element* e) {
   if (only_visible && !e->is_visible(v)) return false;
+  if (lone_tag) return e->tag == lone_tag;
   return matches_any(selectors, e, scope.ptr());
 }
 

@@ -6,6 +6,7 @@
 
 #include "html/dom/document.h"
 #include "html/dom/dom_fixture.h"
+#include "html/dom/element_walker.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/tags.h"
 
@@ -50,6 +51,40 @@ TEST_F(SelectorQueries, SelectAllInDocumentOrderWithoutNestedDocuments) {
   out.clear();
   html::select_all(nullptr, out, root.ptr(), u"p:bogus");
   EXPECT_EQ(ids(out), "");
+}
+
+// A selector that is a tag name alone is tested by the tag without the matcher: it finds what the
+// matcher finds, and any other text goes to the matcher.
+TEST_F(SelectorQueries, ATagNameAloneFindsWhatTheMatcherFinds) {
+  html::element_handle widget(new element(uint32_t(html::intern_tag_name(tool::chars("my-widget"), true))));
+  widget->attributes.set_slice(html::attribute::id_id, u"w");
+  at("s")->append_child(widget, nullptr);
+  struct tag_case {
+    const char16_t* text;
+    bool tested_by_tag;
+  };
+  const tag_case cases[] = {{u"p", true},     {u"P", true},       {u"li", true},     {u"my-widget", true},
+                            {u"div", true},   {u"p.x", false},    {u"*", false},     {u"ul > li", false},
+                            {u"p,li", false}, {u" p", false},     {u"p:first-child", false}};
+  for (const tag_case& c : cases) {
+    std::string name = dom_test::utf8(tool::wchars(c.text));
+    html::selector_context context(root.ptr(), tool::wchars(c.text), false, false);
+    EXPECT_EQ(context.lone_tag != 0, c.tested_by_tag) << name;
+    html::element_list matched;
+    for (element* e = root->get_first_element_child(); e; e = html::next_element_in_order(e, root.ptr()))
+      if (!e->is_document() && !e->is_inside(inner.ptr(), false))
+        for (const auto& s : context.selectors)
+          if (s->match_in_scope(e, root.ptr())) {
+            matched.push(e);
+            break;
+          }
+    html::element_list found;
+    html::select_all(nullptr, found, root.ptr(), tool::wchars(c.text));
+    EXPECT_EQ(ids(found), ids(matched)) << name;
+  }
+  html::element_list found;
+  html::select_all(nullptr, found, root.ptr(), u"p");
+  EXPECT_EQ(ids(found), "p1 p2 p3") << "not inside the nested document";
 }
 
 TEST_F(SelectorQueries, TheLessThanPrefixMovesTheScopeUp) {
