@@ -19,7 +19,6 @@
 #include <mutex>
 
 
-#include "tool/startup.h"
 
 namespace trovex {
 
@@ -52,10 +51,8 @@ uint64_t index_bits(size_t index) {
   return (uint64_t(index / handle_registry::block_slots) << block_shift) | (uint64_t(index) & in_block_mask);
 }
 
-constinit tool::startup::slot<handle_registry> process_table;
-
 void unregister_dying(uint64_t word) {
-  if (process_table.is_built()) process_table.get().unregister(word);
+  if (handle_registry::has_instance()) handle_registry::instance().unregister(word);
 }
 
 }  // namespace
@@ -63,9 +60,6 @@ void unregister_dying(uint64_t word) {
 handle_registry::~handle_registry() {
   for (size_t b = 0; b < blocks_made_; ++b) VirtualFree(blocks_[b].load(), 0, MEM_RELEASE);
 }
-
-handle_registry& handle_registry::instance() { return process_table.get(); }
-bool handle_registry::has_instance() { return process_table.is_built(); }
 
 void handle_registry::allocate() {
   std::lock_guard guard(lock_);
@@ -275,13 +269,13 @@ void handle_registry::set_slot_limit(size_t most) {
 }
 
 void build_handle_registry() {
-  process_table.build();
+  handle_registry::process_table_.build();
   tool::handle_word::set_unregister(unregister_dying);
 }
 
 void release_handle_registry() {
   tool::handle_word::set_unregister(nullptr);
-  process_table.release();
+  handle_registry::process_table_.release();
 }
 
 }  // namespace trovex

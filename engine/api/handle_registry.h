@@ -11,6 +11,7 @@
 #include "api/handle_table_lock.h"
 #include "tool/handle_word.h"
 #include "tool/resource.h"
+#include "tool/startup.h"
 
 namespace trovex {
 
@@ -38,9 +39,9 @@ public:
   ~handle_registry();
 
   // The process's table: built at start-up (its lock), its slots allocated with the
-  // application object.
-  static handle_registry& instance();
-  static bool has_instance();
+  // application object. Inline, since every entry asks.
+  static handle_registry& instance() { return process_table_.get(); }
+  static bool has_instance() { return process_table_.is_built(); }
 
   // Allocates the zeroed slots; a table that a sweep closed opens again, empty. Handles issued
   // before stay stale, since the sequence goes on.
@@ -94,6 +95,10 @@ private:
   void free_slot(slot& s, uint64_t handle);
   bool force_release_entry(uint64_t handle, bool for_sweep);
 
+  static tool::startup::slot<handle_registry> process_table_;
+  friend void build_handle_registry();
+  friend void release_handle_registry();
+
   handle_table_lock lock_;
   // Written under the lock; read without it by still_issued.
   std::atomic<slot*> blocks_[most_blocks] = {};
@@ -110,6 +115,8 @@ private:
   bool full_ = false;
   bool sweeping_ = false;
 };
+
+inline constinit tool::startup::slot<handle_registry> handle_registry::process_table_;
 
 // Start-up registration 29: the process table and its lock, and the hook by which dying
 // objects leave it.
