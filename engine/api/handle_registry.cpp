@@ -18,8 +18,6 @@
 
 #include <mutex>
 
-
-
 namespace trovex {
 
 struct handle_registry::slot {
@@ -173,6 +171,10 @@ tool::handle<tool::resource> handle_registry::resolve(uint64_t handle) {
 uint64_t handle_registry::handle_of(tool::resource* object, tool::handle_word& word, uint32_t kind) {
   // Most requests are for an object that has its handle already.
   if (uint64_t cached = word.get_handle_word(); cached && still_issued(cached)) return cached;
+  return register_cached(object, word, kind);
+}
+
+uint64_t handle_registry::register_cached(tool::resource* object, tool::handle_word& word, uint32_t kind) {
   std::lock_guard guard(lock_);
   uint64_t cached = word.get_handle_word();
   if (cached && find(cached, false)) return cached;

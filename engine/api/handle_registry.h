@@ -87,6 +87,8 @@ private:
   // Whether the slot the handle names holds it and the table is not shutting down, read
   // without the lock.
   bool still_issued(uint64_t handle) const;
+  // The slow path of handle_of, under the lock: the cached handle once more, else a new one.
+  [[gnu::noinline]] uint64_t register_cached(tool::resource* object, tool::handle_word& word, uint32_t kind);
   bool make_block();
   // A slot never used since the table was opened, its block made when it is the first; false
   // when the limit is reached or no block can be made.
