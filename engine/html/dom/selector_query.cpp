@@ -42,6 +42,27 @@ uint32_t lone_tag_of(tool::wchars text, const style_def_list& selectors) {
   return tag == style_def::any_type ? 0 : tag;
 }
 
+// The element a walk under the root starts from: the root's first element child, or the view's
+// document without a root.
+element* first_under(view* v, element* root) {
+  return root ? root->get_first_element_child() : v ? v->get_document() : nullptr;
+}
+
+// From e on in document order, the first element the context neither skips nor refuses; null at
+// the end. A template, so that a walk with the final selector context calls it directly.
+template <class Context>
+element* first_accepted_from(element* e, element* root, view* v, Context& context) {
+  while (e) {
+    if (context.skip(v, e)) {
+      e = next_element_after(e, root);
+      continue;
+    }
+    if (context.accept(v, e)) return e;
+    e = next_element_in_order(e, root);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 selector_context::selector_context(element* scope_element, tool::wchars text, bool visible_only, bool across)
@@ -72,22 +93,14 @@ element* selector_visitor::next() {
   element* e;
   if (!started_) {
     started_ = true;
-    e = root ? root->get_first_element_child() : view_ ? view_->get_document() : nullptr;
+    e = first_under(view_, root);
   } else {
     element* last = current_.ptr();
     if (!last) return nullptr;
     e = do_not_enter_ ? next_element_after(last, root) : next_element_in_order(last, root);
   }
-  while (e) {
-    if (context_.skip(view_, e)) {
-      e = next_element_after(e, root);
-      continue;
-    }
-    if (context_.accept(view_, e)) break;
-    e = next_element_in_order(e, root);
-  }
-  current_ = e;
-  return e;
+  current_ = first_accepted_from(e, root, view_, context_);
+  return current_.ptr();
 }
 
 element* select_first(view* v, element* root, tool::wchars text, bool only_visible, bool cross_documents) {
@@ -103,11 +116,15 @@ void select_all(view* v, element_list& out, element* root, tool::wchars text) {
   while (element* e = walk.next()) out.push(e);
 }
 
+// The walk of a visitor without its resumable state, the context known.
 void select_each(view* v, element* root, tool::wchars text, tool::function_ref<bool(element*)> callback) {
   selector_context context(root, text, false, false);
-  selector_visitor walk(v, root, context);
-  while (element* e = walk.next())
+  for (element* e = first_accepted_from(first_under(v, root), root, v, context); e;) {
+    // The callback may change the tree: the walk steps on from the match it holds.
+    element_handle held(e);
     if (callback(e)) return;
+    e = first_accepted_from(next_element_in_order(e, root), root, v, context);
+  }
 }
 
 element* closest_matching(element* scope, element* e, tool::wchars text, int levels) {

@@ -78,9 +78,14 @@ TEST_F(SelectorQueries, ATagNameAloneFindsWhatTheMatcherFinds) {
             matched.push(e);
             break;
           }
-    html::element_list found;
+    html::element_list found, each;
     html::select_all(nullptr, found, root.ptr(), tool::wchars(c.text));
     EXPECT_EQ(ids(found), ids(matched)) << name;
+    html::select_each(nullptr, root.ptr(), tool::wchars(c.text), [&](element* e) {
+      each.push(e);
+      return false;
+    });
+    EXPECT_EQ(ids(each), ids(matched)) << name;
   }
   html::element_list found;
   html::select_all(nullptr, found, root.ptr(), u"p");
@@ -116,6 +121,19 @@ TEST_F(SelectorQueries, ClosestAndEach) {
     return id_of(e) == "p2";
   });
   EXPECT_EQ(seen, "p1 p2 ");
+}
+
+// The callback may take the match out of the tree, and with it the match's last reference: the
+// walk holds it to step on from (where nothing follows a detached element).
+TEST_F(SelectorQueries, EachHoldsTheMatchItsCallbackTakesOut) {
+  std::string seen;
+  html::select_each(nullptr, root.ptr(), u"p", [&](element* e) {
+    seen += id_of(e) + " ";
+    e->remove_from_parent(true, nullptr);
+    return false;
+  });
+  EXPECT_EQ(seen, "p1 ");
+  EXPECT_EQ(at("p1"), nullptr);
 }
 
 TEST_F(SelectorQueries, FindInClosestSearchesTheWholeDocumentWhenNoAncestorMatches) {
