@@ -94,11 +94,14 @@ void handle_registry::clear_slot(slot& s) {
   s.owner = uv_thread_t();
 }
 
-bool handle_registry::still_issued(uint64_t handle) const {
-  if (shutting_down_) return false;
-  slot* block = blocks_[block_of(handle)].load(std::memory_order_acquire);
-  return block && block[handle & in_block_mask].handle == handle;
+handle_registry::slot* handle_registry::holding(uint64_t handle) const {
+  // Slots past the used ones, and those of a table opened again, are clear.
+  slot* block = handle ? blocks_[block_of(handle)].load(std::memory_order_acquire) : nullptr;
+  slot* s = block ? &block[handle & in_block_mask] : nullptr;
+  return s && s->handle == handle ? s : nullptr;
 }
+
+bool handle_registry::still_issued(uint64_t handle) const { return !shutting_down_ && holding(handle); }
 
 bool handle_registry::take_unused(size_t& index) {
   if (used_ >= limit_) return false;
@@ -108,13 +111,8 @@ bool handle_registry::take_unused(size_t& index) {
 }
 
 handle_registry::slot* handle_registry::find(uint64_t handle, bool for_sweep) {
-  if (!initialised_ || handle == 0) return nullptr;
-  size_t index = index_of(handle);
-  if (index >= used_) return nullptr;
-  slot& s = slot_at(index);
-  if (s.handle != handle) return nullptr;
   if (shutting_down_ && !for_sweep) return nullptr;
-  return &s;
+  return holding(handle);
 }
 
 uint64_t handle_registry::take_slot(tool::resource* object, uint32_t kind) {

@@ -84,6 +84,8 @@ private:
   slot* find(uint64_t handle, bool for_sweep);
   slot& slot_at(size_t index) const;
   static void clear_slot(slot& s);
+  // The slot the handle names, when it holds it; null for 0 and a block not made.
+  slot* holding(uint64_t handle) const;
   // Whether the slot the handle names holds it and the table is not shutting down, read
   // without the lock.
   bool still_issued(uint64_t handle) const;
