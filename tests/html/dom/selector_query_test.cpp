@@ -56,16 +56,16 @@ TEST_F(SelectorQueries, SelectAllInDocumentOrderWithoutNestedDocuments) {
 // A selector that is a tag name alone is tested by the tag without the matcher: it finds what the
 // matcher finds, and any other text goes to the matcher.
 TEST_F(SelectorQueries, ATagNameAloneFindsWhatTheMatcherFinds) {
-  html::element_handle widget(new element(uint32_t(html::intern_tag_name(tool::chars("my-widget"), true))));
+  html::element_handle widget(new element(uint32_t(html::intern_tag_name(tool::chars("query-widget"), true))));
   widget->attributes.set_slice(html::attribute::id_id, u"w");
   at("s")->append_child(widget, nullptr);
   struct tag_case {
     const char16_t* text;
     bool tested_by_tag;
   };
-  const tag_case cases[] = {{u"p", true},     {u"P", true},       {u"li", true},     {u"my-widget", true},
-                            {u"div", true},   {u"p.x", false},    {u"*", false},     {u"ul > li", false},
-                            {u"p,li", false}, {u" p", false},     {u"p:first-child", false}};
+  const tag_case cases[] = {{u"p", true},        {u"P", true},      {u"li", true},     {u"query-widget", true},
+                            {u"div", true},      {u"p.x", false},   {u"*", false},     {u"ul > li", false},
+                            {u"p,li", false},    {u" p", false},    {u"p:first-child", false}};
   for (const tag_case& c : cases) {
     std::string name = dom_test::utf8(tool::wchars(c.text));
     html::selector_context context(root.ptr(), tool::wchars(c.text), false, false);
