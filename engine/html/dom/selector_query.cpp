@@ -119,9 +119,11 @@ void select_all(view* v, element_list& out, element* root, tool::wchars text) {
 // The walk of a visitor without its resumable state, the context known.
 void select_each(view* v, element* root, tool::wchars text, tool::function_ref<bool(element*)> callback) {
   selector_context context(root, text, false, false);
+  // The callback may change the tree: the walk steps on from the match it holds, and lets it go
+  // only once it holds the next (which may lie in its subtree).
+  element_handle held;
   for (element* e = first_accepted_from(first_under(v, root), root, v, context); e;) {
-    // The callback may change the tree: the walk steps on from the match it holds.
-    element_handle held(e);
+    held = e;
     if (callback(e)) return;
     e = first_accepted_from(next_element_in_order(e, root), root, v, context);
   }

@@ -136,6 +136,18 @@ TEST_F(SelectorQueries, EachHoldsTheMatchItsCallbackTakesOut) {
   EXPECT_EQ(at("p1"), nullptr);
 }
 
+// A match taken out with its subtree, whose next match lies in that subtree: the walk holds the
+// next before it lets the taken one go.
+TEST_F(SelectorQueries, EachStepsIntoTheSubtreeOfAMatchTakenOut) {
+  std::string seen;
+  html::select_each(nullptr, root.ptr(), u"li, p", [&](element* e) {
+    seen += id_of(e) + " ";
+    if (e == at("b")) e->remove_from_parent(false, nullptr);
+    return false;
+  });
+  EXPECT_EQ(seen, "a p1 b p2 ");
+}
+
 TEST_F(SelectorQueries, FindInClosestSearchesTheWholeDocumentWhenNoAncestorMatches) {
   handle<html::document> d = new html::document(u"test://d.html", html::tag::id_html);
   d->append_child(root, nullptr);
