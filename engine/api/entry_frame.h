@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "api/handle_registry.h"
 #include "api/trovex_api.h"
 #include "html/dom/element.h"
 #include "html/view/view.h"
@@ -26,8 +27,14 @@ enum result : int32_t {
   failed = TROVEX_FAILED,
 };
 
-// The node a kind-1 handle names, held; null for anything else.
-tool::handle<html::node> resolve_node(trovex_handle h);
+// The node a kind-1 handle names, held; null for anything else. Inline: every node and
+// element entry starts here.
+inline tool::handle<html::node> resolve_node(trovex_handle h) {
+  if (!trovex::handle_has_kind(h, trovex::kind_node) || !trovex::handle_registry::has_instance()) return nullptr;
+  // Only nodes are registered with kind 1, and the exact match of the handle proves the kind.
+  tool::handle<tool::resource> held = trovex::handle_registry::instance().resolve(h);
+  return tool::handle<html::node>::adopt(static_cast<html::node*>(held.detach()));
+}
 // The same for elements: a text or comment node's handle gives null.
 tool::handle<html::element> resolve_element(trovex_handle h);
 // The view a window handle names, held; null when it is no engine window.
