@@ -30,11 +30,6 @@ bool of_another_document(const html::node* n, const html::node* place) {
   return home && home != document_of(place);
 }
 
-trovex_handle handle_of(html::node* n) {
-  if (!n || !trovex::handle_registry::has_instance()) return 0;
-  return trovex::handle_registry::instance().handle_of(n, *n, trovex::kind_node);
-}
-
 trovex_handle hand_over_new(const tool::handle<html::node>& made) {
   trovex_handle h = handle_of(made.ptr());
   // The host reference takes the place of the reference the maker holds.

@@ -46,8 +46,12 @@ tool::handle<html::view> view_of(const html::node* n);
 // place sits in: such a node is never moved into another document's tree.
 bool of_another_document(const html::node* n, const html::node* place);
 
-// The node's handle, made on the first request; 0 when the table has no room.
-trovex_handle handle_of(html::node* n);
+// The node's handle, made on the first request; 0 when the table has no room. Inline, as the
+// entries that answer with a node ask for it on every call.
+inline trovex_handle handle_of(html::node* n) {
+  if (!n || !trovex::handle_registry::has_instance()) return 0;
+  return trovex::handle_registry::instance().handle_of(n, *n, trovex::kind_node);
+}
 // The handle of a node just made, which the caller gets with the node's one reference as its
 // host reference; 0 (and the node freed) when the table has no room.
 trovex_handle hand_over_new(const tool::handle<html::node>& made);
