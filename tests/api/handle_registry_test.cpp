@@ -188,7 +188,8 @@ TEST_F(HandleRegistry, NothingResolvesAfterTheSweep) {
 }
 
 // The cached handle is answered while its slot holds it; a word whose slot was freed, taken
-// again, forged or never made, or a table that shut down, never gives it back.
+// again, forged or never made, or a table that shut down, never gives it back, and the handle
+// of a dying object never resolves.
 TEST_F(HandleRegistry, ACachedHandleIsAnsweredOnlyWhileItsSlotHoldsIt) {
   tool::handle<worded> o(new worded()), other(new worded());
   uint64_t first = table.handle_of(o.ptr(), *o, trovex::kind_node);
@@ -210,6 +211,15 @@ TEST_F(HandleRegistry, ACachedHandleIsAnsweredOnlyWhileItsSlotHoldsIt) {
     EXPECT_EQ(table.lookup(made), o.ptr());
     EXPECT_TRUE(table.unregister(made));
   }
+  // An object whose count reached 0, as one in its destructor: its cached handle is answered
+  // while its slot holds it, and never resolves.
+  worded* dying = new worded();
+  uint64_t last_words = table.handle_of(dying, *dying, trovex::kind_node);
+  EXPECT_EQ(table.handle_of(dying, *dying, trovex::kind_node), last_words);
+  EXPECT_FALSE(table.resolve(last_words));
+  EXPECT_FALSE(table.add_ref(last_words));
+  EXPECT_TRUE(table.unregister(last_words));
+  delete dying;
   uint64_t live = table.handle_of(o.ptr(), *o, trovex::kind_node);
   EXPECT_TRUE(table.shutdown_sweep());
   EXPECT_EQ(o->get_handle_word(), live) << "the word is still cached";
