@@ -1,8 +1,9 @@
 // The handle table's lock: one flag, taken by one exchange and left by one store. Every entry
 // of the function tables takes it to resolve its handles, and each hold is a few loads and
-// stores, so an operating-system mutex (two atomic operations and calls into the system per
-// hold) cost more than the work it guards. A thread that finds it taken spins a little and then
-// yields until the holder leaves; no holder waits for anything or takes it again.
+// stores, so a critical section (a recursive mutex: two atomic operations and two calls into the
+// C library per hold) cost more than the work it guards. A thread that finds it taken spins a
+// little and then yields until the holder leaves. A holder never takes it again, and takes no
+// other lock under it but the memory table's, when a block of slots is made.
 #pragma once
 
 #include <atomic>
