@@ -56,6 +56,8 @@ public:
   // The next timer id of the context, from 1; 0 without a context.
   uint64_t next_timer_id();
   void adopt_detached_element(html::node* e);
+  // Hands a node just made to the context; the handle stays with the caller without one.
+  void adopt_new_node(tool::handle<html::node>& n);
   // Asks the context's module URL resolver for another name: true and the name when it
   // answers with a string.
   bool call_module_resolver(const char* base_name, const char* name, tool::string& out);
