@@ -121,7 +121,7 @@ bool read_user(JSContext* ctx, JSValueConst options, const char* name, uv_proces
   return read;
 }
 
-bool read_options(JSContext* ctx, JSValueConst options, uv_process& record, spawn_arguments& list, start_options& start) {
+bool read_spawn_options(JSContext* ctx, JSValueConst options, uv_process& record, spawn_arguments& list, start_options& start) {
   JSValue v;
   if (!spawn_option(ctx, options, "env", v)) return false;
   bool read = !JS_IsObject(v) || read_environment(ctx, v, list);
@@ -149,7 +149,7 @@ bool start_child(JSContext* ctx, int argc, JSValueConst* argv, uv_process& recor
   start_options start;
   for (int slot = 0; slot < 3; ++slot) start.stdio[slot].data.fd = slot;
   if (!read_arguments(ctx, argc > 0 ? argv[0] : JS_UNDEFINED, list)) return false;
-  if (argc > 1 && !JS_IsUndefined(argv[1]) && !read_options(ctx, argv[1], record, list, start)) return false;
+  if (argc > 1 && !JS_IsUndefined(argv[1]) && !read_spawn_options(ctx, argv[1], record, list, start)) return false;
   if (!list.has_program()) {
     throw_errno(ctx, UV_EINVAL);
     return false;
