@@ -32,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,12 +51,6 @@ namespace {
 constexpr int frame_width = 1920, frame_height = 1080;
 constexpr int page_width = 800, page_height = 600;
 
-const char* const hello_page =
-    "<html><head><title>Hello</title><style>body { margin: 16px; font: 14px sans-serif; color: #222; }"
-    " h1 { color: #1d4e89; } .note { padding: 6px; border: 1px solid #ccc; border-radius: 4px; }</style></head>"
-    "<body><h1>Hello from a small page</h1><p>This greeting weighs about half a kilobyte: a heading, two "
-    "paragraphs and a short list, as the first window of a small application shows.</p><ul><li>one</li>"
-    "<li>two</li><li>three</li></ul><p class=note>A note in a rounded box closes it.</p></body></html>";
 const char* const empty_page = "<html><body></body></html>";
 
 // The runner takes its window's client size from the root's attributes; other programs ignore
@@ -66,8 +61,18 @@ std::string sized_800x600(std::string text) {
   return text;
 }
 
+// The hello page is kept in a file of its own, sized for the runner already: the runner's
+// start-up order is written from its start too (scripts/startup_order.sh).
+const std::string& hello_page() {
+  static const std::string text = [] {
+    std::ifstream in(VELKO_HELLO_PAGE, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  return text;
+}
+
 const page_file& hello_file() {
-  static const page_file f("hello-800x600.html", sized_800x600(hello_page));
+  static const page_file f("hello-800x600.html", hello_page());
   return f;
 }
 const page_file& empty_file() {
@@ -89,7 +94,7 @@ constexpr const char* component_pixel = "10,10,00C853";
 
 const page_file& component_file() {
   static const page_file f("component-800x600.html", [] {
-    std::string text = sized_800x600(hello_page);
+    std::string text = hello_page();
     return text.insert(text.find("</body>"), slow_component);
   }());
   return f;
