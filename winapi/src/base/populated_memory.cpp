@@ -20,6 +20,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,8 @@ struct freed_blocks {
   size_t bytes = 0;
   block_being_made making;
 };
+
+std::atomic<size_t> bytes_held{0};
 
 // Never destroyed: sections freed during static destruction still come back here.
 freed_blocks& freed() {
@@ -203,15 +206,18 @@ void forget_ahead_locked(freed_blocks& f, size_t bytes, int count) {
 
 void* allocate_populated(size_t bytes) {
   if (bytes < populated_threshold) return std::calloc(bytes ? bytes : 1, 1);
-  if (void* block = reuse(bytes)) return block;
-  if (void* block = take_over_ahead(bytes)) return block;
-  return map_block(bytes, true);
+  void* block = reuse(bytes);
+  if (!block) block = take_over_ahead(bytes);
+  if (!block) block = map_block(bytes, true);
+  if (block) bytes_held += bytes;
+  return block;
 }
 
 void release_populated(void* block, size_t bytes) {
   if (!block) return;
-  if (bytes < populated_threshold) std::free(block);
-  else if (!keep(block, bytes, false)) unmap(block, bytes);
+  if (bytes < populated_threshold) return std::free(block);
+  bytes_held -= bytes;
+  if (!keep(block, bytes, false)) unmap(block, bytes);
 }
 
 void map_ahead(size_t bytes, int count, const std::function<bool()>& wanted) {
@@ -256,6 +262,7 @@ size_t sum_mapped_ahead(bool present_only) {
 }
 
 size_t bytes_mapped_ahead() { return sum_mapped_ahead(false); }
+size_t bytes_populated_held() { return bytes_held; }
 size_t bytes_mapped_ahead_present() { return sum_mapped_ahead(true); }
 
 }  // namespace winapi
