@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Writes runner/startup_order.txt, the order in which the optimised runner's link lays out its
-# functions: those that velko runs for a standalone script (demo/script-sample/run.js), then
-# those it runs further for a small page's window up to its first frame (bench/hello.htm), then
-# those it runs further for the sample application's window (demo/sample/main.htm) up to its
-# close, each list sorted by name (so that writing it again changes only the names that moved).
-# A start maps the code it runs with the pages around it, so each of the three starts maps the
-# code of those before it and little else.
+# functions. It profiles three starts of velko: a standalone script (demo/script-sample/run.js),
+# a small page's window up to its first frame (bench/hello.htm) and the sample application's
+# window (demo/sample/main.htm) up to its close. First come the functions that both the script
+# and the small page run, then those only the small page runs, then those only the script runs,
+# then those the sample application runs further, each list sorted by name (so that writing it
+# again changes only the names that moved). A start maps the code it runs with the pages around
+# it, so the script and the small page each map one or two runs of code and little else: with
+# the script's own functions between them, the small page mapped them too (0.6 MB of 4.4).
 # Names are written without the suffix of a file-local function that link-time optimisation made
 # visible to other units (".llvm.<hash>", which changes with the unit): the link resolves them.
 # Stale names are only left out of the order, so the file needs writing again only when much of
@@ -53,7 +55,13 @@ awk -v program="$velko" '
     name = named($0, functions)
     sub(/\047[0-9]+$/, "", name)
     sub(/\.llvm\.[0-9]+$/, "", name)
-    if (object == program && name !~ /^0x|[ (]/ && !(name in seen)) { seen[name] = 1; print group[FILENAME] "\t" name }
+    if (object == program && name !~ /^0x|[ (]/) runs[name, FILENAME] = names[name] = 1
   }
-  BEGIN { group["script.out"] = 1; group["first-frame.out"] = 2; group["window.out"] = 3 }' script.out first-frame.out window.out | LC_ALL=C sort -k1,1 -k2,2 | cut -f2 >"$root/runner/startup_order.txt"
+  END {
+    for (name in names) {
+      script = (name, "script.out") in runs
+      page = (name, "first-frame.out") in runs
+      print (script && page ? 1 : page ? 2 : script ? 3 : 4) "\t" name
+    }
+  }' script.out first-frame.out window.out | LC_ALL=C sort -k1,1 -k2,2 | cut -f2 >"$root/runner/startup_order.txt"
 echo "wrote $(wc -l <"$root/runner/startup_order.txt") functions to runner/startup_order.txt"
