@@ -14,14 +14,15 @@
 // first run after an install is; and the runner alone on a page whose component takes 200 ms to
 // render, to the first frame that shows the component (VELKO_PRESENTED_PIXEL names a pixel it
 // draws). Memory is the peak of the PSS summed over the process and all it starts, sampled
-// every millisecond up to the end point and at it, in a run of its own so that the sampling
-// slows no timed run.
+// every millisecond up to the end point and at it (the runner stopped there), in a run of its
+// own so that the sampling slows no timed run.
 // Each spawn row is one process a round (after the warm-up); the rounds run every row in turn,
 // so that the sides of a page spawn next to each other, and the summary gives the median of the
 // rounds for each row's time and memory, and of the per-round ratios.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -267,9 +268,13 @@ spawn_result velko_to_first_frame(const std::string& page, const char* pixel, bo
     r.peak_kb = std::max(r.peak_kb, tree_pss_kb(pid));
   }
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  // Sampled at the frame itself too, as Chromium's side is once its paint is told: the samples
-  // before it miss what the last millisecond brought, the frame's own pixels among it.
-  if (sample && r.ok) r.peak_kb = std::max(r.peak_kb, tree_pss_kb(pid));
+  // Sampled at the frame itself too, the process stopped there (Chromium's side is sampled once
+  // its paint is told): the samples before it miss what the last millisecond brought, the
+  // frame's own pixels among it.
+  if (sample && r.ok) {
+    kill(-pid, SIGSTOP);
+    r.peak_kb = std::max(r.peak_kb, tree_pss_kb(pid));
+  }
   close(presented[0]);
   if (pid) end_process_group(pid, 0);
   return r;
