@@ -101,19 +101,26 @@ TEST_F(HwndTarget, PremultipliedTargetsPresentTheirAlpha) {
   EXPECT_EQ(image.at(15, 5), 0u);
 }
 
+// The first frame, drawn into the window's image, as well as a later one: a failed first frame
+// leaves the image as it was made.
 TEST_F(HwndTarget, AFailedEndDrawPresentsNothing) {
   HWND hwnd = window(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
   ptr<ID2D1HwndRenderTarget> target;
   ASSERT_EQ(make(hwnd, {20, 20}, target), S_OK);
+  auto failed_frame = [&](uint32_t argb) {
+    winapi_testing::fail_next_end_draw(D2DERR_RECREATE_TARGET);
+    target->BeginDraw();
+    D2D1_COLOR_F c = color(argb);
+    target->Clear(&c);
+    EXPECT_EQ(target->EndDraw(), D2DERR_RECREATE_TARGET);
+  };
+  failed_frame(blue);
+  EXPECT_EQ(winapi_testing::backing_image(hwnd).at(5, 5), 0u) << "a failed first frame";
   target->BeginDraw();
   D2D1_COLOR_F c = color(red);
   target->Clear(&c);
   ASSERT_EQ(target->EndDraw(), S_OK);
-  winapi_testing::fail_next_end_draw(D2DERR_RECREATE_TARGET);
-  target->BeginDraw();
-  c = color(blue);
-  target->Clear(&c);
-  EXPECT_EQ(target->EndDraw(), D2DERR_RECREATE_TARGET);
+  failed_frame(blue);
   EXPECT_EQ(winapi_testing::backing_image(hwnd).at(5, 5), red);
 }
 
@@ -138,18 +145,6 @@ TEST_F(HwndTarget, AWindowsFirstFrameIsDrawnIntoItsImage) {
   auto image = winapi_testing::backing_image(hwnd);
   EXPECT_EQ(image.at(5, 5), blue);
   EXPECT_EQ(image.at(399, 299), red) << "the copy starts from the first frame";
-}
-
-TEST_F(HwndTarget, AFailedFirstFrameLeavesTheWindowsImageAsItWasMade) {
-  HWND hwnd = window(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
-  ptr<ID2D1HwndRenderTarget> target;
-  ASSERT_EQ(make(hwnd, {20, 20}, target), S_OK);
-  winapi_testing::fail_next_end_draw(D2DERR_RECREATE_TARGET);
-  target->BeginDraw();
-  D2D1_COLOR_F c = color(red);
-  target->Clear(&c);
-  EXPECT_EQ(target->EndDraw(), D2DERR_RECREATE_TARGET);
-  EXPECT_EQ(winapi_testing::backing_image(hwnd).at(5, 5), 0u);
 }
 
 TEST_F(HwndTarget, ResizeGivesANewBackBufferOfTheSize) {
