@@ -113,7 +113,7 @@ JSValue url_setter(JSContext* ctx, JSValueConst self, JSValueConst value) {
 }
 
 const JSCFunctionListEntry url_prototype_entries[] = {
-    entry::getter("[Symbol.toStringTag]", url_getter<composed>, JS_PROP_CONFIGURABLE),
+    entry::getter("[Symbol.toStringTag]", url_getter<composed>),
     entry::method("toString", 0, url_method<composed>),
     entry::getter("host", url_getter<host>),
     entry::getter("hostname", url_getter<hostname>),

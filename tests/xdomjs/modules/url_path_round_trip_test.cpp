@@ -103,4 +103,21 @@ TEST(UrlPathRoundTrip, TheSettingsFileBesideTheExecutable) {
   });
 }
 
+// The sample's own road: the application-data join under $XDG_CONFIG_HOME, here a folder whose
+// name holds a space, '#', '%' and a non-ASCII letter, each of which its file URL encodes.
+TEST(UrlPathRoundTrip, TheSettingsFileUnderTheApplicationData) {
+  winapi_test::temp_folder folder;
+  std::string config = (folder.path() / "cfg a#1%20\xC3\xA9").string();
+  winapi_test::environment_guard config_guard{"XDG_CONFIG_HOME", config};
+  script_test::scripted_page page("<html><body></body></html>", "file:///app/page.htm");
+  page.eval("globalThis.E = evalModule('export * from \"@env\"');");
+  std::string settings = config + "/velko-sample/settings.json";
+  expect_evals(page, {
+      {"URL.toPath(E.pathURL('appdata', 'velko-sample/settings.json'))", settings.c_str()},
+      {"URL.toPath(new URL(E.pathURL('appdata', 'velko-sample/settings.json')))", settings.c_str()},
+      {"new URL(E.pathURL('appdata', 'velko-sample/settings.json')).hash", ""},
+      {"URL.toPath(E.path('appdata', 'velko-sample/settings.json'))", settings.c_str()},
+  });
+}
+
 }  // namespace
