@@ -182,9 +182,11 @@ bool sys_exports(JSContext* ctx, const std::string&) {
   return JS_IsFunction(ctx, error.get()) && has > 0;
 }
 constexpr char address_families[] = "AF_INET";
+constexpr char file_system[] = "fs";
 
 const gated_case gated[] = {
     {"@storage open", feature::file_access, storage_opens},
+    {"@sys fs", feature::file_access, sys_exports<file_system>},
     {"@sys AF_INET", feature::processes, sys_exports<address_families>},
 };
 

@@ -37,6 +37,19 @@ public:
   script_test::scripted_page page;
 };
 
+// A sys_page with a temporary folder, which scripts find as the global "dir" (no trailing
+// separator), removed afterwards.
+class fs_page : public sys_page {
+public:
+  explicit fs_page(uint64_t features = 15);
+  ~fs_page();
+  std::string dir;
+};
+
+// The permission bits, in decimal, that a file or folder made with the mode gets under the
+// process's file mode mask.
+std::string created_mode(int requested);
+
 // The names "@sys" exports in the context, sorted, comma-separated.
 std::string export_names(JSContext* ctx);
 
