@@ -49,7 +49,7 @@ int read_entries(JSContext* ctx, uv_dir_t* handle, JSValueConst list, uint32_t& 
 JSValue list_folder(JSContext* ctx, const char* path) {
   open_folder folder;
   uv_fs_t req{};
-  int rc = uv_fs_opendir(tool::async::current_loop(), &req, path, nullptr);
+  int rc = uv_fs_opendir(nullptr, &req, path, nullptr);
   folder.handle = rc < 0 ? nullptr : static_cast<uv_dir_t*>(req.ptr);
   uv_fs_req_cleanup(&req);
   if (rc < 0) return throw_errno(ctx, rc);

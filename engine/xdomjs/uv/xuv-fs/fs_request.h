@@ -1,7 +1,8 @@
 // One file-system call of the "@sys" module, in the form a script asked for: the promise form
 // starts it on the thread's loop, where libuv runs it on its worker threads, and settles the
 // promise on the script thread when the loop is pumped (fs_request_done); the synchronous form
-// runs it on the script thread. Both answer the same value for the same result.
+// runs it on the script thread, where libuv uses no loop. Both answer the same value for the
+// same result.
 #pragma once
 
 #include <uv.h>
@@ -62,7 +63,7 @@ JSValue run_fs_call(JSContext* ctx, fs_form form, JSValueConst owner, fs_handle*
                     uint8_t* read_buffer, std::unique_ptr<uint8_t[]> write_bytes) {
   if (form == sync_form) {
     uv_fs_t req{};
-    int rc = start(tool::async::current_loop(), &req, nullptr);
+    int rc = start(nullptr, &req, nullptr);
     return sync_fs_call(ctx, req, rc, handle, read_buffer);
   }
   JSValue promise = JS_UNDEFINED;

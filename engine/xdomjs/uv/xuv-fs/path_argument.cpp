@@ -31,17 +31,12 @@ bool has_url_scheme(const Unit* units, uint32_t length) {
 class utf8_writer {
 public:
   explicit utf8_writer(path_buffer& path) : out_(path.text) {}
-  // 0 once the text is in the buffer, or the libuv code that refuses it.
+  // Checked text (no zero, surrogates paired) into the buffer: 0, or UV_ENAMETOOLONG.
   template <class Unit>
   int write(const Unit* units, size_t length) {
     for (size_t i = 0; i < length; ++i) {
       uint32_t c = units[i];
-      if (c == 0) return UV_EINVAL;
-      if (c >= 0xD800 && c <= 0xDFFF) {
-        bool pair = c < 0xDC00 && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
-        if (!pair) return UV_ECHARSET;
-        c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(units[++i]) - 0xDC00);
-      }
+      if (c >= 0xD800 && c <= 0xDFFF) c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(units[++i]) - 0xDC00);
       if (!put(c)) return UV_ENAMETOOLONG;
     }
     out_[used_] = 0;
@@ -62,8 +57,23 @@ private:
   size_t used_ = 0;
 };
 
+// A zero or a lone surrogate in the script's text, URL or not: what the system would be given
+// is not what the script wrote.
+template <class Unit>
+int check_units(const Unit* units, uint32_t length) {
+  for (uint32_t i = 0; i < length; ++i) {
+    uint32_t c = units[i];
+    if (c == 0) return UV_EINVAL;
+    if (c < 0xD800 || c > 0xDFFF) continue;
+    if (c >= 0xDC00 || i + 1 == length || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) return UV_ECHARSET;
+    ++i;
+  }
+  return 0;
+}
+
 template <class Unit>
 int convert(const Unit* units, uint32_t length, path_buffer& path) {
+  if (int rc = check_units(units, length)) return rc;
   utf8_writer writer(path);
   if (!has_url_scheme(units, length)) return writer.write(units, length);
   tool::ustring text;

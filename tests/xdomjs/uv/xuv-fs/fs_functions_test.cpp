@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "../sys_page.h"
 
@@ -96,6 +98,23 @@ TEST(SysFs, PromiseFormsSettleWhenTheLoopIsPumped) {
   for (const auto& c : cases) EXPECT_EQ(fs.run_async(c.body), c.settled) << c.body;
 }
 
+// The window's own idle pass runs the thread's loop and then the script jobs: a promise form
+// settles there, on the script thread, and not before the pass runs.
+TEST(SysFs, PromiseFormsSettleInTheWindowsIdlePass) {
+  fs_page fs;
+  write_file(fs.dir + "/a.txt", "hello");
+  fs.eval("globalThis.got = []; sys.fs.readFile(dir + '/a.txt').then(b => got.push(b.byteLength));"
+          " sys.fs.stat(dir + '/missing').catch(e => got.push(e.errno));");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(fs.eval("got.length"), "0") << "settled without the loop pumped";
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (fs.eval("got.length") != "2" && std::chrono::steady_clock::now() < until) {
+    fs.page.view->do_idle();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  EXPECT_EQ(fs.eval("got.sort().join()"), "-4058,5");
+}
+
 TEST(SysFs, OpenModes) {
   fs_page fs;
   script_test::expect_evals(fs.page, {
@@ -113,6 +132,13 @@ TEST(SysFs, OpenModes) {
       {"let p = f.openSync(dir + '/private.txt', 'wx', 0o600); p.closeSync(); f.statSync(dir + '/private.txt').st_mode & 0o777", "384"},
       {"let u = f.openSync(dir + '/new.txt'); u.closeSync(); 'undefined reads as read-only'", "undefined reads as read-only"},
       {"try { f.openSync(dir + '/missing.txt') } catch (e) { e.errno }", "-4058"},
+      // Modes that do not convert stop the call with their own exception.
+      {"try { f.openSync(dir + '/new.txt', Symbol()) } catch (e) { e instanceof TypeError }", "true"},
+      {"try { f.openSync(dir + '/new.txt', 'r', { valueOf() { throw 'mode' } }) } catch (e) { e }", "mode"},
+      {"try { f.chmodSync(dir + '/new.txt', { valueOf() { throw 'chmod' } }) } catch (e) { e }", "chmod"},
+      {"try { f.copyfile(dir + '/new.txt', dir + '/copy.txt', { valueOf() { throw 'no' } }); 'ignored' } catch (e) { e }",
+       "ignored"},
+      {"f.chmodSync(dir + '/new.txt', '0o640') && (f.statSync(dir + '/new.txt').st_mode & 0o777)", "416"},
   });
 }
 

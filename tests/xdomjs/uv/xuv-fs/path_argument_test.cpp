@@ -45,6 +45,8 @@ TEST(SysFsPaths, RefusedPathsAreRefusedByEveryFunction) {
       {"'home://..%2F..%2F..%2Fetc%2Fpasswd'", "-4071"},
       {"dir + '/\\uD800x'", "-4080"},
       {"dir + '/x\\uDC00'", "-4080"},
+      {"'home://a\\uDE02'", "-4080"},
+      {"'file://' + dir + '/\\uD800'", "-4080"},
       {"'/' + 'a'.repeat(4095)", "-4064"},
       {"'/' + '\\u00e9'.repeat(2048)", "-4064"},
       {"'/' + '\\u{1F600}'.repeat(1024)", "-4064"},
