@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -77,8 +78,8 @@ const char* const our_script =
     "function readFileSync() { return sys.fs.readFileSync(big).byteLength; }"
     "function stat() { answer = undefined; Promise.all(files.map(f => sys.fs.stat(f)))"
     "  .then(l => { answer = l.reduce((s, st) => s + Number(st.st_size), 0); }); return 0; }"
-    "function statSync() { let s = 0; for (const f of files) s += Number(sys.fs.statSync(f).st_size); return s; }"
-    "function answered() { return answer === undefined ? -1 : answer; }";
+    "function statSync() { let s = 0; for (const f of files) s += Number(sys.fs.statSync(f).st_size); return s | 0; }"
+    "function answered() { return answer === undefined ? -1 : answer | 0; }";
 
 // Our side: a local page with "@sys" and the folder as globals.
 class sys_side {
@@ -92,11 +93,13 @@ public:
     page_.eval(our_script);
   }
   int run(const char* name) { return page_.call(name, {}); }
-  // Starts the promise form and pumps the idle step until it settled.
+  // Starts the promise form and pumps the idle step until it settled (-1 when it does not
+  // within a minute).
   int run_promise(const char* name) {
     page_.call(name, {});
+    auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     int answer;
-    while ((answer = page_.call("answered", {})) < 0) qjs::idle_pump();
+    while ((answer = page_.call("answered", {})) < 0 && std::chrono::steady_clock::now() < until) qjs::idle_pump();
     return answer;
   }
   void close() { page_.close(); }

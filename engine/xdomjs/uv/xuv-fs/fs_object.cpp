@@ -12,6 +12,7 @@
 #include "xdomjs/uv/xuv-fs/file_class.h"
 #include "xdomjs/uv/xuv-fs/fs_functions.h"
 #include "xdomjs/uv/xuv-fs/fs_request.h"
+#include "xdomjs/uv/xuv-fs/stat_object.h"
 
 namespace qjs::uv {
 namespace {
@@ -90,6 +91,7 @@ const entry_lists& fs_entry_lists() {
 int init_fs(JSContext* ctx, JSModuleDef* m) {
   init_file_class(ctx);
   init_dir_class(ctx);
+  keep_stat_template(ctx);
   JSValue fs = JS_NewObject(ctx);
   JSValue sync = JS_IsException(fs) ? JS_EXCEPTION : JS_NewObject(ctx);
   if (JS_IsException(sync)) {

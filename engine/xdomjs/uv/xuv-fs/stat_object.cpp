@@ -1,44 +1,120 @@
+// A stat result is made as often as scripts stat, so its property names are atoms made once per
+// context and held there, with a result kept as a template so that every result takes the
+// shapes made already (uv::context_state); a context that no script context owns makes the
+// atoms for each result.
 #include "xdomjs/uv/xuv-fs/stat_object.h"
 
-#include "xdomjs/uv/object_properties.h"
+#include <sys/stat.h>
+
+#include <iterator>
+
+#include "xdomjs/runtime/context.h"
 #include "xdomjs/uv/script_values.h"
 
 namespace qjs::uv {
 namespace {
 
+// The names in the order of the result: the device, the mode, the ten counts, the four times,
+// and the one type flag that applies.
+constexpr const char* stat_property_names[] = {
+    "st_dev",   "st_mode",  "st_nlink", "st_uid",   "st_gid",       "st_rdev", "st_ino",      "st_size",       "st_blksize",
+    "st_blocks", "st_flags", "st_gen",  "st_atime", "st_mtime",     "st_ctime", "st_birthtime", "isFile", "isDirectory",
+    "isSymbolicLink",
+};
+static_assert(std::size(stat_property_names) == stat_name_count);
+constexpr size_t first_flag = 16;
+
 double seconds_of(const uv_timespec_t& t) { return double(t.tv_sec) + double(t.tv_nsec) * 1e-9; }
+
+// The index of the result's type flag, or none.
+size_t type_flag(uint32_t mode) {
+  switch (mode & script_ifmt) {
+    case script_ifreg: return first_flag;
+    case script_ifdir: return first_flag + 1;
+    case script_iflnk: return first_flag + 2;
+    default: return stat_name_count;
+  }
+}
+
+// The values of the result, in its order (the flag last, when there is one); how many.
+size_t stat_values(JSContext* ctx, const uv_stat_t& st, JSValue (&values)[stat_name_count], size_t& flag) {
+  uint32_t mode = script_mode(st.st_mode);
+  const uint64_t counts[] = {st.st_nlink,  st.st_uid,    st.st_gid,    st.st_rdev,  st.st_ino,
+                             st.st_size,   st.st_blksize, st.st_blocks, st.st_flags, st.st_gen};
+  const uv_timespec_t* times[] = {&st.st_atim, &st.st_mtim, &st.st_ctim, &st.st_birthtim};
+  size_t n = 0;
+  values[n++] = JS_NewBigInt64(ctx, int64_t(st.st_dev));
+  values[n++] = JS_NewUint32(ctx, mode);
+  for (uint64_t c : counts) values[n++] = JS_NewBigInt64(ctx, int64_t(c));
+  for (const uv_timespec_t* t : times) values[n++] = JS_NewFloat64(ctx, seconds_of(*t));
+  flag = type_flag(mode);
+  if (flag < stat_name_count) values[n++] = JS_TRUE;
+  return n;
+}
+
+// The atom of each name: the context's own, else made here and freed with the holder.
+class stat_atoms {
+public:
+  explicit stat_atoms(JSContext* ctx) : ctx_(ctx) {
+    qjs::context* c = qjs::context::of(ctx);
+    if (c && c->sys.stat_names[0]) {
+      atoms_ = c->sys.stat_names;
+      return;
+    }
+    for (size_t i = 0; i < stat_name_count; ++i) made_[i] = JS_NewAtom(ctx, stat_property_names[i]);
+    atoms_ = made_;
+    own_ = true;
+  }
+  ~stat_atoms() {
+    if (own_)
+      for (JSAtom a : made_) JS_FreeAtom(ctx_, a);
+  }
+  stat_atoms(const stat_atoms&) = delete;
+  stat_atoms& operator=(const stat_atoms&) = delete;
+  JSAtom operator[](size_t i) const { return atoms_[i]; }
+
+private:
+  JSContext* ctx_;
+  const uint32_t* atoms_ = nullptr;
+  uint32_t made_[stat_name_count] = {};
+  bool own_ = false;
+};
 
 }  // namespace
 
 JSValue new_stat(JSContext* ctx, const uv_stat_t& st) {
+  JSValue values[stat_name_count];
+  size_t flag = stat_name_count;
+  size_t count = stat_values(ctx, st, values, flag);
   JSValue obj = JS_NewObject(ctx);
-  if (JS_IsException(obj)) return obj;
-  uint32_t mode = script_mode(st.st_mode);
-  struct {
-    const char* name;
-    uint64_t value;
-  } const counts[] = {
-      {"st_nlink", st.st_nlink}, {"st_uid", st.st_uid},     {"st_gid", st.st_gid},
-      {"st_rdev", st.st_rdev},   {"st_ino", st.st_ino},     {"st_size", st.st_size},
-      {"st_blksize", st.st_blksize}, {"st_blocks", st.st_blocks}, {"st_flags", st.st_flags},
-      {"st_gen", st.st_gen},
-  };
-  struct {
-    const char* name;
-    const uv_timespec_t& time;
-  } const times[] = {
-      {"st_atime", st.st_atim}, {"st_mtime", st.st_mtim}, {"st_ctime", st.st_ctim}, {"st_birthtime", st.st_birthtim},
-  };
-  bool made = define_property(ctx, obj, "st_dev", JS_NewBigInt64(ctx, int64_t(st.st_dev))) &&
-              define_property(ctx, obj, "st_mode", JS_NewUint32(ctx, mode));
-  for (const auto& c : counts) made = made && define_property(ctx, obj, c.name, JS_NewBigInt64(ctx, int64_t(c.value)));
-  for (const auto& t : times) made = made && define_property(ctx, obj, t.name, JS_NewFloat64(ctx, seconds_of(t.time)));
-  uint32_t type = mode & script_ifmt;
-  const char* flag = type == script_ifreg ? "isFile" : type == script_ifdir ? "isDirectory" : type == script_iflnk ? "isSymbolicLink" : nullptr;
-  if (made && flag) made = define_property(ctx, obj, flag, JS_TRUE);
+  stat_atoms atoms(ctx);
+  bool made = !JS_IsException(obj);
+  for (size_t i = 0; i < count; ++i) {
+    JSAtom name = atoms[i < first_flag ? i : flag];
+    if (!made || JS_IsException(values[i]) || !name) {
+      JS_FreeValue(ctx, values[i]);
+      made = false;
+      continue;
+    }
+    made = JS_DefinePropertyValue(ctx, obj, name, values[i], JS_PROP_C_W_E) >= 0;  // takes the value
+  }
   if (made) return obj;
   JS_FreeValue(ctx, obj);
   return JS_EXCEPTION;
+}
+
+void keep_stat_template(JSContext* ctx) {
+  qjs::context* c = qjs::context::of(ctx);
+  if (!c || c->sys.stat_names[0]) return;
+  for (size_t i = 0; i < stat_name_count; ++i) c->sys.stat_names[i] = JS_NewAtom(ctx, stat_property_names[i]);
+  uv_stat_t regular{};
+  regular.st_mode = S_IFREG;
+  JSValue made = new_stat(ctx, regular);
+  if (JS_IsException(made)) {
+    JS_FreeValue(ctx, JS_GetException(ctx));
+    return;
+  }
+  c->sys.stat_template = hvalue::adopt(made);
 }
 
 }  // namespace qjs::uv
