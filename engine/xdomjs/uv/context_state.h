@@ -1,15 +1,13 @@
 // What the "@sys" module keeps with each script context: its operations in flight, which the
 // context has let go when it ends its script life; and, as stat results are made as often as
-// scripts stat, the atoms of their property names and one result that stays while the context
-// lives, so that every result finds its names and its shape made already (a script that drops
-// each result would otherwise have them made and freed every time).
+// scripts stat, the atoms of their property names, held while the context lives (a script that
+// drops each result would otherwise have the names made and freed every time).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "quickjs.h"
-#include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/uv/pending_operation.h"
 
 namespace qjs::uv {
@@ -19,12 +17,10 @@ constexpr size_t stat_name_count = 19;
 struct context_state {
   pending_operations operations;
   uint32_t stat_names[stat_name_count] = {};  // atoms, 0 until made (xuv-fs/stat_object.cpp)
-  hvalue stat_template;
 
   // The context ends its script life.
   void release(JSRuntime* rt) {
     operations.let_go_all(rt);
-    stat_template.clear();
     for (uint32_t& atom : stat_names) {
       if (atom) JS_FreeAtomRT(rt, atom);
       atom = 0;

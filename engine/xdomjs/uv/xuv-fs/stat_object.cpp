@@ -1,10 +1,7 @@
 // A stat result is made as often as scripts stat, so its property names are atoms made once per
-// context and held there, with a result kept as a template so that every result takes the
-// shapes made already (uv::context_state); a context that no script context owns makes the
-// atoms for each result.
+// context and held there (uv::context_state); a context that no script context owns makes them
+// for each result.
 #include "xdomjs/uv/xuv-fs/stat_object.h"
-
-#include <sys/stat.h>
 
 #include <iterator>
 
@@ -103,18 +100,10 @@ JSValue new_stat(JSContext* ctx, const uv_stat_t& st) {
   return JS_EXCEPTION;
 }
 
-void keep_stat_template(JSContext* ctx) {
+void keep_stat_names(JSContext* ctx) {
   qjs::context* c = qjs::context::of(ctx);
   if (!c || c->sys.stat_names[0]) return;
   for (size_t i = 0; i < stat_name_count; ++i) c->sys.stat_names[i] = JS_NewAtom(ctx, stat_property_names[i]);
-  uv_stat_t regular{};
-  regular.st_mode = S_IFREG;
-  JSValue made = new_stat(ctx, regular);
-  if (JS_IsException(made)) {
-    JS_FreeValue(ctx, JS_GetException(ctx));
-    return;
-  }
-  c->sys.stat_template = hvalue::adopt(made);
 }
 
 }  // namespace qjs::uv

@@ -10,8 +10,7 @@ namespace qjs::uv {
 
 // A new object, or the exception marker.
 JSValue new_stat(JSContext* ctx, const uv_stat_t& st);
-// Makes the context's atoms of the result's names and keeps a result of a regular file with
-// the context (see uv::context_state).
-void keep_stat_template(JSContext* ctx);
+// Makes the context's atoms of the result's names (see uv::context_state).
+void keep_stat_names(JSContext* ctx);
 
 }  // namespace qjs::uv
