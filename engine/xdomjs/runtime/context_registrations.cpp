@@ -8,6 +8,7 @@
 #include "xdomjs/values/angle_class.h"
 #include "xdomjs/modules/asset_class.h"
 #include "xdomjs/modules/console.h"
+#include "xdomjs/modules/env_module.h"
 #include "xdomjs/runtime/document_class.h"
 #include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/values/duration_class.h"
@@ -16,6 +17,7 @@
 #include "xdomjs/values/graphics_class.h"
 #include "xdomjs/values/length_class.h"
 #include "xdomjs/modules/native_functor.h"
+#include "xdomjs/modules/window_members.h"
 #include "xdomjs/dom/node_class.h"
 #include "xdomjs/runtime/reactor_object.h"
 #include "xdomjs/runtime/trovex_module.h"
@@ -54,7 +56,9 @@ constexpr registration registrations[] = {
     {16, register_asset, true},
     {18, register_range, false},
     {20, register_console, true},
+    {21, register_window, true},
     {25, register_trovex_module, true},
+    {29, env::register_env_module, true},
     {34, register_native_functor, true},
     {36, register_reactor, true},
     {40, add_big_number_intrinsics, true},
