@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "api/engine_options.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/idle_pump.h"
 #include "xdomjs/runtime/module_loader.h"
@@ -18,13 +17,6 @@
 #include "xdomjs/runtime/value_conversion.h"
 
 namespace sys_test {
-
-features_option::features_option(uint64_t features)
-    : saved_(engine_api::get_engine_option(engine_api::option::script_features)) {
-  engine_api::store_engine_option(engine_api::option::script_features, features);
-}
-
-features_option::~features_option() { engine_api::store_engine_option(engine_api::option::script_features, saved_); }
 
 sys_page::sys_page(uint64_t features, const char* url) : option(features), page("<html><body></body></html>", url) {
   JSContext* ctx = page.js();

@@ -6,21 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "xdomjs/script_features_fixture.h"
 #include "xdomjs/script_view_fixture.h"
 
 namespace sys_test {
 
-// Sets engine option 8 while it lives.
-class features_option {
-public:
-  explicit features_option(uint64_t features);
-  ~features_option();
-  features_option(const features_option&) = delete;
-  features_option& operator=(const features_option&) = delete;
-
-private:
-  uint64_t saved_;
-};
+using script_test::features_option;
 
 class sys_page {
 public:
