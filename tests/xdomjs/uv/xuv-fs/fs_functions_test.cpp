@@ -50,6 +50,9 @@ TEST(SysFs, SynchronousFormsAndTheirNames) {
       {"(s.st_mode & f.S_IFMT) == f.S_IFREG && f.statSync(dir).isDirectory", "true"},
       {"new Uint8Array(f.readFileSync(dir + '/a.txt')).join()", "104,101,108,108,111"},
       {"[f.$readFile, f.$readfile, f.sync.readFile, f.sync.readfile].every(g => g(dir + '/a.txt').byteLength == 5)", "true"},
+      {"f.openSync(dir + '/empty', 'w').closeSync(); let e = f.readFileSync(dir + '/empty');"
+       " f.unlinkSync(dir + '/empty') && e instanceof ArrayBuffer && e.byteLength",
+       "0"},
       {"f.mkdirSync(dir + '/sub', 0o750) && f.statSync(dir + '/sub').st_mode & 0o777", sys_test::created_mode(0750).c_str()},
       {"try { f.$mkdir(dir + '/sub'); } catch (e) { e.errno + ' ' + e.message }", "-4075 file already exists"},
       {"f.sync.mkdir(dir + '/text-mode', 'rwx') && (f.statSync(dir + '/text-mode').st_mode & 0o777)", sys_test::created_mode(0777).c_str()},
@@ -94,6 +97,7 @@ TEST(SysFs, PromiseFormsSettleWhenTheLoopIsPumped) {
        " return p.length == dir.length + 12 && sys.fs.statSync(p).isFile",
        "ok: true"},
       {"return await sys.fs.mkdtemp(dir + '/no-template')", "error: -4071 invalid argument"},
+      {"try { sys.fs.mkstemp(dir + '/cut\\0XXXXXX') } catch (e) { return e.errno }", "ok: -4071"},
   };
   for (const auto& c : cases) EXPECT_EQ(fs.run_async(c.body), c.settled) << c.body;
 }
