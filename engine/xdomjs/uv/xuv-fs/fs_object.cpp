@@ -91,7 +91,7 @@ const entry_lists& fs_entry_lists() {
 int init_fs(JSContext* ctx, JSModuleDef* m) {
   init_file_class(ctx);
   init_dir_class(ctx);
-  keep_stat_names(ctx);
+  keep_stat_layout(ctx);
   JSValue fs = JS_NewObject(ctx);
   JSValue sync = JS_IsException(fs) ? JS_EXCEPTION : JS_NewObject(ctx);
   if (JS_IsException(sync)) {

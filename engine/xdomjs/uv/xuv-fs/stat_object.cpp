@@ -1,8 +1,9 @@
 // A stat result is made as often as scripts stat, so its property names are atoms made once per
-// context and held there (uv::context_state); a context that no script context owns makes them
-// for each result.
+// context and held there with objects that keep its shapes (uv::context_state); a context that
+// no script context owns makes them for each result.
 #include "xdomjs/uv/xuv-fs/stat_object.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "xdomjs/runtime/context.h"
@@ -100,10 +101,21 @@ JSValue new_stat(JSContext* ctx, const uv_stat_t& st) {
   return JS_EXCEPTION;
 }
 
-void keep_stat_names(JSContext* ctx) {
+// The runtime shares a shape between objects only while one holds it, and a result goes
+// through one shape for each name it gets: an object for each of them, holding the first names
+// (the sixteen fields, then each type flag after them), lets every result find its shapes made.
+void keep_stat_layout(JSContext* ctx) {
   qjs::context* c = qjs::context::of(ctx);
   if (!c || c->sys.stat_names[0]) return;
   for (size_t i = 0; i < stat_name_count; ++i) c->sys.stat_names[i] = JS_NewAtom(ctx, stat_property_names[i]);
+  for (size_t i = 0; i < stat_name_count; ++i) {
+    JSValue holder = JS_NewObject(ctx);
+    for (size_t k = 0; k < std::min(i + 1, first_flag) && !JS_IsException(holder); ++k)
+      JS_DefinePropertyValue(ctx, holder, c->sys.stat_names[k], JS_UNDEFINED, JS_PROP_C_W_E);
+    if (i >= first_flag && !JS_IsException(holder))
+      JS_DefinePropertyValue(ctx, holder, c->sys.stat_names[i], JS_UNDEFINED, JS_PROP_C_W_E);
+    c->sys.stat_shapes[i] = JS_IsException(holder) ? JSValue{} : holder;
+  }
 }
 
 }  // namespace qjs::uv

@@ -10,7 +10,8 @@ namespace qjs::uv {
 
 // A new object, or the exception marker.
 JSValue new_stat(JSContext* ctx, const uv_stat_t& st);
-// Makes the context's atoms of the result's names (see uv::context_state).
-void keep_stat_names(JSContext* ctx);
+// Makes the context's atoms of the result's names and the objects that keep its shapes (see
+// uv::context_state).
+void keep_stat_layout(JSContext* ctx);
 
 }  // namespace qjs::uv
