@@ -1,11 +1,18 @@
 // The sample's settings file. The settings may hold the client's credentials, so the file is
 // the user's alone (0600, in a folder of 0700), and a save writes a new file beside it and
 // renames that over it, so that a crash never leaves half a file.
+import * as env from "@env";
 import { fs } from "@sys";
 import { decode } from "@trovex";
 
 const privateFile = 0o600;
 const privateFolder = 0o700;
+
+// Where the sample keeps its settings: in the user's application-data folder rather than
+// beside the program; empty when the system has no such folder.
+export function settingsFilePath() {
+  return URL.toPath(env.pathURL("appdata", "velko-sample/settings.json"));
+}
 
 // The settings the file holds, or undefined when there is no file. A file that others may
 // read or write is made the user's alone first.
