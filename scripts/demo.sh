@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Sets up, builds the optimised runner `velko` and the packager `velko-pack`, packs the sample
 # application demo/sample/ into ./velko-sample and runs it. Headless (the default) it plays the
-# steps of demo/sample-steps.txt (a hover, a click, Tab, the wheel, a wait for the page's
-# ticker, a click into a field and an input method's composition there, a line typed into the
-# form's next field), writing the window's
-# image after each as velko-NAME.png here, and at the end velko-window-1.png before its window
-# is closed; with VELKO_DISPLAY=sdl it shows a real window
+# steps of demo/sample-steps.txt (a hover, a click, Tab, the settings dialog with a word typed
+# into it and OK, the about box, the quit question answered "No", the wheel, a wait for the
+# page's ticker, a click into a field and an input method's composition there, a line typed into
+# the form's next field), writing the active window's image (the dialog's while one runs) after
+# each as velko-NAME.png here, and at the end velko-window-1.png before its window is closed;
+# with VELKO_DISPLAY=sdl it shows a real window
 # until the user closes it. Then it runs the standalone script demo/script-sample/run.js with
 # `velko` twice and prints the exit code of each.
 set -euo pipefail

@@ -119,6 +119,27 @@ TEST_F(MessageBox, AButtonClosesWithItsIdAndTheUsersCloseWithUndefined) {
   }
 }
 
+// The keys of a box: Enter presses the default button, Escape the cancel button.
+TEST_F(MessageBox, EnterAndEscapePressTheDefaultAndCancelButtons) {
+  struct key_case {
+    const char* source;
+    UINT key;
+    const char* answer;
+  };
+  const key_case cases[] = {
+      {"<question caption='Quit?'>Quit the sample?</question>", VK_RETURN, "yes"},
+      {"<question caption='Quit?'>Quit the sample?</question>", VK_ESCAPE, "no"},
+      {"{content: 'Saved.'}", VK_RETURN, "ok"},
+  };
+  for (const key_case& c : cases) {
+    std::string answer = run_box(c.source, [&](html::view*) {
+      winapi_testing::press_key(c.key);
+      settle_inside();
+    });
+    EXPECT_EQ(answer, c.answer) << c.source << " " << c.key;
+  }
+}
+
 TEST_F(MessageBox, TheCaptionAndTheTextAsWritten) {
   struct text_case {
     const char* source;

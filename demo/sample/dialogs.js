@@ -1,0 +1,24 @@
+// The sample's Settings…, About and Quit buttons: the settings dialog run modally over the
+// window with the settings as its parameters, the about box with a link that opens through the
+// system's launcher, and the quit question, whose "No" keeps the sample running.
+let settings = { user: "ada", theme: "light" };
+
+function showSettings(document) {
+  document.getElementById("settings-note").textContent = `Settings: ${settings.user}, ${settings.theme}`;
+}
+
+export function wireDialogs(document) {
+  showSettings(document);
+  document.getElementById("settings").on("click", () => {
+    const edited = Window.this.modal({ url: "settings.htm", parameters: settings });
+    if (edited === undefined) return;
+    settings = edited;
+    showSettings(document);
+  });
+  document.getElementById("about").on("click", () => {
+    Window.this.modal(<information caption="About">velko sample{"\n"}HTML, CSS and scripts{"\n"}in a native window.{"\n"}<a href="https://example.org/velko">Its site</a></information>);
+  });
+  document.getElementById("quit").on("click", () => {
+    if (Window.this.modal(<question caption="Quit">Quit the sample?</question>) == "yes") Window.this.close();
+  });
+}
