@@ -20,7 +20,7 @@
 #include "xdomjs/runtime/script_proxy.h"
 #include "xdomjs/runtime/window_method_list.h"
 #include "xdomjs/runtime/xcontext.h"
-#include "xdomjs/uv/pending_operation.h"
+#include "xdomjs/uv/context_state.h"
 
 namespace qjs {
 
@@ -116,8 +116,8 @@ public:
   // engine context is released.
   void release_script_state();
 
-  // The system module's operations in flight, let go when the context ends its script life.
-  uv::pending_operations pending_operations;
+  // The system module's state in this context (its operations in flight among it).
+  uv::context_state sys;
 
   // The proxies made in this context; a proxy may leave from any thread.
   void add_proxy(script_proxy* p);

@@ -21,8 +21,8 @@
 #include "xdomjs/dom/node_class.h"
 #include "xdomjs/runtime/reactor_object.h"
 #include "xdomjs/runtime/trovex_module.h"
-#include "xdomjs/modules/url_class.h"
 #include "xdomjs/uv/sys_module.h"
+#include "xdomjs/modules/url_class.h"
 
 namespace qjs {
 namespace {

@@ -8,7 +8,7 @@ namespace qjs::uv {
 
 pending_operation::pending_operation(JSContext* ctx) : ctx_(JS_DupContext(ctx)) {
   if (qjs::context* owner = qjs::context::of(ctx)) {
-    list_ = &owner->pending_operations;
+    list_ = &owner->sys.operations;
     next_ = list_->first_;
     if (next_) next_->prev_ = this;
     list_->first_ = this;

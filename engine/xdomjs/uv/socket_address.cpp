@@ -7,13 +7,13 @@
 
 #include <cstring>
 
+#include "xdomjs/uv/object_properties.h"
 #include "xdomjs/uv/script_values.h"
 #include "xdomjs/uv/sys_errors.h"
 
 namespace qjs::uv {
 namespace {
 
-constexpr int address_property_flags = JS_PROP_C_W_E;
 // Room for an IPv6 text with a zone name.
 constexpr size_t address_text_room = 128;
 
@@ -47,10 +47,6 @@ bool parse_address(const char* text, int port, sockaddr_storage* address) {
   return false;
 }
 
-bool set_address_property(JSContext* ctx, JSValueConst obj, const char* name, JSValue value) {
-  return JS_DefinePropertyValueStr(ctx, obj, name, value, address_property_flags) >= 0;
-}
-
 }  // namespace
 
 int obj_to_sockaddr(JSContext* ctx, JSValueConst obj, sockaddr_storage* address) {
@@ -81,12 +77,12 @@ JSValue sockaddr_to_obj(JSContext* ctx, const sockaddr* address) {
     uv_ip4_name(v4, text, sizeof text);
   JSValue obj = JS_NewObject(ctx);
   if (JS_IsException(obj)) return obj;
-  bool made = set_address_property(ctx, obj, "family", JS_NewInt32(ctx, script_family(family))) &&
-              set_address_property(ctx, obj, "ip", JS_NewString(ctx, text)) &&
-              set_address_property(ctx, obj, "port", JS_NewInt32(ctx, ntohs(six ? v6->sin6_port : v4->sin_port)));
+  bool made = define_property(ctx, obj, "family", JS_NewInt32(ctx, script_family(family))) &&
+              define_property(ctx, obj, "ip", JS_NewString(ctx, text)) &&
+              define_property(ctx, obj, "port", JS_NewInt32(ctx, ntohs(six ? v6->sin6_port : v4->sin_port)));
   if (made && six)
-    made = set_address_property(ctx, obj, "flowinfo", JS_NewInt32(ctx, int32_t(ntohl(v6->sin6_flowinfo)))) &&
-           set_address_property(ctx, obj, "scopeId", JS_NewInt32(ctx, int32_t(v6->sin6_scope_id)));
+    made = define_property(ctx, obj, "flowinfo", JS_NewInt32(ctx, int32_t(ntohl(v6->sin6_flowinfo)))) &&
+           define_property(ctx, obj, "scopeId", JS_NewInt32(ctx, int32_t(v6->sin6_scope_id)));
   if (made) return obj;
   JS_FreeValue(ctx, obj);
   return JS_EXCEPTION;

@@ -4,6 +4,8 @@
 
 #include "sys_page.h"
 #include "xdomjs/runtime/bootstrap_context.h"
+#include "xdomjs/runtime/hvalue.h"
+#include "xdomjs/runtime/module_loader.h"
 
 namespace {
 
@@ -15,11 +17,12 @@ TEST(SysModule, EachFeatureBitAddsItsGroup) {
     const char* names;
   } cases[] = {
       {0, "Error"},
-      {1, "Error"},
+      {1, "Error,fs"},
       {2, "Error,Pipe,TCP,TTY"},
       {4, "Error"},
       {8, "AF_INET,AF_INET6,AF_UNSPEC,Error,spawn"},
-      {15, "AF_INET,AF_INET6,AF_UNSPEC,Error,Pipe,TCP,TTY,spawn"},
+      {9, "AF_INET,AF_INET6,AF_UNSPEC,Error,fs,spawn"},
+      {15, "AF_INET,AF_INET6,AF_UNSPEC,Error,Pipe,TCP,TTY,fs,spawn"},
   };
   for (const auto& c : cases) {
     sys_page local(c.features);
@@ -36,6 +39,23 @@ TEST(SysModule, ARemoteDocumentGetsOnlyErrorWhateverTheOption) {
     sys_page remote(15, url);
     EXPECT_EQ(sys_test::export_names(remote.page.js()), "Error") << url;
     EXPECT_EQ(remote.eval("sys.Error.UV_ENOENT"), "-4058") << url;
+  }
+}
+
+// The bits are read when the module is declared, with the context, and again when a script first
+// imports it: a group whose bit went off meanwhile stays undefined, one whose bit came on stays
+// out.
+TEST(SysModule, ABitChangedBeforeTheFirstImport) {
+  for (uint64_t later : {uint64_t(0), uint64_t(15)}) {
+    sys_test::features_option declared(later == 0 ? 15 : 0);
+    tool::handle<qjs::bootstrap_context> c(new qjs::bootstrap_context(nullptr));
+    sys_test::features_option imported(later);
+    JSContext* ctx = c->engine_context();
+    EXPECT_EQ(sys_test::export_names(ctx), later == 0 ? "AF_INET,AF_INET6,AF_UNSPEC,Error,fs" : "Error");
+    qjs::hvalue ns = qjs::hvalue::adopt(qjs::import_module_sync(ctx, "@sys"));
+    qjs::hvalue fs = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, ns.get(), "fs"));
+    EXPECT_TRUE(JS_IsUndefined(fs.get()));
+    c->release_script_state();
   }
 }
 

@@ -1,13 +1,15 @@
 #include "sys_page.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
-#include "api/engine_options.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/idle_pump.h"
 #include "xdomjs/runtime/module_loader.h"
@@ -15,13 +17,6 @@
 #include "xdomjs/runtime/value_conversion.h"
 
 namespace sys_test {
-
-features_option::features_option(uint64_t features)
-    : saved_(engine_api::get_engine_option(engine_api::option::script_features)) {
-  engine_api::store_engine_option(engine_api::option::script_features, features);
-}
-
-features_option::~features_option() { engine_api::store_engine_option(engine_api::option::script_features, saved_); }
 
 sys_page::sys_page(uint64_t features, const char* url) : option(features), page("<html><body></body></html>", url) {
   JSContext* ctx = page.js();
@@ -48,6 +43,23 @@ std::string sys_page::run_async(const std::string& body) {
        " e.errno + ' ' + e.message : String(e)); });");
   if (!pump_until("settled !== undefined")) return "not settled";
   return eval("settled");
+}
+
+fs_page::fs_page(uint64_t features) : sys_page(features) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "velko-sys-XXXXXX").string();
+  dir = mkdtemp(pattern.data());
+  JSContext* ctx = page.js();
+  JSValue global = JS_GetGlobalObject(ctx);
+  JS_SetPropertyStr(ctx, global, "dir", JS_NewString(ctx, dir.c_str()));
+  JS_FreeValue(ctx, global);
+}
+
+fs_page::~fs_page() { std::filesystem::remove_all(dir); }
+
+std::string created_mode(int requested) {
+  mode_t mask = umask(0);
+  umask(mask);
+  return std::to_string(requested & ~int(mask));
 }
 
 std::string export_names(JSContext* ctx) {

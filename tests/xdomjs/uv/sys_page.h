@@ -6,21 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "xdomjs/script_features_fixture.h"
 #include "xdomjs/script_view_fixture.h"
 
 namespace sys_test {
 
-// Sets engine option 8 while it lives.
-class features_option {
-public:
-  explicit features_option(uint64_t features);
-  ~features_option();
-  features_option(const features_option&) = delete;
-  features_option& operator=(const features_option&) = delete;
-
-private:
-  uint64_t saved_;
-};
+using script_test::features_option;
 
 class sys_page {
 public:
@@ -36,6 +27,19 @@ public:
   features_option option;
   script_test::scripted_page page;
 };
+
+// A sys_page with a temporary folder, which scripts find as the global "dir" (no trailing
+// separator), removed afterwards.
+class fs_page : public sys_page {
+public:
+  explicit fs_page(uint64_t features = 15);
+  ~fs_page();
+  std::string dir;
+};
+
+// The permission bits, in decimal, that a file or folder made with the mode gets under the
+// process's file mode mask.
+std::string created_mode(int requested);
 
 // The names "@sys" exports in the context, sorted, comma-separated.
 std::string export_names(JSContext* ctx);
