@@ -51,7 +51,7 @@ TEST(SysModule, ABitChangedBeforeTheFirstImport) {
     tool::handle<qjs::bootstrap_context> c(new qjs::bootstrap_context(nullptr));
     sys_test::features_option imported(later);
     JSContext* ctx = c->engine_context();
-    EXPECT_EQ(sys_test::export_names(ctx), later == 0 ? "AF_INET,AF_INET6,AF_UNSPEC,Error,fs" : "Error");
+    EXPECT_EQ(sys_test::export_names(ctx), later == 0 ? "AF_INET,AF_INET6,AF_UNSPEC,Error,Pipe,TCP,TTY,fs,spawn" : "Error");
     qjs::hvalue ns = qjs::hvalue::adopt(qjs::import_module_sync(ctx, "@sys"));
     qjs::hvalue fs = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, ns.get(), "fs"));
     EXPECT_TRUE(JS_IsUndefined(fs.get()));

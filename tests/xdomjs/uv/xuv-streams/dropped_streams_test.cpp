@@ -19,11 +19,7 @@
 
 namespace {
 
-size_t open_descriptors() {
-  size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
-  return count;
-}
+using sys_test::open_descriptors;
 
 // Pumps the thread's loop until the count is back at `expected`, within 5 s; the count then.
 size_t descriptors_settled_at(size_t expected) {
