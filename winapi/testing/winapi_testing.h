@@ -421,4 +421,12 @@ std::vector<DWORD> drag_from_outside(const std::vector<offered_format>& data, co
 // their count of code points ("compose 2 ab"), or its error.
 std::string read_input_script(const std::string& text);
 
+// ---- Named pipes ----
+// The socket that the pipe name ("\\.\pipe\NAME") maps to, its private folder made first;
+// empty when it maps to none.
+std::string named_pipe_socket(const std::string& pipe_name);
+// Both ends of a named pipe take every peer to run as that user (-1: each peer's own), so that
+// the check of the peer's user is seen to refuse another user's program.
+void report_pipe_peer_uid(long long uid);
+
 }  // namespace winapi_testing

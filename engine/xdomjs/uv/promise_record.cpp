@@ -43,8 +43,4 @@ void free_promise_rt(JSRuntime* rt, promise_record& record) {
   }
 }
 
-void mark_promise(JSRuntime* rt, const promise_record& record, JS_MarkFunc* mark) {
-  for (JSValueConst v : {record.promise, record.resolve, record.reject}) JS_MarkValue(rt, v, mark);
-}
-
 }  // namespace qjs::uv

@@ -1,5 +1,6 @@
 // The promise of one pending operation of the "@sys" module, held with its resolving functions
-// until the operation settles it or the native object that owns it dies.
+// until the operation settles it or the native object that owns it dies. The record is never
+// marked for the collector: what it holds is a root while it is pending.
 #pragma once
 
 #include "quickjs.h"
@@ -23,7 +24,5 @@ void settle_promise(JSContext* ctx, promise_record& record, bool reject, JSValue
 JSValue new_resolved_promise(JSContext* ctx, int count, JSValue* values);
 // Lets go of the record's values without a context (finalizers).
 void free_promise_rt(JSRuntime* rt, promise_record& record);
-// Marks the record's values for the collector of the object that holds it.
-void mark_promise(JSRuntime* rt, const promise_record& record, JS_MarkFunc* mark);
 
 }  // namespace qjs::uv

@@ -11,6 +11,8 @@
 #include "xdomjs/uv/script_values.h"
 #include "xdomjs/uv/sys_errors.h"
 #include "xdomjs/uv/xuv-fs/fs_object.h"
+#include "xdomjs/uv/xuv-process/process_class.h"
+#include "xdomjs/uv/xuv-streams/stream_classes.h"
 
 namespace qjs::uv {
 namespace {
@@ -34,8 +36,10 @@ struct export_group {
 
 const export_group export_groups[] = {
     {0, {"Error"}, init_error_export},
+    {html::script_feature::sockets, {"TCP", "TTY", "Pipe"}, uv_streams_register},
     {html::script_feature::file_access, {"fs"}, init_fs},
     {html::script_feature::processes, {"AF_INET", "AF_INET6", "AF_UNSPEC"}, init_address_families},
+    {html::script_feature::processes, {"spawn"}, uv_process_register},
 };
 
 // The feature bits a group may need: the three of engine option 8 that the module knows.

@@ -228,7 +228,11 @@ bool sys_exports(JSContext* ctx, const std::string&) {
   return JS_IsFunction(ctx, error.get()) && has > 0;
 }
 constexpr char address_families[] = "AF_INET";
+constexpr char tcp_class[] = "TCP";
+constexpr char tty_class[] = "TTY";
+constexpr char pipe_class[] = "Pipe";
 constexpr char file_system[] = "fs";
+constexpr char spawn_function[] = "spawn";
 
 const gated_case gated[] = {
     {"@storage open", feature::file_access, storage_opens},
@@ -236,8 +240,12 @@ const gated_case gated[] = {
     {"@env variable read", 0, env_variable_reads},
     {"@env variable set", 0, env_variable_sets},
     {"@env launch of a file", 0, env_launch_opens_a_file},
+    {"@sys TCP", feature::sockets, sys_exports<tcp_class>},
+    {"@sys TTY", feature::sockets, sys_exports<tty_class>},
+    {"@sys Pipe", feature::sockets, sys_exports<pipe_class>},
     {"@sys fs", feature::file_access, sys_exports<file_system>},
     {"@sys AF_INET", feature::processes, sys_exports<address_families>},
+    {"@sys spawn", feature::processes, sys_exports<spawn_function>},
 };
 
 TEST_F(ScriptFeatures, EveryGatedModuleAndClassFollowsTheCheck) {

@@ -1,6 +1,5 @@
 // The "@sys" module's frame: which names it exports under engine option 8, in documents and
 // standalone scripts, and its Error constructor with "strerror" and the error constants.
-// (The network group of bit 2 has no exports yet.)
 #include <gtest/gtest.h>
 
 #include "sys_page.h"
@@ -19,11 +18,11 @@ TEST(SysModule, EachFeatureBitAddsItsGroup) {
   } cases[] = {
       {0, "Error"},
       {1, "Error,fs"},
-      {2, "Error"},
+      {2, "Error,Pipe,TCP,TTY"},
       {4, "Error"},
-      {8, "AF_INET,AF_INET6,AF_UNSPEC,Error"},
-      {9, "AF_INET,AF_INET6,AF_UNSPEC,Error,fs"},
-      {15, "AF_INET,AF_INET6,AF_UNSPEC,Error,fs"},
+      {8, "AF_INET,AF_INET6,AF_UNSPEC,Error,spawn"},
+      {9, "AF_INET,AF_INET6,AF_UNSPEC,Error,fs,spawn"},
+      {15, "AF_INET,AF_INET6,AF_UNSPEC,Error,Pipe,TCP,TTY,fs,spawn"},
   };
   for (const auto& c : cases) {
     sys_page local(c.features);
@@ -52,7 +51,7 @@ TEST(SysModule, ABitChangedBeforeTheFirstImport) {
     tool::handle<qjs::bootstrap_context> c(new qjs::bootstrap_context(nullptr));
     sys_test::features_option imported(later);
     JSContext* ctx = c->engine_context();
-    EXPECT_EQ(sys_test::export_names(ctx), later == 0 ? "AF_INET,AF_INET6,AF_UNSPEC,Error,fs" : "Error");
+    EXPECT_EQ(sys_test::export_names(ctx), later == 0 ? "AF_INET,AF_INET6,AF_UNSPEC,Error,Pipe,TCP,TTY,fs,spawn" : "Error");
     qjs::hvalue ns = qjs::hvalue::adopt(qjs::import_module_sync(ctx, "@sys"));
     qjs::hvalue fs = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, ns.get(), "fs"));
     EXPECT_TRUE(JS_IsUndefined(fs.get()));

@@ -80,4 +80,10 @@ std::string export_names(JSContext* ctx) {
   return text;
 }
 
+size_t open_descriptors() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
 }  // namespace sys_test

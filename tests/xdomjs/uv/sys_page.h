@@ -44,4 +44,7 @@ std::string created_mode(int requested);
 // The names "@sys" exports in the context, sorted, comma-separated.
 std::string export_names(JSContext* ctx);
 
+// The descriptors the process has open, as /proc/self/fd lists them.
+size_t open_descriptors();
+
 }  // namespace sys_test

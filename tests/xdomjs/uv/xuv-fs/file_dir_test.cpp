@@ -14,12 +14,7 @@
 namespace {
 
 using sys_test::fs_page;
-
-size_t open_descriptors() {
-  size_t n = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
-  return n;
-}
+using sys_test::open_descriptors;
 
 TEST(SysFsFile, ReadsWritesAndCloses) {
   fs_page fs;
