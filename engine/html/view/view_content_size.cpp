@@ -1,6 +1,7 @@
 // A window that takes its content's size: as wide as its content wants, up to the root's
-// "max-width", and as high as the content laid out at that width. Measured once the document's
-// scripts have filled it, and again for the minimum size when the state or resolution changes.
+// "max-width", and as high as the content laid out at that width, on its work area. Measured
+// once the document's scripts have filled it, and again for the minimum size when the state or
+// resolution changes.
 #include <cmath>
 
 #include "html/dom/document.h"
@@ -10,7 +11,15 @@ namespace html {
 
 namespace {
 
+// A content taller or wider than the work area would make a minimum the window cannot keep on
+// it: the window was cut to the area, and scrolls, so that is its minimum.
 void keep_as_min_size(view* v, gool::size client) {
+  gool::rect area = v->get_work_area();
+  if (area.width() > 0 && area.height() > 0) {
+    gool::rect margins = v->get_window_controls_mode() == 0 ? v->get_frame_margins() : gool::rect{};
+    client.width = std::min(client.width, area.width() - margins.left - margins.right);
+    client.height = std::min(client.height, area.height() - margins.top - margins.bottom);
+  }
   gool::pointf dips = v->get_resolution_provider().pixels_to_dips({client.width, client.height});
   v->set_min_size({int(std::lround(dips.x)), int(std::lround(dips.y))});
 }

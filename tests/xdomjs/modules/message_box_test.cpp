@@ -347,4 +347,25 @@ TEST_F(MessageBoxSize, TheMinimumFollowsTheContentOnStateAndResolutionChanges) {
   }
 }
 
+// Content higher than the work area: the box is cut to it, and its minimum is what the area
+// holds.
+TEST_F(MessageBoxSize, AHigherContentStaysOnTheWorkArea) {
+  std::string lines;
+  for (int i = 0; i < 200; ++i) lines += "line\\n";
+  box_geometry g;
+  RECT outer{}, area{};
+  run_box("{content: '" + lines + "'}", [&](html::view* box) {
+    g = geometry_of(box);
+    GetWindowRect(box->get_hwnd(), &outer);
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    GetMonitorInfoW(MonitorFromWindow(box->get_hwnd(), MONITOR_DEFAULTTONEAREST), &info);
+    area = info.rcWork;
+  });
+  EXPECT_GT(g.content.bottom, area.bottom - area.top) << "the content is higher than the area";
+  EXPECT_GE(outer.top, area.top);
+  EXPECT_LE(outer.bottom, area.bottom);
+  EXPECT_LE(g.min_track.y, area.bottom - area.top);
+}
+
 }  // namespace
