@@ -27,10 +27,15 @@ if [ "${VELKO_DISPLAY:-null}" = null ]; then
   for name in $(sed -n 's/^snap \([A-Za-z0-9_-]*\).*/\1/p' "$VELKO_INPUT") window-1; do images+=("velko-$name.png"); done
   rm -f "${images[@]}"
 fi
+# The sample keeps the settings its dialog answers under the application-data folder: one of
+# this folder's own, emptied first, so that each run starts from the sample's starting values.
+export XDG_CONFIG_HOME=$here/velko-config
+rm -rf "$XDG_CONFIG_HOME/velko-sample"
 status=0
 ./velko-sample || status=$?
 unset VELKO_INPUT
 echo "velko-sample ended with $status"
+[ -f "$XDG_CONFIG_HOME/velko-sample/settings.json" ] && echo "  saved its settings in $XDG_CONFIG_HOME/velko-sample/settings.json"
 for image in "${images[@]}"; do
   if [ -f "$image" ]; then echo "  wrote $here/$image"; else echo "  did not write $image"; status=1; fi
 done

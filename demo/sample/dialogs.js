@@ -1,7 +1,12 @@
 // The sample's Settings…, About and Quit buttons: the settings dialog run modally over the
 // window with the settings as its parameters, the about box with a link that opens through the
-// system's launcher, and the quit question, whose "No" keeps the sample running.
-let settings = { user: "ada", theme: "light" };
+// system's launcher, and the quit question, whose "No" keeps the sample running. The settings
+// the dialog answers are saved to the settings file and shown as read back from it; the
+// sample starts from the file's settings, or from its own when there are none.
+import { readSettings, saveSettings, settingsFilePath } from "./settings-file.js";
+
+const settingsFile = settingsFilePath();
+let settings = (settingsFile && readSettings(settingsFile)) || { user: "ada", theme: "light" };
 
 function showSettings(document) {
   document.getElementById("settings-note").textContent = `Settings: ${settings.user}, ${settings.theme}`;
@@ -12,7 +17,12 @@ export function wireDialogs(document) {
   document.getElementById("settings").on("click", () => {
     const edited = Window.this.modal({ url: "settings.htm", parameters: settings });
     if (edited === undefined) return;
-    settings = edited;
+    if (settingsFile) {
+      saveSettings(settingsFile, edited);
+      settings = readSettings(settingsFile);
+    } else {
+      settings = edited;
+    }
     showSettings(document);
   });
   document.getElementById("about").on("click", () => {

@@ -8,15 +8,16 @@
 // the field clicked and a line typed into the form's next field shows with the caret after it;
 // Enter moves the line into a list and the failing listener is reported. The settings dialog,
 // the about box and the quit question each write their own image while they run (the dialog
-// shows the word typed into it), the settings the dialog answered show beside the buttons, and
+// shows the word typed into it), the settings the dialog answered show beside the buttons, read
+// back from the settings file it saved (0600, in a folder of 0700), and
 // "No" to the quit question leaves the sample running to its last image. Then the standalone
 // sample script prints through the console, counts its runs in the folder (the
 // second run prints one more) and ends with the code it quits with.
 // usage: node sample_run.mjs <velko> <velko-pack> <demo folder>
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 
 import { readPng } from "./png_pixels.mjs";
 
@@ -71,9 +72,20 @@ try {
   if (pack.status !== 0) failures.push(`velko-pack ended with ${ended(pack)}: ${pack.stderr}`);
   // The spell checker follows the user's language: English here, whatever the machine's.
   const sample = run(join(folder, "velko-sample"), [], {
-    VELKO_INPUT: join(demo, "sample-steps.txt"), LC_ALL: "C.UTF-8", LANG: "C.UTF-8",
+    VELKO_INPUT: join(demo, "sample-steps.txt"), LC_ALL: "C.UTF-8", LANG: "C.UTF-8", XDG_CONFIG_HOME: join(folder, "config"),
   });
   if (sample.status !== 0) failures.push(`velko-sample ended with ${ended(sample)}: ${sample.stderr}`);
+  // The settings the dialog answered are in the user's settings file, which only the user may
+  // read, in a folder only the user may enter.
+  const settingsFile = join(folder, "config", "velko-sample", "settings.json");
+  if (!existsSync(settingsFile)) {
+    failures.push("the sample saved no settings file");
+  } else {
+    const saved = readFileSync(settingsFile, "utf8");
+    if (JSON.parse(saved).user !== "ada lovelace") failures.push(`the settings file holds ${saved}`);
+    const modes = [settingsFile, dirname(settingsFile)].map((p) => (statSync(p).mode & 0o777).toString(8)).join(" ");
+    if (modes !== "600 700") failures.push(`the settings file and its folder have modes ${modes}`);
+  }
   const steps = ["loaded", "hover", "click", "tab", "settings", "settings-done", "about", "quit-question", "wheel",
                  "timers", "field", "compose", "typed", "entered"];
   // Images of the dialogs the sample runs over its window, which are smaller.

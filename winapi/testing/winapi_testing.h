@@ -346,6 +346,9 @@ size_t frame_bytes_present_ahead();
 // goes and no more are made.
 void map_frames_ahead(size_t bytes, int count, const std::function<bool()>& wanted);
 void forget_frames_mapped_ahead();
+// What the frames and bitmaps of a quarter megabyte or more in use (window images, render
+// targets' buffers, sections) hold, in bytes.
+size_t frame_bytes_held();
 
 // The non-client metrics SystemParametersInfoW answers at every resolution from now on; null
 // returns to the layer's own (the sans family of the fonts' configuration, 9 points).
