@@ -63,6 +63,18 @@ tool::ustring message_box_caption(JSContext* ctx, JSValueConst options) {
   return xc.get_wstring_prop(options, "type", u"information");
 }
 
+// A virtual node's "resizable", which the box keeps for its window: -1 when not given. As an
+// attribute, written alone (an empty text) or with any text but "false", it is on.
+int message_box_resizable(JSContext* ctx, JSValueConst options) {
+  if (!is_vnode(ctx, options)) return -1;
+  hvalue props = vnode_props(ctx, options);
+  if (props.is_empty()) return -1;
+  hvalue resizable = xcontext(ctx).get_prop(props.get(), "resizable");
+  if (resizable.is_empty()) return -1;
+  if (JS_IsString(resizable.get())) return js_to_string(ctx, resizable.get()) == "false" ? 0 : 1;
+  return JS_ToBool(ctx, resizable.get()) > 0 ? 1 : 0;
+}
+
 // Step 5: the built-in page, loaded through the parent view; false when it cannot be.
 bool read_message_box(JSContext* ctx, JSValueConst options, html::window_params& p, tool::handle<html::request>& r) {
   r = new html::request(tool::chars(message_box_url), html::request::document_data);
@@ -148,7 +160,10 @@ JSValue modal(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   }
   // The box's script fills its body once the document is ready, after the window got its first
   // size: it takes its content's size now, before the run shows it.
-  if (!page) dialog->fit_window_to_content(centred_on_parent);
+  if (!page) {
+    dialog->fit_window_to_content(centred_on_parent);
+    if (int resizable = message_box_resizable(ctx, options); resizable >= 0) dialog->set_resizable(resizable != 0);
+  }
   return run_and_take(ctx, dialog);
 }
 

@@ -169,6 +169,26 @@ TEST_F(MessageBox, TheCaptionAndTheTextAsWritten) {
   }
 }
 
+TEST_F(MessageBox, AVirtualNodesResizableSetsTheWindowsSizingBorder) {
+  struct resizable_case {
+    const char* source;
+    bool sizing_border;
+  };
+  const resizable_case cases[] = {
+      {"<information>fixed</information>", false},
+      {"<information resizable>free</information>", true},
+      {"<information resizable={true}>free</information>", true},
+      {"<information resizable={false}>fixed</information>", false},
+      {"<information resizable='false'>fixed</information>", false},
+      {"{content: 'fixed', resizable: true}", false},
+  };
+  for (const resizable_case& c : cases) {
+    bool border = !c.sizing_border;
+    run_box(c.source, [&](html::view* box) { border = (GetWindowLongW(box->get_hwnd(), GWL_STYLE) & WS_THICKFRAME) != 0; });
+    EXPECT_EQ(border, c.sizing_border) << c.source;
+  }
+}
+
 TEST_F(MessageBox, LineBreaksMakeLines) {
   int one = 0, six = 0;
   run_box("{content: 'line'}", [&](html::view* box) { one = first_in(box, u".content")->get_size().height; });
