@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "db/db_format.h"
 
@@ -23,7 +24,8 @@ namespace {
 
 constexpr uint32_t sector_size = 512;
 constexpr uint8_t all_sectors = 0xFF;
-constexpr uint32_t staging_bytes = 32 * 4096;
+constexpr uint32_t staging_bytes = 128 * 4096;
+constexpr uint32_t first_window = 32;  // pages of a stream's first read ahead
 
 // The sectors that n bytes of a page from offset `from` on touch.
 uint8_t sectors_of(uint32_t from, uint32_t n) {
@@ -55,8 +57,8 @@ bool dbPageCache::open(dbFile* file, uint32_t file_end, uint32_t pool_size) {
   file_end_ = file_end;
   pool_size_ = pool_size;
   whole_pages_ = false;
-  buffer_ = static_cast<uint8_t*>(VirtualAlloc(nullptr, size_t(pool_size) * 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-  staging_ = static_cast<uint8_t*>(VirtualAlloc(nullptr, staging_bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  buffer_ = static_cast<uint8_t*>(::operator new(size_t(pool_size) * 4096, std::align_val_t(4096), std::nothrow));
+  staging_ = static_cast<uint8_t*>(::operator new(staging_bytes, std::align_val_t(4096), std::nothrow));
   if (!buffer_ || !staging_) {
     close();
     return false;
@@ -68,13 +70,13 @@ bool dbPageCache::open(dbFile* file, uint32_t file_end, uint32_t pool_size) {
   hash_.assign(std::bit_ceil(std::max<uint32_t>(16384, pool_size)), 0);
   dirty_.clear();
   dirty_.reserve(pool_size);
-  std::fill(std::begin(recent_misses_), std::end(recent_misses_), UINT32_MAX);
+  std::fill(std::begin(recent_misses_), std::end(recent_misses_), miss{UINT32_MAX, 0});
   return true;
 }
 
 void dbPageCache::close() {
-  if (buffer_) VirtualFree(buffer_, 0, MEM_RELEASE);
-  if (staging_) VirtualFree(staging_, 0, MEM_RELEASE);
+  ::operator delete(buffer_, std::align_val_t(4096));
+  ::operator delete(staging_, std::align_val_t(4096));
   buffer_ = staging_ = nullptr;
   frames_.clear();
   hash_.clear();
@@ -222,16 +224,15 @@ uint32_t dbPageCache::clean_frame() {
 }
 
 // The pages after a missed one that a read takes with it: when the page before it was missed
-// lately, as many of the following pages as are not cached, below file_end (at most a staging
-// buffer's worth).
-uint32_t dbPageCache::pages_ahead(uint32_t position) {
-  bool sequential = false;
-  for (uint32_t missed : recent_misses_) sequential |= missed + 4096 == position;
-  if (!sequential) return 0;
+// lately, as many of the following pages as are not cached, below file_end. A stream that goes
+// on past what was read ahead for it takes twice as many the next time, up to a staging
+// buffer's worth, so that a long scan costs few transfers and a short one reads little past it.
+uint32_t dbPageCache::pages_ahead(uint32_t position, uint32_t& window) {
+  window = 0;
+  for (const miss& m : recent_misses_)
+    if (m.position + 4096 == position) window = m.window ? std::min(2 * m.window, staging_bytes / 4096) : first_window;
   uint32_t n = 0;
-  while (n + 1 < staging_bytes / 4096 && position + (n + 2) * uint64_t(4096) <= file_end_ &&
-         !cached(position + (n + 1) * 4096))
-    ++n;
+  while (n + 1 < window && position + (n + 2) * uint64_t(4096) <= file_end_ && !cached(position + (n + 1) * 4096)) ++n;
   return n;
 }
 
@@ -253,8 +254,8 @@ bool dbPageCache::read_ahead(uint32_t f, uint32_t ahead) {
   return true;
 }
 
-void dbPageCache::note_miss(uint32_t position) {
-  recent_misses_[next_miss_] = position;
+void dbPageCache::note_miss(uint32_t position, uint32_t window) {
+  recent_misses_[next_miss_] = {position, window};
   next_miss_ = (next_miss_ + 1) % std::size(recent_misses_);
 }
 
@@ -265,13 +266,14 @@ void dbPageCache::fill(uint32_t f) {
     memset(page, 0, 4096);
     return;
   }
-  uint32_t ahead = pages_ahead(position);
+  uint32_t window;
+  uint32_t ahead = pages_ahead(position, window);
   if (ahead && read_ahead(f, ahead)) {
     frames_[f].flags |= frame_held;
-    note_miss(position + ahead * 4096);  // where the next read ahead follows on
+    note_miss(position + ahead * 4096, window);  // where the next read ahead follows on
     return;
   }
-  note_miss(position);
+  note_miss(position, 0);
   int result = file_->read(position, page, 4096);
   if (result == 0) {
     frames_[f].flags |= frame_held;

@@ -76,9 +76,9 @@ class dbPageCache {
   uint32_t take_frame();
   bool cached(uint32_t position);
   uint32_t clean_frame();
-  uint32_t pages_ahead(uint32_t position);
+  uint32_t pages_ahead(uint32_t position, uint32_t& window);
   bool read_ahead(uint32_t f, uint32_t ahead);
-  void note_miss(uint32_t position);
+  void note_miss(uint32_t position, uint32_t window);
   void fill(uint32_t f);
 
   dbErrorSink& errors_;
@@ -92,7 +92,11 @@ class dbPageCache {
   std::vector<uint32_t> dirty_;
   std::vector<piece> pieces_;
   bool whole_pages_ = false;  // the file refuses transfers of parts of pages
-  uint32_t recent_misses_[4];
+  // Pages missed lately, each with the pages its stream read ahead last (0 for none).
+  struct miss {
+    uint32_t position, window;
+  };
+  miss recent_misses_[4];
   uint32_t next_miss_ = 0;
   uint64_t file_end_ = 0;
 };
