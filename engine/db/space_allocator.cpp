@@ -247,12 +247,27 @@ bool dbStore::mostly_free() {
   return (quanta - taken_quanta_) * 4 > quanta;
 }
 
+// A new page (a split's) at the first page boundary past the records being written, when that
+// page is free: a scan over records written together then reads the pages that index them in
+// the same stream. Copies of pages that move keep to the holes that old versions left.
+bool dbStore::place_page_by_records(hole_search& s) {
+  if (!small_end_) return false;
+  uint64_t quantum = round_up(small_end_, page_quanta);
+  if (!free_at(quantum, page_quanta)) return false;
+  s.found = uint32_t(quantum);
+  return true;
+}
+
 uint32_t dbStore::allocate(uint32_t size, uint32_t id) {
   begin_change();
   uint64_t rounded = round_up(std::max<uint32_t>(size, 1), db_quantum);
   if (rounded > 0xFFFFF000ull) raise(db_full, "Out of memory");
   size = uint32_t(rounded);
   hole_search s{size / db_quantum, size % db_page_size == 0};
+  if (!id && size == db_page_size && place_page_by_records(s)) {
+    place(0, s.found * db_quantum, size);
+    return s.found * db_quantum;
+  }
   uint32_t end_run = 0;
   const bool direct = !s.page_request && place_small_directly(s);
   bool found = direct;

@@ -168,6 +168,7 @@ class dbStore : public dbErrorSink {
   bool find_hole(hole_search& s, uint32_t& end_run, bool wrap);
   bool free_at(uint64_t quantum, uint32_t count);
   bool place_small_directly(hole_search& s);
+  bool place_page_by_records(hole_search& s);
   bool mostly_free();
   uint32_t extend_bitmap(uint32_t size, uint32_t id, uint32_t run, hole_search& s);
   void mark_quanta(uint64_t quantum, uint64_t count, bool set);
