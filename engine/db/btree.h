@@ -74,6 +74,10 @@ class dbBtree {
   bool take_from_leaf(uint32_t id, uint32_t i);
   result remove_from(uint32_t id, dbKey key, uint32_t level, uint32_t object, splits& out);
   result rebalance(uint32_t id, btree_node& parent, uint32_t j, uint32_t level, splits& out);
+  // The leaves around the one a split made at position at of a parent (its items holding the
+  // split) shared out into two pages when they fit; the new separator's bytes go to separator.
+  bool absorb_split(btree_node& parent, uint32_t at, std::vector<uint8_t>& separator);
+  bool share_three(btree_node& parent, uint32_t first, uint32_t made_at, std::vector<uint8_t>& separator);
   bool short_of_keys(const btree_node& n) const { return short_of_keys(uint32_t(n.items.size()), n.used(), n.inner); }
   bool short_of_keys(uint32_t count, uint32_t used, bool inner) const;
   void shrink();

@@ -40,6 +40,12 @@ dbBtree::result dbBtree::insert_into(uint32_t id, dbKey key, uint32_t level, uin
   } else if (equal && !replace && unique_) {
     return duplicate;
   }
+  if (level == 2 && below.size() == 1 && !at_end) {
+    btree_node n = node(id, level);
+    insert_splits(n, i, below);
+    std::vector<uint8_t> separator;
+    if (absorb_split(n, i, separator)) return store(id, n, out) ? split_up : done;
+  }
   bool in_place;
   if (level > 1 && below.size() == 1) {
     const split& s = below[0];

@@ -2,6 +2,10 @@
 // merged when their keys fit in one page; otherwise their keys are shared out again and the
 // separator between them in the parent is replaced. In inner pages the separator comes down
 // between the two pages' keys, and the key at the new boundary goes up.
+//
+// A leaf that split beside a neighbour with room shares the keys of the three pages out into
+// two: leaves of random inserts then split only when a neighbour is full too, and end up fuller
+// than the half that a split leaves.
 #include <cstdlib>
 
 #include "db/btree.h"
@@ -30,6 +34,38 @@ uint32_t share_cut(const btree_node& all, bool neighbour_right) {
 }
 
 }  // namespace
+
+bool dbBtree::absorb_split(btree_node& parent, uint32_t at, std::vector<uint8_t>& separator) {
+  // the left neighbour with the two halves, else the two halves with the right neighbour
+  return (at > 0 && share_three(parent, at - 1, at, separator)) || share_three(parent, at, at, separator);
+}
+
+bool dbBtree::share_three(btree_node& parent, uint32_t first, uint32_t made_at, std::vector<uint8_t>& separator) {
+  if (first + 2 > parent.items.size()) return false;
+  btree_node pages[3] = {node(parent.child(first), 1), node(parent.child(first + 1), 1), node(parent.child(first + 2), 1)};
+  btree_node all(type_, false);
+  for (const btree_node& p : pages) all.items.insert(all.items.end(), p.items.begin(), p.items.end());
+  if (all.used() > 2 * db_page_room) return false;
+  const uint32_t c = share_cut(all, false), m = uint32_t(all.items.size());
+  if (c == 0 || all.used_of(0, c) > db_page_room || all.used_of(c, m) > db_page_room) return false;
+  // the page the split made goes: it is new in this transaction, and freed at once
+  const uint32_t made = parent.child(made_at);
+  uint32_t kept[2], k = 0;
+  for (uint32_t i = first; i < first + 3; ++i)
+    if (parent.child(i) != made) kept[k++] = parent.child(i);
+  btree_node low(type_, false), high(type_, false);
+  low.items.assign(all.items.begin(), all.items.begin() + c);
+  high.items.assign(all.items.begin() + c, all.items.end());
+  write_page(kept[0], low);
+  write_page(kept[1], high);
+  store_.free_page(made);
+  const btree_item& up = all.items[c - 1];
+  separator.assign(up.key, up.key + up.length);
+  parent.items[first] = {separator.data(), uint32_t(separator.size()), kept[0]};
+  parent.items.erase(parent.items.begin() + first + 1);
+  parent.set_child(first + 1, kept[1]);
+  return true;
+}
 
 dbBtree::result dbBtree::rebalance(uint32_t id, btree_node& parent, uint32_t j, uint32_t level, splits& out) {
   if (parent.items.empty()) return underfull;  // a lone child: the level above rebalances this page
