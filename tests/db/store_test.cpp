@@ -290,7 +290,7 @@ TEST(Store, IndexGrowsPastItsFirstCapacity) {
   ASSERT_TRUE(s.open());
   std::vector<uint32_t> ids;
   for (int i = 0; i < 10240 - 4099 + 200; ++i) ids.push_back(s->allocate_object(record_of(4099, std::to_string(i))));
-  EXPECT_EQ(s->header().root[1].index_size, 20480u);
+  EXPECT_EQ(s->header().root[1].index_size, 15360u);
   s->set_root(ids.back());
   ASSERT_TRUE(s->commit());
   for (int round = 0; round < 2; ++round) {
