@@ -105,14 +105,7 @@ std::vector<uint32_t> dbBtree::cuts(const btree_node& n, bool appended) const {
   } else {
     // the first item always goes to the new page: the old one is left with fewer keys, so
     // that ascending inserts, which split the rightmost pages, grow the tree by halves
-    uint32_t best = 0, best_difference = UINT32_MAX;
-    for (uint32_t c = 1; c < m; ++c) {
-      if (!fit(c)) continue;
-      uint32_t a = part_used(0, c), b = part_used(n.inner ? c + 1 : c, m);
-      uint32_t difference = a > b ? a - b : b - a;
-      if (difference < best_difference) best = c, best_difference = difference;
-    }
-    if (best_difference != UINT32_MAX) return {best};
+    if (uint32_t c = n.even_cut(1); c != UINT32_MAX) return {c};
   }
   std::vector<uint32_t> out;
   for (uint32_t start = 0, i = 0; i < m; ++i) {
