@@ -26,6 +26,7 @@ constexpr uint32_t sector_size = 512;
 constexpr uint8_t all_sectors = 0xFF;
 constexpr uint32_t staging_bytes = 128 * 4096;
 constexpr uint32_t first_window = 32;  // pages of a stream's first read ahead
+constexpr uint32_t stream_gap = 4 * 4096;
 
 // The sectors that n bytes of a page from offset `from` on touch.
 uint8_t sectors_of(uint32_t from, uint32_t n) {
@@ -223,14 +224,23 @@ uint32_t dbPageCache::clean_frame() {
   return f;
 }
 
-// The pages after a missed one that a read takes with it: when the page before it was missed
+// Whether a missed page goes on from one missed lately: it follows it, or follows it past a few
+// cached pages (a leaf of an index read before the records around it).
+bool dbPageCache::goes_on(uint32_t missed, uint32_t position) {
+  if (missed == UINT32_MAX || position <= missed || position - missed > stream_gap) return false;
+  for (uint32_t at = missed + 4096; at < position; at += 4096)
+    if (!cached(at)) return false;
+  return true;
+}
+
+// The pages after a missed one that a read takes with it: when it goes on from a page missed
 // lately, as many of the following pages as are not cached, below file_end. A stream that goes
 // on past what was read ahead for it takes twice as many the next time, up to a staging
 // buffer's worth, so that a long scan costs few transfers and a short one reads little past it.
 uint32_t dbPageCache::pages_ahead(uint32_t position, uint32_t& window) {
   window = 0;
   for (const miss& m : recent_misses_)
-    if (m.position + 4096 == position) window = m.window ? std::min(2 * m.window, staging_bytes / 4096) : first_window;
+    if (goes_on(m.position, position)) window = m.window ? std::min(2 * m.window, staging_bytes / 4096) : first_window;
   uint32_t n = 0;
   while (n + 1 < window && position + (n + 2) * uint64_t(4096) <= file_end_ && !cached(position + (n + 1) * 4096)) ++n;
   return n;

@@ -76,6 +76,7 @@ class dbPageCache {
   uint32_t take_frame();
   bool cached(uint32_t position);
   uint32_t clean_frame();
+  bool goes_on(uint32_t missed, uint32_t position);
   uint32_t pages_ahead(uint32_t position, uint32_t& window);
   bool read_ahead(uint32_t f, uint32_t ahead);
   void note_miss(uint32_t position, uint32_t window);
