@@ -8,7 +8,8 @@
 // layer writes a byte to VELKO_PRESENTED_FD then), beside Chromium from its spawn to the first
 // contentful paint of the same file (its lifecycle event, over the remote-debugging pipe, after
 // a blank page is sent to the file), both in an 800x600 window, on the hello page and the
-// generated one. Memory is the peak of the PSS summed over the process and all it starts,
+// generated one; and the runner alone on a page whose component takes 200 ms to render, to the
+// first frame that shows the component (VELKO_PRESENTED_PIXEL names a pixel it draws). Memory is the peak of the PSS summed over the process and all it starts,
 // sampled in a run of its own so that the sampling slows no timed run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -78,6 +79,24 @@ const page_file& hello_sized_file() {
 }
 const page_file& big_sized_file() {
   static const page_file f("generated-800x600.html", sized_800x600(generated_page("")));
+  return f;
+}
+
+// A component that spends 200 ms rendering a green box into the top left corner: a page with
+// it is whole once the box shows.
+const char* const slow_component =
+    "<reactor type=\"Slow\"></reactor><script>class Slow { render() {"
+    " const until = Date.now() + 200; while (Date.now() < until) {}"
+    " return <div style=\"position:absolute;left:0;top:0;width:40px;height:40px;background:#00c853\"/>; } }</script>";
+constexpr const char* component_pixel = "10,10,00C853";
+
+std::string with_slow_component(std::string text) {
+  text.insert(text.find("</body>"), slow_component);
+  return text;
+}
+
+const page_file& component_sized_file() {
+  static const page_file f("component-800x600.html", sized_800x600(with_slow_component(hello_page)));
   return f;
 }
 
@@ -205,8 +224,9 @@ void register_spawns() {
           ->Iterations(1);
 }
 
-// The runner to its first presented frame: a byte on the pipe named by VELKO_PRESENTED_FD.
-spawn_result velko_to_first_frame(const std::string& page, bool sample) {
+// The runner to its first presented frame, or to the first that shows the pixel when one is
+// given: a byte on the pipe named by VELKO_PRESENTED_FD.
+spawn_result velko_to_first_frame(const std::string& page, const char* pixel, bool sample) {
   int presented[2];
   if (pipe(presented) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -215,9 +235,11 @@ spawn_result velko_to_first_frame(const std::string& page, bool sample) {
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, presented[1], 3);
   setenv("VELKO_PRESENTED_FD", "3", 1);
+  if (pixel) setenv("VELKO_PRESENTED_PIXEL", pixel, 1);
   auto started = std::chrono::steady_clock::now();
   pid_t pid = spawn_in_own_group({VELKO_RUNNER, page}, &actions);
   unsetenv("VELKO_PRESENTED_FD");
+  unsetenv("VELKO_PRESENTED_PIXEL");
   posix_spawn_file_actions_destroy(&actions);
   close(presented[1]);
   spawn_result r;
@@ -264,29 +286,39 @@ spawn_result chromium_to_first_paint(const std::string& page, bool sample) {
 }
 
 // One process per iteration, timed by hand; then one more, sampled, for the peak memory.
-void BM_first_frame(benchmark::State& state, bool velko, const page_file& (*page)()) {
-  auto run = velko ? velko_to_first_frame : chromium_to_first_paint;
+void BM_first_frame(benchmark::State& state, bool velko, const page_file& (*page)(), const char* pixel) {
+  auto run = [&](bool sample) {
+    return velko ? velko_to_first_frame(page().path, pixel, sample) : chromium_to_first_paint(page().path, sample);
+  };
   for (auto _ : state) {
-    spawn_result r = run(page().path, false);
+    spawn_result r = run(false);
     if (!r.ok) {
       state.SkipWithError("no first frame came");
       return;
     }
     state.SetIterationTime(r.seconds);
   }
-  state.counters["peak_pss_MiB"] = double(run(page().path, true).peak_kb) / 1024;
+  state.counters["peak_pss_MiB"] = double(run(true).peak_kb) / 1024;
 }
 
 void register_first_frames() {
-  const std::pair<const char*, const page_file& (*)()> pages[] = {{"hello", hello_sized_file},
-                                                                  {"generated_310k", big_sized_file}};
-  for (const auto& [name, page] : pages)
-    for (bool velko : {true, false})
-      benchmark::RegisterBenchmark((std::string("BM_spawn_to_first_frame/") + name + (velko ? "/velko" : "/chromium")).c_str(),
-                                   BM_first_frame, velko, page)
+  struct first_frame_case {
+    const char* name;
+    const page_file& (*page)();
+    const char* pixel;   // the runner's frame that shows it; null: its first
+    bool with_chromium;  // Chromium has no components
+  } pages[] = {{"hello", hello_sized_file, nullptr, true},
+               {"generated_310k", big_sized_file, nullptr, true},
+               {"component_200ms", component_sized_file, component_pixel, false}};
+  for (const first_frame_case& p : pages)
+    for (bool velko : {true, false}) {
+      if (!velko && !p.with_chromium) continue;
+      benchmark::RegisterBenchmark((std::string("BM_spawn_to_first_frame/") + p.name + (velko ? "/velko" : "/chromium")).c_str(),
+                                   BM_first_frame, velko, p.page, p.pixel)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);
+    }
 }
 
 // The sample page laid out once in a 1920x1080 window, then painted whole each iteration.

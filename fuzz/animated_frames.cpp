@@ -58,10 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t op = in.next();
     if (op & 0x80) {
       img->seek_frame(op % 16, owner);
-    } else if (gool::animated_image::frame_cursor* c = img->cursor_of(owner)) {
+    } else if (gool::animated_image::frame_cursor* c = img->state_for(owner)) {
       img->step(*c);
     }
-    if (gool::animated_image::frame_cursor* c = img->cursor_of(owner))
+    if (gool::animated_image::frame_cursor* c = img->state_for(owner))
       if (c->canvas) check(*c->canvas, logical);
   }
   return 0;

@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (in.small(4)) {
       case 0: {
         tool::handle<html::transform_t> a = fuzz_transform(in), b = fuzz_transform(in);
-        gool::affine m;
+        gool::affine_matrix m;
         a->apply(v, nullptr, m);
         tool::handle<html::transform_t> c = a->make_default();
         c->interpolate(v, nullptr, *a, *b, fuzz_float(in));

@@ -20,10 +20,9 @@ icon_image read_entry(tool::bytes file, const uint8_t* entry) {
   image.colors = entry[2];
   image.planes = tool::load_le16(entry + 4);
   image.bit_count = tool::load_le16(entry + 6);
-  image.size = tool::load_le32(entry + 8);
   // The data range is cut to the file: a start past its end gives an empty image.
   size_t start = std::min<size_t>(tool::load_le32(entry + 12), file.length);
-  size_t end = std::min<size_t>(start + image.size, file.length);
+  size_t end = std::min<size_t>(start + tool::load_le32(entry + 8), file.length);
   image.data = tool::bytes(file.start + start, end - start);
   return image;
 }
@@ -44,8 +43,10 @@ std::vector<uint8_t> group_of(const std::vector<icon_image>& images) {
     group.insert(group.end(), {image.width, image.height, image.colors, 0});
     put16(group, image.planes);
     put16(group, image.bit_count);
-    put16(group, uint16_t(image.size));
-    put16(group, uint16_t(image.size >> 16));
+    // the size of the image as stored, which a damaged file's directory may overstate
+    auto size = uint32_t(image.data.length);
+    put16(group, uint16_t(size));
+    put16(group, uint16_t(size >> 16));
     put16(group, uint16_t(i + 1));
   }
   return group;

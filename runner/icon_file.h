@@ -24,8 +24,7 @@ struct icon_image {
   uint8_t colors = 0;
   uint16_t planes = 0;
   uint16_t bit_count = 0;
-  uint32_t size = 0;   // as the directory gives it
-  tool::bytes data;    // the image's bytes, cut to the file
+  tool::bytes data;  // the image's bytes, cut to the file
 };
 
 // The images of an icon file; nothing when its header is not an icon's, it has no image, or it

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
   trovex::debug_output_console console;
   const trovex_api& api = trovex::api();
   if (auto backend = trovex::graphics_backend_option(argc, argv)) api.set_engine_option(nullptr, 9, *backend);
-  api.set_engine_option(nullptr, 8, 15);  // every script feature
+  // Every script feature; the engine keeps files, sockets and processes from remote documents.
+  api.set_engine_option(nullptr, 8, 15);
   api.set_engine_option(nullptr, 11, 1);  // "uses-platform-themes" false
   bool debug = trovex::debug_requested(argc, argv);
   trovex::keep_arguments(argc, argv);

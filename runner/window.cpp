@@ -22,6 +22,11 @@ window::window(uint32_t flags) {
   window_ = api().create_window(flags, nullptr, delegate_proc, this, nullptr);
 }
 
+void window::discard() {
+  asset_release();  // the engine window's
+  asset_release();  // the handler's, which deletes it
+}
+
 void window::attach_callbacks() {
   if (!window_ || callbacks_attached_) return;
   callbacks_attached_ = true;
@@ -54,9 +59,15 @@ void window::show() {
     api().window_operation(window_, show_state, shown_normal, 0);
 }
 
+// A loop that ended with the window still there (the program asked to end from outside) takes
+// the window with it, so that the engine ends with nothing of it left.
 int32_t window::show_and_run() {
   if (!document_places_window()) show();
-  return api().application_operation(run_loop, 0, nullptr);
+  asset_add_ref();  // the object outlives a destruction of its window during the loop
+  int32_t code = api().application_operation(run_loop, 0, nullptr);
+  if (window_) api().window_operation(window_, show_state, 0, 1);
+  asset_release();
+  return code;
 }
 
 uint32_t window::on_load_data(trovex_load_data& record) { return serve_runner_url(record); }

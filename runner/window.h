@@ -19,8 +19,10 @@ public:
   // the message loop and answers its exit code. The object may be gone when it returns.
   int32_t show_and_run();
 
-  // The engine window; null once the engine has destroyed it.
+  // The engine window; null once the engine has destroyed it, or when it was never made.
   trovex_window hwnd() const { return window_; }
+  // Drops an object whose engine window was never made: both of its references.
+  void discard();
 
   uint32_t on_load_data(trovex_load_data& record);
   void on_engine_destroyed();

@@ -8,8 +8,8 @@ bash scripts/setup.sh
 # Peers of the page painting and hover benchmarks: headless Chromium (driven over its
 # remote-debugging pipe for hover) and wkhtmltoimage.
 bench_packages=(chromium-headless-shell wkhtmltopdf)
-# The X server in which the popup benchmark shows GTK 3's menus, its peer.
-bench_packages+=(xvfb)
+# (The X server in which the popup benchmark shows GTK 3's menus, its peer, is Xvfb, which
+# setting up installs.)
 # The spell checker's peer: Hunspell's own command.
 bench_packages+=(hunspell)
 bench_missing=()
@@ -30,7 +30,7 @@ fi
 # one of them runs.
 release=${RELEASE_DIR:-build/release}
 case " ${names[*]} " in
-  *" paint_pages "* | *" standalone_script "*)
+  *" paint_pages "* | *" standalone_script "* | *" regular_expressions "*)
     cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$release" --target velko
     ;;

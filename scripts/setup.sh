@@ -15,6 +15,9 @@ packages=(
   # client libraries and the font configuration's XML parser
   libx11-dev libxcb1-dev libxau-dev libxdmcp-dev libxrender-dev libxfixes-dev libexpat1-dev
   libsdl2-dev
+  # real windows without a desktop: the X server the clipboard test starts for itself (and the
+  # README's way to watch windows), and the desktop clipboard's other end in that test
+  xvfb xclip
   # style sheets: the CSS parser and selector engine the style sheet code is measured against,
   # and real sheets for fixtures, fuzz seeds and benchmarks
   libmodest-dev libjs-bootstrap5 libjs-bootstrap4 libjs-jquery-ui node-normalize.css fonts-font-awesome

@@ -3,6 +3,8 @@
 # functions: those that velko runs for a standalone script (demo/script-sample/run.js), then
 # those it runs further for the sample application's window (demo/sample/main.htm) up to its
 # close, each list sorted by name (so that writing it again changes only the names that moved).
+# Names are written without the suffix of a file-local function that link-time optimisation made
+# visible to other units (".llvm.<hash>", which changes with the unit): the link resolves them.
 # Stale names are only left out of the order, so the file needs writing again only when much of
 # the start has moved.
 set -euo pipefail
@@ -39,6 +41,7 @@ awk -v program="$velko" '
   /^fn=/ {
     name = named($0, functions)
     sub(/\047[0-9]+$/, "", name)
+    sub(/\.llvm\.[0-9]+$/, "", name)
     if (object == program && name !~ /^0x|[ (]/ && !(name in seen)) { seen[name] = 1; print (FILENAME == "script.out" ? 1 : 2) "\t" name }
   }' script.out window.out | LC_ALL=C sort -k1,1 -k2,2 | cut -f2 >"$root/runner/startup_order.txt"
 echo "wrote $(wc -l <"$root/runner/startup_order.txt") functions to runner/startup_order.txt"

@@ -42,7 +42,7 @@ tool::handle<image> animated_image::first_frame() {
   return frames_[0].bmp;
 }
 
-animated_image::frame_cursor* animated_image::cursor_of(const void* owner) {
+animated_image::frame_cursor* animated_image::state_for(const void* owner) {
   for (size_t i = cursors_.length(); i-- > 0;)
     if (cursors_[i]->owner == owner) return cursors_[i].get();
   std::unique_ptr<frame_cursor> fresh(new (std::nothrow) frame_cursor);
@@ -102,7 +102,7 @@ uint32_t animated_image::step_frame(const void* owner) {
   if (frames_.is_empty()) return 0;
   bool playing = false;
   for (const std::unique_ptr<frame_cursor>& c : cursors_) playing = playing || c->owner == owner;
-  frame_cursor* c = cursor_of(owner);
+  frame_cursor* c = state_for(owner);
   if (!c) return 0;
   if (playing) step(*c);
   if (c->index < 0 || c->index >= int(frames_.length())) return 0;
@@ -132,14 +132,14 @@ void animated_image::drop_caches() {
 }
 
 bool animated_image::seek_frame(int index, const void* owner) {
-  frame_cursor* c = cursor_of(owner);
+  frame_cursor* c = state_for(owner);
   if (!c) return false;
   for (size_t tries = 0; c->index != index && tries < frames_.length(); ++tries) step(*c);
   return bool(c->canvas);
 }
 
 tool::handle<bitmap> animated_image::get_current_frame(const void* owner) {
-  frame_cursor* c = cursor_of(owner);
+  frame_cursor* c = state_for(owner);
   return c ? c->canvas : nullptr;
 }
 

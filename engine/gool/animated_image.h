@@ -57,7 +57,7 @@ public:
 
   // The owner's cursor, made (and stepped onto frame 0) on first use; null when memory runs
   // out. It stays where it is, whatever other owners are added, until the image goes.
-  frame_cursor* cursor_of(const void* owner);
+  frame_cursor* state_for(const void* owner);
   // Moves the cursor to the next frame and composes it on the cursor's canvas.
   void step(frame_cursor& cursor);
   // Playing for one owner (a view): shows the next frame, or the first one when the owner has

@@ -27,7 +27,7 @@ uint32_t hash_stops(tool::slice<color_stop> stops) {
   return h;
 }
 
-bool same_transform(const affine& a, const affine& b) {
+bool same_transform(const affine_matrix& a, const affine_matrix& b) {
   const float x[6] = {a.m11, a.m12, a.m21, a.m22, a.dx, a.dy};
   const float y[6] = {b.m11, b.m12, b.m21, b.m22, b.dx, b.dy};
   for (int i = 0; i < 6; ++i)

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "gool/affine.h"
+#include "gool/affine_matrix.h"
 #include "gool/color.h"
 #include "gool/color_stop.h"
 #include "gool/geom.h"
@@ -23,8 +23,8 @@ public:
   virtual uint32_t get_hash() = 0;
   virtual void apply_as_fill(graphics* g) = 0;
   virtual void apply_as_stroke(graphics* g) = 0;
-  virtual affine get_transform() const = 0;
-  virtual void set_transform(const affine& m) = 0;
+  virtual affine_matrix get_transform() const = 0;
+  virtual void set_transform(const affine_matrix& m) = 0;
   virtual bool is_gradient() const = 0;
   virtual bool equals(const brush* other) const = 0;
 };
@@ -39,8 +39,8 @@ public:
   uint32_t get_hash() override { return uint32_t(solid) + packed_from_argb(color_); }
   void apply_as_fill(graphics* g) override;
   void apply_as_stroke(graphics* g) override;
-  affine get_transform() const override { return {}; }
-  void set_transform(const affine&) override {}
+  affine_matrix get_transform() const override { return {}; }
+  void set_transform(const affine_matrix&) override {}
   bool is_gradient() const override { return false; }
   bool equals(const brush* other) const override {
     return other && other->get_type() == solid && static_cast<const solid_brush*>(other)->color_ == color_;
@@ -61,8 +61,8 @@ public:
   uint32_t get_hash() override;
   void apply_as_fill(graphics* g) override;
   void apply_as_stroke(graphics* g) override;
-  affine get_transform() const override { return transform_; }
-  void set_transform(const affine& m) override { transform_ = m; }
+  affine_matrix get_transform() const override { return transform_; }
+  void set_transform(const affine_matrix& m) override { transform_ = m; }
   bool is_gradient() const override { return true; }
   bool equals(const brush* other) const override;
 
@@ -74,7 +74,7 @@ protected:
   virtual tool::slice<float> geometry() const = 0;
 
 private:
-  affine transform_;
+  affine_matrix transform_;
   tool::array<color_stop> stops_;
   int64_t hash_ = -1;
 };

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "gool/affine.h"
+#include "gool/affine_matrix.h"
 #include "gool/color.h"
 #include "gool/geom.h"
 #include "tool/handle_word.h"
@@ -181,9 +181,9 @@ public:
   virtual void draw_path(path* p, bool fill, bool stroke) = 0;
   virtual void draw_image_part_f(image* img, const rectf& destination, const rectf& source, uint8_t opacity = 255) = 0;
 
-  virtual affine get_transform() const = 0;
-  virtual void multiply_transform(const affine& m) = 0;
-  virtual void set_transform(const affine& m) = 0;
+  virtual affine_matrix get_transform() const = 0;
+  virtual void multiply_transform(const affine_matrix& m) = 0;
+  virtual void set_transform(const affine_matrix& m) = 0;
   virtual void translate(pointf by) = 0;
   virtual void rotate(float radians, pointf origin) = 0;
   virtual void scale(sizef by, pointf origin) = 0;

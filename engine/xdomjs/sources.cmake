@@ -72,6 +72,12 @@ endfunction()
 file(STRINGS ${quickjs_additions_dir}/sanitizer-exceptions quickjs_sanitizer_exceptions REGEX "^[a-z]")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${quickjs_additions_dir}/sanitizer-exceptions)
 velko_quickjs_library(velko_quickjs)
+# The regular-expression matcher is compiled as QuickJS's own build compiles it, at -O2 and
+# outside the link-time optimisation (whose code generation runs at the link's -O3), and starts
+# on a 64-byte boundary: its backtracking loop ran 3 to 5 % slower re-optimised at the link, and
+# by up to 15 % more when the layout moved its start by 16 bytes.
+set_source_files_properties(${quickjs_dir}/libregexp.c TARGET_DIRECTORY velko_quickjs PROPERTIES
+  COMPILE_OPTIONS "$<$<CONFIG:Release>:-fno-lto;-O2;-falign-functions=64>")
 target_link_libraries(velko_engine PUBLIC velko_quickjs)
 # In the test configuration the engine's copy is compiled without the sanitizers' checks: it is
 # not our code, its checked interpreter took half of a script test's time, and the sanitizers'

@@ -5,9 +5,9 @@
 // the keys did to them, the emoji come out in colour, the SVG badge shows its gradient, the
 // reactor element's component shows its list and re-renders as its signal changes, the text
 // area's one misspelled word is underlined, an input method's composition shows underlined in
-// the field clicked and a line typed into the form's next field shows with the caret after it.
-// Then
-// the standalone sample script prints through the console, counts its runs in the folder (the
+// the field clicked and a line typed into the form's next field shows with the caret after it;
+// Enter moves the line into a list and the failing listener is reported. Then the standalone
+// sample script prints through the console, counts its runs in the folder (the
 // second run prints one more) and ends with the code it quits with.
 // usage: node sample_run.mjs <velko> <velko-pack> <demo folder>
 import { spawnSync } from "node:child_process";
@@ -71,7 +71,7 @@ try {
     VELKO_INPUT: join(demo, "sample-steps.txt"), LC_ALL: "C.UTF-8", LANG: "C.UTF-8",
   });
   if (sample.status !== 0) failures.push(`velko-sample ended with ${ended(sample)}: ${sample.stderr}`);
-  const steps = ["loaded", "hover", "click", "tab", "wheel", "timers", "field", "compose", "typed"];
+  const steps = ["loaded", "hover", "click", "tab", "wheel", "timers", "field", "compose", "typed", "entered"];
   const paths = [...steps.map((s) => `velko-${s}.png`), "velko-window-1.png"].map((n) => join(folder, n));
   const missing = paths.filter((p) => !existsSync(p));
   if (missing.length) failures.push(`images not written: ${missing.join(" ")}`);
@@ -145,6 +145,14 @@ try {
     const before = typed(images.compose), after = typed(images.typed);
     if (!(before.dark < 5 && after.dark > 100 && after.caret >= 12))
       failures.push(`the typed line shows no text and caret: ${before.dark} then ${after.dark} dark pixels, a last column of ${after.caret}`);
+    // Enter moved the line out of the field, whose listener failed that once and was reported
+    // with its place in the page.
+    const entered = typed(images.entered);
+    if (!(entered.dark < after.dark / 4))
+      failures.push(`Enter left the typed line in its field: ${entered.dark} dark pixels, ${after.dark} before`);
+    const report = (sample.stdout ?? "") + (sample.stderr ?? "");
+    if (!report.includes("a listener that fails once is reported and heard again") || !/main\.htm[:(]\d+/.test(report))
+      failures.push(`the failing listener was not reported with its place: ${report}`);
     // The badge's gradient runs from orange on the left to blue on the right.
     const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);
     if (!(lr > lb + 40 && rb > rr + 40)) failures.push("the badge shows no orange-to-blue gradient");

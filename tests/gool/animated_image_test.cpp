@@ -37,15 +37,15 @@ TEST(AnimatedImage, NewCursorShowsTheFirstFrameAndStepsWrap) {
   tool::handle<bitmap> c = a->get_current_frame(&owner_a);
   ASSERT_TRUE(c);
   EXPECT_EQ(picture(*c), (std::vector<std::string>{"RR"}));
-  animated_image::frame_cursor* cur = a->cursor_of(&owner_a);
+  animated_image::frame_cursor* cur = a->state_for(&owner_a);
   a->step(*cur);
   EXPECT_EQ(picture(*cur->canvas), (std::vector<std::string>{"RG"}));
   a->step(*cur);
   EXPECT_EQ(cur->index, 0);
   EXPECT_EQ(picture(*cur->canvas), (std::vector<std::string>{"RR"}));
   // Another owner has its own cursor and canvas.
-  EXPECT_EQ(a->cursor_of(&owner_b)->index, 0);
-  EXPECT_NE(a->cursor_of(&owner_b)->canvas, cur->canvas);
+  EXPECT_EQ(a->state_for(&owner_b)->index, 0);
+  EXPECT_NE(a->state_for(&owner_b)->canvas, cur->canvas);
 }
 
 TEST(AnimatedImage, DisposalToTransparentClearsThePreviousFrameOnly) {
@@ -54,14 +54,14 @@ TEST(AnimatedImage, DisposalToTransparentClearsThePreviousFrameOnly) {
   a->add_frame(solid_bitmap(1, 1, 0xFF00FF00).ptr(), 10, 1, {1, 1}, 1);
   a->add_frame(solid_bitmap(1, 1, 0xFF0000FF).ptr(), 10, 2, {0, 0}, 1);
   ASSERT_TRUE(a->seek_frame(2, &owner_a));
-  EXPECT_EQ(picture(*a->cursor_of(&owner_a)->canvas), (std::vector<std::string>{"BRR", "R.R"}));
+  EXPECT_EQ(picture(*a->state_for(&owner_a)->canvas), (std::vector<std::string>{"BRR", "R.R"}));
 }
 
 TEST(AnimatedImage, DisposalToTransparentIsOneChangeOfTheCanvas) {
   tool::handle<animated_image> a(new animated_image(size{3, 3}));
   a->add_frame(solid_bitmap(3, 3, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
   a->add_frame(solid_bitmap(1, 1, 0xFF00FF00).ptr(), 10, 2, {0, 0}, 1);
-  animated_image::frame_cursor* c = a->cursor_of(&owner_a);
+  animated_image::frame_cursor* c = a->state_for(&owner_a);
   uint32_t before = c->canvas->get_generation();
   a->step(*c);
   EXPECT_EQ(c->canvas->get_generation() - before, 2u) << "the clear and the frame";
@@ -75,9 +75,9 @@ TEST(AnimatedImage, RestoreBringsBackTheCanvasUnderTheFrame) {
   a->add_frame(solid_bitmap(2, 1, 0xFF00FF00).ptr(), 10, 1, {1, 1}, 1);
   a->add_frame(solid_bitmap(1, 1, 0xFF0000FF).ptr(), 10, 3, {0, 0}, 0);
   ASSERT_TRUE(a->seek_frame(1, &owner_a));
-  EXPECT_EQ(picture(*a->cursor_of(&owner_a)->canvas), (std::vector<std::string>{"RRR", "RGG"}));
+  EXPECT_EQ(picture(*a->state_for(&owner_a)->canvas), (std::vector<std::string>{"RRR", "RGG"}));
   ASSERT_TRUE(a->seek_frame(2, &owner_a));
-  EXPECT_EQ(picture(*a->cursor_of(&owner_a)->canvas), (std::vector<std::string>{"BRR", "RRR"}));
+  EXPECT_EQ(picture(*a->state_for(&owner_a)->canvas), (std::vector<std::string>{"BRR", "RRR"}));
   EXPECT_EQ(a->frames()[1].restored, 1);
 }
 
@@ -86,7 +86,7 @@ TEST(AnimatedImage, RestoreAfterTheFirstFrameGivesBackTheEmptyCanvas) {
   a->add_frame(solid_bitmap(1, 1, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
   a->add_frame(solid_bitmap(1, 1, 0xFF00FF00).ptr(), 10, 3, {1, 0}, 0);
   ASSERT_TRUE(a->seek_frame(1, &owner_a));
-  EXPECT_EQ(picture(*a->cursor_of(&owner_a)->canvas), (std::vector<std::string>{".G"}));
+  EXPECT_EQ(picture(*a->state_for(&owner_a)->canvas), (std::vector<std::string>{".G"}));
 }
 
 TEST(AnimatedImage, FramesAtTheEndsOfTheCoordinateRangeLeaveTheCanvasAlone) {
@@ -100,7 +100,7 @@ TEST(AnimatedImage, FramesAtTheEndsOfTheCoordinateRangeLeaveTheCanvasAlone) {
     a->add_frame(solid_bitmap(3, 2, 0xFF00FF00).ptr(), 10, disposal, at, disposal == 2 ? 1 : 0);
     disposal = disposal == 2 ? 3 : 2;
   }
-  animated_image::frame_cursor* c = a->cursor_of(&owner_a);
+  animated_image::frame_cursor* c = a->state_for(&owner_a);
   for (size_t i = 0; i < std::size(far); ++i) {
     SCOPED_TRACE(i);
     a->step(*c);
@@ -112,10 +112,10 @@ TEST(AnimatedImage, ACursorStaysPutWhileOtherOwnersAreAdded) {
   tool::handle<animated_image> a(new animated_image(size{1, 1}));
   a->add_frame(solid_bitmap(1, 1, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
   a->add_frame(solid_bitmap(1, 1, 0xFF00FF00).ptr(), 10, 1, {0, 0}, 1);
-  animated_image::frame_cursor* first = a->cursor_of(&owner_a);
+  animated_image::frame_cursor* first = a->state_for(&owner_a);
   int others[20];
-  for (int& o : others) ASSERT_TRUE(a->cursor_of(&o));
-  EXPECT_EQ(a->cursor_of(&owner_a), first);
+  for (int& o : others) ASSERT_TRUE(a->state_for(&o));
+  EXPECT_EQ(a->state_for(&owner_a), first);
   a->step(*first);
   EXPECT_EQ(first->index, 1);
   EXPECT_EQ(picture(*first->canvas), (std::vector<std::string>{"G"}));
@@ -126,7 +126,7 @@ TEST(AnimatedImage, BlendedFramesComposePremultiplied) {
   a->add_frame(solid_bitmap(1, 1, 0xFFFFFFFF).ptr(), 10, 0, {0, 0}, 1);
   a->add_frame(solid_bitmap(1, 1, 0x80FF0000).ptr(), 10, 1, {0, 0}, 0);
   ASSERT_TRUE(a->seek_frame(1, &owner_a));
-  EXPECT_EQ(a->cursor_of(&owner_a)->canvas->pixels()[0], 0xFFFF7F7Fu);
+  EXPECT_EQ(a->state_for(&owner_a)->canvas->pixels()[0], 0xFFFF7F7Fu);
 }
 
 TEST(AnimatedImage, AnimatingAndFirstFrame) {
@@ -139,7 +139,7 @@ TEST(AnimatedImage, AnimatingAndFirstFrame) {
   EXPECT_FALSE(a->is_animating(&owner_a));
   a->add_frame(solid_bitmap(1, 1, 0xFF00FF00).ptr(), 10, 0, {0, 0}, 1);
   EXPECT_TRUE(a->is_animating(&owner_a));
-  a->cursor_of(&owner_a)->completed_loops = 2;
+  a->state_for(&owner_a)->completed_loops = 2;
   EXPECT_FALSE(a->is_animating(&owner_a));
   a->set_loop_count(0);
   EXPECT_TRUE(a->is_animating(&owner_a));
@@ -167,17 +167,17 @@ TEST(AnimatedImagePlaying, StepFrameShowsTheFirstFrameFirstAndClampsDelays) {
   }
   // A zero delay is the shortest one; an unset one (-1 hundredths) the longest.
   EXPECT_EQ(a->step_frame(&view_a), 1u);
-  EXPECT_EQ(a->cursor_of(&view_a)->index, 0);
+  EXPECT_EQ(a->state_for(&view_a)->index, 0);
   EXPECT_EQ(a->step_frame(&view_a), 250u);
   EXPECT_EQ(a->step_frame(&view_a), animated_image::longest_frame_delay);
   EXPECT_EQ(a->step_frame(&view_a), 1u) << "wraps to the first frame";
   EXPECT_EQ(a->step_frame(&view_b), 1u);
-  EXPECT_EQ(a->cursor_of(&view_b)->index, 0);
-  EXPECT_EQ(a->cursor_of(&view_a)->index, 0);
+  EXPECT_EQ(a->state_for(&view_b)->index, 0);
+  EXPECT_EQ(a->state_for(&view_a)->index, 0);
   a->step_frame(&view_a);
   a->drop_state(&view_a);
-  EXPECT_EQ(a->cursor_of(&view_a)->index, 0) << "a fresh cursor after dropping";
-  EXPECT_EQ(a->cursor_of(&view_b)->index, 0);
+  EXPECT_EQ(a->state_for(&view_a)->index, 0) << "a fresh cursor after dropping";
+  EXPECT_EQ(a->state_for(&view_b)->index, 0);
 }
 
 }  // namespace

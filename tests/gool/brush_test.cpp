@@ -12,7 +12,7 @@ namespace {
 
 constexpr float unset = std::numeric_limits<float>::infinity();
 
-tool::handle<linear_brush> make_linear(pointf a, pointf b, std::initializer_list<color_stop> stops, affine m = {}) {
+tool::handle<linear_brush> make_linear(pointf a, pointf b, std::initializer_list<color_stop> stops, affine_matrix m = {}) {
   tool::handle<linear_brush> br = new linear_brush(a, b);
   for (const color_stop& s : stops) br->stops().push(s);
   br->set_transform(m);
@@ -80,7 +80,7 @@ TEST(GradientBrush, TypeIdentityAndSurfaceCalls) {
   EXPECT_TRUE(linear->is_gradient());
   EXPECT_EQ(linear->get_type_name(), tool::chars("[native x-object]"));
   EXPECT_EQ(linear->get_type_id(), radial->get_type_id());
-  EXPECT_EQ(linear->get_transform(), affine{});
+  EXPECT_EQ(linear->get_transform(), affine_matrix{});
 
   testing::recording_graphics g;
   linear->apply_as_fill(&g);
@@ -110,7 +110,7 @@ TEST(SolidBrush, EqualColoursAreEqualBrushesThatHashAlike) {
   EXPECT_FALSE(linear->equals(a.ptr()));
   EXPECT_EQ(a->get_type(), brush::solid);
   EXPECT_FALSE(a->is_gradient());
-  EXPECT_EQ(a->get_transform(), affine{});
+  EXPECT_EQ(a->get_transform(), affine_matrix{});
 }
 
 }  // namespace

@@ -147,6 +147,23 @@ TEST_F(AssembleExe, PackagedProgramFindsItsIcon) {
   EXPECT_EQ(lines[4], "error 1814");
 }
 
+// An image that the icon file's end cuts is stored cut, and its group entry gives the size stored.
+TEST_F(AssembleExe, TheIconGroupGivesEachImagesStoredSize) {
+  std::filesystem::copy_file(winapi_test::built_program("resource-probe"), path("probe"));
+  std::vector<uint8_t> icon = pack_test::make_icon_file({"first", "second!"});
+  icon.resize(icon.size() - 3);
+  write_whole_file(path("cut.ico"), icon);
+  ASSERT_EQ(assemble("probe", "app", options_of({{u"icofile", text(path("cut.ico").u16string())}})), trovex::assembled);
+  std::vector<std::string> lines = winapi_test::probe_resources(path("app"), {{"14", "107"}, {"3", "1"}, {"3", "2"}});
+  ASSERT_EQ(lines.size(), 3u);
+  std::string group = lines[0].substr(lines[0].find(' ', 5) + 1);
+  const char* sizes[] = {"05000000", "04000000"};  // "first", then "seco" of "second!"
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(group.substr(12 + 28 * i + 16, 8), sizes[i]) << "entry " << i;
+    EXPECT_EQ(lines[1 + i].substr(0, 7), std::string("size ") + sizes[i][1] + " ") << lines[1 + i];
+  }
+}
+
 TEST_F(AssembleExe, VersionTextsChangeInPlace) {
   write_whole_file(path("versioned"),
                    pack_test::program_with_version(u"040004b0", {{u"ProductName", u"Sample"},

@@ -107,6 +107,19 @@ TEST(RunnerDiscovery, AboutPageWhenNoArgumentQualifies) {
   for (const discovery_case& c : cases) run_case(c);
 }
 
+// Documents and scripts named that do not exist are told on the console; switches are not.
+TEST(RunnerDiscovery, TheAboutPageNamesTheFilesNotFound) {
+  app_folder folder;
+  runner_test::run_result r = folder.run(folder.program(), {"missing.htm", "--debug", "gone.js"});
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  for (const char* name : {"missing.htm", "gone.js"}) {
+    std::string told = "warning: the file " + (folder.path() / name).string() + " was not found\n";
+    EXPECT_NE(r.output.find(told), std::string::npos) << name << "\n" << r.output;
+  }
+  EXPECT_EQ(r.output.find("--debug"), std::string::npos) << r.output;
+  EXPECT_NE(first_window_image(folder).first, 0u) << "the about page is shown";
+}
+
 // A root "window-state" is the document's to apply: maximized stays maximized, where the
 // runner's own showing would have put the window back in its normal place and size; hidden
 // stays hidden, and the headless run, having nothing to show, closes it and ends.

@@ -38,7 +38,7 @@ std::vector<std::string> child_environment(const std::vector<std::pair<std::stri
   return lines;
 }
 
-std::string read_until_exit(int fd, pid_t pid, int& status) {
+std::string read_until_exit(int fd, pid_t pid, int& status, const app_folder::output_watch& watch) {
   std::string output;
   auto until = std::chrono::steady_clock::now() + deadline;
   char buffer[4096];
@@ -52,6 +52,7 @@ std::string read_until_exit(int fd, pid_t pid, int& status) {
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n <= 0) break;
     output.append(buffer, size_t(n));
+    if (watch) watch(pid, output);
   }
   waitpid(pid, &status, 0);
   return output;
@@ -94,7 +95,8 @@ fs::path app_folder::program_with_archive(const fs::path& packed) const {
 }
 
 run_result app_folder::run(const fs::path& program, const std::vector<std::string>& arguments,
-                           const std::vector<std::pair<std::string, std::string>>& environment) const {
+                           const std::vector<std::pair<std::string, std::string>>& environment,
+                           const output_watch& watch) const {
   std::vector<std::string> words{program.string()};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -119,7 +121,7 @@ run_result app_folder::run(const fs::path& program, const std::vector<std::strin
   close(pipe_fds[1]);
   if (spawned == 0) {
     int status = 0;
-    result.output = read_until_exit(pipe_fds[0], pid, status);
+    result.output = read_until_exit(pipe_fds[0], pid, status, watch);
     if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
   }
   close(pipe_fds[0]);

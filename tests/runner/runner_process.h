@@ -2,7 +2,10 @@
 // and exit code; application archives written by qar-pack, appended to a copy of the program.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,9 +32,12 @@ public:
   std::filesystem::path program() const;
   std::filesystem::path program_with_archive(const std::filesystem::path& packed) const;
   std::filesystem::path program_with_bytes(const std::string& appended) const;
-  // Runs the program in the folder with the arguments and extra environment variables.
+  // Runs the program in the folder with the arguments and extra environment variables; `watch`
+  // is called with the program's process number and its whole output so far whenever more comes.
+  using output_watch = std::function<void(pid_t, const std::string&)>;
   run_result run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                 const std::vector<std::pair<std::string, std::string>>& environment = {}) const;
+                 const std::vector<std::pair<std::string, std::string>>& environment = {},
+                 const output_watch& watch = {}) const;
 
 private:
   std::filesystem::path path_;

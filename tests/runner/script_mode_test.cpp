@@ -59,6 +59,36 @@ TEST(RunnerScriptMode, ErrorsPrintSeverityAndSourcePrefixesOnTheConsole) {
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "conout$")) << "the console is the process's own output";
 }
 
+// Lines buffered in blocks arrive whole and in order when the script ends.
+TEST(RunnerScriptMode, ManyConsoleLinesArriveWholeAndInOrder) {
+  app_folder folder;
+  folder.write("run.js", "for (let i = 0; i < 3000; ++i) console.log('line ' + i);\n");
+  runner_test::run_result r = folder.run(folder.program(), {"run.js"});
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) expected += "info:script: line " + std::to_string(i) + "\n";
+  EXPECT_NE(r.output.find(expected), std::string::npos) << r.output.substr(0, 2000);
+}
+
+// The console's lines are buffered, and written out before the message loop waits: a script
+// whose loop waits for a file that the test writes only once it has read the line ends by itself.
+TEST(RunnerScriptMode, ConsoleLinesReachAPipeBeforeTheLoopWaits) {
+  app_folder folder;
+  folder.write("run.js",
+               "console.log('waiting');\n"
+               "function poll() { import('./go.js').catch(() => Promise.resolve().then(poll)); }\n"
+               "poll();\n"
+               "application.run();\n");
+  bool written = false;
+  runner_test::run_result r = folder.run(folder.program(), {"run.js"}, {}, [&](pid_t, const std::string& output) {
+    if (written || output.find("info:script: waiting\n") == std::string::npos) return;
+    folder.write("go.js", "application.quit(4);\n");
+    written = true;
+  });
+  EXPECT_TRUE(written) << r.output;
+  EXPECT_EQ(r.exit_code, 4) << r.output;
+}
+
 // A standalone script starts with the system's own libraries and ICU's data alone: every other
 // library is linked from its archive or opened by the first run that needs it. The loader lists
 // each object it loads ("file=NAME [N];"), dynamically loaded ones too.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 
 namespace test_support {
@@ -29,6 +30,21 @@ run_times least_until_held(Small small, Large large, Holds holds, int most = 3) 
     t.large = std::min(t.large, large());
   }
   return t;
+}
+
+// The same for three runs of one piece of work at sizes each twice the one before: holds(times)
+// is asked of the least time of each so far, and each is measured again only while it fails.
+// grows_linearly is the usual bound: work linear in the size doubles its time at each step, work
+// growing with the square quadruples it; slack absorbs what timer and cache add to short runs.
+template <class Run, class Holds>
+std::array<double, 3> least_times_until_held(Run run_at, std::array<int, 3> sizes, Holds holds, int most = 3) {
+  std::array<double, 3> t{run_at(sizes[0]), run_at(sizes[1]), run_at(sizes[2])};
+  for (int round = 1; round < most && !holds(t); ++round)
+    for (size_t i = 0; i < t.size(); ++i) t[i] = std::min(t[i], run_at(sizes[i]));
+  return t;
+}
+inline bool grows_linearly(const std::array<double, 3>& t, double slack = 0.01) {
+  return t[1] < 3 * t[0] + slack && t[2] < 3 * t[1] + slack;
 }
 
 }  // namespace test_support

@@ -26,6 +26,7 @@
 #include "user/animation_records.h"
 #include "message/pointer_input.h"
 #include "user/cursor_position.h"
+#include "user/ending_signals.h"
 #include "user/message_boxes.h"
 #include "user/monitors.h"
 #include "user/nonclient_metrics.h"
@@ -63,6 +64,12 @@ const bool accessibility_bridge_off = [] {
 // Tests drive their windows themselves: no headless run closes them.
 const bool headless_runs_off = [] {
   winapi::display::disable_headless_runs();
+  return true;
+}();
+
+// Tests end the way the signals end a program: no window is asked to close.
+const bool ending_signals_off = [] {
+  winapi::user::leave_ending_signals_alone();
   return true;
 }();
 

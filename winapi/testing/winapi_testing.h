@@ -156,7 +156,8 @@ void mouse_button(UINT button, bool down, POINT screen);
 // Down and up at a point.
 void click(POINT screen, UINT button = VK_LBUTTON);
 // A contact of a touch screen (PT_TOUCH) or touchpad (PT_TOUCHPAD): it goes down at a point,
-// moves, and goes up; its window (the one under it at the down) gets the pointer messages.
+// moves, and goes up; its window (the one under it at the down) gets the pointer messages, and
+// the mouse made of a touch screen's primary contact when it leaves them to DefWindowProc.
 enum class contact { down, moves, up };
 void touch(UINT32 id, POINT screen, contact what, POINTER_INPUT_TYPE type = PT_TOUCH);
 // The wheel at a point: WHEEL_DELTA per notch, positive away from the user (or to the right).
@@ -271,7 +272,8 @@ bool push_native_focus(HWND hwnd);
 // composition) and its committed text, as SDL reports them.
 bool push_native_editing(HWND hwnd, const std::string& utf8, int start, int length);
 bool push_native_text(HWND hwnd, const std::string& utf8);
-// A finger of a touch screen on the native window (its number, a point in the native window).
+// A finger of a touch screen on the native window (its number, a point in the native window),
+// with the mouse events SDL adds to a finger.
 bool push_native_finger(HWND hwnd, int finger, POINT at, contact what);
 // With the sdl display: the desktop clipboard's text, and another program setting it.
 std::string desktop_clipboard_text();

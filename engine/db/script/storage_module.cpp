@@ -1,11 +1,10 @@
 // The "@storage" module and its "Storage" class: open, root, commit, close and registerClass.
-// Opening follows the script file-access switch (bit 1 of the script features option), as other
-// file access from scripts does.
+// Opening follows the script file-access feature, as other file access from scripts does;
+// contexts of remote documents get no module.
 #include "db/script/storage_module.h"
 
 #include <mutex>
 
-#include "api/engine_options.h"
 #include "db/script/index_class.h"
 #include "db/script/persistent_objects.h"
 #include "db/script/script_class.h"
@@ -15,8 +14,6 @@
 
 namespace db::script {
 namespace {
-
-constexpr uint64_t file_access_feature = 1;
 
 JSClassID storage_class_id;
 
@@ -109,12 +106,8 @@ const JSCFunctionListEntry storage_members[] = {
     qjs::entry::getter_setter("root", get_root, set_root),
 };
 
-bool file_access_allowed() {
-  return (engine_api::get_engine_option(engine_api::option::script_features) & file_access_feature) != 0;
-}
-
 JSValue open(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
-  if (!file_access_allowed()) return JS_ThrowTypeError(ctx, "file access is not allowed");
+  if (!qjs::xcontext(ctx).is_feature_enabled(html::script_feature::file_access)) return JS_ThrowTypeError(ctx, "file access is not allowed");
   const char* path = JS_ToCString(ctx, argv[0]);
   if (!path) return JS_EXCEPTION;
   bool read_write = argc < 2 || JS_IsUndefined(argv[1]) || JS_ToBool(ctx, argv[1]);
@@ -155,16 +148,10 @@ void register_storage_class(JSContext* ctx) {
                         int(std::size(storage_members)));
 }
 
-bool of_remote_document(JSContext* ctx) {
-  qjs::context* owner = qjs::context::of(ctx);
-  html::document* d = owner ? owner->get_document() : nullptr;
-  return d && d->is_remote();
-}
-
 }  // namespace
 
 void register_storage_module(JSContext* ctx) {
-  if (of_remote_document(ctx)) return;
+  if (qjs::xcontext(ctx).is_remote_origin()) return;
   learn_object_classes(ctx);
   register_storage_class(ctx);
   register_index_classes(ctx);

@@ -44,9 +44,15 @@ public:
   tool::handle<ctl> create(element*) override { return new Control(name); }
 };
 
+// Registers a new factory of that class, made for the name, under the name.
+template <class Factory>
+void register_factory_of(const char* name) {
+  register_ctl_factory(tool::chars(name), new Factory(tool::chars(name)));
+}
+
 template <class Control>
 void register_named_factory(const char* name) {
-  register_ctl_factory(tool::chars(name), new named_ctl_factory<Control>(tool::chars(name)));
+  register_factory_of<named_ctl_factory<Control>>(name);
 }
 
 // A family of controls registers by name: each row names a control and the maker of its factory.

@@ -1,7 +1,6 @@
 // The factories of the plain-text editors, one per built-in name.
 #include <iterator>
 
-#include "html/behaviors/ctl_factory.h"
 #include "html/behaviors/text_editors.h"
 
 namespace html::behavior {
@@ -9,9 +8,9 @@ namespace html::behavior {
 namespace {
 
 constexpr factory_row text_factory_rows[] = {
-    {"textarea", register_named_factory<textarea_ctl>},
-    {"edit", register_named_factory<edit_ctl>},
-    {"password", register_named_factory<password_ctl>},
+    {"textarea", register_factory_of<textarea_ctl_factory>},
+    {"edit", register_factory_of<edit_ctl_factory>},
+    {"password", register_factory_of<password_ctl_factory>},
 };
 
 }  // namespace

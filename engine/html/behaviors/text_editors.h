@@ -8,6 +8,7 @@
 
 #include "html/behaviors/char_filter.h"
 #include "html/behaviors/ctl.h"
+#include "html/behaviors/ctl_factory.h"
 #include "html/layout/selection_ctx.h"
 #include "tool/text/spell_checker.h"
 
@@ -285,6 +286,10 @@ protected:
   void store_replace(int start, int end, tool::wchars text) override;
   tool::array<char16_t> real_;
 };
+
+using textarea_ctl_factory = named_ctl_factory<textarea_ctl>;
+using edit_ctl_factory = named_ctl_factory<edit_ctl>;
+using password_ctl_factory = named_ctl_factory<password_ctl>;
 
 // The maker of the rows "textarea", "edit" and "password".
 void register_text_behaviors(const char* name);

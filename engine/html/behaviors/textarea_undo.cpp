@@ -99,7 +99,7 @@ bool textarea_ctl::cut(view* v) {
 
 bool textarea_ctl::paste(view* v) {
   tool::ustring text;
-  if (!clipboard::get_text(text) || !editable()) return false;
+  if (!clipboard::may_read(v, element_) || !clipboard::get_text(text) || !editable()) return false;
   return paste_text(v, text.to_slice());
 }
 
@@ -125,7 +125,8 @@ bool textarea_ctl::do_command(view* v, tool::wchars name, bool exec, const tool:
   if (name == tool::wchars(u"edit:cut")) return answer(editable() && has_selection(), [&] { cut(v); });
   if (name == tool::wchars(u"edit:copy")) return answer(has_selection(), [&] { copy(v); });
   if (name == tool::wchars(u"edit:paste")) {
-    return answer(editable() && IsClipboardFormatAvailable(CF_UNICODETEXT), [&] {
+    bool readable = data.is_string() || clipboard::may_read(v, element_);
+    return answer(editable() && readable && IsClipboardFormatAvailable(CF_UNICODETEXT), [&] {
       if (data.is_string()) paste_text(v, data.get_chars());
       else paste(v);
     });

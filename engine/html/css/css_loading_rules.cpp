@@ -31,14 +31,20 @@ void report_loading(const css_parser& p, const tool::string& url, int severity, 
   debug_printf(debug_source::css, severity, format, args..., url.c_str(), p.scanner.line);
 }
 
-// Whether the import goes ahead: a sheet already imported into the document is not parsed
-// again (its rules are there), and a document imports at most style_bag::max_imports sheets, so
-// that sheets importing each other many times cannot multiply the work.
-bool import_is_new(const css_parser& p, const tool::string& url, const tool::string& owner_key) {
-  if (!p.doc) return true;
-  switch (p.doc->get_style_bag().enter_import(url, owner_key)) {
-    case style_bag::import_new: return true;
-    case style_bag::import_loaded: return false;
+// The sheet an import parses: fetched, or the bytes an earlier import of the URL into the
+// document kept (each import parses it in its own place, under its own media). A document
+// imports at most style_bag::max_imports times, repeats included, so that sheets importing
+// each other many times cannot multiply the work.
+bool imported_sheet_text(const css_parser& p, const tool::string& url, const tool::string& owner_key, tool::wchars media,
+                         fetched_sheet& sheet) {
+  if (!p.doc) return fetch_style_sheet(p.doc, url, owner_key, media, sheet);
+  style_bag& bag = p.doc->get_style_bag();
+  switch (bag.enter_import(url, owner_key, sheet)) {
+    case style_bag::import_loaded: return true;
+    case style_bag::import_new:
+      if (!fetch_style_sheet(p.doc, url, owner_key, media, sheet)) return false;
+      bag.keep_imported_sheet(url, sheet);
+      return true;
     case style_bag::import_over_limit: break;
   }
   report_loading(p, url, debug_severity::error, "in @import statement at (%s(%d))\n");
@@ -54,9 +60,7 @@ bool load_imported_sheet(css_parser& p, const tool::string& owner_key, const too
     return false;
   }
   fetched_sheet sheet;
-  if (!remote_sheet_may_load(p, resolved) || !import_is_new(p, resolved, owner_key) ||
-      !fetch_style_sheet(p.doc, resolved, owner_key, media, sheet))
-    return false;
+  if (!remote_sheet_may_load(p, resolved) || !imported_sheet_text(p, resolved, owner_key, media, sheet)) return false;
   css_parser imported(owner_key, sheet.text, p.doc, resolved, 1);
   imported.importer = &p;
   parse_style_sheet(imported, media, false, nullptr);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "html/css/media_condition.h"
+#include "html/css/style_ancestors.h"
 #include "html/css/style_def.h"
 #include "html/dom/document.h"
 #include "html/dom/element.h"
@@ -37,12 +38,6 @@ uint32_t generated_tag_of(uint32_t pseudo_element) {
     case style_def::shade: return tag::id_shade;
     default: return 0;
   }
-}
-
-// The parent for matching: popups and generated nodes climb to the element they belong to.
-element* match_parent(element* e) {
-  if (e->has_state(state::popup) || is_generated_node(e)) return e->get_layout_parent();
-  return e->parent();
 }
 
 void mark(element* e, uint32_t f) { e->internal_flags |= f; }
@@ -127,7 +122,7 @@ thread_local match_state walk;
 
 element* first_candidate(step kind, element* from, element* scope) {
   switch (kind) {
-    case step::child: return match_parent(from);
+    case step::child: return selector_parent(from);
     case step::adjacent:
     case step::general: {
       mark(from, flag::position_tested);
@@ -135,7 +130,7 @@ element* first_candidate(step kind, element* from, element* scope) {
       if (prev) mark(prev, flag::sibling_tested);
       return prev;
     }
-    case step::descendant: return from == scope ? nullptr : match_parent(from);
+    case step::descendant: return from == scope ? nullptr : selector_parent(from);
   }
   return nullptr;
 }
@@ -147,7 +142,7 @@ element* next_candidate(step kind, element* e, element* scope) {
       if (prev) mark(prev, flag::sibling_tested);
       return prev;
     }
-    case step::descendant: return e == scope ? nullptr : match_parent(e);
+    case step::descendant: return e == scope ? nullptr : selector_parent(e);
     default: return nullptr;
   }
 }
@@ -157,7 +152,7 @@ void remember_failure(failed_searches& failed, const frame& f, element* stop, el
   for (element* e = f.first; e && e != stop;) {
     failed.insert(f.c, e);
     if (f.kind != step::general && f.kind != step::descendant) break;
-    e = f.kind == step::general ? e->get_previous_element_sibling() : e == scope ? nullptr : match_parent(e);
+    e = f.kind == step::general ? e->get_previous_element_sibling() : e == scope ? nullptr : selector_parent(e);
   }
 }
 
@@ -327,7 +322,12 @@ bool is_generated_node(const element* e) {
   return e->tag >= uint32_t(tag::id_before) && e->tag <= uint32_t(tag::id_shade);
 }
 
-bool style_def::match_in_scope(element* e, element* scope) {
+element* selector_parent(element* e) {
+  if (e->has_state(state::popup) || is_generated_node(e)) return e->get_layout_parent();
+  return e->parent();
+}
+
+bool style_def::match_in_scope(element* e, element* scope, style_ancestors* ancestors) {
   // The element's own test first: finding the document for the media condition climbs the tree.
   if (!match_compound(e, scope)) return false;
   if (condition) {
@@ -338,6 +338,8 @@ bool style_def::match_in_scope(element* e, element* scope) {
   element* from = e;
   if (has_pseudo_element() && is_generated_node(e)) from = e->get_layout_parent();
   if (!left) return true;
+  // A chain naming what no ancestor carries fails without climbing to the root.
+  if (ancestors && !ancestors->may_match(*e, *this)) return false;
   return from && match_chain(this, from, scope);
 }
 

@@ -12,6 +12,7 @@
 #include "api/resource_asset.h"
 #include "html/css/attribute_value_cache.h"
 #include "html/css/rule_index.h"
+#include "html/css/sheet_fetch.h"
 #include "html/dom/kept_matching.h"
 #include "html/dom/style_sharing.h"
 #include "html/style/declaration_list_pool.h"
@@ -94,13 +95,17 @@ public:
   bool media_changed(const context& c);
   // Whether a rule was parsed from exactly this source URL.
   bool has_sheet(tool::chars url) const;
-  // Sheets imported into the bag, each parsed once: a new URL is recorded under the owner key
-  // of its rules (which remove_rules_of and clear take with them) and answers `import_new`; a
-  // URL already recorded answers `import_loaded`, its rules already here; past max_imports
-  // sheets the answer is `import_over_limit`.
+  // Sheets imported into the bag: each import is recorded under the owner key of its rules
+  // (which remove_rules_of and clear take with them). A URL whose earlier import kept the
+  // sheet's bytes answers `import_loaded` with them in `earlier`, to be parsed again in this
+  // import's place and under its media without a second request; else `import_new`. Every
+  // import counts, repeats too: past max_imports the answer is `import_over_limit`, so that
+  // sheets importing each other many times cannot multiply the work.
   enum import_answer : int { import_new, import_loaded, import_over_limit };
   static constexpr size_t max_imports = 256;
-  import_answer enter_import(const tool::string& url, const tool::string& owner_key);
+  import_answer enter_import(const tool::string& url, const tool::string& owner_key, fetched_sheet& earlier);
+  // Keeps the bytes fetched for the latest import of the URL, for the imports after it.
+  void keep_imported_sheet(const tool::string& url, const fetched_sheet& sheet);
   // Whether selectors of the bag (or else of its style sets, the last first) read the
   // attribute; deep tells whether a change restyles the subtree.
   bool attribute_dependency(uint32_t attribute_id, bool& deep) const;
@@ -189,8 +194,13 @@ private:
   // Set by the first selector that tests an id; like the attributes, never cleared.
   bool ids_tested_ = false;
   static std::atomic<uint32_t> attribute_tests_noted_;
-  // Imported URLs and the owner keys they were imported under.
-  tool::array<std::pair<tool::string, tool::string>> imports_;
+  // The imports in the order they were made: URL, owner key and the sheet once fetched.
+  struct import_record {
+    tool::string url;
+    tool::string owner_key;
+    fetched_sheet sheet;
+  };
+  tool::array<import_record> imports_;
 };
 
 // The bag embedded in every document. It has no life of its own: references to it count the

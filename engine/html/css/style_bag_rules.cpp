@@ -6,6 +6,7 @@
 #include "html/css/keyframes.h"
 #include "html/css/media_condition.h"
 #include "html/css/mixin.h"
+#include "html/css/style_ancestors.h"
 #include "html/css/style_bag.h"
 #include "html/css/style_def.h"
 #include "html/dom/document.h"
@@ -206,7 +207,7 @@ void style_bag::remove_rules_of(element* e) {
     if (i < sorted_count_) --sorted_count_;
   }
   for (size_t i = imports_.length(); i-- > 0;)
-    if (starts_with(imports_[i].second, key)) imports_.remove(i);
+    if (starts_with(imports_[i].owner_key, key)) imports_.remove(i);
   tool::array<tool::ustring> names = constants_.keys();
   for (size_t i = names.length(); i-- > 0;) {
     const tool::handle<const_def>& def = constants_.value_at(int64_t(i));
@@ -227,8 +228,9 @@ const rule_index& style_bag::current_index() {
 
 int style_bag::collect_matching(element* e, element* scope, matched_styles& out, uint8_t origin) {
   int count = 0;
+  style_ancestors& ancestors = style_ancestors::of(*e);
   auto offer = [&](const tool::handle<style_def>& rule) {
-    if (!rule->match_in_scope(e, scope)) return;
+    if (!rule->match_in_scope(e, scope, &ancestors)) return;
     rule->hit_count.fetch_add(1, std::memory_order_relaxed);
     if (rule->has_pseudo_element() && !is_generated_node(e)) out.pseudo_element_mask |= rule->pseudo_element;
     else if (rule->mark_set) out.mark_rules.push(matched_styles::mark_rule{matched_styles::mark_rule_code, rule});
@@ -264,12 +266,26 @@ bool style_bag::has_sheet(tool::chars url) const {
   return false;
 }
 
-style_bag::import_answer style_bag::enter_import(const tool::string& url, const tool::string& owner_key) {
-  for (const auto& entry : imports_)
-    if (entry.first == url) return import_loaded;
+style_bag::import_answer style_bag::enter_import(const tool::string& url, const tool::string& owner_key,
+                                                fetched_sheet& earlier) {
   if (imports_.length() >= max_imports) return import_over_limit;
-  imports_.push(std::make_pair(url, owner_key));
-  return import_new;
+  import_answer answer = import_new;
+  for (const import_record& r : imports_)
+    if (r.url == url && !r.sheet.text.empty()) {
+      earlier = r.sheet;
+      answer = import_loaded;
+      break;
+    }
+  imports_.push(import_record{url, owner_key, answer == import_loaded ? earlier : fetched_sheet()});
+  return answer;
+}
+
+void style_bag::keep_imported_sheet(const tool::string& url, const fetched_sheet& sheet) {
+  for (size_t i = imports_.length(); i-- > 0;)
+    if (imports_[i].url == url) {
+      imports_[i].sheet = sheet;
+      return;
+    }
 }
 
 bool style_bag::attribute_dependency(uint32_t attribute_id, bool& deep) const {

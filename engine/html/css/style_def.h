@@ -21,6 +21,7 @@ namespace html {
 
 class css_scanner;
 class element;
+class style_ancestors;
 class style_bag;
 
 // Rules come from the small-block allocator: a large sheet makes tens of thousands.
@@ -54,8 +55,9 @@ public:
   specificity_t specificity() const;
   bool has_pseudo_element() const { return pseudo_element != no_pseudo_element && pseudo_element != 0x80000001 && pseudo_element != 0; }
 
-  // Matching (selector_match.cpp).
-  bool match_in_scope(element* e, element* scope);
+  // Matching (selector_match.cpp). With the chain of e's ancestors that the cascade keeps, a
+  // chain of compounds that names what no ancestor carries fails at once.
+  bool match_in_scope(element* e, element* scope, style_ancestors* ancestors = nullptr);
   bool match_compound(element* e, element* scope);
   bool match_compound_tests(element* e, uint64_t state, element* scope);
   bool match_negations(element* e, uint64_t state, element* scope);
@@ -159,5 +161,7 @@ bool element_state_bits_of(tool::chars name, uint64_t& bits);
 
 // A generated ::before, ::after, ::marker or ::shade node, which matches as its pseudo-element.
 bool is_generated_node(const element* e);
+// The parent for matching: popups and generated nodes climb to the element they belong to.
+element* selector_parent(element* e);
 
 }  // namespace html

@@ -28,14 +28,14 @@ void transform_resolve(view* v, element* e, const length& x, const length& y, fl
   py = p.height();
 }
 
-gool::affine transform_shift(float x, float y) { return {1, 0, 0, 1, x, y}; }
+gool::affine_matrix transform_shift(float x, float y) { return {1, 0, 0, 1, x, y}; }
 
 }  // namespace
 
 
 int32_t whole_degrees(float radians) { return tool::saturate_int32(double(radians) * 180 / M_PI); }
 
-void x_translation::apply(view* v, element* e, gool::affine& m) const {
+void x_translation::apply(view* v, element* e, gool::affine_matrix& m) const {
   float px = 0, py = 0;
   transform_resolve(v, e, x, y, px, py);
   m.multiply(transform_shift(px, py));
@@ -61,8 +61,8 @@ tool::ustring x_translation::to_css_text() const {
 
 tool::value x_translation::to_value() const { return make_call_value(u"translate", {x.to_value(), y.to_value()}); }
 
-void x_rotation::apply(view* v, element* e, gool::affine& m) const {
-  gool::affine turn{std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 0, 0};
+void x_rotation::apply(view* v, element* e, gool::affine_matrix& m) const {
+  gool::affine_matrix turn{std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 0, 0};
   if (origin_x.is_undefined() || origin_y.is_undefined()) {
     m.multiply(turn);
     return;
@@ -99,7 +99,7 @@ const tool::handle<transform_t>& transforms::at(int64_t i) const {
   return i >= 0 && size_t(i) < items.length() ? items[size_t(i)] : none;
 }
 
-void transforms::apply(view* v, element* e, gool::affine& m) const {
+void transforms::apply(view* v, element* e, gool::affine_matrix& m) const {
   for (const auto& item : items)
     if (item) item->apply(v, e, m);
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "gool/affine.h"
+#include "gool/affine_matrix.h"
 #include "html/css/length.h"
 #include "tool/containers/array.h"
 #include "tool/resource.h"
@@ -21,7 +21,7 @@ public:
   enum kind_code : int { translation = 0, rotation = 1, scaling = 2, skew = 3, matrix = 4 };
 
   virtual int type_code() const = 0;
-  virtual void apply(view* v, element* e, gool::affine& m) const = 0;
+  virtual void apply(view* v, element* e, gool::affine_matrix& m) const = 0;
   virtual tool::handle<transform_t> make_default() const = 0;
   virtual tool::handle<transform_t> clone() const = 0;
   virtual bool equals(const transform_t& other) const = 0;
@@ -35,7 +35,7 @@ public:
 class x_translation : public transform_t {
 public:
   int type_code() const override { return translation; }
-  void apply(view* v, element* e, gool::affine& m) const override;
+  void apply(view* v, element* e, gool::affine_matrix& m) const override;
   tool::handle<transform_t> make_default() const override { return new x_translation; }
   tool::handle<transform_t> clone() const override { return new x_translation(*this); }
   bool equals(const transform_t& other) const override;
@@ -50,7 +50,7 @@ public:
 class x_rotation : public transform_t {
 public:
   int type_code() const override { return rotation; }
-  void apply(view* v, element* e, gool::affine& m) const override;
+  void apply(view* v, element* e, gool::affine_matrix& m) const override;
   tool::handle<transform_t> make_default() const override { return new x_rotation; }
   tool::handle<transform_t> clone() const override { return new x_rotation(*this); }
   bool equals(const transform_t& other) const override;
@@ -66,7 +66,7 @@ public:
 class x_scaling : public transform_t {
 public:
   int type_code() const override { return scaling; }
-  void apply(view* v, element* e, gool::affine& m) const override;
+  void apply(view* v, element* e, gool::affine_matrix& m) const override;
   tool::handle<transform_t> make_default() const override { return new x_scaling; }
   tool::handle<transform_t> clone() const override { return new x_scaling(*this); }
   bool equals(const transform_t& other) const override;
@@ -81,7 +81,7 @@ public:
 class x_skew : public transform_t {
 public:
   int type_code() const override { return skew; }
-  void apply(view* v, element* e, gool::affine& m) const override;
+  void apply(view* v, element* e, gool::affine_matrix& m) const override;
   tool::handle<transform_t> make_default() const override { return new x_skew; }
   tool::handle<transform_t> clone() const override { return new x_skew(*this); }
   bool equals(const transform_t& other) const override;
@@ -96,7 +96,7 @@ public:
 class x_matrix : public transform_t {
 public:
   int type_code() const override { return matrix; }
-  void apply(view* v, element* e, gool::affine& m) const override;
+  void apply(view* v, element* e, gool::affine_matrix& m) const override;
   tool::handle<transform_t> make_default() const override { return new x_matrix; }
   tool::handle<transform_t> clone() const override { return new x_matrix(*this); }
   bool equals(const transform_t& other) const override;
@@ -106,7 +106,7 @@ public:
   tool::value to_value() const override;
   uint32_t hash() const override;
 
-  gool::affine values;
+  gool::affine_matrix values;
 };
 
 // The value of "transform": the functions in the order they apply.
@@ -115,7 +115,7 @@ public:
   tool::chars get_type_name() const override { return tool::chars("html.transforms"); }
   // Item i, or null when out of range.
   const tool::handle<transform_t>& at(int64_t i) const;
-  void apply(view* v, element* e, gool::affine& m) const;
+  void apply(view* v, element* e, gool::affine_matrix& m) const;
   // Each item's default-constructed sibling: what the list blends from when none is set.
   tool::handle<transforms> neutral() const;
   tool::handle<transforms> clone() const;

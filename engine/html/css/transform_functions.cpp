@@ -35,7 +35,7 @@ void transform_pair_blend(T& self, const transform_t& from, const transform_t& t
 
 }  // namespace
 
-void x_scaling::apply(view*, element*, gool::affine& m) const { m.multiply({sx, 0, 0, sy, 0, 0}); }
+void x_scaling::apply(view*, element*, gool::affine_matrix& m) const { m.multiply({sx, 0, 0, sy, 0, 0}); }
 
 bool x_scaling::equals(const transform_t& other) const {
   return transform_pair_equals(*this, other, &x_scaling::sx, &x_scaling::sy);
@@ -53,7 +53,7 @@ tool::value x_scaling::to_value() const {
 
 uint32_t x_scaling::hash() const { return transform_mix(sx) + transform_mix(sy); }
 
-void x_skew::apply(view*, element*, gool::affine& m) const { m.multiply({1, std::tan(ay), std::tan(ax), 1, 0, 0}); }
+void x_skew::apply(view*, element*, gool::affine_matrix& m) const { m.multiply({1, std::tan(ay), std::tan(ax), 1, 0, 0}); }
 
 bool x_skew::equals(const transform_t& other) const {
   return transform_pair_equals(*this, other, &x_skew::ax, &x_skew::ay);
@@ -73,11 +73,11 @@ tool::value x_skew::to_value() const {
 
 uint32_t x_skew::hash() const { return transform_mix(ax) + transform_mix(ay); }
 
-void x_matrix::apply(view*, element*, gool::affine& m) const { m.multiply(values); }
+void x_matrix::apply(view*, element*, gool::affine_matrix& m) const { m.multiply(values); }
 
 bool x_matrix::equals(const transform_t& other) const {
   if (other.type_code() != matrix) return false;
-  const gool::affine& o = static_cast<const x_matrix&>(other).values;
+  const gool::affine_matrix& o = static_cast<const x_matrix&>(other).values;
   const float a[] = {values.m11, values.m12, values.m21, values.m22, values.dx, values.dy};
   const float b[] = {o.m11, o.m12, o.m21, o.m22, o.dx, o.dy};
   constexpr double tolerance = double(1e-7f);
@@ -87,13 +87,13 @@ bool x_matrix::equals(const transform_t& other) const {
 }
 
 tool::ustring x_matrix::to_css_text() const {
-  const gool::affine& m = values;
+  const gool::affine_matrix& m = values;
   return tool::format(u"matrix(%f,%f,%f,%f,%f,%f)", double(m.m11), double(m.m12), double(m.m21), double(m.m22),
                       double(m.dx), double(m.dy));
 }
 
 tool::value x_matrix::to_value() const {
-  const gool::affine& m = values;
+  const gool::affine_matrix& m = values;
   using V = tool::value;
   return make_call_value(u"matrix", {V::make_float(m.m11), V::make_float(m.m12), V::make_float(m.m21),
                                        V::make_float(m.m22), V::make_float(m.dx), V::make_float(m.dy)});

@@ -18,6 +18,18 @@ bool is_at_name(uint32_t name) {
   return !text.is_empty() && text.c_str()[0] == '@';
 }
 
+// An id or a class: what the style walk's chain of ancestors reads of an element.
+bool is_ancestry_name(uint32_t name) {
+  name = normal_name_id(name);
+  return name == attribute::id_id || name == attribute::id_class;
+}
+
+bool has_ancestry_name(const tool::array<attribute_item>& items) {
+  for (const attribute_item& a : items)
+    if (is_ancestry_name(a.name)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool class_name_reader::next(tool::wchars& name) {
@@ -81,8 +93,9 @@ bool attribute_list::set(uint32_t name, tool::ustring&& value) {
   attribute_item* item = const_cast<attribute_item*>(find(name));
   // Selectors read attributes: a restyle that kept what elements matched must match again.
   note_matching_inputs_changed();
+  if (item && item->value == value) return false;
+  if (is_ancestry_name(name)) note_ancestry_changed();
   if (item) {
-    if (item->value == value) return false;
     item->value = std::move(value);
   } else {
     items.push(attribute_item{name, std::move(value)});
@@ -96,6 +109,7 @@ bool attribute_list::remove(uint32_t name) {
   note_matching_inputs_changed();
   for (size_t i = 0; i < items.length(); ++i) {
     if (normal_name_id(items[i].name) != name) continue;
+    if (is_ancestry_name(name)) note_ancestry_changed();
     items.remove(i);
     if (is_at_name(name)) --at_count;
     return true;
@@ -115,6 +129,7 @@ attribute_item& attribute_list::item_at_mut(size_t position) {
   // One per thread: each UI thread may write the item it was handed.
   static thread_local attribute_item empty_item{0xFFFFFFFFu, {}};
   note_matching_inputs_changed();
+  note_ancestry_changed();
   if (position < items.length()) return items[position];
   empty_item = attribute_item{0xFFFFFFFFu, {}};
   return empty_item;
@@ -122,6 +137,7 @@ attribute_item& attribute_list::item_at_mut(size_t position) {
 
 void attribute_list::resize(size_t count) {
   note_matching_inputs_changed();
+  note_ancestry_changed();
   for (size_t i = count; i < items.length(); ++i)
     if (is_at_name(items[i].name)) --at_count;
   size_t before = items.length();
@@ -132,6 +148,7 @@ void attribute_list::resize(size_t count) {
 void attribute_list::assign(const attribute_list& o) {
   if (this == &o) return;
   note_matching_inputs_changed();
+  if (has_ancestry_name(items) || has_ancestry_name(o.items)) note_ancestry_changed();
   items = o.items;
   at_count = o.at_count;
 }
@@ -153,6 +170,7 @@ bool attribute_list::differs(const attribute_list& o) const {
 
 void attribute_list::clear() {
   note_matching_inputs_changed();
+  if (has_ancestry_name(items)) note_ancestry_changed();
   items.clear();
   at_count = 0;
 }

@@ -65,13 +65,19 @@ bool content_reads(const style& s, tool::wchars function, content_attribute_name
   return false;
 }
 
+// The style the element's content was made from: one dropped for a pending restyle leaves the
+// content shown as its last style made it, and an attribute that one read still reaches it.
+const style& content_style(const element& e) {
+  return e.computed_style->is_placeholder() ? *e.previous_style : *e.computed_style;
+}
+
 // The element's own content or that of its ::before, ::after or ::marker reads the attribute.
 bool content_of_reads(const element& e, tool::wchars function, content_attribute_name& name) {
-  if (content_reads(*e.computed_style, function, name)) return true;
+  if (content_reads(content_style(e), function, name)) return true;
   const css_content* g = e.generated();
   if (!g) return false;
   for (const element* p : {g->before.ptr(), g->after.ptr(), g->marker.ptr()})
-    if (p && content_reads(*p->computed_style, function, name)) return true;
+    if (p && content_reads(content_style(*p), function, name)) return true;
   return false;
 }
 

@@ -157,7 +157,7 @@ public:
   // at the view's origin; a frame's document sits where its frame element's document shows it.
   gool::point get_position_in_view(view* v) override;
   // A root document adds its root offsets to the translation.
-  void get_transform_to_view(view* v, gool::affine& m) override;
+  void get_transform_to_view(view* v, gool::affine_matrix& m) override;
 
   // Named text entities: this document's, then those up the frame chain, then the built-in
   // names. The first definition of a name stays.

@@ -8,7 +8,14 @@
 namespace html {
 
 bool context::is_feature_enabled(uint32_t mask) const {
-  return (engine_api::get_engine_option(engine_api::option::script_features) & mask) != 0;
+  uint64_t granted = engine_api::get_engine_option(engine_api::option::script_features);
+  if ((granted & mask) != 0 && is_remote_origin()) granted &= ~uint64_t(script_feature::local_only);
+  return (granted & mask) != 0;
+}
+
+bool context::is_remote_origin() const {
+  const document* d = get_document();
+  return d && d->is_remote();
 }
 
 document_context::document_context(const element* e)

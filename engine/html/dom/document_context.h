@@ -1,5 +1,5 @@
 // The evaluation context through which CSS functions and media conditions learn their document,
-// their view and the view's thread dispatcher.
+// their view and the view's thread dispatcher, and scripts the features they may use.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,15 @@ class dispatch;
 }
 
 namespace html {
+
+// The bits of engine option 8, the script features of the process.
+namespace script_feature {
+constexpr uint32_t file_access = 1;
+constexpr uint32_t sockets = 2;
+constexpr uint32_t processes = 8;  // child processes and the system functions
+// What a remote document never gets, whatever the option says.
+constexpr uint32_t local_only = file_access | sockets | processes;
+}  // namespace script_feature
 
 class document;
 class element;
@@ -29,8 +38,12 @@ public:
   virtual bool wants_exact_tag_style() const { return false; }
   // A value for the element's script object under "data"; only script contexts keep one.
   virtual void set_element_data(element*, const tool::value&) {}
-  // Whether any of the asked script feature bits is enabled (the process's engine option 8).
+  // Whether any of the asked script feature bits is enabled: engine option 8 says so, and the
+  // bit is not one that remote code never gets (script_feature::local_only). Every feature
+  // that a bit gates asks here.
   bool is_feature_enabled(uint32_t mask) const;
+  // The context's code came from outside this machine: its document is remote.
+  virtual bool is_remote_origin() const;
 
 protected:
   ~context() = default;

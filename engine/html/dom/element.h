@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "gool/affine.h"
+#include "gool/affine_matrix.h"
 #include "html/dom/airborn_ctx.h"
 #include "html/dom/attribute_list.h"
 #include "html/dom/default_records.h"
@@ -511,6 +511,9 @@ public:
   // Behaviors (the element's control chain).
   ctl* find_behavior(tool::chars name) const;
   void detach_all_behaviors(view* v);
+  // Makes the behavior a name stands for (the factories, else the views) and links it; false
+  // when nothing makes one or it refused the element.
+  bool attach_named_behavior(view* v, tool::chars name);
   // Links a behavior that the factories made for a name; false when it refused the element.
   bool attach_behavior_by_name(view* v, const tool::handle<ctl>& created);
   void attach_behavior(view* v, ctl* b);
@@ -756,7 +759,7 @@ public:
   virtual void release_paint_cache(view* v, gool::graphics* gx, bool& done);
   // The transform as the graphics needs it with the content origin at `origin`; false without
   // one.
-  bool transform_at(view* v, gool::affine& m, gool::point origin);
+  bool transform_at(view* v, gool::affine_matrix& m, gool::point origin);
   // Where the element's painting can reach, relative to its content origin: the effects box
   // with, unless overflow clips, its content's extent and its positioned members.
   gool::rect ink_box(view* v);
@@ -912,7 +915,7 @@ public:
   virtual element* find_child_element_at(view* v, gool::point& p, int mode, bool strict);
   // The element's transform about its transform origin, in its own coordinates, multiplied
   // into m; false without one (paint/element_transform.cpp).
-  virtual bool compute_transform(view* v, gool::affine& m);
+  virtual bool compute_transform(view* v, gool::affine_matrix& m);
 
   // Geometry accessors (element_geometry.cpp, element_edges.cpp).
   virtual gool::point get_offset_position(view* v);
@@ -1034,14 +1037,24 @@ public:
   extents outer_extents() const;
   extents inner_extents() const;
   extents outline_extents(view* v);
+  // How far the effects box reaches past the content box on each side.
+  extents effects_extents(view* v);
+  // Where the foreground image was last drawn, from the content origin, as image painting
+  // records it; empty without layout data.
+  gool::rect foreground_image_box(view* v);
+  // The areas background-clip and foreground-clip name, from the content origin
+  // (html/paint/background.cpp): the border, padding or margin box, or for content-box the
+  // viewport; foreground-clip's hit-margin-box is the outline box.
+  gool::rect background_clip_box(view* v);
+  gool::rect foreground_clip_box(view* v);
   virtual gool::point get_position_in_document(view* v);
   virtual gool::point get_position_in_view(view* v);
   virtual gool::point get_screen_position(view* v);
   virtual gool::point get_offset_from(view* v, element* other);
   virtual gool::point get_relative_offset(view* v, element* stop);
   virtual gool::point get_offset_position_b(view* v) { return get_offset_position(v); }
-  virtual void get_transform_matrix(view* v, gool::affine& m);
-  virtual void get_transform_to_view(view* v, gool::affine& m);
+  virtual void get_transform_matrix(view* v, gool::affine_matrix& m);
+  virtual void get_transform_to_view(view* v, gool::affine_matrix& m);
   virtual gool::point element_to_view_point(view* v, gool::point p);
   // A singular mapping (|determinant| <= 1e-7) leaves the point unchanged.
   virtual gool::point view_to_element_point(view* v, gool::point p);
@@ -1376,14 +1389,14 @@ uint64_t style_computation_count();
 
 // A point mapped back through an affine matrix, truncated; a singular matrix (|determinant| at
 // most 1e-7) leaves it unchanged.
-gool::point invert_affine_point(const gool::affine& m, gool::point p);
+gool::point invert_affine_point(const gool::affine_matrix& m, gool::point p);
 
 // The transforms to the view of an element and of the levels it is placed in, found in one climb
 // (element_positions.cpp), so that a pass over a chain of any depth converts points in linear
 // time: levels[0] is the element, each next one the level it sits in.
 struct view_transform_chain {
   tool::array<element*> levels;
-  tool::array<gool::affine> to_view;
+  tool::array<gool::affine_matrix> to_view;
   // Where to_element found the last level: the passes ask for them in order, up or down.
   mutable size_t last_level = 0;
   void build(view* v, element* from);

@@ -1,6 +1,7 @@
 // Presentational attributes as style: the declarations legacy HTML attributes imply ("align",
 // "border", list "type", FONT and BODY colours ...), by tag, then "dir" and "styleset" of any
 // element. The cascade applies the list beneath the author's rules.
+#include "html/css/style_ancestors.h"
 #include "html/dom/attribute_styles.h"
 #include "html/dom/document.h"
 #include "html/dom/document_context.h"
@@ -19,17 +20,10 @@ namespace {
 
 using namespace attribute_styles;
 
-// Nesting of UL, OL and DIR among the element and its ancestors.
-int list_nesting_level(const element* e) {
-  int level = 0;
-  for (; e; e = e->parent())
-    if (e->tag == tag_id::ul || e->tag == tag_id::ol || e->tag == tag_id::dir) ++level;
-  return level;
-}
-
 void add_list_levels(element& e, tool::handle<style_prop_list>& out) {
   const ids& id = ids::get();
-  int level = list_nesting_level(&e);
+  // Nesting of UL, OL and DIR among the element and its ancestors, kept along the style walk.
+  int level = style_ancestors::of(e).list_nesting(e);
   if (level >= 2) {
     add_declaration(out, id.margin_top, tool::value::make_length(0, tool::value::unit_px));
     add_declaration(out, id.margin_bottom, tool::value::make_length(0, tool::value::unit_px));

@@ -2,6 +2,7 @@
 // walk holds a reference on the behavior being asked and on the next one, so that a behavior may
 // detach itself while it is asked.
 #include "html/behaviors/ctl.h"
+#include "html/behaviors/ctl_factory.h"
 #include "html/dom/element.h"
 #include "html/view/debug_printf.h"
 #include "html/view/view.h"
@@ -31,6 +32,10 @@ bool unlink(tool::handle<ctl>& head, ctl* b) {
 }
 
 }  // namespace
+
+bool element::attach_named_behavior(view* v, tool::chars name) {
+  return attach_behavior_by_name(v, create_behavior(v, this, name));
+}
 
 bool element::attach_behavior_by_name(view* v, const tool::handle<ctl>& created) {
   if (!created) return false;

@@ -1,5 +1,6 @@
 // The rectangles derived from an element's layout record: content, padding, border, margin and
-// outline (hit) boxes in a chosen coordinate space, and the per-side extents around the content.
+// outline (hit) boxes in a chosen coordinate space, the per-side extents around the content and
+// the foreground image's recorded box.
 #include <algorithm>
 #include <cstdlib>
 
@@ -74,6 +75,13 @@ gool::rect box_with_painted_outline(view* v, element* e, const style* s, gool::r
   int32_t shift_x = std::abs(box_px(v, e, s->outline_shift_x, true));
   int32_t shift_y = std::abs(box_px(v, e, s->outline_shift_y, false));
   return box_grown(border, grow + shift_x, grow + shift_y, grow + shift_x, grow + shift_y);
+}
+
+// How far the outer rectangle reaches past the inner one on each side.
+element::extents box_extents_between(const gool::rect& inner, const gool::rect& outer) {
+  auto reach = [](int32_t from, int32_t to) { return tool::clamp_int32(int64_t(to) - from); };
+  return {reach(outer.left, inner.left), reach(outer.top, inner.top), reach(inner.right, outer.right),
+          reach(inner.bottom, outer.bottom)};
 }
 
 }  // namespace
@@ -164,8 +172,17 @@ element::extents element::outer_extents() const {
 }
 
 element::extents element::outline_extents(view* v) {
-  gool::rect border = border_box(v, box_own), outline = outline_box(v, box_own);
-  return {border.left - outline.left, border.top - outline.top, outline.right - border.right, outline.bottom - border.bottom};
+  return box_extents_between(border_box(v, box_own), outline_box(v, box_own));
+}
+
+element::extents element::effects_extents(view* v) {
+  return box_extents_between(content_box(v, box_own), effects_box(v, box_own));
+}
+
+gool::rect element::foreground_image_box(view*) {
+  if (!has_layout_data()) return {};
+  const int16_t* f = layout->foreground_box;
+  return {f[0], f[1], f[2], f[3]};
 }
 
 }  // namespace html

@@ -145,7 +145,7 @@ gool::point element::to_content_coords(view* v, gool::point p) {
 }
 
 gool::point element::apply_transform_to_point(view* v, gool::point p) {
-  gool::affine m;
+  gool::affine_matrix m;
   if (!has_layout_data() || !compute_transform(v, m)) return p;
   float x = float(p.x), y = float(p.y);
   m.map(x, y);
@@ -153,7 +153,7 @@ gool::point element::apply_transform_to_point(view* v, gool::point p) {
 }
 
 gool::point element::apply_inverse_transform_to_point(view* v, gool::point p) {
-  gool::affine m;
+  gool::affine_matrix m;
   if (!has_layout_data() || !compute_transform(v, m)) return p;
   return invert_affine_point(m, p);
 }
@@ -165,7 +165,7 @@ gool::rect element::get_content_rect() const {
           std::max(geometry_measured(d.extent_height), geometry_measured(d.min_content_height))};
 }
 
-gool::point invert_affine_point(const gool::affine& m, gool::point p) {
+gool::point invert_affine_point(const gool::affine_matrix& m, gool::point p) {
   // A singular matrix has no inverse: the point stays where it is.
   float det = m.m22 * m.m11 - m.m21 * m.m12;
   if (std::fabs(det) <= 1e-7f) return p;

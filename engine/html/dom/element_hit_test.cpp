@@ -85,9 +85,7 @@ element* element::find_element_at(view* v, gool::point& p, int mode, bool strict
 }
 
 bool element::hit_test_foreground_image(view* v, gool::point p) {
-  if (!has_layout_data()) return false;
-  const int16_t* f = layout->foreground_box;
-  gool::rect box{f[0], f[1], f[2], f[3]};
+  gool::rect box = foreground_image_box(v);
   if (box.is_empty()) return false;
   int32_t side = int_or_zero(element_pixels(v, this, length::from_number(1.2, length::em), {}, true));
   int32_t cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;

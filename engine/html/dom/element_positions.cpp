@@ -108,18 +108,18 @@ gool::point element::get_offset_from(view* v, element* other) {
   return positions_sub(get_position_in_view(v), other->get_position_in_view(v));
 }
 
-void element::get_transform_matrix(view* v, gool::affine& m) {
-  gool::affine own;
+void element::get_transform_matrix(view* v, gool::affine_matrix& m) {
+  gool::affine_matrix own;
   if (has_layout_data() && compute_transform(v, own)) m.multiply(own);
 }
 
-void element::get_transform_to_view(view* v, gool::affine& m) {
+void element::get_transform_to_view(view* v, gool::affine_matrix& m) {
   // Each level maps through its own transform first, then moves into the next level.
   document* d = get_owner_document();
   for (element* e = this; e && e != d;) {
     positions_step step = positions_up(v, e, d);
     if (!step.popup) e->get_transform_matrix(v, m);
-    m.multiply(gool::affine{1, 0, 0, 1, float(step.offset.x), float(step.offset.y)});
+    m.multiply(gool::affine_matrix{1, 0, 0, 1, float(step.offset.x), float(step.offset.y)});
     e = step.next;
   }
 }
@@ -136,7 +136,7 @@ gool::point document::get_position_in_view(view* v) {
   return step.next ? positions_add(step.offset, step.next->get_position_in_view(v)) : step.offset;
 }
 
-void document::get_transform_to_view(view* v, gool::affine& m) {
+void document::get_transform_to_view(view* v, gool::affine_matrix& m) {
   if (isolated || get_layout_parent()) {
     element::get_transform_to_view(v, m);
     return;
@@ -147,7 +147,7 @@ void document::get_transform_to_view(view* v, gool::affine& m) {
 }
 
 gool::point element::element_to_view_point(view* v, gool::point p) {
-  gool::affine m;
+  gool::affine_matrix m;
   get_transform_to_view(v, m);
   float x = float(p.x), y = float(p.y);
   m.map(x, y);
@@ -163,9 +163,9 @@ void view_transform_chain::build(view* v, element* from) {
   // Each level's own step, then the levels above it, composed from the top down.
   for (element* e = from; e && e != d;) {
     positions_step step = positions_up(v, e, d);
-    gool::affine own;
+    gool::affine_matrix own;
     if (!step.popup) e->get_transform_matrix(v, own);
-    own.multiply(gool::affine{1, 0, 0, 1, float(step.offset.x), float(step.offset.y)});
+    own.multiply(gool::affine_matrix{1, 0, 0, 1, float(step.offset.x), float(step.offset.y)});
     levels.push(e);
     to_view.push(own);
     e = step.next;
@@ -187,7 +187,7 @@ gool::point view_transform_chain::to_element(view* v, element* e, gool::point vi
 }
 
 gool::point element::view_to_element_point(view* v, gool::point p) {
-  gool::affine m;
+  gool::affine_matrix m;
   get_transform_to_view(v, m);
   return invert_affine_point(m, p);
 }

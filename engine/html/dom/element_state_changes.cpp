@@ -84,6 +84,7 @@ bool element::set_state(view* v, uint64_t bits) {
   if ((bits & state::disabled) && state_focus_within(v, this)) v->move_focus_out_of(this, get_layout_parent());
   uint64_t before = state;
   note_matching_inputs_changed();
+  if (bits & state::popup) note_ancestry_changed();
   set_state_flags(state, bits);
   internal_flags |= flag::states_changed;
   if (!get_owner_document()) {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "html/behaviors/ctl.h"
-#include "html/behaviors/ctl_factory.h"
 #include "html/dom/ancestor_memo.h"
 #include "html/dom/document.h"
 #include "html/dom/element.h"
@@ -60,7 +59,7 @@ void sync_behaviors(element* e, view* v, const tool::string& list) {
   if (!drop_all)
     for (const tool::string& name : wanted)
       if (recreate || !names_contain(current, name))
-        e->attach_behavior_by_name(v, create_behavior(v, e, name.to_slice()));
+        e->attach_named_behavior(v, name.to_slice());
   // The controls now in the chain learn that the list was applied.
   if (v) v->notify_element_ctls(e, 0);
 }

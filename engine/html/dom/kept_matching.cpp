@@ -16,6 +16,7 @@ namespace html {
 namespace {
 
 thread_local uint64_t matching_epoch = 0;
+thread_local uint64_t ancestry_epoch = 0;
 
 bool class_list_has(tool::wchars list, tool::wchars name) {
   for (tool::wchars n : class_name_range(list))
@@ -42,6 +43,10 @@ bool has_own_style_set(const element& e) {
 void note_matching_inputs_changed() { ++matching_epoch; }
 
 uint64_t matching_inputs_count() { return matching_epoch; }
+
+void note_ancestry_changed() { ++ancestry_epoch; }
+
+uint64_t ancestry_changes() { return ancestry_epoch; }
 
 bool class_change_stays_on_element(element& e, document& d, const tool::ustring* old) {
   // Sets scoped to an element may come from anywhere; generated content may show the value.

@@ -22,6 +22,11 @@ class element;
 void note_matching_inputs_changed();
 // The changes noted so far on this thread.
 uint64_t matching_inputs_count();
+// What matching reads of an element's ancestors changed, anywhere on this thread: the parent
+// link of an element that has had children, an id or a class, an element made a popup (whose
+// ancestors for matching are its owner's). The style walk's chain of ancestors lasts until then.
+void note_ancestry_changed();
+uint64_t ancestry_changes();
 
 // The pending restyle that may keep matched blocks: the element whose class changed, and the
 // count of changes once its restyle was requested.

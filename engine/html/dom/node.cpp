@@ -153,7 +153,9 @@ void node::set_live_tree(bool live) {
 }
 
 void node::forget_known_owners() const {
-  if (was_parent_) tree_epoch.fetch_add(1, std::memory_order_relaxed);
+  if (!was_parent_) return;
+  tree_epoch.fetch_add(1, std::memory_order_relaxed);
+  note_ancestry_changed();
 }
 
 bool node::is_equal_node(const node* other) const {

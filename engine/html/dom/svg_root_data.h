@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "gool/affine.h"
+#include "gool/affine_matrix.h"
 #include "gool/geom.h"
 #include "html/dom/element.h"
 #include "html/style/style.h"
@@ -40,7 +40,7 @@ struct svg_root_data {
   // The size as stored in device pixels along an axis (0 horizontal); 0x80000000 when not positive.
   int32_t replaced(view* v, int axis) const;
   // User space onto a box of that size at the origin.
-  gool::affine user_to_box(gool::sizef box) const;
+  gool::affine_matrix user_to_box(gool::sizef box) const;
 };
 
 // An SVG image showing one element of its document: the document root's record narrowed to
@@ -55,7 +55,7 @@ struct svg_fragment_view : svg_root_data {
 
 // The matrix that maps the viewbox (left, top, right, bottom) onto the viewport by the aspect
 // bits; the identity for an empty viewbox.
-gool::affine svg_viewbox_transform(int32_t aspect, const gool::rectf& viewbox, const gool::rectf& viewport);
+gool::affine_matrix svg_viewbox_transform(int32_t aspect, const gool::rectf& viewbox, const gool::rectf& viewport);
 // The aspect bits of a "preserveaspectratio" text.
 int32_t svg_parse_aspect(tool::wchars text);
 

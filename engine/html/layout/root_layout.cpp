@@ -86,9 +86,8 @@ void element::layout_as_root(view* v, gool::size size) {
   int32_t right = d.margins[2] + d.borders[2] + d.paddings[2], bottom = d.margins[3] + d.borders[3] + d.paddings[3];
   if (!parent()) {
     // A root of its own: its shadows and outlines fit inside the size.
-    gool::rect content = content_box(v, 0), effects = effects_box(v, 0);
-    left = content.left - effects.left, top = content.top - effects.top;
-    right = effects.right - content.right, bottom = effects.bottom - content.bottom;
+    extents effects = effects_extents(v);
+    left = effects.left, top = effects.top, right = effects.right, bottom = effects.bottom;
   }
   if (layout->min_content_width == layout_data::unset) measure_intrinsic_widths(v);
   set_position({left, top});

@@ -102,6 +102,7 @@ public:
     return size_t((key * 0x9E3779B97F4A7C15ull) >> 40) % Slots;
   }
   static constexpr size_t ways = 4;
+  static constexpr size_t slot_count = Slots;
 
 private:
   void forget() {

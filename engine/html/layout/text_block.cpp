@@ -29,6 +29,8 @@ void text_block_layout_data::clear_flow() {
   lines.clear();
   ink_reach = 0;
   inline_elements.clear();
+  element_runs.clear();
+  element_runs_made = UINT64_MAX;
   nodes.clear();
 }
 

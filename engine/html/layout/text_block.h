@@ -8,6 +8,7 @@
 
 #include "html/dom/element_class.h"
 #include "html/layout/text_flow.h"
+#include "tool/containers/hash_table.h"
 #include "tool/record_blocks.h"
 
 namespace html {
@@ -45,6 +46,14 @@ public:
   uint32_t root_changes = 0;
   // The pages the paragraph's lines fall on; 0 when not paginated.
   uint16_t first_page = 0, last_page = 0;
+  // The runs of the elements whose content the paragraph lays out, [first, end) in `runs`: found
+  // in one pass when an inline element's box is first asked, and kept while the tree stands as
+  // it was then (layout/inline_caret_box.cpp).
+  struct run_span {
+    uint32_t first = 0, end = 0;
+  };
+  tool::hash_table<const element*, run_span> element_runs;
+  uint64_t element_runs_made = UINT64_MAX;
 };
 
 // The advance of a laid-out line item: the sum of its glyphs' advances.

@@ -1,7 +1,8 @@
 // Reading the markup input stream: encoding detection, the late charset choice, included
-// sources and their cycle guard.
+// sources, their cycle guard and their origin.
 #include "html/markup/istream.h"
 
+#include "html/markup/url_origin.h"
 #include "tool/format/format.h"
 #include "tool/text/encodings.h"
 
@@ -197,6 +198,13 @@ void istream::push_include(tool::chars document_url, tool::chars include_url, to
   line = 1;
   cursor_ = saved_sources_.last().bytes.to_slice();
   take_byte_order_mark();
+}
+
+bool istream::reads_remote_source() const {
+  if (remote_source || is_remote_url(tool::url(url.to_slice()))) return true;
+  for (const include_entry& outer : saved_sources_)
+    if (is_remote_url(tool::url(outer.url.to_slice()))) return true;
+  return false;
 }
 
 void istream::rewind() {

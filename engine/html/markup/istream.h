@@ -101,8 +101,14 @@ public:
   // The bytes of the stream's own data.
   tool::bytes data() const { return data_; }
   size_t include_depth() const { return saved_sources_.length(); }
+  // The source read now came from outside this machine: its URL or that of a source it was
+  // included from is remote, or the whole stream was read as remote.
+  bool reads_remote_source() const;
 
   tool::string url;
+  // Markup from outside this machine whatever its URL says (a data: page that a remote
+  // document asked for).
+  bool remote_source = false;
   int32_t line = 1;
   int32_t code_page = 0;
   tool::array<char16_t> kept_text;

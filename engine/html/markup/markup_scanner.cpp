@@ -28,12 +28,31 @@ bool scanner_buffer_ends_with(const tool::array<char16_t>& b, tool::wchars tail)
 
 char16_t scanner_ascii_lower(char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; }
 
-bool ends_with_ignoring_case(const tool::array<char16_t>& b, tool::wchars tail) {
-  if (b.length() < tail.length) return false;
-  const char16_t* p = b.end() - tail.length;
+bool ends_with_ignoring_case(tool::wchars text, tool::wchars tail) {
+  if (text.length < tail.length) return false;
+  const char16_t* p = text.start + text.length - tail.length;
   for (size_t i = 0; i < tail.length; ++i)
     if (scanner_ascii_lower(p[i]) != scanner_ascii_lower(tail[i])) return false;
   return true;
+}
+
+// Where a script's text stands among the escapes of script data: "<!--" escapes it; inside,
+// "<script" ended by white space, "/" or ">" begins a double-escaped run, in which the
+// script's end tag is text, up to "</script" so ended; "-->" ends either.
+enum class script_escape : uint8_t { none, escaped, double_escaped };
+
+// The escape once c is read, the text ending with c.
+script_escape script_escape_after(script_escape at, char16_t c, tool::wchars text) {
+  static constexpr tool::wchars comment_open(u"<!--", 4), comment_close(u"-->", 3);
+  static constexpr tool::wchars script_open(u"<script", 7), script_close(u"</script", 8);
+  if (at == script_escape::none)
+    return c == '-' && ends_with_ignoring_case(text, comment_open) ? script_escape::escaped : at;
+  if (c == '>' && ends_with_ignoring_case(text, comment_close)) return script_escape::none;
+  if (!is_space(c) && c != '/' && c != '>') return at;
+  tool::wchars name = text.head(text.length - 1);
+  if (at == script_escape::escaped && ends_with_ignoring_case(name, script_open)) return script_escape::double_escaped;
+  if (at == script_escape::double_escaped && ends_with_ignoring_case(name, script_close)) return script_escape::escaped;
+  return at;
 }
 
 // The bytes that continue a tag name, and those that continue an attribute name once it has
@@ -385,10 +404,11 @@ int markup_scanner::scan_parenthesised() {
   }
 }
 
-void markup_scanner::read_raw_text(tool::wchars end_tag) {
+void markup_scanner::read_raw_text(tool::wchars end_tag, bool script_data) {
   static constexpr tool::wchars cdata_start(u"<![CDATA[", 9), cdata_end(u"]]>", 3);
   buffer_.clear();
   bool in_cdata = false;
+  script_escape escape = script_escape::none;
   for (;;) {
     char16_t c = read();
     if (c == 0) {
@@ -401,13 +421,19 @@ void markup_scanner::read_raw_text(tool::wchars end_tag) {
         buffer_.resize(buffer_.length() - cdata_end.length);
         in_cdata = false;
       }
-    } else if (c == '[' && scanner_buffer_ends_with(buffer_, cdata_start)) {
+      continue;
+    }
+    if (c == '[' && scanner_buffer_ends_with(buffer_, cdata_start)) {
       buffer_.resize(buffer_.length() - cdata_start.length);
       in_cdata = true;
-    } else if (scanner_ascii_lower(c) == scanner_ascii_lower(end_tag.last()) && ends_with_ignoring_case(buffer_, end_tag)) {
-      // "</scripts" is text; "</script>", "</script >" and "</script/>" end it.
+      continue;
+    }
+    if (script_data) escape = script_escape_after(escape, c, buffer_.to_slice());
+    if (scanner_ascii_lower(c) == scanner_ascii_lower(end_tag.last()) && ends_with_ignoring_case(buffer_.to_slice(), end_tag)) {
+      // "</scripts" is text; "</script>", "</script >" and "</script/>" end it, unless a
+      // double-escaped run is open, which they close instead.
       char16_t after = read();
-      if (after == '>' || is_space(after) || after == '/') {
+      if ((after == '>' || is_space(after) || after == '/') && escape != script_escape::double_escaped) {
         buffer_.resize(buffer_.length() - end_tag.length);
         if (after != '>') skip_to_tag_end();
         state_ = state::text;

@@ -48,8 +48,9 @@ public:
   int next();
   // Raw text up to an end tag ("</" and the name, compared without regard to case, then white
   // space, attributes or "/" before ">"), CDATA sections unwrapped; the text read so far when
-  // the input ends first.
-  void read_raw_text(tool::wchars end_tag);
+  // the input ends first. Script data also keeps its escapes: inside "<!--", a "<script" makes
+  // its end tag text until "</script" or "-->".
+  void read_raw_text(tool::wchars end_tag, bool script_data);
   // The text, value or comment of the last token; valid until the next token.
   tool::wchars take_text() const { return buffer_.to_slice(); }
   tool::chars tag_name() const { return tool::chars(tag_name_, tag_length_); }

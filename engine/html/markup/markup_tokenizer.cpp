@@ -22,7 +22,7 @@ bool markup_tokenizer::next_token(int& kind) {
     end_tag_text = u"</";
     for (char c : scanner.tag_name()) end_tag_text += char16_t(uint8_t(c));
     // Text cut short by the end of input is kept, and the element closes.
-    scanner.read_raw_text(end_tag_text);
+    scanner.read_raw_text(end_tag_text, tag_id == tag::id_script);
     token_text = scanner.take_text();
     kind = end_tag;
     if (token_text.empty()) return true;

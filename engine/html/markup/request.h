@@ -185,10 +185,19 @@ public:
   tool::string proxy_host;
   int32_t proxy_port = not_set;
   // The view that issued the request, the element that wants the data and the one that
-  // started the request.
+  // started the request. Their documents judge what the request may reach.
   tool::weak_handle<view> issuing_view;
   tool::weak_handle<element> requester;
   tool::weak_handle<element> initiator;
+  // The host application asked (through the function table or a window of its own): no
+  // document judges it. A document request that names no live element and not the host is
+  // judged as a remote document's.
+  bool asked_by_host = false;
+  // Made by markup read from outside this machine (a remote page's include, a remote page
+  // read into an element): judged as a remote document's, whatever its requester's document.
+  bool from_remote_source = false;
+  // Serving judged it as a remote document's: the document it loads is remote too.
+  bool judged_remote = false;
   // The loader's task or connection, which an abort stops.
   tool::weak_handle<tool::async::entity> pending_operation;
   tool::handle<request_callback> callbacks;

@@ -1,5 +1,7 @@
 // The include element: its source, loaded through the view when its media condition holds, is
-// read in its place; when it cannot be loaded, its content stays as its fallback.
+// read in its place; when it cannot be loaded, its content stays as its fallback. The source's
+// origin is that of the markup the include sits in: an include inside a remote page (included
+// itself, or read into an element) is judged as the remote page's.
 #include "html/dom/document.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/istream.h"
@@ -35,6 +37,7 @@ bool tree_builder::load_include(const attribute_list& attributes, bool self_clos
   }
   tool::handle<request> r(new request(src, request::document_data));
   r->requester = static_cast<element*>(document_.ptr());
+  r->from_remote_source = in_.reads_remote_source();
   if (!view_->load_request_sync(r.ptr(), true)) {
     debug_printf(debug_source::dom, debug_severity::warning, "<include> of %s not loaded: its request did not complete at (%s(%d))\n",
                  src.c_str(), in_.url.c_str(), in_.line);

@@ -84,7 +84,7 @@ void element::draw_background(view* v, gool::graphics* gx, gool::point origin) {
   }
   if (!background_paints(*s)) return;
   if (tag == tag::id_body && parent() && background_from_body(v, parent()) == this) return;
-  s->draw_background_box(v, gx, paint_moved(paint_area(v, this, s->background.clip), origin), this);
+  s->draw_background_box(v, gx, paint_moved(background_clip_box(v), origin), this);
 }
 
 void element::draw_foreground(view* v, gool::graphics* gx, gool::point origin) {
@@ -93,8 +93,19 @@ void element::draw_foreground(view* v, gool::graphics* gx, gool::point origin) {
   bool paints = paint_color_shows(s->foreground_color) || s->foreground.image.get_image() ||
                 background_gradient_counts(s->foreground_gradient) || is_image_block() || behaviors;
   if (!paints) return;
-  s->draw_foreground_layer(v, gx, paint_moved(paint_area(v, this, s->foreground.clip), origin), this);
+  s->draw_foreground_layer(v, gx, paint_moved(foreground_clip_box(v), origin), this);
   if (is_image_block()) block_image::draw_selection_highlight(*this, v, gx, origin);
+}
+
+gool::rect element::background_clip_box(view* v) {
+  const style* s = get_style(v);
+  return paint_area(v, this, s ? s->background.clip : paint_border_box);
+}
+
+gool::rect element::foreground_clip_box(view* v) {
+  const style* s = get_style(v);
+  int32_t clip = s ? s->foreground.clip : paint_border_box;
+  return clip == paint_hit_margin_box ? outline_box(v, 0) : paint_area(v, this, clip);
 }
 
 void style::draw_background_box(view* v, gool::graphics* gx, const gool::rect& box, element* e, uint8_t corners) const {

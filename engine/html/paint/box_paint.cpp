@@ -12,7 +12,11 @@ gool::rect paint_area(view* v, element* e, int32_t clip) {
   switch (clip) {
     case paint_padding_box: return e->padding_box(v, 0);
     case paint_margin_box: return e->margin_box(v, 0);
-    case paint_content_box: return e->content_box(v, 0);
+    case paint_content_box: {
+      // The content as scrolling shows it: the scrollbars' strips stay out.
+      gool::rect content = e->content_box(v, 0);
+      return paint_moved(e->get_viewport_rect(v), {content.left, content.top});
+    }
     default: return e->border_box(v, 0);
   }
 }

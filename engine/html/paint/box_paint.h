@@ -20,8 +20,8 @@ enum paint_box_code : int32_t {
   paint_border_box = 0, paint_padding_box = 1, paint_margin_box = 2, paint_content_box = 3, paint_hit_margin_box = 4,
 };
 
-// The element's area for a clip code relative to its content origin; any other code (the
-// hit-margin box included) is the border box.
+// The element's area for a clip code relative to its content origin (content-box: the
+// viewport); any other code (the hit-margin box included) is the border box.
 gool::rect paint_area(view* v, element* e, int32_t clip);
 
 // Set and not fully transparent.

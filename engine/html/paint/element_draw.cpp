@@ -139,7 +139,7 @@ void element::draw(view* v, gool::graphics* gx, gool::point origin, bool hooks) 
     gool::layer layer(gx, area, opacity, filter.ptr());
     draw_to(v, gx, origin, hooks);
   };
-  gool::affine m;
+  gool::affine_matrix m;
   if (!s->transforms || !transform_at(v, m, origin)) {
     with_layers();
     return;

@@ -59,7 +59,7 @@ tool::handle<gool::image> layer_frame(tool::handle<gool::image> img, int32_t fra
   if (int_is_set(frame) && frame != 0) {
     int64_t index = frame;
     if (frame == -1) index = int64_t(animated->frames().length);
-    else if (frame == -2) index = animated->cursor_of(e) ? animated->cursor_of(e)->index + 1 : 0;
+    else if (frame == -2) index = animated->state_for(e) ? animated->state_for(e)->index + 1 : 0;
     if (index >= 1) animated->seek_frame(int(std::min<int64_t>(index, INT32_MAX)) - 1, e);
   }
   if (tool::handle<gool::bitmap> current = animated->get_current_frame(e)) return current.ptr();

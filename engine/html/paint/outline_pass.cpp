@@ -59,7 +59,7 @@ void element::draw_outline(view* v, gool::graphics* gx, gool::point position, bo
     element* e = step.e.ptr();
     const style* s = e->get_style(v);
     if (!s) continue;
-    gool::affine m;
+    gool::affine_matrix m;
     if (step.transform && s->transforms && e->transform_at(v, m, step.position)) {
       // A transform that squashes the element to a line hides its outlines and its subtree's.
       if (std::fabs(double(m.m11) * m.m22 - double(m.m12) * m.m21) <= 1e-7) continue;

@@ -13,6 +13,7 @@
 namespace html {
 class element;
 class selection_ctx;
+class view;
 }  // namespace html
 
 namespace html::clipboard {
@@ -32,6 +33,10 @@ data_handle get_data();
 // Replaces the clipboard's content with the set's text, HTML, files and image; true when an
 // item was written. A set that a remote document made gives no files.
 bool write_data(const data& d);
+
+// Whether the element's document may read the clipboard now: a local one always, a remote one
+// only while a user gesture is in progress in the view. Every command that reads it asks here.
+bool may_read(const view* v, const element* e);
 
 // The text, control characters other than tab, line feed and carriage return shown as "?".
 // True also when the format is listed but its data cannot be read (the text is left then).

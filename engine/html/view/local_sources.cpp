@@ -1,7 +1,8 @@
 // Local sources: built-in resources by the URL's path; "res" URLs, which only the
 // application's hook answers; data: URLs decoded in place; files mapped and copied, a zip
-// file loaded as a document being mounted. "home" URLs name files from the executable's
-// folder: the resolved path is opened as it is, so that a "#" in a file name stays part of it.
+// file loaded as a document being mounted. "home" URLs name files inside the executable's
+// folder: the whole text after "home://" is the path, so that a "#" in a file name stays part
+// of it, and one that leaves the folder is refused.
 #include <errhandlingapi.h>
 #include <winerror.h>
 
@@ -12,7 +13,6 @@
 #include "html/view/view.h"
 #include "tool/codecs/builtin_archive.h"
 #include "tool/os/mapped_file.h"
-#include "tool/os/paths.h"
 #include "tool/text/string_convert.h"
 #include "tool/url/url.h"
 
@@ -95,11 +95,11 @@ tool::ustring local_file_path(tool::chars text) {
   return tool::url::to_file_path_a(tool::string("file://") + text);
 }
 
-// The whole text after "home://" is the path, decoded; the final URL writes a "#" in it as %23.
+// The final URL writes a "#" of the path as %23.
 bool serve_home(view* v, request* r, tool::chars url_text) {
-  tool::ustring relative = tool::url::unescape_w(url_text.sub(7));
-  if (relative.to_slice().contains(u'\0')) return serve_file(v, r, tool::ustring(), url_text);
-  tool::ustring path = tool::home_path(relative);
+  tool::ustring path;
+  if (url_text.starts_with(tool::chars("home://"))) path = tool::url::to_file_path_a(url_text);
+  if (path.is_empty()) return serve_file(v, r, path, url_text);
   tool::string final_url;
   for (char c : tool::url::file_url_from_path(path.to_slice())) {
     if (c == '#')

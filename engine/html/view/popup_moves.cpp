@@ -54,10 +54,9 @@ void popup::on_resized(view* v) {
   element_handle e = root;
   on_moved(v);
   if (!e->airborn()) return;
-  gool::rect outer = e->effects_box(v, 0), inner = e->content_box(v, 0);
+  element::extents effects = e->effects_extents(v);
   gool::size window = get_window_size();
-  int64_t across = int64_t(inner.left) - outer.left + (int64_t(outer.right) - inner.right);
-  int64_t down = int64_t(inner.top) - outer.top + (int64_t(outer.bottom) - inner.bottom);
+  int64_t across = int64_t(effects.left) + effects.right, down = int64_t(effects.top) + effects.bottom;
   int32_t width = tool::clamp_int32(std::max<int64_t>(0, window.width - across));
   int32_t height = tool::clamp_int32(std::max<int64_t>(0, window.height - down));
   e->airborn()->width = width;

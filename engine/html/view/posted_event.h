@@ -19,6 +19,8 @@ public:
 
   // Released through the script runtime's release function.
   script_link held_value;
+  // Posted while a user gesture was in progress (a button's click): its delivery is part of it.
+  bool during_gesture = false;
 };
 
 }  // namespace html

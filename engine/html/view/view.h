@@ -361,7 +361,10 @@ public:
   // Markup put into a live document (view_fragments.cpp) with a fragment mode; empty input
   // and 8-bit input read as UTF-8, input whose first byte is 0 and second is not as UTF-16LE.
   // An empty base URL is the document's. The result slot is set to not set (0x80000000).
-  bool insert_html(element* at, tool::bytes markup, int mode, tool::chars base_url, int32_t& result);
+  // Markup from outside this machine (remote_source, or a remote base URL) makes requests that
+  // are judged as a remote document's.
+  bool insert_html(element* at, tool::bytes markup, int mode, tool::chars base_url, int32_t& result,
+                   bool remote_source = false);
   // Wide markup in place of the element's content, as UTF-8 (each surrogate pair one character,
   // a lone surrogate U+FFFD).
   bool insert_html_text(element* at, tool::wchars markup, tool::chars base_url);
@@ -460,10 +463,12 @@ public:
   int batched_changes = 0;
 
   // Document loading (view_loading.cpp). A URL served at once (archive, mount, host, data,
-  // file) becomes the view's document; false when nothing was served. A navigation names the
-  // element that started it: its document judges what may be loaded, and a remote one passes
-  // its origin on to the new document.
-  bool load_url(tool::chars url, element* initiator = nullptr);
+  // file) becomes the view's document; false when nothing was served. The host's load, which
+  // no document judges; or a navigation, which names the element that started it: its
+  // document judges what may be loaded (none judges it remote), and a remote one passes its
+  // origin on to the new document.
+  bool load_url(tool::chars url);
+  bool load_url(tool::chars url, element* initiator);
   // Turns a request's data into the view's document; always true.
   virtual bool load_request(request* r);
   // Applies the window's creation parameters and loads its first document.
@@ -1102,6 +1107,11 @@ public:
   uint8_t cursor_locked = 0;
   int32_t focus_request_redirected = 255;
   int32_t window_disabled = 255;
+
+  // A press, release, double click, key down or character of the window is being handled
+  // (html/view/user_gesture.h).
+  bool is_user_gesture_in_progress() const { return user_gestures > 0; }
+  int32_t user_gestures = 0;
 
   // ---- Keyboard input and access keys (view_keys.cpp) ----
   // Kind 0 down, 1 up (engine key codes), 2 a character; true when handled.

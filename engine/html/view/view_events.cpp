@@ -32,6 +32,7 @@ bool view::send_event(event& e) {
 
 void view::post_event(const event_behavior& e, bool coalesce) {
   tool::handle<posted_event> copy(new posted_event(e));
+  copy->during_gesture = is_user_gesture_in_progress();
   tool::auto_lock guard(lock);
   if (coalesce) {
     for (size_t i = 0; i < posted_events.length(); ++i) {

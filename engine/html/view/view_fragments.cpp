@@ -18,13 +18,15 @@ bool is_utf16_markup(tool::bytes markup) { return markup.length >= 2 && markup[0
 
 }  // namespace
 
-bool view::insert_html(element* at, tool::bytes markup, int mode, tool::chars base_url, int32_t& result) {
+bool view::insert_html(element* at, tool::bytes markup, int mode, tool::chars base_url, int32_t& result,
+                       bool remote_source) {
   if (!at) return false;
   tool::handle<document> d(at->get_owner_document());
   if (!d) d = get_document();
   if (!d) return false;
   tool::string url = base_url.empty() ? d->get_url().href : tool::string(base_url);
   istream in(markup, url, false);
+  in.remote_source = remote_source;
   if (!is_utf16_markup(markup)) in.switch_to_utf8();
   result = result_not_set;
   element_handle position(at);

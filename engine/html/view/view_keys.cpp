@@ -9,6 +9,7 @@
 #include "html/view/event_key.h"
 #include "html/view/input_batch_scope.h"
 #include "html/view/key_names.h"
+#include "html/view/user_gesture.h"
 #include "html/view/view.h"
 
 namespace html {
@@ -41,6 +42,7 @@ bool view::on_key(int kind, uint32_t key_code, uint32_t key_state, int platform_
   if (!root) return false;
   if (!is_enabled() || (kind == 2 && key_code < 32)) return false;
   input_batch_scope batch(this, true);
+  user_gesture_scope gesture(this, kind != 1);
   bool handled = false;
   element_handle key_target(focus_element.ptr() ? focus_element.ptr() : root.ptr());
   if (key_target->get_document_view() != this) {

@@ -22,11 +22,26 @@ bool view::is_debug_mode() const {
   return engine_api::get_engine_option(engine_api::option::debug_mode) != 0;
 }
 
+namespace {
+
+bool loading_document_request(view* v, request* r) {
+  tool::handle<request> keep(r);
+  if (!v->load_request_sync(r, false) || r->data_bytes().empty()) return false;
+  return v->load_request(r);
+}
+
+}  // namespace
+
+bool view::load_url(tool::chars url) {
+  tool::handle<request> r(new request(url, request::document_data));
+  r->asked_by_host = true;
+  return loading_document_request(this, r.ptr());
+}
+
 bool view::load_url(tool::chars url, element* initiator) {
   tool::handle<request> r(new request(url, request::document_data));
   r->initiator = initiator;
-  if (!load_request_sync(r.ptr(), false) || r->data_bytes().empty()) return false;
-  return load_request(r.ptr());
+  return loading_document_request(this, r.ptr());
 }
 
 bool view::load_request(request* r) {
@@ -63,8 +78,11 @@ void view::apply_creation_params(const window_params& params) {
 
 bool view::load_initial_document(const window_params& params) {
   if (params.url.is_empty() && params.data_length == 0) return false;
+  // Names no document: a window made from parameters shows the host's bytes, or a URL that
+  // no document vouches for.
   tool::handle<request> r(new request(params.url, request::document_data));
   if (params.data_length != 0) {
+    r->asked_by_host = true;
     r->method = "-push-";
     r->mapped.close();
     r->data.assign(tool::bytes(params.data, size_t(params.data_length)));
@@ -91,8 +109,10 @@ private:
   int32_t saved_;
 };
 
-// Whether the request was started by a remote document, asked before that document goes.
+// Whether the request was judged remote when served, or started by a remote document (asked
+// before that document goes).
 bool loading_opened_by_remote(const request* r) {
+  if (r && r->judged_remote) return true;
   element* opener = r ? r->initiator.ptr() : nullptr;
   document* d = opener ? opener->get_owner_document() : nullptr;
   return d && d->is_remote();

@@ -12,6 +12,7 @@
 #include "html/view/event_behavior.h"
 #include "html/view/event_mouse.h"
 #include "html/view/input_batch_scope.h"
+#include "html/view/user_gesture.h"
 #include "html/view/view.h"
 #include "html/view/view_membership.h"
 
@@ -149,7 +150,11 @@ bool view::on_mouse(int kind, uint32_t buttons, uint32_t key_state, gool::point 
       process_mouse(mouse_enter, buttons, key_state, p, device);
     }
   }
-  bool handled = process_mouse(kind, buttons, key_state, p, device);
+  bool handled;
+  {
+    user_gesture_scope gesture(this, kind == mouse_down || kind == mouse_up || kind == mouse_double);
+    handled = process_mouse(kind, buttons, key_state, p, device);
+  }
   if (kind == mouse_up) {
     kill_element_timer(nullptr, mouse_tick_timer, mouse_view_timer_kind);
     kill_element_timer(nullptr, mouse_repeat_timer, mouse_view_timer_kind);

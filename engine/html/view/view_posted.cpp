@@ -1,13 +1,16 @@
 // Work posted to a view from any thread and run later on the view's own thread: the event and
 // functor queues, the one wait built on them, and the pending restyle root. The queues are taken
-// whole under the view's lock and run outside it, so posted work may post again.
+// whole under the view's lock and run outside it, so posted work may post again. An event that
+// a user gesture posted is delivered as part of that gesture.
 #include <processthreadsapi.h>
 
 #include "html/dom/common_ancestors.h"
 #include "html/dom/element.h"
 #include "html/style/style.h"
 #include "html/view/event_behavior.h"
+#include "html/view/posted_event.h"
 #include "html/view/ui_call.h"
+#include "html/view/user_gesture.h"
 #include "html/view/view.h"
 #include "tool/async/thread_slot.h"
 #include "tool/time/ticks.h"
@@ -153,6 +156,7 @@ void view::drain_posted(bool requeue) {
         posted_events.push(e);
         continue;
       }
+      user_gesture_scope gesture(this, e->is_posted() && static_cast<posted_event&>(*e).during_gesture);
       run_task(*e);
     }
     if (destroying) {

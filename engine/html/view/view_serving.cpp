@@ -5,8 +5,12 @@
 //
 // A remote document may not reach local resources: a request it makes for a URL of the file,
 // home, res or this schemes, or of none, is refused before any source is tried and again after
-// the aliases rewrote it. A navigation is judged by the document that started it; a document
-// request without requester or initiator (the application's own) is not judged here.
+// the aliases rewrote it; so is a path of the application's archive that climbs out of it. A
+// request is judged by the documents of the element that wants the data and of the one that
+// started it, remote when either is; a resource that names neither is the view's document's.
+// A document request that names no live element and not the host (frames, pages and windows
+// that lost or never had an opener) is judged remote, and so is one that markup from outside
+// this machine made (an include in a remote page), whatever document holds that markup.
 #include "api/global_loader_hook.h"
 #include "html/dom/document.h"
 #include "html/markup/request.h"
@@ -23,22 +27,55 @@ namespace {
 constexpr int32_t archive_miss = 404;
 constexpr int32_t refused_status = 403;
 
-// The document whose origin decides what the request may reach, or null.
-document* judging_document(view* v, request* r) {
-  if (element* asker = r->requester.ptr()) return asker->get_owner_document();
-  if (element* opener = r->initiator.ptr()) return opener->get_owner_document();
-  if (r->kind == request::document_data) return nullptr;
-  return v->get_document();
+document* owner_of(const tool::weak_handle<element>& e) {
+  element* live = e.ptr();
+  return live ? live->get_owner_document() : nullptr;
 }
 
-bool reaches_local(tool::chars url) { return reaches_local_resource(tool::url(url)); }
+// Whether the request is judged as a remote document's; judge is the remote document among
+// its askers, null for remote markup's request and for a document request that names none.
+bool judging_document(view* v, const request* r, const document*& judge) {
+  judge = nullptr;
+  if (r->asked_by_host) return false;
+  document* requester = owner_of(r->requester);
+  document* initiator = owner_of(r->initiator);
+  bool named_none = !requester && !initiator;
+  if (named_none && r->kind != request::document_data) requester = v->get_document();
+  for (document* d : {requester, initiator}) {
+    if (d && d->is_remote()) {
+      judge = d;
+      return true;
+    }
+  }
+  return r->from_remote_source || (named_none && r->kind == request::document_data);
+}
 
-// Answers a refused request as a failed file open is answered.
-bool refuse(view* v, request* r, tool::chars url, const document* judge) {
+// A path of the application's archive ("this://app/") that, decoded, climbs out of it.
+bool climbs_out_of_archive(tool::chars url) {
+  if (!url.starts_with(tool::chars("this:"))) return false;
+  return tool::url::path_climbs_out(tool::url(url).path);
+}
+
+// Refuses the URL when the request may not have it, answered as a failed file open is: a local
+// resource for a request judged remote, or a path that climbs out of the application's
+// archive. True when refused.
+bool refused(view* v, request* r, tool::chars url, bool remote, const document* judge) {
+  bool climbs = climbs_out_of_archive(url);
+  if (!climbs && !(remote && reaches_local_resource(tool::url(url)))) return false;
   tool::string shown(url);
-  debug_printf(debug_source::dom, debug_severity::warning, "\"%s\" refused: the remote document %s may not load it\n",
-               shown.c_str(), judge->get_url().href.c_str());
-  return answer_failed(v, r, refused_status);
+  if (climbs)
+    debug_printf(debug_source::dom, debug_severity::warning, "\"%s\" refused: its path climbs out of its root\n",
+                 shown.c_str());
+  else if (judge)
+    debug_printf(debug_source::dom, debug_severity::warning, "\"%s\" refused: the remote document %s may not load it\n",
+                 shown.c_str(), judge->get_url().href.c_str());
+  else if (r->from_remote_source)
+    debug_printf(debug_source::dom, debug_severity::warning, "\"%s\" refused: remote markup may not load it\n", shown.c_str());
+  else
+    debug_printf(debug_source::dom, debug_severity::warning, "\"%s\" refused: a request that names no document may not load it\n",
+                 shown.c_str());
+  answer_failed(v, r, refused_status);
+  return true;
 }
 
 // The last added alias whose key begins the URL rewrites it.
@@ -69,9 +106,10 @@ void answer_with_bytes(view* v, request* r, tool::array<uint8_t>& bytes, bool se
 
 bool view::serve_request(request* r) {
   tool::handle<request> keep(r);
-  document* judge = judging_document(this, r);
-  bool remote = judge && judge->is_remote();
-  if (remote && reaches_local(r->url)) return refuse(this, r, r->url, judge);
+  const document* judge;
+  bool remote = judging_document(this, r, judge);
+  if (remote) r->judged_remote = true;
+  if (refused(this, r, r->url, remote, judge)) return true;
 
   tool::array<uint8_t> bytes;
   if (find_mounted_data(r->url, bytes)) {
@@ -95,7 +133,7 @@ bool view::serve_request(request* r) {
   element* asker = r->requester.ptr();
   document* d = asker ? asker->get_owner_document() : get_document();
   tool::string url = d ? apply_aliases(*d, r->url) : r->url;
-  if (remote && reaches_local(url)) return refuse(this, r, url, judge);
+  if (refused(this, r, url, remote, judge)) return true;
   if (d && d->find_mounted(url, bytes)) {
     answer_with_bytes(this, r, bytes, false);
     return true;

@@ -1,6 +1,7 @@
 // The window set up from its document: frame, resizability, blur-behind, size limits, size,
 // position, icon, caption and corners in one batch, and the initial window state from the
-// root's "window-state". Child windows and print views take none of it.
+// root's "window-state". Child windows and print views take none of it. A window on its work
+// area that its document sizes stays on it.
 #include "html/view/view.h"
 
 #include "gool/geom_limits.h"
@@ -59,9 +60,15 @@ bool window_client_size(view* v, element* root, const window_attributes& a, gool
   return true;
 }
 
+// Where the document's window is placed: the parent view's work area, else its own.
+gool::rect placing_area(view* v) {
+  view* parent = v->get_parent_view();
+  return parent ? parent->get_work_area() : v->get_work_area();
+}
+
 void place_window(view* v, int alignment, const gool::size* client) {
   view* parent = v->get_parent_view();
-  gool::rect area = parent ? parent->get_work_area() : v->get_work_area();
+  gool::rect area = placing_area(v);
   gool::size size = v->get_window_size();
   gool::rect r{0, 0, size.width, size.height};
   if (client) {
@@ -77,6 +84,18 @@ void place_window(view* v, int alignment, const gool::size* client) {
     r.place_at(area.anchor_point(alignment), alignment);
     r.fit_into(area);
   }
+  v->set_window_rect(r, false);
+}
+
+// The client area starts where it is, so the frame stays in place, unless the window, placed on
+// its work area, would then run off it: it moves back onto it (and is cut to it when larger). A
+// window put off the work area on purpose stays there.
+void keep_window_in_place(view* v, const gool::size& client) {
+  gool::rect area = placing_area(v);
+  gool::point at = v->get_client_origin();
+  gool::rect r = gool::outset(gool::rect_at(at, client), v->get_frame_margins());
+  bool on_area = at.x >= area.left && at.x < area.right && at.y >= area.top && at.y < area.bottom;
+  if (on_area) r.fit_into(area);
   v->set_window_rect(r, false);
 }
 
@@ -103,9 +122,7 @@ void view::update_window_from_document(document* d) {
   gool::size client;
   bool sized = window_client_size(this, d, a, client);
   if (sized && !given(a.alignment)) {
-    // The client area starts where it is, so the frame stays in place.
-    gool::point at = get_client_origin();
-    set_window_rect(gool::rect_at(at, client), true);
+    keep_window_in_place(this, client);
   } else if (given(a.alignment)) {
     place_window(this, a.alignment, sized ? &client : nullptr);
   }

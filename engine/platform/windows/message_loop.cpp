@@ -1,6 +1,9 @@
 // The message loop of a user-interface thread; its idle turn is the script runtime's pump: the
-// thread's dispatcher, then pending script jobs.
+// thread's dispatcher, then pending script jobs. Before it waits, standard output's buffer
+// (the console's lines) is written out, so that nothing printed waits with the loop.
 #include <windows.h>
+
+#include <cstdio>
 
 #include "platform/windows/application.h"
 #include "platform/windows/message_pump.h"
@@ -27,6 +30,7 @@ int application::run_message_loop() {
   for (;;) {
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       qjs::idle_pump();
+      std::fflush(stdout);
       MsgWaitForMultipleObjects(0, nullptr, FALSE, loop_idle_wait_ms, loop_wake_mask);
       continue;
     }

@@ -37,9 +37,9 @@ int popup_saturated_add(int a, int b) {
 // The element's size limits plus its effects around the content box.
 LRESULT popup_min_max_info(popup& p, window& owner, MINMAXINFO* info) {
   html::element* e = p.get_root_element();
-  gool::rect outer = e->effects_box(&owner, 0), inner = e->content_box(&owner, 0);
-  int across = tool::clamp_int32(int64_t(inner.left) - outer.left + (int64_t(outer.right) - inner.right));
-  int down = tool::clamp_int32(int64_t(inner.top) - outer.top + (int64_t(outer.bottom) - inner.bottom));
+  html::element::extents effects = e->effects_extents(&owner);
+  int across = tool::clamp_int32(int64_t(effects.left) + effects.right);
+  int down = tool::clamp_int32(int64_t(effects.top) + effects.bottom);
   info->ptMinTrackSize = {popup_saturated_add(e->get_min_width(&owner), across),
                           popup_saturated_add(e->get_min_height(&owner), down)};
   info->ptMaxTrackSize = {popup_saturated_add(e->get_max_width(&owner), across),

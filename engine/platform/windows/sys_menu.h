@@ -73,6 +73,15 @@ public:
   void detach(view* v, element* e) override;
 };
 
+// The factory of a control of the family: a new control of that kind for any element.
+template <class Control>
+class sys_menu_family_factory final : public ctl_factory {
+public:
+  tool::handle<ctl> create(element*) override { return new Control(); }
+};
+using sys_menu_ctl_factory = sys_menu_family_factory<sys_menu_ctl>;
+using sys_menu_bar_ctl_factory = sys_menu_family_factory<sys_menu_bar_ctl>;
+
 // The element's behavior of the sys-menu family, or null.
 sys_menu_ctl* find_sys_menu(element* e);
 

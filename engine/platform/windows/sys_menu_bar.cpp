@@ -6,16 +6,6 @@
 
 namespace html::behavior {
 
-namespace {
-
-template <class Ctl>
-class sys_menu_factory final : public ctl_factory {
-public:
-  tool::handle<ctl> create(element*) override { return new Ctl(); }
-};
-
-}  // namespace
-
 bool sys_menu_bar_ctl::attach(view* v, element* e) {
   auto* w = dynamic_cast<mswin::window*>(v);
   HMENU current = nullptr;
@@ -34,8 +24,8 @@ void sys_menu_bar_ctl::detach(view* v, element*) {
 }
 
 void register_sys_menu_factories() {
-  register_ctl_factory("sys-menu", new sys_menu_factory<sys_menu_ctl>());
-  register_ctl_factory("sys-menu-bar", new sys_menu_factory<sys_menu_bar_ctl>());
+  register_ctl_factory("sys-menu", new sys_menu_ctl_factory());
+  register_ctl_factory("sys-menu-bar", new sys_menu_bar_ctl_factory());
 }
 
 }  // namespace html::behavior

@@ -35,9 +35,9 @@ gool::rect child_window_target(html::view* v, html::element* e) {
   gool::rect r = e->content_box(v, 4);
   for (html::element* x = e->get_layout_parent(); x; x = x->get_layout_parent()) {
     if (!x->is_popup_root()) continue;
-    gool::rect effects = x->effects_box(v, 0);
+    html::element::extents effects = x->effects_extents(v);
     gool::point at = x->get_position_in_view(v);
-    r.offset(tool::clamp_int32(-int64_t(effects.left) - at.x), tool::clamp_int32(-int64_t(effects.top) - at.y));
+    r.offset(tool::clamp_int32(int64_t(effects.left) - at.x), tool::clamp_int32(int64_t(effects.top) - at.y));
     break;
   }
   return r;

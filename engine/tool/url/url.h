@@ -75,10 +75,13 @@ public:
   // back as it is.
   static string file_url_from_path(wchars path);
   static string file_url_from_path(chars path);
-  // The full path of a "file://" or "home://" URL; empty when the decoded path holds a zero.
-  // Other text comes back as a path unchanged.
+  // The full path of a "file://" or "home://" URL; empty when the decoded path holds a zero or
+  // climbs above its start, and for a "home://" URL whose path lies outside the executable's
+  // folder. Other text comes back as a path unchanged.
   static ustring to_file_path_a(chars text);
   static ustring to_file_path_w(wchars text);
+  // The percent-decoded path has a ".." (between "/" or "\\") that climbs above its start.
+  static bool path_climbs_out(chars encoded);
 
   // The default-port table: the port of a lower-case scheme, 0 when the scheme is not in it.
   static int32_t scheme_port(chars scheme);

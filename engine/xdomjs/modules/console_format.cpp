@@ -46,11 +46,11 @@ public:
     for (const char16_t* z = p; z < end; ++z)
       if (*z == 0) end = z;
     while (p < end) {
-      if (*p != u'%') {
-        out.append(*p++);
-        continue;
-      }
-      p = conversion(out, p + 1, end);
+      // The text up to the next conversion, appended at once.
+      const char16_t* text = p;
+      while (p < end && *p != u'%') ++p;
+      out.append(tool::wchars(text, size_t(p - text)));
+      if (p < end) p = conversion(out, p + 1, end);
     }
     for (; next_ < args_.size(); ++next_) {
       if (!out.is_empty()) out.append(u' ');

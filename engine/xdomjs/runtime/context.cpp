@@ -21,7 +21,7 @@ std::atomic<uint64_t> last_serial{0};
 }  // namespace
 
 context::context(html::view* v, html::document* d, context_kind kind)
-    : xcontext(nullptr), document_(d), view_(v), serial_(++last_serial) {
+    : xcontext(nullptr), document_(d), view_(v), kind_(kind), serial_(++last_serial) {
   ctx_ = JS_NewContext(runtime::current().engine);
   if (!ctx_) throw std::runtime_error("cannot create context");
   // The engine context's reference, which the free hook drops.
@@ -33,6 +33,12 @@ context::context(html::view* v, html::document* d, context_kind kind)
 }
 
 context::~context() = default;
+
+bool context::is_remote_origin() const {
+  if (kind_ == context_kind::standalone) return false;
+  html::document* d = get_document();
+  return !d || d->is_remote();
+}
 
 void context::on_context_free(JSRuntime*, JSContext* ctx) {
   // Storages write their objects while the context still works.

@@ -47,6 +47,9 @@ public:
   html::document* get_document() const final { return document_.ptr(); }
   html::view* get_view() const final { return view_.ptr(); }
   virtual bool is_standalone() const { return false; }
+  // A standalone script runs what its host gave it; a document context whose document has gone
+  // counts as remote, nothing vouching for its code any more.
+  bool is_remote_origin() const override;
 
   uint64_t next_timer_id() { return ++timer_counter_; }
   // requestAnimationFrame's animator, made by the first request; its ids count from 1.
@@ -117,6 +120,7 @@ private:
 
   tool::weak_handle<html::document> document_;
   tool::weak_handle<html::view> view_;
+  context_kind kind_;
   uint64_t timer_counter_ = 0;
   uint64_t frame_counter_ = 0;
   uint64_t serial_;

@@ -28,6 +28,11 @@ html::document* xcontext::get_document() const {
   return c ? c->get_document() : nullptr;
 }
 
+bool xcontext::is_remote_origin() const {
+  qjs::context* c = owner();
+  return c && c->is_remote_origin();
+}
+
 html::view* xcontext::get_view() const {
   qjs::context* c = owner();
   return c ? c->get_view() : nullptr;

@@ -49,6 +49,8 @@ public:
   html::document* get_document() const override;
   html::view* get_view() const override;
   tool::async::dispatch* get_view_object() const override;
+  // The owning context's answer; an engine context that none owns runs no document's code.
+  bool is_remote_origin() const override;
   // A virtual node's "data" on the element's script object (made when it has none).
   void set_element_data(html::element* e, const tool::value& data) override;
   // The next timer id of the context, from 1; 0 without a context.

@@ -1,5 +1,6 @@
-// A window whose content a script gave as a vnode: its first document is made empty, gets its
-// script context, is patched from the vnode and then goes through the ready pass.
+// A window whose content a script gave as a vnode: its first document is made empty, with the
+// URL and origin of its opener's document, gets its script context, is patched from the vnode
+// and then goes through the ready pass.
 #include "html/dom/document.h"
 #include "html/markup/tags.h"
 #include "html/view/window_params.h"
@@ -29,6 +30,8 @@ bool xview::load_initial_document(const html::window_params& params) {
       tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(url.c_str()), url.length())),
       html::tag::id_html));
   current_document = d;
+  // A window that a remote document made is remote, whatever URL its opener had.
+  d->remote_origin = opener && opener->is_remote();
   d->debug_mode = params.parent ? params.parent->is_debug_mode() : is_debug_mode();
   d->attach_view(this);
   on_document_created(d.ptr());

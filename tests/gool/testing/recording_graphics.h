@@ -114,9 +114,9 @@ public:
   void set_stroke_width(float) override {}
   void rectangle(pointf, sizef, bool, bool) override {}
   void draw_image_part_f(image*, const rectf&, const rectf&, uint8_t) override {}
-  affine get_transform() const override { return {}; }
-  void multiply_transform(const affine&) override {}
-  void set_transform(const affine&) override {}
+  affine_matrix get_transform() const override { return {}; }
+  void multiply_transform(const affine_matrix&) override {}
+  void set_transform(const affine_matrix&) override {}
   void translate(pointf) override {}
   void rotate(float, pointf) override {}
   void scale(sizef, pointf) override {}

@@ -136,6 +136,8 @@ TEST(TextEditors, EnterInATextAreaAndUndoGrouping) {
 
 TEST(TextEditors, CommandsAnsweredAndExecuted) {
   editor_page p("<input id=e value='hello'> <input type=password id=w value='secret'>");
+  // A local page: a remote one reads the clipboard only within a user gesture (below).
+  p.page.doc->set_url(tool::url("file:///app/page.htm"));
   p.focus(u"e");
   html::element* e = p.at(u"e");
   auto available = [&](const char16_t* name) {
@@ -174,6 +176,54 @@ TEST(TextEditors, CommandsAnsweredAndExecuted) {
   tool::ustring shown;
   EXPECT_TRUE(pw->get_value_text(p.v(), w, shown));
   EXPECT_EQ(shown.length(), 6u);
+}
+
+// Runs "edit:paste" on the editor when its element's behavior click arrives, as a page's click
+// listener would.
+class paste_on_click : public html::ctl {
+public:
+  explicit paste_on_click(html::element* editor) : editor(editor) { subscriptions = 0x100; }
+  bool on_event(html::view* v, html::element* e, html::event& ev) override {
+    if (ev.is_sinking() || ev.target.ptr() != e || ev.get_type() != 0) return false;
+    v->check_and_exec_command(editor, editor, tool::wchars(u"edit:paste"), tool::value());
+    return false;
+  }
+  html::element* editor;
+};
+
+// A remote page's script reads the clipboard only while the user acts on the page: a key, or
+// a click whose listener pastes; a local page's script pastes at any time. Text given to the
+// command is no reading of the clipboard.
+TEST(TextEditors, ARemotePageReadsTheClipboardOnlyWithinAUserGesture) {
+  for (bool remote : {true, false}) {
+    editor_page p("<input id=e> <button id=b>Paste</button>");
+    p.page.doc->set_url(tool::url(remote ? "https://example.org/page.htm" : "file:///app/page.htm"));
+    html::element* e = p.at(u"e");
+    p.at(u"b")->attach_behavior(p.v(), new paste_on_click(e));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    html::clipboard::write_text_formats(u"clip");
+    CloseClipboard();
+    p.focus(u"e");
+    auto* ed = editor_of(e);
+    auto from_script = [&](const char* name) {
+      tool::value out;
+      ed->call_method_by_name(p.v(), e, tool::chars(name), nullptr, 0, out);
+      return out.get_bool();
+    };
+    EXPECT_EQ(from_script("canPaste"), !remote);
+    from_script("doPaste");
+    EXPECT_EQ(p.value_text(u"e"), remote ? "" : "clip") << remote;
+    EXPECT_EQ(p.v()->check_and_exec_command(e, e, tool::wchars(u"edit:paste"), tool::value()), !remote) << remote;
+    p.v()->check_and_exec_command(e, e, tool::wchars(u"edit:paste"), tool::value::make_string(u"given"));
+    EXPECT_EQ(p.value_text(u"e"), remote ? "given" : "clipclipgiven") << remote;
+    p.v()->set_element_value(e, tool::value::make_string(u""));
+    p.key('V', html::behavior::keys::ctrl);
+    EXPECT_EQ(p.value_text(u"e"), "clip") << remote;
+    p.click(u"b");
+    EXPECT_EQ(p.value_text(u"e"), "clipclip") << remote;
+    EXPECT_FALSE(p.v()->is_user_gesture_in_progress());
+  }
 }
 
 TEST(TextEditors, PasswordMasksPerCodePoint) {

@@ -176,25 +176,54 @@ TEST_F(DocumentSheets, ImportCyclesAreCut) {
                            }));
 }
 
-// Sheets that import each other many times are parsed once per document, in the place of
-// their first import: four sheets each importing the next three times load four sheets, not
-// forty. Removing the rules of the first import lets a later one load the sheet again.
-TEST_F(DocumentSheets, EachImportedSheetIsParsedOncePerDocument) {
-  for (int i = 0; i < 4; ++i) {
-    std::string next = "@import 's" + std::to_string(i + 1) + ".css'; ";
-    v->sources["http://x/s" + std::to_string(i) + ".css"] = (i < 3 ? next + next + next : "") + "r" + std::to_string(i) + " {}";
+// Sheets that import each other many times are fetched once per document and parsed in the
+// place of each import: four sheets each importing the next three times serve four sheets and
+// parse forty. Removing the rules of one source takes its imports with them; the others stay.
+TEST_F(DocumentSheets, EachImportedSheetIsFetchedOncePerDocument) {
+  std::string expected[4];
+  for (int i = 3; i >= 0; --i) {
+    std::string n = std::to_string(i), next = "@import 's" + std::to_string(i + 1) + ".css'; ";
+    v->sources["http://x/s" + n + ".css"] = (i < 3 ? next + next + next : "") + "r" + n + " {}";
+    expected[i] = (i < 3 ? expected[i + 1] + expected[i + 1] + expected[i + 1] : "") + "r" + n + " ";
   }
   parse("<link rel=stylesheet href=s0.css><style>@import 's3.css'; t {}</style>");
   std::string order;
   for (const auto& r : doc->get_style_bag().rules()) order += css_test::trimmed(r->selector_text()) + " ";
-  EXPECT_EQ(order, "r3 r2 r1 r0 t ");
+  EXPECT_EQ(order, expected[0] + "r3 t ");
   EXPECT_EQ(v->served, (std::vector<std::string>{"http://x/s0.css", "http://x/s1.css", "http://x/s2.css", "http://x/s3.css"}));
 
   html::style_bag& bag = doc->get_style_bag();
   bag.remove_rules_of(doc->find_by_tag(html::tag::id_link, false, true));
-  html::css_parser again(tool::string("B"), tool::wchars(u"@import 's3.css';"), doc.ptr(), tool::string("http://x/page.htm"), 1);
-  html::parse_style_sheet(again, tool::wchars(), false, nullptr);
   EXPECT_EQ(rules_of(bag), "r3/BAA{} t/BB{}");
+  html::css_parser again(tool::string("C"), tool::wchars(u"@import 's2.css'; @import 's3.css';"), doc.ptr(),
+                         tool::string("http://x/page.htm"), 1);
+  html::parse_style_sheet(again, tool::wchars(), false, nullptr);
+  EXPECT_EQ(rules_of(bag), "r3/BAA{} t/BB{} r3/CAAA{} r3/CABA{} r3/CACA{} r2/CAD{} r3/CBA{}");
+  EXPECT_EQ(v->served.size(), 5u) << "s2 is fetched again: its records went with the link's rules";
+}
+
+// A later import of a sheet already imported applies in its own place under its own media,
+// whatever the media of the earlier one, and without a second request.
+TEST_F(DocumentSheets, RepeatedImportsKeepTheirPlaceAndMedia) {
+  v->sources["http://x/a.css"] = "a { color: red }";
+  struct row {
+    const char* sheet;
+    const char* rules;
+    const char* conditions;
+  } rows[] = {
+      {"@import 'a.css'; x {} @import 'a.css';", "a/AAA{color:rgb(255,0,0)} x/AB{} a/ABA{color:rgb(255,0,0)}", "---"},
+      {"@import 'a.css' false; x {} @import 'a.css';", "x/AB{} a/ABA{color:rgb(255,0,0)}", "--"},
+      {"@import 'a.css'; @import 'a.css' true;", "a/AAA{color:rgb(255,0,0)} a/ABA{color:rgb(255,0,0)}", "-c"},
+      {"@import 'a.css' true; @import 'a.css';", "a/AAA{color:rgb(255,0,0)} a/ABA{color:rgb(255,0,0)}", "c-"},
+  };
+  for (const row& r : rows) {
+    v->served.clear();
+    EXPECT_EQ(parse(std::string("<style>") + r.sheet + "</style>"), r.rules) << r.sheet;
+    std::string conditions;
+    for (const auto& rule : doc->get_style_bag().rules()) conditions += rule->condition ? 'c' : '-';
+    EXPECT_EQ(conditions, r.conditions) << r.sheet;
+    EXPECT_EQ(v->served, (std::vector<std::string>{"http://x/a.css"})) << r.sheet;
+  }
 }
 
 // A document imports a bounded number of sheets; the imports past it are reported.

@@ -21,7 +21,7 @@ std::string transform_text(const html::transform_t& t) { return tool::string::co
 
 // Where the point lands after the transform is applied to an identity matrix.
 gool::pointf map_point(const html::transform_t& t, html::view* v, html::element* e, float x, float y) {
-  gool::affine m;
+  gool::affine_matrix m;
   t.apply(v, e, m);
   m.map(x, y);
   return {x, y};
@@ -83,7 +83,7 @@ TEST(TransformValues, ListsApplyInOrder) {
   scale->sx = 2;
   list.items.push(move);
   list.items.push(scale);
-  gool::affine m;
+  gool::affine_matrix m;
   list.apply(nullptr, nullptr, m);
   float x = 1, y = 0;
   m.map(x, y);

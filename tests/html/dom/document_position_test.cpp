@@ -60,7 +60,7 @@ TEST(DocumentPosition, RootDocumentsKeepTheirEffectsInsideTheView) {
     c.decorate(*s);
     handle<document> d = framed_root(s);
     EXPECT_EQ(point_text(d->get_position_in_view(nullptr)), c.expected) << c.name;
-    gool::affine m;
+    gool::affine_matrix m;
     d->get_transform_to_view(nullptr, m);
     EXPECT_EQ(m.dx, 5.f) << c.name << ": the transform moves by border and padding";
     EXPECT_EQ(m.dy, 5.f) << c.name;

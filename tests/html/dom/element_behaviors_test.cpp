@@ -5,6 +5,7 @@
 
 #include "element_fixture.h"
 #include "html/behaviors/ctl.h"
+#include "html/behaviors/ctl_factory.h"
 #include "tool/debug_output.h"
 
 namespace {
@@ -112,6 +113,34 @@ TEST(ElementBehaviors, extensions_go_behind_a_built_in_head) {
     for (auto [name, extension] : c.attach) EXPECT_TRUE(e->attach_behavior_by_name(nullptr, make_probe(name, extension)));
     EXPECT_EQ(chain_of(*e), c.chain);
   }
+}
+
+// Makes probes named after the factory; registered while it lives.
+class probe_factory : public html::ctl_factory {
+public:
+  explicit probe_factory(const char* name) : html::ctl_factory(tool::chars(name)) {}
+  tool::handle<ctl> create(element*) override { return make_probe(name.c_str()); }
+};
+
+TEST(ElementBehaviors, attaching_by_name_makes_the_behavior_through_the_factories) {
+  html::register_ctl_factory(tool::chars("test-named-probe"), new probe_factory("test-named-probe"));
+  struct {
+    const char* name;
+    bool attached;
+    const char* chain;
+  } cases[] = {
+      {"test-named-probe", true, "test-named-probe keeper "},
+      {"no-such-behavior", false, "keeper "},
+      {"", false, "keeper "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    handle<element> e = tree("div");
+    e->attach_behavior(nullptr, make_probe("keeper").ptr());
+    EXPECT_EQ(e->attach_named_behavior(nullptr, tool::chars(c.name)), c.attached);
+    EXPECT_EQ(chain_of(*e), c.chain);
+  }
+  html::register_ctl_factory(tool::chars("test-named-probe"), nullptr);
 }
 
 TEST(ElementBehaviors, a_refused_behavior_is_removed_and_reported_as_an_error_when_visible) {

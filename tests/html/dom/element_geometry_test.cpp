@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "geometry_fixture.h"
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
+#include "html/layout/scrollbar.h"
 
 namespace html {
 namespace {
@@ -137,7 +140,7 @@ TEST(ElementGeometry, PlacingByOuterCornersAddsTheEdges) {
 TEST(ElementGeometry, TransformsMapPointsBothWays) {
   struct {
     const char* name;
-    gool::affine m;
+    gool::affine_matrix m;
   } cases[] = {
       {"rotation", {0.f, 1.f, -1.f, 0.f, 40, 7}},
       {"scale and shift", {2.f, 0.f, 0.f, 0.5f, -3, 11}},
@@ -157,8 +160,8 @@ TEST(ElementGeometry, TransformsMapPointsBothWays) {
 }
 
 TEST(ElementGeometry, SingularTransformsLeaveThePointUnchanged) {
-  const gool::affine singular[] = {{0, 0, 0, 0, 5, 5}, {1, 2, 2, 4, 0, 0}, {1e-5f, 0, 0, 1e-5f, 0, 0}};
-  for (const gool::affine& m : singular) {
+  const gool::affine_matrix singular[] = {{0, 0, 0, 0, 5, 5}, {1, 2, 2, 4, 0, 0}, {1e-5f, 0, 0, 1e-5f, 0, 0}};
+  for (const gool::affine_matrix& m : singular) {
     handle<geo_element> e(new geo_element());
     give_layout(e.ptr(), block_style(), 10, 10);
     e->transformed = true;
@@ -189,6 +192,74 @@ TEST(ElementExtents, AreSummedInThirtyTwoBits) {
   EXPECT_EQ(inner.left, 15);
   d.margins[1] = INT32_MAX, d.paddings[1] = INT32_MAX;
   EXPECT_EQ(e->outer_extents().top, INT32_MAX);
+}
+
+// Content 100 x 60 with paddings 5, borders 3 and margins 7 on every side.
+handle<geo_element> boxed_element(const handle<style>& s) {
+  handle<geo_element> e(new geo_element());
+  layout_data& d = give_layout(e.ptr(), s, 100, 60);
+  for (int side = 0; side < 4; ++side) d.paddings[side] = 5, d.borders[side] = 3, d.margins[side] = 7;
+  return e;
+}
+
+TEST(ElementBoxes, ClipCodesNameTheirAreas) {
+  const gool::rect border{-8, -8, 108, 68};
+  struct {
+    const char* name;
+    int32_t clip;
+    gool::rect background, foreground;
+  } cases[] = {
+      {"unset", style::unset, border, border},
+      {"border-box", 0, border, border},
+      {"padding-box", 1, {-5, -5, 105, 65}, {-5, -5, 105, 65}},
+      {"margin-box", 2, {-15, -15, 115, 75}, {-15, -15, 115, 75}},
+      {"content-box leaves the scrollbar out", 3, {0, 0, 90, 60}, {0, 0, 90, 60}},
+      {"hit-margin-box: the outline box for the foreground", 4, border, {-12, -12, 112, 72}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    handle<style> s = block_style();
+    s->background.clip = s->foreground.clip = c.clip;
+    for (length& l : s->hit_margin) l = css(u"4px");
+    handle<geo_element> e = boxed_element(s);
+    e->layout->scroll.vertical = new scrollbar();
+    e->layout->scroll.vertical->box = {90, 0, 100, 60};
+    EXPECT_EQ(e->background_clip_box(nullptr), c.background);
+    EXPECT_EQ(e->foreground_clip_box(nullptr), c.foreground);
+  }
+}
+
+TEST(ElementBoxes, EffectsExtentsReachFromTheContentToTheEffectsBox) {
+  struct {
+    const char* name;
+    const char16_t* outline_width;
+    const char16_t* outline_offset;
+    int32_t reach;
+  } cases[] = {
+      {"no outline: paddings and borders", nullptr, nullptr, 8},
+      {"an outline of 2 spreads by 2 x 2 + 30 + 1", u"2px", nullptr, 43},
+      {"its offset adds to that", u"2px", u"3px", 46},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    handle<style> s = block_style();
+    if (c.outline_width) {
+      s->outline_style = 1;
+      s->outline_width = css(c.outline_width);
+    }
+    if (c.outline_offset) s->outline_offset = css(c.outline_offset);
+    handle<geo_element> e = boxed_element(s);
+    EXPECT_EQ(e->effects_extents(nullptr), (element::extents{c.reach, c.reach, c.reach, c.reach}));
+  }
+}
+
+TEST(ElementBoxes, ForegroundImageBoxIsWhatPaintingRecorded) {
+  handle<geo_element> bare(new geo_element());
+  EXPECT_EQ(bare->foreground_image_box(nullptr), gool::rect{});
+  handle<geo_element> e = boxed_element(block_style());
+  const int16_t recorded[4] = {-4, 10, 32767, 40};
+  std::copy(std::begin(recorded), std::end(recorded), e->layout->foreground_box);
+  EXPECT_EQ(e->foreground_image_box(nullptr), (gool::rect{-4, 10, 32767, 40}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "html/behaviors/ctl_factory.h"
 #include "html/dom/styled_page.h"
+#include "html/layout/box_tree_dump.h"
 #include "html/layout/layout_fixture.h"
 #include "html/markup/attribute_names.h"
 #include "html/style/css_content.h"
@@ -232,6 +233,44 @@ TEST(ElementRestyle, GeneratedContentFollowsTheAttributeItShows) {
     EXPECT_FALSE(page.by_id(u"list")->content_uses_attribute(html::attribute_id_of_cstr("lang"))) << "not in the list";
     v->current_document.reset();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Two changes one after the other, on neighbouring elements whose generated content shows the
+// attribute, before the view settles: each shows its own new value, as a fresh page does.
+TEST(ElementRestyle, GeneratedContentFollowsChangesOnNeighbours) {
+  const std::string sheet =
+      "<style>p { margin: 0; font: 14px 'DejaVu Sans' } b::before, p.b::before { content: attr(title) }"
+      "p.own { content: attr(title) } i::after { content: parent-attr(title) }</style>";
+  const struct {
+    const char* name;
+    const char* body;
+  } rows[] = {
+      {"inline neighbours", "<p><b id=a title=1>x</b><b id=b title=2>y</b></p>"},
+      {"block neighbours", "<p class=b id=a title=1>x</p><p class=b id=b title=2>y</p>"},
+      {"own content", "<p class=own id=a title=1>x</p><p class=own id=b title=2>y</p>"},
+      {"children reading the parent", "<p id=a title=1><i>x</i></p><p id=b title=2><i>y</i></p>"},
+  };
+  const char16_t* orders[][2] = {{u"a", u"b"}, {u"b", u"a"}};
+  for (const auto& r : rows)
+    for (const auto& order : orders) {
+      layout_test::laid_out page = layout_test::lay_out(sheet + r.body, 400, 300);
+      html::view* v = page.view.ptr();
+      v->current_document = page.doc;
+      v->on_idle();
+      for (const char16_t* id : order)
+        page.by_id(id)->set_attribute(html::attribute_id_of_cstr("title"), id[0] == u'a' ? u"one" : u"two", v);
+      v->on_idle();
+      std::string changed = sheet + r.body;
+      changed.replace(changed.find("title=1"), 7, "title=one");
+      changed.replace(changed.find("title=2"), 7, "title=two");
+      EXPECT_EQ(box_tree::dump(v, page.doc.ptr()), layout_test::lay_out(changed, 400, 300).dump)
+          << r.name << ", " << char(order[0][0]) << " first";
+      v->current_document.reset();
+    }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class geo_element : public html::element {
 public:
   explicit geo_element(uint32_t t = html::tag::id_div) : html::element(t) {}
 
-  bool compute_transform(html::view*, gool::affine& m) override {
+  bool compute_transform(html::view*, gool::affine_matrix& m) override {
     if (!transformed) return false;
     m.multiply(transform);
     return true;
@@ -40,7 +40,7 @@ public:
   void measure_intrinsic_widths(html::view*) override { ++measured; }
 
   bool transformed = false;
-  gool::affine transform;
+  gool::affine_matrix transform;
   html::element* child_hit = nullptr;
   std::vector<gool::point> searched_at;
   std::vector<int> widths, heights;

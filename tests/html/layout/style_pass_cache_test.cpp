@@ -39,13 +39,35 @@ TEST(StylePassCache, KeptForThePassAndKindOnly) {
 }
 
 // Keeps an entry of each kind for styles whose kind-0 entries start at the same slot, as many
-// as the slots they may take, and finds every one again.
+// as the slots they may take, and finds every one again. The styles' entries of the other kinds
+// start where their slots meet neither the kind-0 group nor one another's: where they meet,
+// the group is full and an entry goes, which the addresses the styles happen to get decide.
 void expect_meeting_styles_stay(std::initializer_list<uint32_t> kinds) {
   using cache_type = html::style_pass_cache<int>;
+  constexpr size_t slots = cache_type::slot_count;
+  auto groups_meet = [](size_t a, size_t b) {
+    size_t apart = (a + slots - b) % slots;
+    return apart < cache_type::ways || slots - apart < cache_type::ways;
+  };
   std::vector<tool::handle<html::style>> made, meeting;
+  std::vector<size_t> taken;
   for (int i = 0; i < 4096 && meeting.size() < cache_type::ways; ++i) {
     made.emplace_back(new html::style());
-    if (cache_type::home_of(made.back().ptr(), 0) == cache_type::home_of(made.front().ptr(), 0)) meeting.push_back(made.back());
+    const html::style* s = made.back().ptr();
+    size_t home = cache_type::home_of(made.front().ptr(), 0);
+    if (cache_type::home_of(s, 0) != home) continue;
+    std::vector<size_t> own;
+    bool apart = true;
+    for (uint32_t kind : kinds) {
+      if (kind == 0) continue;
+      size_t h = cache_type::home_of(s, kind);
+      if (groups_meet(h, home)) apart = false;
+      for (size_t t : taken) apart = apart && !groups_meet(h, t);
+      own.push_back(h);
+    }
+    if (!apart) continue;
+    taken.insert(taken.end(), own.begin(), own.end());
+    meeting.push_back(made.back());
   }
   ASSERT_EQ(meeting.size(), cache_type::ways);
   cache_type cache;

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "box_tree_dump.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/text_block.h"
+#include "html/markup/tags.h"
 #include "layout_fixture.h"
 #include "support/strings.h"
+#include "support/thread_cpu_time.h"
 
 namespace {
 
@@ -233,3 +236,52 @@ TEST(TextBlock, InlineElementsBoxTheirCaretPositions) {
   gool::rect own = r.by_id(u"one")->content_box(v, 0);
   EXPECT_EQ(own.left, one.left - para.left);
 }
+
+namespace {
+
+// The thread's CPU seconds of laying out a paragraph of n lines, each ended by a BR.
+double lines_of_breaks_seconds(int n) {
+  std::string page = "<p style='font:14px DejaVu Sans'>";
+  for (int i = 0; i < n; ++i) page += "line<br>";
+  layout_test::laid_out r = layout_test::load(page + "</p>", 800, 600);
+  double start = test_support::thread_cpu_seconds();
+  r.doc->layout_as_root(r.view.ptr(), {800, 600});
+  double seconds = test_support::thread_cpu_seconds() - start;
+  html::element* p = r.doc->find_by_tag(html::tag::id_p, false, true);
+  EXPECT_GE(static_cast<html::text_block_layout_data&>(*p->layout).lines.length(), size_t(n));
+  return seconds;
+}
+
+// The same of asking the box of each of n spans of a laid-out paragraph.
+double span_boxes_seconds(int n) {
+  std::string page = "<p style='font:14px DejaVu Sans;width:300px'>";
+  for (int i = 0; i < n; ++i) page += "<span>w" + std::to_string(i) + "</span> ";
+  layout_test::laid_out r = layout_test::lay_out(page + "</p>", 400, 300);
+  std::vector<html::element*> spans;
+  for (html::element* c = r.doc->find_by_tag(html::tag::id_p, false, true)->get_first_element_child(); c;
+       c = c->get_next_element_sibling())
+    spans.push_back(c);
+  double start = test_support::thread_cpu_seconds();
+  int boxed = 0;
+  for (html::element* s : spans) boxed += !s->content_box(r.view.ptr(), 3).is_empty();
+  double seconds = test_support::thread_cpu_seconds() - start;
+  EXPECT_EQ(boxed, n);
+  return seconds;
+}
+
+// Sizing each BR, and each span's box, searched the paragraph's runs and items from its start:
+// 10,000 lines of breaks took seconds.
+TEST(TextBlock, BreaksAndInlineBoxesCostLinearTime) {
+  const struct {
+    const char* name;
+    double (*seconds)(int);
+  } shapes[] = {{"lines of breaks", lines_of_breaks_seconds}, {"boxes of spans", span_boxes_seconds}};
+  for (const auto& shape : shapes) {
+    std::array<double, 3> t =
+        test_support::least_times_until_held(shape.seconds, {1000, 2000, 4000}, [](const auto& t) { return test_support::grows_linearly(t); });
+    EXPECT_TRUE(test_support::grows_linearly(t))
+        << shape.name << ": " << t[0] << " s for 1,000, " << t[1] << " s for 2,000, " << t[2] << " s for 4,000";
+  }
+}
+
+}  // namespace

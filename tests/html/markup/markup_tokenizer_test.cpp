@@ -134,6 +134,24 @@ TEST(MarkupTokenizer, raw_text_runs_to_its_own_end_tag) {
   for (const token_case& c : cases) EXPECT_EQ(markup_tokens(c.markup), c.expected) << c.markup;
 }
 
+// Inside "<!--", a script's text that opens "<script" keeps its end tags as text up to the
+// matching "</script" or "-->"; other raw-text elements know no such escapes.
+TEST(MarkupTokenizer, script_text_keeps_its_escapes) {
+  const token_case cases[] = {
+      {"<script><!--<script </script </script>x", "<script> \"<!--<script </script \" </script> \"x\""},
+      {"<script><!--<script>a</script>b--></script>x", "<script> \"<!--<script>a</script>b-->\" </script> \"x\""},
+      {"<SCRIPT><!--<Script/></SCRIPT></script>x", "<script> \"<!--<Script/></SCRIPT>\" </script> \"x\""},
+      {"<script><!--<script>--></script>x", "<script> \"<!--<script>-->\" </script> \"x\""},
+      {"<script><!-- a </script>x", "<script> \"<!-- a \" </script> \"x\""},
+      {"<script><!--<scripts></script>x", "<script> \"<!--<scripts>\" </script> \"x\""},
+      {"<script><!--><script></script>x", "<script> \"<!--><script>\" </script> \"x\""},
+      {"<script><script></script>x", "<script> \"<script>\" </script> \"x\""},
+      {"<script><!--<script>never closed", "<script> \"<!--<script>never closed\" </script>"},
+      {"<style><!--<script></style>x", "<style> \"<!--<script>\" </style> \"x\""},
+  };
+  for (const token_case& c : cases) EXPECT_EQ(markup_tokens(c.markup), c.expected) << c.markup;
+}
+
 TEST(MarkupTokenizer, an_unfinished_construct_at_the_end_is_not_delivered) {
   const char* cases[] = {"<p class=\"open", "<div", "<a href=", "</p", "<?pi", "<!DOCTYPE", "<![CDATA[x"};
   for (const char* markup : cases) EXPECT_EQ(markup_tokens(std::string("t") + markup), "\"t\"") << markup;

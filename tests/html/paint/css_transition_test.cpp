@@ -231,7 +231,7 @@ handle<html::transforms> transition_translation(int x) {
 }
 
 float transition_shift_x(const html::style& s) {
-  gool::affine m;
+  gool::affine_matrix m;
   if (s.transforms) s.transforms->apply(nullptr, nullptr, m);
   return m.dx;
 }

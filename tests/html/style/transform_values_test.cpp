@@ -60,7 +60,7 @@ TEST(TransformCalls, CallsBecomeTransforms) {
   EXPECT_EQ(skew->ay, 0);
   auto matrixed = styled(u"transform: matrix(1, 0, 0, 1, 5, 6)");
   auto* m = static_cast<const x_matrix*>(matrixed->transforms->at(0).ptr());
-  EXPECT_EQ(m->values, (gool::affine{1, 0, 0, 1, 5, 6}));
+  EXPECT_EQ(m->values, (gool::affine_matrix{1, 0, 0, 1, 5, 6}));
   auto ended = styled(u"transform: translate(1px) 5 scale(2)");
   EXPECT_EQ(ended->transforms->items.length(), 1u) << "a bare number ends the list";
   EXPECT_FALSE(get_style_property_by_name(*ended, tool::chars("transform")).is_undefined());

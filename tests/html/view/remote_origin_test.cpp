@@ -8,6 +8,7 @@
 #include "html/dom/document.h"
 #include "html/markup/markup_fixture.h"
 #include "html/markup/request.h"
+#include "html/markup/tags.h"
 #include "html/view/view.h"
 #include "request_fixture.h"
 #include "support/source_tree.h"
@@ -95,6 +96,63 @@ TEST_F(RemoteOrigin, OnlyHttpAndHttpsGoToTheNetwork) {
   EXPECT_TRUE(d->is_remote());
   EXPECT_FALSE(includes_toolbar());
   EXPECT_EQ(shell_opens("file:///home/user/app/notes.txt"), 0u);
+}
+
+// A document request is judged by the documents of its requester and its initiator, remote
+// when either is; one that names no live element and not the host is judged remote, and the
+// document it loads is remote.
+TEST_F(RemoteOrigin, ARequestThatNamesNoDocumentIsJudgedRemote) {
+  tool::handle<html::document> local(new html::document(u"file:///app/index.htm", html::tag::id_html));
+  tool::handle<html::document> remote(new html::document(u"https://example.org/index.htm", html::tag::id_html));
+  html::element_handle in_local(new html::element(html::tag::id_div));
+  html::element_handle in_remote(new html::element(html::tag::id_div));
+  local->append_child(in_local, nullptr);
+  remote->append_child(in_remote, nullptr);
+  struct asker_case {
+    const char* name;
+    html::element* requester;
+    html::element* initiator;
+    bool host;
+    bool remote;
+  };
+  const asker_case cases[] = {
+      {"the host", nullptr, nullptr, true, false},
+      {"a local requester", in_local.ptr(), nullptr, false, false},
+      {"a local initiator", nullptr, in_local.ptr(), false, false},
+      {"nobody", nullptr, nullptr, false, true},
+      {"a local frame, opened by a remote page", in_local.ptr(), in_remote.ptr(), false, true},
+      {"a frame of a remote page, opened by a local one", in_remote.ptr(), in_local.ptr(), false, true},
+  };
+  show("file:///tmp/index.htm", "<p>shown</p>");
+  std::string local_page = "file://" + origin_pages() + "/settings.htm";
+  for (const asker_case& c : cases) {
+    for (const std::string& url : {local_page, std::string("data:text/html,<p>data</p>")}) {
+      tool::handle<html::request> r(new html::request(url.c_str(), html::request::document_data));
+      r->requester = c.requester;
+      r->initiator = c.initiator;
+      r->asked_by_host = c.host;
+      ASSERT_TRUE(v->load_request_sync(r.ptr(), false)) << c.name;
+      bool refused = c.remote && url == local_page;
+      EXPECT_EQ(r->ok, !refused) << c.name << " " << url;
+      EXPECT_EQ(r->status, refused ? 403 : 0) << c.name << " " << url;
+      if (refused) continue;
+      v->load_request(r.ptr());
+      EXPECT_EQ(v->get_document()->is_remote(), c.remote) << c.name << " " << url;
+    }
+  }
+  // An asker that has gone vouches for nothing.
+  tool::handle<html::request> r(new html::request(local_page.c_str(), html::request::document_data));
+  {
+    html::element_handle gone(new html::element(html::tag::id_div));
+    r->requester = gone.ptr();
+  }
+  ASSERT_TRUE(v->load_request_sync(r.ptr(), false));
+  EXPECT_EQ(r->status, 403);
+  // The host's own load of a window's URL is not judged.
+  EXPECT_TRUE(v->load_url(local_page.c_str()));
+  EXPECT_FALSE(v->get_document()->is_remote());
+  in_local->remove_from_parent(true, nullptr);
+  in_remote->remove_from_parent(true, nullptr);
 }
 
 }  // namespace

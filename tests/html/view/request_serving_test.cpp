@@ -3,6 +3,8 @@
 // in a folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -15,7 +17,9 @@
 #include "request_fixture.h"
 #include "support/source_tree.h"
 #include "support/temp_folder.h"
+#include "support/strings.h"
 #include "tool/codecs/cabinet.h"
+#include "tool/os/paths.h"
 
 namespace {
 
@@ -37,6 +41,10 @@ protected:
     std::filesystem::create_directories(dir + "/site/dir");
     request_test::write_file(dir + "/main/main.html", "<p>main</p>");
     request_test::write_file(dir + "/none/other.htm", "<p>other</p>");
+    // home: URLs reach only the executable's folder: a folder of the test's own there.
+    home_name = "velko-serving-" + std::to_string(getpid());
+    home_dir = test_support::utf8(tool::full_path(tool::home_path(u""))) + home_name;
+    request_test::write_file(home_dir + "/x#y.htm", "<p>hash</p>");
     ASSERT_EQ(request_test::run_in(dir + "/site", "zip -qr ../site.zip ."), 0);
     ASSERT_EQ(request_test::run_in(dir + "/main", "zip -qr ../main.zip ."), 0);
     ASSERT_EQ(request_test::run_in(dir + "/none", "zip -qr ../none.zip ."), 0);
@@ -60,6 +68,7 @@ protected:
   void TearDown() override {
     engine_api::set_global_loader_hook(nullptr);
     v->abort_pending_requests();
+    std::filesystem::remove_all(home_dir);
   }
 
   // What serving left: whether it answered at once, the status and ok flag, the completions
@@ -69,7 +78,11 @@ protected:
     tool::handle<request> r(new request(tool::chars(url.data(), url.size()), kind));
     html::element_handle img(new html::element(html::tag::id_p));
     v->doc->append_child(img, v.ptr());
-    if (with_requester) r->requester = img.ptr();
+    // Without a requester the test asks as the host does.
+    if (with_requester)
+      r->requester = img.ptr();
+    else
+      r->asked_by_host = true;
     int completions = 0;
     r->add_callback([&](request*) {
       ++completions;
@@ -96,6 +109,8 @@ protected:
 
   winapi_test::temp_folder folder;
   std::string dir;
+  std::string home_name;
+  std::string home_dir;
   tool::handle<tool::cabinet> site;
   tool::handle<test_view> v;
   tool::handle<request_test::test_host> host;
@@ -159,14 +174,24 @@ TEST_F(RequestServing, EverySourceInItsOrder) {
        "answered 0 ok completions=1 [" + zip_bytes + "] resources=- sheets=-"},
       {"zip as an image", file_url("main.zip"), 1, false,
        "answered 0 ok completions=1 [" + read_file(dir + "/main.zip") + "] resources=- sheets=-"},
-      {"home, a # in the name", "home://" + dir + "/x#y.htm", 0, false,
-       "answered 0 ok completions=1 [<p>hash</p>] final=" + file_url("x%23y.htm") + " resources=- sheets=-"},
+      {"home, a # in the name", "home://" + home_name + "/x#y.htm", 0, false,
+       "answered 0 ok completions=1 [<p>hash</p>] final=file://" + home_dir + "/x%23y.htm resources=- sheets=-"},
+      {"home, climbing out with an encoded slash", "home://" + home_name + "/..%2F..%2F" + home_name + "/x#y.htm", 0, false,
+       "answered 123 - completions=1 [] resources=- sheets=-"},
+      {"home, a full path outside the folder", "home://" + dir + "/a.htm", 0, false,
+       "answered 123 - completions=1 [] resources=- sheets=-"},
+      {"application archive, climbing out", "this://app/sub/..%2F..%2Findex.htm", 0, false,
+       "answered 403 - completions=1 [] resources=- sheets=-"},
   };
   markup_test::debug_capture warnings;
   for (const serve_case& c : cases) EXPECT_EQ(serve(c.url, c.kind, c.requester), c.expected) << c.name;
   EXPECT_EQ(warnings.lines,
-            (std::vector<std::string>{"0 1: failed to load \"" + dir + "/missing.htm\" file, error=2\n",
-                                      "0 1: failed to load \"" + dir + "/a.htm%00.png\" file, error=123\n"}));
+            (std::vector<std::string>{
+                "0 1: failed to load \"" + dir + "/missing.htm\" file, error=2\n",
+                "0 1: failed to load \"" + dir + "/a.htm%00.png\" file, error=123\n",
+                "0 1: failed to load \"home://" + home_name + "/..%2F..%2F" + home_name + "/x#y.htm\" file, error=123\n",
+                "0 1: failed to load \"home://" + dir + "/a.htm\" file, error=123\n",
+                "0 1: \"this://app/sub/..%2F..%2Findex.htm\" refused: its path climbs out of its root\n"}));
   // The loader got the three network requests, the URLs as asked.
   std::vector<std::string> sent;
   for (const tool::handle<request>& r : loader->taken()) sent.push_back(r->url.c_str());
@@ -186,6 +211,7 @@ TEST_F(RequestServing, ParentViewsServeWhatAChildCannot) {
   tool::handle<test_view> child(new test_view("file://" + dir + "/child.htm"));
   child->set_parent_view(v.ptr());
   tool::handle<request> mounted(new request("this://app/sub/page.htm", request::document_data));
+  mounted->asked_by_host = true;
   EXPECT_TRUE(child->serve_request(mounted.ptr()));
   EXPECT_EQ(request_test::text_of(mounted->data_bytes()), "<p>page</p>");
   // The parent's host answers after the child's own sources.

@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "html/dom/dom_fixture.h"
 #include "html/markup/request.h"
+#include "html/markup/tags.h"
 #include "html/markup/markup_fixture.h"
 #include "request_fixture.h"
 #include "support/source_tree.h"
@@ -77,6 +79,7 @@ TEST_F(ServedIncludes, FromAMountedArchiveAndAZipDocument) {
 
   tool::handle<test_view> w(new test_view());
   tool::handle<html::request> page(new html::request(("file://" + zip + "#settings.htm").c_str(), html::request::document_data));
+  page->asked_by_host = true;
   ASSERT_TRUE(w->load_request_sync(page.ptr(), false));
   EXPECT_EQ(request_test::text_of(page->data_bytes()), settings);
   EXPECT_EQ(parsed_in(w.ptr(), settings, page->get_effective_url().c_str()), expected);
@@ -126,6 +129,61 @@ TEST_F(ServedIncludes, ARemotePageLoadsOverTheNetworkAndNoLocalFile) {
   // A local page keeps every source.
   EXPECT_NE(parsed_in(v.ptr(), "<include src=\"" + local + "\">kept</include>", "file:///tmp/local.htm").find("toolbar#main"),
             std::string::npos);
+}
+
+// A source's origin is its own URL's wherever it is read: an include inside a remote page
+// reaches no local file, whether the local document included that page, a data: page inside
+// it, or read it into a frame; a data: page that a remote page loaded into a local frame is
+// remote too. The host serves the remote pages here.
+TEST_F(ServedIncludes, ARemoteSourceIncludesNoLocalFileWhereverItIsRead) {
+  std::string local = "file://" + pages_folder() + "/parts/toolbar.htm";
+  std::string local_include = "<include src=\"" + local + "\">kept</include>";
+  std::string data_page = "data:text/html," + std::string(tool::url::escape_component(tool::chars(local_include.c_str())).c_str());
+  tool::handle<test_view> v(new test_view("file:///tmp/local.htm"));
+  tool::handle<request_test::test_host> host(new request_test::test_host());
+  host->supplies["http://app/part.htm"] = local_include;
+  host->supplies["http://app/data-part.htm"] = "<include src=\"" + data_page + "\"/>";
+  host->supplies["http://app/home-part.htm"] = "<include src=\"home://x.htm\">kept</include>";
+  v->set_window_delegate(host.ptr());
+  markup_test::debug_capture warnings;
+  const std::string refused_tree = "include[src=\"" + local + "\"](\"kept\")";
+  EXPECT_EQ(parsed_in(v.ptr(), "<include src=\"http://app/part.htm\"/>", "file:///tmp/local.htm"), refused_tree);
+  EXPECT_EQ(parsed_in(v.ptr(), "<include src=\"http://app/data-part.htm\"/>", "file:///tmp/local.htm"), refused_tree);
+  EXPECT_EQ(parsed_in(v.ptr(), "<include src=\"http://app/home-part.htm\"/>", "file:///tmp/local.htm"),
+            "include[src=\"home://x.htm\"](\"kept\")");
+
+  // A remote page read into a frame of the local document, and a data: page that a remote page
+  // sent there.
+  html::element_handle frame(new html::element(html::tag::id_iframe));
+  v->doc->append_child(frame, v.ptr());
+  tool::handle<html::document> remote(new html::document(u"https://app/remote.htm", html::tag::id_html));
+  html::element_handle link(new html::element(html::tag::id_a));
+  remote->append_child(link, nullptr);
+  struct framed_case {
+    const char* name;
+    std::string url;
+    html::element* initiator;
+  } cases[] = {
+      {"a remote page", "http://app/part.htm", nullptr},
+      {"a data: page a remote page sent", data_page, link.ptr()},
+  };
+  for (const framed_case& c : cases) {
+    tool::handle<html::request> r(new html::request(c.url.c_str(), html::request::document_data));
+    r->requester = frame.ptr();
+    r->initiator = c.initiator;
+    v->load_request_async(r.ptr());
+    EXPECT_EQ(dom_test::describe_children(frame.ptr()), refused_tree) << c.name;
+  }
+  EXPECT_EQ(warnings.lines.size(), 5u);
+  for (const std::string& line : warnings.lines)
+    EXPECT_NE(line.find("refused: remote markup may not load it"), std::string::npos) << line;
+  // A local page in the frame keeps every source.
+  tool::handle<html::request> r(new html::request(("file://" + pages_folder() + "/settings.htm").c_str(), html::request::document_data));
+  r->requester = frame.ptr();
+  v->load_request_async(r.ptr());
+  EXPECT_NE(dom_test::describe_children(frame.ptr()).find("toolbar#main"), std::string::npos);
+  frame->remove_from_parent(true, v.ptr());
+  link->remove_from_parent(true, nullptr);
 }
 
 }  // namespace

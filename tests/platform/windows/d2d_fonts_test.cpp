@@ -7,6 +7,8 @@
 
 #include "platform/windows/application_fixture.h"
 #include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/family_lists.h"
+#include "platform/windows/d2d/font_lookup_context.h"
 
 namespace mswin::testing {
 namespace {
@@ -42,6 +44,35 @@ TEST_F(Direct2DFonts, FamilyListsResolveToOneFamily) {
     SCOPED_TRACE(std::string(c.list, c.list + std::char_traits<char16_t>::length(c.list)));
     EXPECT_EQ(app()->resolve_font_family(c.list), c.family ? tool::ustring(c.family) : system_family());
   }
+}
+
+TEST_F(Direct2DFonts, LookupContextFindsInstalledFamilies) {
+  ASSERT_NE(app(), nullptr);
+  d2d::font_lookup_context lookup(app()->system_fonts());
+  struct lookup_case {
+    const char16_t* name;
+    bool installed;
+  };
+  const lookup_case cases[] = {
+      {u"DejaVu Sans", true}, {u"Liberation Serif", true}, {u"No Such Family", false}, {u"", false}};
+  for (const lookup_case& c : cases) {
+    SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+    UINT32 index = 12345;
+    ASSERT_EQ(lookup.has_family(c.name, &index), c.installed);
+    com::asset<IDWriteFontFamily> family = lookup.find_family(c.name);
+    ASSERT_EQ(bool(family), c.installed);
+    if (!c.installed) {
+      EXPECT_EQ(index, 12345u) << "the index is left alone";
+      continue;
+    }
+    EXPECT_EQ(d2d::english_family_name(family.ptr()), tool::ustring(c.name));
+    com::asset<IDWriteFontFamily> at_index;
+    ASSERT_TRUE(SUCCEEDED(lookup.system()->GetFontFamily(index, at_index.target())));
+    EXPECT_EQ(d2d::english_family_name(at_index.ptr()), tool::ustring(c.name));
+  }
+  d2d::font_lookup_context none(nullptr);
+  EXPECT_FALSE(none.has_family(u"DejaVu Sans"));
+  EXPECT_FALSE(none.find_family(u"DejaVu Sans"));
 }
 
 TEST_F(Direct2DFonts, EqualKeysShareOneRealizedFont) {

@@ -200,12 +200,12 @@ TEST_F(Direct2DGraphics, TransformsAndStates) {
     g.translate({10, 10});
     g.fill_rect_color({0, 0, 5, 5}, red);
     g.restore_state();
-    EXPECT_EQ(g.get_transform(), gool::affine{});
+    EXPECT_EQ(g.get_transform(), gool::affine_matrix{});
     g.fill_rect_color({0, 0, 5, 5}, blue);
     EXPECT_EQ(g.state_depth(), 0);
 
     struct aligned_case {
-      gool::affine m;
+      gool::affine_matrix m;
       bool unaligned;
     };
     const aligned_case cases[] = {
@@ -233,7 +233,7 @@ TEST_F(Direct2DGraphics, TransformsAndStates) {
     g.set_offset({5, 7});
     g.set_offset({5, 7});
     EXPECT_EQ(g.clip_box, (gool::rect{-10, -14, 10, 6}));
-    EXPECT_EQ(g.get_transform(), (gool::affine{1, 0, 0, 1, 5, 7}));
+    EXPECT_EQ(g.get_transform(), (gool::affine_matrix{1, 0, 0, 1, 5, 7}));
     EXPECT_EQ(g.get_image_interpolation(), 0);
     // A bitmap surface is a transparent target: grayscale text unless ClearType is asked for.
     g.set_text_grayscale();
@@ -263,7 +263,7 @@ TEST_F(Direct2DGraphics, PopToLevelClosesTheLayersOfEveryState) {
     g.push_clip_rect({0, 0, 2, 20});
     EXPECT_EQ(g.pop_to_level(level), level);
     EXPECT_EQ(g.layer_depth(), 1);
-    EXPECT_EQ(g.get_transform(), gool::affine{});
+    EXPECT_EQ(g.get_transform(), gool::affine_matrix{});
     g.fill_rect_color({0, 0, 20, 20}, red);
     // A count above the layers really open stops at the first failed pop.
     g.save_state();

@@ -105,6 +105,42 @@ TEST_F(WindowSetup, SizeAndAlignmentPlaceTheWindow) {
   EXPECT_EQ(r.bottom, area.bottom);
 }
 
+// A window that its document's size would take past its work area's end moves back onto it; one
+// larger than the work area is cut to it.
+TEST_F(WindowSetup, ADocumentsSizeKeepsTheWindowOnItsWorkArea) {
+  struct {
+    const char* name;
+    const char* size;
+    RECT expected;  // the window rectangle
+  } cases[] = {
+      {"past the bottom right", "window-width=880px window-height=640px", {0, 0, 0, 0}},
+      {"larger than the work area", "window-width=2500px window-height=1500px", {0, 0, 1920, 1040}},
+  };
+  for (const auto& c : cases) {
+    auto w = loading(c.size, "", [](d2d::frame_window& f) {
+      f.set_window_rect({1500, 800, 1700, 900}, true);
+      pump();
+    });
+    RECT r{};
+    GetWindowRect(w->get_hwnd(), &r);
+    EXPECT_LE(r.right, 1920) << c.name;
+    EXPECT_LE(r.bottom, 1040) << c.name;
+    EXPECT_GE(r.left, 0) << c.name;
+    EXPECT_GE(r.top, 0) << c.name;
+    if (c.expected.right) {
+      EXPECT_EQ(r.left, c.expected.left) << c.name;
+      EXPECT_EQ(r.right, c.expected.right) << c.name;
+      EXPECT_EQ(r.bottom, c.expected.bottom) << c.name;
+    } else {
+      SIZE client = client_size(w->get_hwnd());
+      EXPECT_EQ(client.cx, 880) << c.name << ": the size asked for";
+      EXPECT_EQ(client.cy, 640) << c.name;
+      EXPECT_EQ(r.right, 1920) << c.name << ": moved back only as far as needed";
+      EXPECT_EQ(r.bottom, 1040) << c.name;
+    }
+  }
+}
+
 // The sizing border comes and goes with resizability, and the frame with it: at once, not at
 // the next move. Its widths follow the monitor's resolution.
 TEST_F(WindowSetup, ResizabilitySetsTheSizingButtons) {

@@ -68,6 +68,47 @@ TEST(UrlFilePath, home_urls_start_at_the_executable) {
   EXPECT_NE(expected.find("/sub/a b.htm"), std::string::npos);
 }
 
+// A path is decoded before its ".." segments are judged: "%2F", "%2E" and backslashes count.
+// One that climbs above its start is refused, and a home path that leaves the executable's
+// folder, written as a full path or climbing out of it, is refused too.
+TEST(UrlFilePath, paths_that_leave_their_root_are_refused) {
+  std::string home = utf8(tool::full_path(tool::home_path(u"")));
+  ASSERT_EQ(home.back(), '/');
+  std::string outside = home.substr(0, home.rfind('/', home.size() - 2) + 1);
+  struct {
+    std::string text;
+    std::string path;  // empty: refused
+  } cases[] = {
+      {"home://sub/../a.htm", home + "a.htm"},
+      {"home://sub/..%2Fa.htm", home + "a.htm"},
+      {"home://sub%2F..%2F..%2Fa.htm", ""},
+      {"home://..%2F..%2F..%2Fetc%2Fpasswd", ""},
+      {"home://%2E%2E/a.htm", ""},
+      {"home://sub/%2e%2e/%2e%2e/a.htm", ""},
+      {"home://..%5C..%5Ca.htm", ""},
+      {"home://sub\\..\\..\\a.htm", ""},
+      {"home:///etc/passwd", ""},
+      {"home://" + outside + "a.htm", ""},
+      {"home://" + home + "sub/a.htm", home + "sub/a.htm"},
+      {"home://" + home + "sub/..%2F..%2Fa.htm", ""},
+      {"file:///home/u/..%2Fa.htm", "/home/a.htm"},
+      {"file:///home/..%2F..%2Fetc/passwd", ""},
+      {"file:///..%2Fetc/passwd", ""},
+      {"file://C:/dir/..%2F..%2Fx", ""},
+      {"file:///home/u/%2E%2E/%2E%2E/%2E%2E/x", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(utf8(url::to_file_path_a(chars(c.text.c_str()))), c.path);
+    std::u16string wide(c.text.begin(), c.text.end());
+    EXPECT_EQ(utf8(url::to_file_path_w(wchars(wide.data(), wide.size()))), c.path);
+  }
+  EXPECT_TRUE(url::path_climbs_out(chars("/..%2F..%2Fx")));
+  EXPECT_TRUE(url::path_climbs_out(chars("/a/%2E%2E/%2e%2E")));
+  EXPECT_FALSE(url::path_climbs_out(chars("/a/..%2Fb/../c")));
+  EXPECT_FALSE(url::path_climbs_out(chars("/a/...%2F..b")));
+}
+
 TEST(UrlFilePath, other_text_is_a_path_already) {
   EXPECT_EQ(utf8(url::to_file_path_a(chars("C:\\x\\\xC3\xA9%20"))), "C:\\x\\\xC3\xA9%20");
   EXPECT_EQ(utf8(url::to_file_path_w(wchars(u"http://h/x%20"))), "http://h/x%20");

@@ -1,7 +1,7 @@
 // Headless runs of a program that drives no tests: once settled, each visible top-level window's
 // image is written and the window closed as a user would, after the input script of
-// VELKO_INPUT is played; the first presented frame is told through VELKO_PRESENTED_FD; and the
-// reader of input scripts.
+// VELKO_INPUT is played; the first presented frame (or the first that shows a pixel) is told
+// through VELKO_PRESENTED_FD; and the reader of input scripts.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -196,6 +196,29 @@ TEST(HeadlessRun, AReaderOfTheFirstPresentThatIsGoneEndsNothing) {
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "close main\nended\n");
   EXPECT_EQ(run.files, std::vector<std::string>{"velko-window-1.png"});
+}
+
+// With a pixel named, the first present told is the first frame that shows it: in "ticks" mode
+// the window takes a new colour at each of ten timer ticks.
+TEST(HeadlessRun, TheFirstPresentToldCanWaitForAPixel) {
+  const struct {
+    const char* pixel;
+    const char* presented;
+    const char* told;  // on stderr
+  } cases[] = {
+      {"VELKO_PRESENTED_PIXEL=20,30,C8C837", "p", ""},   // the last tick's colour
+      {"VELKO_PRESENTED_PIXEL=20,30,123456", "", ""},    // never shown
+      {"VELKO_PRESENTED_PIXEL=20,300,C8C837", "", ""},   // outside the window
+      {"VELKO_PRESENTED_PIXEL=20,30,C8C8", "p", "is not X,Y,RRGGBB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pixel);
+    winapi_test::temp_folder folder;
+    run_result run = run_headless(folder.path(), {"ticks"}, {c.pixel});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.presented, c.presented);
+    if (*c.told) EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
+  }
 }
 
 TEST(HeadlessRun, PlaysTheInputScriptFirst) {

@@ -54,6 +54,37 @@ TEST(SdlDisplay, ShowsTopLevelWindowsOnItsThread) {
   EXPECT_FALSE(winapi_testing::select_display("nonsense"));
 }
 
+// The monitors are the screens SDL reports (the dummy driver's one of 1024 x 768), which
+// place windows at a default position and size; the null display brings the virtual one back.
+std::string rect_text(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+std::string primary_screen(bool work) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info)) return "none";
+  return rect_text(work ? info.rcWork : info.rcMonitor);
+}
+
+TEST(SdlDisplay, TheScreensAreTheMonitors) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_TRUE(winapi_testing::select_display("sdl"));
+  EXPECT_EQ(primary_screen(false), "0,0,1024,768");
+  EXPECT_EQ(primary_screen(true), "0,0,1024,768") << "no panel: the whole screen";
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  EXPECT_EQ(GetSystemMetrics(SM_CMONITORS), 1);
+  HWND hwnd = CreateWindowExW(0, class_name(), u"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(rect_text(r), "0,0,768,576") << "three quarters of the screen";
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(winapi_testing::select_display("null"));
+  EXPECT_EQ(primary_screen(false), "0,0,1920,1080");
+}
+
 // Pumps until a message with this number arrived (the display thread routes on its own time).
 const recorded* arrived(HWND hwnd, UINT message) {
   for (int i = 0; i < 5000; ++i) {
@@ -441,18 +472,19 @@ TEST(SdlDisplay, ClipboardTextCrossesToAndFromTheDesktop) {
 
 namespace {
 
+// A finger is handled once: as the pointer contact the window takes, or as the mouse the layer
+// makes of a contact left to DefWindowProc, never also as the mouse SDL makes of it.
 TEST(SdlDisplay, FingersBecomePointerContacts) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   ASSERT_TRUE(winapi_testing::select_display("sdl"));
   HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {100, 100, 300, 200});
   ASSERT_TRUE(eventually(1));
   clear_log();
-  bool pushed = false;
-  for (int i = 0; i < 5000 && !pushed; ++i) {
-    pushed = winapi_testing::push_native_finger(hwnd, 4, {50, 50}, winapi_testing::contact::down);
-    if (!pushed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(pushed);
+  set_answer([](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message >= WM_POINTERUPDATE && message <= WM_POINTERUP) return 0;  // taken as touch
+    return std::nullopt;
+  });
+  ASSERT_TRUE(pushed_eventually([&] { return winapi_testing::push_native_finger(hwnd, 4, {50, 50}, winapi_testing::contact::down); }));
   const recorded* down = arrived(hwnd, WM_POINTERDOWN);
   ASSERT_NE(down, nullptr);
   EXPECT_EQ(down->lparam, MAKELPARAM(150, 150)) << "the finger's point on the screen";
@@ -463,6 +495,29 @@ TEST(SdlDisplay, FingersBecomePointerContacts) {
   EXPECT_NE(arrived(hwnd, WM_POINTERUPDATE), nullptr);
   winapi_testing::push_native_finger(hwnd, 4, {60, 50}, winapi_testing::contact::up);
   EXPECT_NE(arrived(hwnd, WM_POINTERUP), nullptr);
+  // a key after the finger comes after all it made
+  winapi_testing::push_native_key(hwnd, 80, true);
+  winapi_testing::push_native_key(hwnd, 80, false);
+  EXPECT_NE(arrived(hwnd, WM_KEYUP), nullptr);
+  EXPECT_EQ(last_of(hwnd, WM_LBUTTONDOWN), nullptr) << "no mouse of a finger taken as touch";
+
+  clear_log();
+  LPARAM extra = 0;
+  set_answer([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_LBUTTONDOWN) extra = GetMessageExtraInfo();
+    return std::nullopt;
+  });
+  winapi_testing::push_native_finger(hwnd, 5, {70, 50}, winapi_testing::contact::down);
+  winapi_testing::push_native_finger(hwnd, 5, {70, 50}, winapi_testing::contact::up);
+  EXPECT_NE(arrived(hwnd, WM_LBUTTONUP), nullptr);
+  winapi_testing::push_native_key(hwnd, 80, true);
+  winapi_testing::push_native_key(hwnd, 80, false);
+  EXPECT_NE(arrived(hwnd, WM_KEYUP), nullptr);
+  int presses = 0;
+  for (UINT m : messages(hwnd)) presses += m == WM_LBUTTONDOWN;
+  EXPECT_EQ(presses, 1) << "a tap left to the system clicks once";
+  EXPECT_EQ(extra & LPARAM(0xFFFFFF00), LPARAM(0xFF515700)) << "with the touch signature";
+  set_answer(nullptr);
   DestroyWindow(hwnd);
   EXPECT_TRUE(eventually(0));
   EXPECT_TRUE(winapi_testing::select_display("null"));

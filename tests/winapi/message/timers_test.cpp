@@ -1,10 +1,11 @@
-// Timers on the manual clock: the minimum delay, replacing, killing, timer procedures, and
-// timers of other threads' windows.
+// Timers on the manual clock: the minimum delay, replacing, killing, timer procedures, timers
+// of other threads' windows, and the cost of many timers.
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
+#include "support/thread_cpu_time.h"
 #include "winapi/user/window_fixture.h"
 #include "winapi_testing.h"
 
@@ -111,6 +112,37 @@ TEST_F(Timers, MovingTheClockWakesAWaitingThread) {
   mover.join();
   EXPECT_EQ(timer_messages(hwnd, 1), 1);
   DestroyWindow(hwnd);
+}
+
+// Arming n intervals, taking each once when due, then killing half and destroying the window
+// with the rest: the CPU time of the whole, at n timers.
+double many_timers_seconds(int n) {
+  HWND hwnd = make_window(WS_POPUP);
+  double start = test_support::thread_cpu_seconds();
+  for (int id = 1; id <= n; ++id) SetTimer(hwnd, UINT_PTR(id), 10 + UINT(id % 50), nullptr);
+  winapi_testing::advance_clock(60);
+  MSG m;
+  int taken = 0;
+  while (taken < n && PeekMessageW(&m, hwnd, WM_TIMER, WM_TIMER, PM_REMOVE)) ++taken;
+  for (int id = 1; id <= n; id += 2) KillTimer(hwnd, UINT_PTR(id));
+  DestroyWindow(hwnd);
+  double seconds = test_support::thread_cpu_seconds() - start;
+  EXPECT_EQ(taken, n);
+  return seconds;
+}
+
+// Each step quadruples the timers: linear work grows about fourfold (a little more with the
+// logarithm of the indexes), a scan of the list per call sixteenfold.
+TEST_F(Timers, ManyTimersCostInProportionToTheirNumber) {
+  constexpr int sizes[] = {1500, 6000, 24000};
+  constexpr double bound = 8;
+  for (int step = 0; step + 1 < 3; ++step) {
+    auto t = test_support::least_until_held([&] { return many_timers_seconds(sizes[step]); },
+                                            [&] { return many_timers_seconds(sizes[step + 1]); },
+                                            [&](double small, double large) { return large < small * bound; });
+    EXPECT_LT(t.large, t.small * bound) << sizes[step] << " timers took " << t.small << " s, " << sizes[step + 1]
+                                        << " took " << t.large << " s";
+  }
 }
 
 }  // namespace

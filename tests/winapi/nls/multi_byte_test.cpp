@@ -60,6 +60,33 @@ TEST(MultiByte, TerminatedInputAndSizes) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 }
 
+// ASCII text takes a path of its own; it answers as the converters answer other text: sizes,
+// the terminator, and what fits written into a short buffer before it fails.
+TEST(MultiByte, AsciiTextAnswersAsOtherTextDoes) {
+  struct {
+    const char* name;
+    std::u16string text;
+    std::string bytes;
+  } cases[] = {{"ASCII", u"abc", "abc"}, {"not ASCII", u"\u00e9b", "\xc3\xa9" "b"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int bytes = int(c.bytes.size()), units = int(c.text.size());
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, c.text.c_str(), -1, nullptr, 0, nullptr, nullptr), bytes + 1);
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, c.bytes.c_str(), -1, nullptr, 0), units + 1);
+    char narrow[8] = "zzzzzzz";
+    SetLastError(0);
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, c.text.c_str(), units, narrow, 2, nullptr, nullptr), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(std::string(narrow, 3), c.bytes.substr(0, 2) + "z") << "what fits is written";
+    char16_t wide[8] = u"zzzzzzz";
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, c.bytes.c_str(), -1, wide, 8), units + 1);
+    EXPECT_EQ(std::u16string(wide, size_t(units) + 1), c.text + u'\0');
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SUCCESS));
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, WC_ERR_INVALID_CHARS, c.text.c_str(), units, narrow, 8, nullptr, nullptr), bytes)
+        << "the system code pages are UTF-8";
+  }
+}
+
 TEST(MultiByte, InvalidInput) {
   std::string bad_utf8 = "a\xff\xc3";
   EXPECT_EQ(to_wide(CP_UTF8, bad_utf8), u"a\ufffd\ufffd");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "display/backing_image.h"
 #include "winuser.h"
@@ -25,6 +26,13 @@ struct native_input {
   int length = 0;   // editing: the characters selected from the cursor on
 };
 
+// A monitor as the display's windowing system reports it: its area and the part of it that
+// panels and docks leave to windows, in virtual-screen pixels.
+struct monitor_area {
+  RECT area;
+  RECT work;
+};
+
 class display {
  public:
   virtual ~display() = default;
@@ -35,6 +43,9 @@ class display {
   virtual void window_destroyed(HWND) {}
   // New pixels in a top-level window (or in one of its children).
   virtual void window_presented(HWND) {}
+  // The monitors of its windowing system, the primary one first; none when it has no screen of
+  // its own (the layer's virtual monitor stands in). Starts the display.
+  virtual std::vector<monitor_area> monitors() { return {}; }
   // The native windows it shows, for tests.
   virtual int native_window_count() const { return 0; }
   // The cursor shape to show over its windows (null hides it). Called from any thread.

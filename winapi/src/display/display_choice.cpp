@@ -1,6 +1,6 @@
 // The display of the process: chosen by VELKO_DISPLAY ("null", the default, or "sdl") when
-// first needed; tests may switch while no window exists. Also the message that tells a window
-// its native window is gone.
+// first needed; tests may switch while no window exists, and the monitors then become the new
+// display's. Also the message that tells a window its native window is gone.
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +9,7 @@
 
 #include "display/display.h"
 #include "display/displays.h"
+#include "user/monitors.h"
 
 namespace winapi::display {
 namespace {
@@ -42,8 +43,11 @@ UINT native_window_lost_message() {
 bool select_display(const char* name) {
   display* d = make(name);
   if (!d) return false;
-  std::lock_guard<std::mutex> guard(choice_lock);
-  chosen.store(d, std::memory_order_release);
+  {
+    std::lock_guard<std::mutex> guard(choice_lock);
+    chosen.store(d, std::memory_order_release);
+  }
+  user::reset_monitors();
   return true;
 }
 

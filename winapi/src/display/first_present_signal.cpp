@@ -1,6 +1,6 @@
-// The descriptor is taken at start-up, while the process has one thread: the variable is
-// removed and the descriptor kept from children, so that a program this one starts never
-// writes into whatever that number names by then.
+// The variables are taken at start-up, while the process has one thread: they are removed and
+// the descriptor kept from children, so that a program this one starts never writes into
+// whatever that number names by then.
 #include "display/first_present_signal.h"
 
 #include <fcntl.h>
@@ -11,11 +11,23 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "display/backing_image.h"
+#include "gdi/gdi_objects.h"
+#include "user/window_object.h"
 
 namespace winapi::display {
 namespace {
+
+struct pixel_wanted {
+  int x, y;
+  uint32_t rgb;  // 0xRRGGBB
+};
 
 int take_descriptor() {
   const char* text = std::getenv("VELKO_PRESENTED_FD");
@@ -27,13 +39,50 @@ int take_descriptor() {
   return usable ? fd : -1;
 }
 
+// "X,Y,RRGGBB"; nothing, told on stderr, when the text is not that.
+std::optional<pixel_wanted> read_pixel_wanted(std::string_view text) {
+  pixel_wanted p{};
+  const char* at = text.data();
+  const char* end = at + text.size();
+  auto number = [&](int& out, int base, char then) {
+    auto [next, error] = std::from_chars(at, end, out, base);
+    bool ok = error == std::errc() && out >= 0 && (then ? next < end && *next == then : next == end);
+    at = next + (then ? 1 : 0);
+    return ok;
+  };
+  int rgb = 0;
+  if (number(p.x, 10, ',') && number(p.y, 10, ',') && end - at == 6 && number(rgb, 16, 0)) {
+    p.rgb = uint32_t(rgb);
+    return p;
+  }
+  std::fprintf(stderr, "velko: VELKO_PRESENTED_PIXEL \"%.*s\" is not X,Y,RRGGBB; the first frame is told\n",
+               int(text.size()), text.data());
+  return std::nullopt;
+}
+
+std::optional<pixel_wanted> take_pixel_wanted() {
+  const char* text = std::getenv("VELKO_PRESENTED_PIXEL");
+  if (!text) return std::nullopt;
+  std::optional<pixel_wanted> p = read_pixel_wanted(text);
+  unsetenv("VELKO_PRESENTED_PIXEL");
+  return p;
+}
+
 std::atomic<int> presented_fd{take_descriptor()};
+const std::optional<pixel_wanted> wanted_pixel = presented_fd >= 0 ? take_pixel_wanted() : std::nullopt;
 
-}  // namespace
+// Whether the window's own image has the colour at the point (its alpha left aside).
+bool shows_pixel(HWND hwnd, const pixel_wanted& p) {
+  user::window_guard guard(user::window_lock());
+  user::window* w = user::find_window(hwnd);
+  if (!w || p.x >= w->client_width() || p.y >= w->client_height()) return false;
+  std::shared_ptr<gdi::bitmap_object> image = backing_image(*w);
+  if (!image) return false;
+  const uint8_t* bgra = image->row(p.y) + size_t(p.x) * 4;
+  return (uint32_t(bgra[2]) << 16 | uint32_t(bgra[1]) << 8 | bgra[0]) == p.rgb;
+}
 
-void signal_first_present() {
-  int fd = presented_fd.exchange(-1);
-  if (fd < 0) return;
+void write_presented_byte(int fd) {
   // A reader that is gone waits for nothing any more; the SIGPIPE of writing to it would end
   // the program, so it is held back for the write and taken if the write raised it.
   sigset_t pipe_signal, held;
@@ -48,6 +97,15 @@ void signal_first_present() {
   }
   pthread_sigmask(SIG_SETMASK, &held, nullptr);
   close(fd);
+}
+
+}  // namespace
+
+void signal_first_present(HWND window) {
+  if (presented_fd.load(std::memory_order_relaxed) < 0) return;
+  if (wanted_pixel && !shows_pixel(window, *wanted_pixel)) return;
+  int fd = presented_fd.exchange(-1);
+  if (fd >= 0) write_presented_byte(fd);
 }
 
 }  // namespace winapi::display

@@ -13,9 +13,9 @@ class null_display_impl final : public display {
  public:
   const char* name() const override { return "null"; }
   void window_changed(HWND hwnd) override { headless_window_changed(hwnd); }
-  void window_presented(HWND) override {
+  void window_presented(HWND hwnd) override {
     headless_window_presented();
-    signal_first_present();
+    signal_first_present(hwnd);
   }
 };
 

@@ -17,7 +17,8 @@ namespace winapi::display {
   X(SDL_GetGlobalMouseState) X(SDL_CreateColorCursor) X(SDL_FreeCursor) X(SDL_SetCursor) X(SDL_ShowCursor)     \
   X(SDL_GetCurrentVideoDriver) X(SDL_CreateShapedWindow) X(SDL_SetWindowShape) X(SDL_IsShapedWindow)             \
   X(SDL_ConvertSurfaceFormat) X(SDL_HasClipboardText) X(SDL_GetClipboardText) X(SDL_SetClipboardText) X(SDL_free) \
-  X(SDL_strdup) X(SDL_GetTouchDeviceType) X(SDL_SetTextInputRect)
+  X(SDL_strdup) X(SDL_GetTouchDeviceType) X(SDL_SetTextInputRect) X(SDL_GetNumVideoDisplays) X(SDL_GetDisplayBounds) \
+  X(SDL_GetDisplayUsableBounds)
 
 VELKO_SDL_CALLS(VELKO_LAZY_POINTER)
 

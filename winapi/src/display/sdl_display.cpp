@@ -4,12 +4,13 @@
 // windows as shaped windows showing their layered picture), shows the cursor, and routes the
 // events of each native window: a close becomes a posted WM_SYSCOMMAND(SC_CLOSE), keys (by scan
 // code), pointer motion, buttons and the wheel become device input for the thread that receives
-// it, and a window taking the keyboard focus becomes the foreground window unless it refuses
-// activation. Characters come from the keys, through TranslateMessage; an input method's
-// editing and committed text become input-method steps (sdl_text_input.cpp), and the candidate
-// area the window asks for goes to SDL_SetTextInputRect. The desktop clipboard's text is read
-// and given on the display thread, and files and text that other programs drop are offered to
-// the drop target under the pointer.
+// it (not the mouse SDL makes of fingers: the fingers come as pointer contacts), and a window
+// taking the keyboard focus becomes the foreground window unless it refuses activation.
+// Characters come from the keys, through TranslateMessage; an input method's editing and
+// committed text become input-method steps (sdl_text_input.cpp), and the candidate area the
+// window asks for goes to SDL_SetTextInputRect. The desktop clipboard's text is read and given
+// on the display thread, and files and text that other programs drop are offered to the drop
+// target under the pointer. Its monitors are SDL's displays.
 // On X, a native window that another client destroyed makes the display's requests fail: the
 // error handler keeps the process alive, and the window is destroyed on its own thread.
 #include <algorithm>
@@ -74,6 +75,12 @@ class sdl_display_impl final : public display {
   void window_lost(HWND hwnd) override { request(lost_, hwnd); }
   int native_window_count() const override { return count_.load(); }
 
+  std::vector<monitor_area> monitors() override {
+    start();
+    std::lock_guard<std::mutex> guard(lock_);
+    return monitors_;
+  }
+
   void show_cursor(HCURSOR cursor) override {
     start();
     {
@@ -93,7 +100,9 @@ class sdl_display_impl final : public display {
       id = it->second;
     }
     SDL_Event e = native_event(in, id, view_of(hwnd).at);
-    return SDL_PushEvent(&e) == 1;
+    if (SDL_PushEvent(&e) != 1) return false;
+    if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP) push_mouse_of_finger(in, id);
+    return true;
   }
 
   void set_text_input_rect(HWND hwnd, const RECT& client) override {
@@ -191,11 +200,15 @@ class sdl_display_impl final : public display {
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     // Compositions longer than an event's 32 bytes come whole.
     setenv("SDL_IME_SUPPORT_EXTENDED_TEXT", "1", 0);
+    // SIGINT and SIGTERM keep their meaning (user/ending_signals.h): SDL's own handlers would
+    // turn them into a quit event that no window reads.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
     bool ok = sdl_loaded() && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     {
       std::lock_guard<std::mutex> guard(lock_);
       if (ok) wake_event_ = SDL_RegisterEvents(1);
       failed_ = !ok || wake_event_ == Uint32(-1);
+      if (!failed_) monitors_ = screen_monitors();
     }
     ready_.notify_all();
     if (failed_) return;
@@ -208,6 +221,21 @@ class sdl_display_impl final : public display {
       drop_lost_windows();
     }
   }
+
+  // The screens SDL reports (its first is the primary one), each with its usable part, or all of
+  // it where the windowing system tells none.
+  static std::vector<monitor_area> screen_monitors() {
+    std::vector<monitor_area> found;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+      SDL_Rect bounds, usable;
+      if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) continue;
+      if (SDL_GetDisplayUsableBounds(i, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = bounds;
+      found.push_back({rect_of(bounds), rect_of(usable)});
+    }
+    return found;
+  }
+
+  static RECT rect_of(const SDL_Rect& r) { return {r.x, r.y, r.x + r.w, r.y + r.h}; }
 
   // Windows that X errors named: another client destroyed them.
   void drop_lost_windows() {
@@ -431,6 +459,25 @@ class sdl_display_impl final : public display {
     return e;
   }
 
+  // What SDL adds to a finger of a touch screen, as it does for the fingers of its video drivers:
+  // the mouse at the finger, its left button pressed while the finger is down.
+  static void push_mouse_of_finger(const native_input& in, Uint32 id) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = id;
+    motion.motion.which = SDL_TOUCH_MOUSEID;
+    motion.motion.x = in.at.x, motion.motion.y = in.at.y;
+    SDL_PushEvent(&motion);
+    if (in.what == native_input::kind::finger_motion) return;
+    SDL_Event button{};
+    button.type = in.what == native_input::kind::finger_down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    button.button.windowID = id;
+    button.button.which = SDL_TOUCH_MOUSEID;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.x = in.at.x, button.button.y = in.at.y;
+    SDL_PushEvent(&button);
+  }
+
   // The screen point of a position in a native window.
   POINT on_screen(HWND hwnd, int x, int y) {
     window_view v = view_of(hwnd);
@@ -503,11 +550,15 @@ class sdl_display_impl final : public display {
       case SDL_WINDOWEVENT:
         if (HWND hwnd = owner_of(e.window.windowID)) route_window_event(hwnd, e.window);
         break;
+      // The mouse SDL makes of fingers is left out: the fingers come as contacts, which make the
+      // mouse themselves where no window takes them as touch (user/touch_mouse.h).
       case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         if (HWND hwnd = owner_of(e.motion.windowID)) pointer_at(on_screen(hwnd, e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
         if (HWND hwnd = owner_of(e.button.windowID); hwnd && button_key(e.button.button)) {
           pointer_at(on_screen(hwnd, e.button.x, e.button.y));
           user::mouse_button_changed(button_key(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
@@ -555,6 +606,7 @@ class sdl_display_impl final : public display {
   Uint32 wake_event_ = 0;
   bool failed_ = false;
   std::set<HWND> changed_, destroyed_, presented_, lost_;
+  std::vector<monitor_area> monitors_;
   std::vector<std::function<void()>> tasks_;  // to run on the display thread
   HCURSOR cursor_ = nullptr;
   bool cursor_changed_ = false;

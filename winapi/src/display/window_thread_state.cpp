@@ -41,7 +41,7 @@ int64_t next_timer_of(HWND window) {
   std::shared_ptr<user::thread_queue> q = queue_of(window);
   if (!q) return INT64_MAX;
   std::lock_guard<std::mutex> guard(q->lock);
-  return user::next_timer_due(*q);
+  return q->timers.next_due();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "message/pointer_input.h"
+#include "user/touch_mouse.h"
 
 namespace winapi::dmanip {
 
@@ -49,6 +50,7 @@ HRESULT STDMETHODCALLTYPE viewport::SetContact(UINT32 pointer_id) {
   for (auto& [id, c] : contacts_) c.start = c.at;
   std::memcpy(base_, content_->transform, sizeof base_);
   contacts_[pointer_id] = contact{at, at};
+  user::contact_manipulated(pointer_id);
   return S_OK;
 }
 

@@ -17,12 +17,12 @@
 namespace winapi::user {
 namespace {
 
-input_event event_of(input_event::kind what) {
+input_event event_of(input_event::kind what, LPARAM extra = next_input_extra_info()) {
   input_event e;
   e.what = what;
   e.pt = cursor_position();
   e.time = GetTickCount();
-  e.extra = next_input_extra_info();
+  e.extra = extra;
   return e;
 }
 
@@ -47,17 +47,21 @@ LPARAM key_lparam(UINT scan, bool down, const key_change& change) {
 
 }  // namespace
 
-void mouse_moved(POINT screen) {
+void mouse_moved(POINT screen) { mouse_moved(screen, next_input_extra_info()); }
+
+void mouse_moved(POINT screen, LPARAM extra) {
   set_cursor_position(screen);
-  input_event e = event_of(input_event::kind::mouse_move);
+  input_event e = event_of(input_event::kind::mouse_move, extra);
   e.wparam = mouse_key_flags();
   queue_input(e);
 }
 
-void mouse_button_changed(UINT button, bool down) {
+void mouse_button_changed(UINT button, bool down) { mouse_button_changed(button, down, next_input_extra_info()); }
+
+void mouse_button_changed(UINT button, bool down, LPARAM extra) {
   if (button < VK_LBUTTON || button > VK_XBUTTON2 || button == VK_CANCEL) return;
   change_device_key(BYTE(button), down);
-  input_event e = event_of(input_event::kind::mouse_button);
+  input_event e = event_of(input_event::kind::mouse_button, extra);
   e.key = BYTE(logical_button(button));
   e.down = down;
   e.wparam = mouse_key_flags();

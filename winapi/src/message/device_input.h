@@ -7,10 +7,14 @@
 
 namespace winapi::user {
 
+// Mouse input carries the extra information set for the device (set_next_input_extra_info), or
+// the one given.
 void mouse_moved(POINT screen);
+void mouse_moved(POINT screen, LPARAM extra);
 // A physical button (VK_LBUTTON ... VK_XBUTTON2) at the cursor; swapped buttons change the
 // message, not the physical state.
 void mouse_button_changed(UINT button, bool down);
+void mouse_button_changed(UINT button, bool down, LPARAM extra);
 // One notch is WHEEL_DELTA; positive turns away from the user, or to the right.
 void wheel_turned(int delta, bool horizontal);
 // A key by its virtual key, its scan code (0xE0 prefix for extended keys) or both; the one not

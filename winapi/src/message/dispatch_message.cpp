@@ -3,7 +3,6 @@
 // posted WM_TIMER with a made-up lParam never calls an arbitrary address, and a killed timer's
 // message calls nothing. A window whose native window another program destroyed is destroyed
 // here, on its thread.
-#include <algorithm>
 
 #include "base/last_error.h"
 #include "display/display.h"
@@ -22,10 +21,8 @@ TIMERPROC registered_timer_proc(const MSG& msg) {
   std::shared_ptr<thread_queue> q = current_queue();
   std::lock_guard<std::mutex> guard(q->lock);
   auto proc = reinterpret_cast<TIMERPROC>(msg.lParam);
-  auto it = std::find_if(q->timers.begin(), q->timers.end(), [&](const timer& t) {
-    return t.hwnd == msg.hwnd && t.id == msg.wParam && t.proc == proc;
-  });
-  return it == q->timers.end() ? nullptr : proc;
+  const timer* t = q->timers.find(msg.hwnd, msg.wParam);
+  return t && t->proc == proc ? proc : nullptr;
 }
 
 }  // namespace

@@ -30,12 +30,10 @@ MSG made_now(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 bool take_timer(thread_queue& q, const message_filter& f, bool remove, MSG& out) {
   if (!f.number(WM_TIMER)) return false;
   int64_t now = monotonic_ns();
-  timer* oldest = nullptr;
-  for (timer& t : q.timers)
-    if (t.due_ns <= now && f.window(t.hwnd) && (!oldest || t.due_ns < oldest->due_ns)) oldest = &t;
+  const timer* oldest = q.timers.due_longest(now, [&](HWND hwnd) { return f.window(hwnd); });
   if (!oldest) return false;
   out = made_now(oldest->hwnd, WM_TIMER, oldest->id, reinterpret_cast<LPARAM>(oldest->proc));
-  if (remove) oldest->due_ns = now + int64_t(oldest->interval_ms) * 1000000;
+  if (remove) q.timers.postpone(*oldest, now + int64_t(oldest->interval_ms) * 1000000);
   return true;
 }
 

@@ -58,7 +58,5 @@ BOOL PostThreadMessageW(DWORD thread_id, UINT message, WPARAM wparam, LPARAM lpa
 void PostQuitMessage(int exit_code) {
   std::shared_ptr<thread_queue> q = current_queue();
   std::lock_guard<std::mutex> guard(q->lock);
-  q->quit = true;
-  q->quit_code = exit_code;
-  q->notify(QS_POSTMESSAGE | QS_ALLPOSTMESSAGE);
+  q->ask_to_quit(exit_code);
 }

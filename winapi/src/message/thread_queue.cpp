@@ -112,19 +112,13 @@ void answer_sent_messages(thread_queue& q) {
   }
 }
 
-int64_t next_timer_due(const thread_queue& q) {
-  int64_t due = INT64_MAX;
-  for (const timer& t : q.timers) due = std::min(due, t.due_ns);
-  return due;
-}
-
 bool wait_for_messages(thread_queue& q, DWORD mask, DWORD milliseconds) {
   using clock = std::chrono::steady_clock;
   auto deadline = milliseconds == INFINITE ? clock::time_point::max() : clock::now() + std::chrono::milliseconds(milliseconds);
   std::unique_lock<std::mutex> guard(q.lock);
   for (;;) {
     if ((q.changed & mask) || !q.sends.empty()) return true;
-    int64_t due = next_timer_due(q);
+    int64_t due = q.timers.next_due();
     int64_t now = monotonic_ns();
     if ((mask & QS_TIMER) && due <= now) return true;
     auto until = deadline;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "message/input_event.h"
+#include "message/timer_table.h"
 #include "synchapi.h"
 #include "winuser.h"
 
@@ -30,14 +31,6 @@ struct sent_message {
   std::shared_ptr<thread_queue> sender;
 };
 
-struct timer {
-  HWND hwnd;
-  UINT_PTR id;
-  UINT interval_ms;
-  int64_t due_ns;
-  TIMERPROC proc;
-};
-
 struct thread_queue {
   DWORD thread_id = 0;
   std::mutex lock;
@@ -51,7 +44,7 @@ struct thread_queue {
   int quit_code = 0;
   // QS_* bits of what arrived since the queue was last read.
   DWORD changed = 0;
-  std::vector<timer> timers;
+  timer_table timers;
   bool alive = true;
   // The thread's windows in creation order; guarded by the window lock.
   std::vector<HWND> windows;
@@ -75,6 +68,13 @@ struct thread_queue {
     changed |= bits;
     wake.notify_all();
   }
+  // Under `lock`: the thread is to leave its message loop with the code, as PostQuitMessage
+  // asks of the calling thread.
+  void ask_to_quit(int code) {
+    quit = true;
+    quit_code = code;
+    notify(QS_POSTMESSAGE | QS_ALLPOSTMESSAGE);
+  }
 };
 
 // The calling thread's queue, made on first use; it ends with the thread, destroying the
@@ -91,9 +91,6 @@ void answer_sent_messages(thread_queue& q);
 // Waits until something of the mask arrived since the queue was last read, a sent message is
 // waiting or a timer is due; false when the time ran out (INFINITE waits for ever).
 bool wait_for_messages(thread_queue& q, DWORD mask, DWORD milliseconds);
-
-// Under q.lock: the earliest due time of a timer (INT64_MAX when none).
-int64_t next_timer_due(const thread_queue& q);
 
 // What the thread retrieved last, for GetMessageTime, GetMessagePos and GetMessageExtraInfo,
 // and how the message it is handling was sent, for InSendMessageEx.

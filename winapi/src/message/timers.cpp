@@ -34,11 +34,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   if (!q) return 0;
   elapse = std::clamp<UINT>(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
   std::lock_guard<std::mutex> guard(q->lock);
-  auto it = std::find_if(q->timers.begin(), q->timers.end(), [&](const timer& t) { return t.hwnd == hwnd && t.id == id; });
-  if (!hwnd && it == q->timers.end()) id = next_thread_timer++;
-  timer t{hwnd, id, elapse, winapi::monotonic_ns() + int64_t(elapse) * 1000000, proc};
-  if (it != q->timers.end()) *it = t;
-  else q->timers.push_back(t);
+  if (!hwnd && !q->timers.find(nullptr, id)) id = next_thread_timer++;
+  q->timers.set({hwnd, id, elapse, winapi::monotonic_ns() + int64_t(elapse) * 1000000, proc});
   q->wake.notify_all();
   return hwnd ? (id ? id : 1) : id;
 }
@@ -47,8 +44,6 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
   std::shared_ptr<thread_queue> q = timer_queue(hwnd);
   if (!q) return FALSE;
   std::lock_guard<std::mutex> guard(q->lock);
-  auto it = std::find_if(q->timers.begin(), q->timers.end(), [&](const timer& t) { return t.hwnd == hwnd && t.id == id; });
-  if (it == q->timers.end()) return winapi::fail(ERROR_INVALID_PARAMETER, FALSE);
-  q->timers.erase(it);
+  if (!q->timers.kill(hwnd, id)) return winapi::fail(ERROR_INVALID_PARAMETER, FALSE);
   return TRUE;
 }

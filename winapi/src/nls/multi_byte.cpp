@@ -5,6 +5,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -106,10 +107,31 @@ UConverter* prepare_converter(UINT code_page, DWORD flags, bool (*valid_flags)(U
   return converter;
 }
 
+// ASCII text reads the same in UTF-8 and UTF-16: it is copied without a converter (the console's
+// lines, the command line). The answer is the length, or -1 when the text is not ASCII alone.
+template <class Source, class Target>
+int copied_ascii(UINT code_page, DWORD flags, bool (*valid_flags)(UINT, DWORD), const Source* source,
+                 int source_length, Target* target, int target_length) {
+  if (!source || source_length == 0 || source_length < -1 || target_length < 0 || (target_length > 0 && !target))
+    return -1;
+  UINT cp = winapi::effective_code_page(code_page);
+  if (cp != CP_UTF8 || !valid_flags(cp, flags)) return -1;
+  int length = 0;
+  for (; source_length == -1 ? source[length] != 0 : length < source_length; ++length)
+    if (uint16_t(source[length]) >= 0x80) return -1;
+  if (source_length == -1) ++length;  // the terminator
+  if (target_length == 0) return finish(length, U_ZERO_ERROR, 0);
+  // What fits is written even when the rest does not, as the converters do.
+  for (int i = 0; i < length && i < target_length; ++i) target[i] = Target(source[i]);
+  return finish(length, length > target_length ? U_BUFFER_OVERFLOW_ERROR : U_ZERO_ERROR, target_length);
+}
+
 }  // namespace
 
 int MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR source, int source_length, LPWSTR target,
                         int target_length) {
+  int ascii = copied_ascii(code_page, flags, valid_to_wide_flags, source, source_length, target, target_length);
+  if (ascii >= 0) return ascii;
   UINT cp;
   UConverter* converter = prepare_converter(code_page, flags, valid_to_wide_flags, source, source_length, target, target_length, cp);
   if (!converter) return 0;
@@ -129,6 +151,10 @@ int MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR source, int source_l
 
 int WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR source, int source_length, LPSTR target,
                         int target_length, LPCSTR default_char, LPBOOL used_default_char) {
+  if (!default_char && !used_default_char) {
+    int ascii = copied_ascii(code_page, flags, valid_to_narrow_flags, source, source_length, target, target_length);
+    if (ascii >= 0) return ascii;
+  }
   UINT cp;
   UConverter* converter = prepare_converter(code_page, flags, valid_to_narrow_flags, source, source_length, target, target_length, cp);
   if (!converter) return 0;

@@ -1,20 +1,15 @@
 // ShellExecuteExW and ShellExecuteW "open": recorded, and with a display handed to xdg-open as one argument
-// through posix_spawn (never through a shell). The child is reaped by a detached waiter.
-#include <spawn.h>
-#include <sys/wait.h>
-
+// (never through a shell), as a child that ends with the program.
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "base/last_error.h"
 #include "base/path.h"
 #include "base/text.h"
+#include "kernel/child_processes.h"
 #include "shell.h"
 #include "shell/shell_requests.h"
 #include "winerror.h"
-
-extern char** environ;
 
 namespace {
 
@@ -44,15 +39,7 @@ bool opener_argument(const std::u16string& file, std::string& argument) {
 bool launch(const std::u16string& file) {
   std::string argument;
   if (!opener_argument(file, argument)) return false;
-  std::string program = "xdg-open";
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t child;
-  if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-  std::thread([child] {
-    int status;
-    waitpid(child, &status, 0);
-  }).detach();
-  return true;
+  return winapi::start_child({"xdg-open", argument});
 }
 
 }  // namespace

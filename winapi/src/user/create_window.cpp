@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "display/display.h"
 #include "message/thread_queue.h"
+#include "user/ending_signals.h"
 #include "user/min_max.h"
 #include "user/monitors.h"
 #include "user/parent_notify.h"
@@ -153,10 +154,12 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
     return nullptr;
   }
   announce_size_and_position(hwnd);
-  if (style & WS_CHILD)
+  if (style & WS_CHILD) {
     notify_parent(hwnd, WM_CREATE);
-  else if (alive(hwnd))
+  } else if (alive(hwnd)) {
+    watch_ending_signals();
     winapi::display::current_display().window_changed(hwnd);  // also a window that stays hidden
+  }
   if (alive(hwnd) && (style & WS_VISIBLE)) ShowWindow(hwnd, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
   return alive(hwnd) ? hwnd : nullptr;
 }

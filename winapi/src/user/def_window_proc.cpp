@@ -4,7 +4,8 @@
 // close, minimise, maximise, restore and move, a press on the menu bar runs the menu loop, a press on a scroll bar tracks it, WM_ERASEBKGND fills with the class brush, WM_PAINT
 // validates, WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE, WM_IME_SETCONTEXT tells the input
 // method which of its windows to show; activation, mouse and key
-// messages are answered by default_input.cpp. Anything else answers 0.
+// messages are answered by default_input.cpp, touch's pointer messages by touch_mouse.cpp.
+// Anything else answers 0.
 #include <algorithm>
 
 #include "base/saturated.h"
@@ -18,6 +19,7 @@
 #include "user/move_loop.h"
 #include "user/non_client.h"
 #include "user/scroll_tracking.h"
+#include "user/touch_mouse.h"
 #include "user/window_class.h"
 #include "user/window_object.h"
 #include "wingdi.h"
@@ -225,6 +227,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_ACTIVATE: case WM_CANCELMODE: case WM_RBUTTONUP: case WM_NCRBUTTONUP: case WM_KEYUP:
     case WM_SYSKEYUP: case WM_SYSKEYDOWN:
       return default_input_answer(hwnd, message, wparam, lparam);
+    case WM_POINTERDOWN: case WM_POINTERUPDATE: case WM_POINTERUP:
+      default_pointer_message(message, wparam, lparam);
+      return 0;
     default: return 0;
   }
 }

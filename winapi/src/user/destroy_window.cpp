@@ -44,7 +44,7 @@ void send_destroy(HWND hwnd) {
 // Drops what the window's queue holds for it.
 void forget_queued(window& w) {
   std::lock_guard<std::mutex> guard(w.queue->lock);
-  std::erase_if(w.queue->timers, [&](const timer& t) { return t.hwnd == w.handle; });
+  w.queue->timers.kill_window(w.handle);
   std::erase_if(w.queue->posted, [&](const MSG& m) { return m.hwnd == w.handle; });
   std::erase_if(w.queue->input, [&](const input_event& e) {
     return e.state == input_event::stage::cooked && e.msg.hwnd == w.handle;

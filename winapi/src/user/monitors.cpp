@@ -6,6 +6,7 @@
 
 #include "base/last_error.h"
 #include "base/text.h"
+#include "display/display.h"
 #include "shellscalingapi.h"
 #include "paint/region.h"
 #include "user/monitors.h"
@@ -17,13 +18,35 @@ namespace {
 
 std::mutex list_lock;
 
-std::vector<monitor> initial_list() {
-  return {{reinterpret_cast<HMONITOR>(uintptr_t(0x10001)), {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, u"\\\\.\\DISPLAY1"}};
+HMONITOR monitor_handle_of(size_t index) { return reinterpret_cast<HMONITOR>(uintptr_t(0x10001 + 2 * index)); }
+std::u16string monitor_device_of(size_t index) {
+  return u"\\\\.\\DISPLAY" + winapi::to_utf16(std::to_string(index + 1));
 }
 
+// The display's monitors; the virtual one without them. Asked outside the list's lock: the sdl
+// display starts its thread for it.
+std::vector<monitor> initial_list() {
+  std::vector<monitor> list;
+  for (const winapi::display::monitor_area& m : winapi::display::current_display().monitors())
+    list.push_back({monitor_handle_of(list.size()), m.area, m.work, monitor_device_of(list.size())});
+  if (list.empty())
+    list.push_back({monitor_handle_of(0), {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, monitor_device_of(0)});
+  return list;
+}
+
+// Under the list's lock; filled once before its first use.
 std::vector<monitor>& the_list() {
-  static auto* list = new std::vector<monitor>(initial_list());
+  static auto* list = new std::vector<monitor>;
   return *list;
+}
+
+void fill_list_once() {
+  static std::once_flag filled;
+  std::call_once(filled, [] {
+    std::vector<monitor> list = initial_list();
+    std::lock_guard<std::mutex> guard(list_lock);
+    the_list() = std::move(list);
+  });
 }
 
 int64_t area_of(const RECT& r) {
@@ -41,19 +64,21 @@ double distance(const RECT& r, const RECT& m) {
 }  // namespace
 
 std::vector<monitor> current_monitors() {
+  fill_list_once();
   std::lock_guard<std::mutex> guard(list_lock);
   return the_list();
 }
 
 HMONITOR add_monitor(const RECT& area, const RECT& work, UINT dpi) {
+  fill_list_once();
   std::lock_guard<std::mutex> guard(list_lock);
   auto& list = the_list();
-  auto handle = reinterpret_cast<HMONITOR>(uintptr_t(0x10001 + 2 * list.size()));
-  list.push_back({handle, area, work, u"\\\\.\\DISPLAY" + to_utf16(std::to_string(list.size() + 1)), dpi});
-  return handle;
+  list.push_back({monitor_handle_of(list.size()), area, work, monitor_device_of(list.size()), dpi});
+  return list.back().handle;
 }
 
 bool monitor_dpi(HMONITOR handle, UINT& dpi) {
+  fill_list_once();
   std::lock_guard<std::mutex> guard(list_lock);
   for (const monitor& m : the_list())
     if (m.handle == handle) {
@@ -64,11 +89,14 @@ bool monitor_dpi(HMONITOR handle, UINT& dpi) {
 }
 
 void reset_monitors() {
+  fill_list_once();
+  std::vector<monitor> list = initial_list();
   std::lock_guard<std::mutex> guard(list_lock);
-  the_list() = initial_list();
+  the_list() = std::move(list);
 }
 
 void set_primary_work_area(const RECT& work) {
+  fill_list_once();
   std::lock_guard<std::mutex> guard(list_lock);
   the_list().front().work = work;
 }

@@ -3,7 +3,7 @@
 // attributes, a matrix from their "transform", and the brushes and stroke their style gives.
 #pragma once
 
-#include "gool/affine.h"
+#include "gool/affine_matrix.h"
 #include "gool/brush.h"
 #include "gool/path.h"
 #include "html/layout/kinds/kind_class.h"
@@ -23,7 +23,7 @@ public:
     // Bounds in user units: the geometry's, grown by the stroke, and the children's.
     gool::rectf bounds{};
     tool::handle<gool::path> geometry;
-    gool::affine matrix;
+    gool::affine_matrix matrix;
     tool::handle<gool::brush> fill;
     tool::handle<gool::brush> stroke;
     float stroke_width = 1;

@@ -23,7 +23,7 @@ thread_local int svg_open_opacity_layers = 0;
 
 constexpr float svg_singular = 1e-12f;
 
-bool svg_is_singular(const gool::affine& m) { return !(std::fabs(m.m11 * m.m22 - m.m12 * m.m21) > svg_singular); }
+bool svg_is_singular(const gool::affine_matrix& m) { return !(std::fabs(m.m11 * m.m22 - m.m12 * m.m21) > svg_singular); }
 
 gool::rect svg_outer_rect(const gool::rectf& r) {
   auto down = [](float v) { return int32_t(tool::saturate_to(std::floor(v), -(INT32_MAX - 1), INT32_MAX - 1)); };
@@ -84,7 +84,7 @@ void draw_svg_viewport(const svg_root_data& d, view* v, element& drawn, gool::gr
   if (!root || !root->has_layout_data()) return;
   gool::size box{root->layout->content_width, root->layout->content_height};
   if (box.width <= 0 || box.height <= 0) return;
-  gool::affine m = d.user_to_box({float(box.width), float(box.height)});
+  gool::affine_matrix m = d.user_to_box({float(box.width), float(box.height)});
   if (svg_is_singular(m)) return;
   int level = gx->save_state();
   gx->layer_count_ref().layer_count = 0;
@@ -111,7 +111,7 @@ void draw_svg_geometry(view* v, element& e, gool::graphics* gx) {
   if (!d || !s || svg_is_singular(d->matrix)) return;
   int level = gx->save_state();
   gx->layer_count_ref().layer_count = 0;
-  if (!(d->matrix == gool::affine{})) gx->multiply_transform(d->matrix);
+  if (!(d->matrix == gool::affine_matrix{})) gx->multiply_transform(d->matrix);
   int32_t opacity = svg_opacity_of(*s);
   bool layered = opacity < 255 && svg_open_opacity_layers < svg_max_opacity_layers;
   if (layered) {

@@ -97,8 +97,8 @@ void draw_svg_foreign(view* v, gool::graphics* gx, element& e) {
   const layout_data& d = *e.layout;
   gool::size box = e.get_size();
   int level = gx->save_state();
-  gool::affine m = svg_style_matrix(v, e, *s);
-  if (!(m == gool::affine{})) gx->multiply_transform(m);
+  gool::affine_matrix m = svg_style_matrix(v, e, *s);
+  if (!(m == gool::affine_matrix{})) gx->multiply_transform(m);
   int32_t opacity = s->opacity < 0 || s->opacity > 255 ? 255 : s->opacity;
   if (opacity < 255) gx->push_rect_layer({d.x, d.y, d.x + box.width, d.y + box.height}, uint8_t(opacity));
   e.draw_to(v, gx, {d.x, d.y}, true);

@@ -164,7 +164,7 @@ void svg_build_use(view* v, element& use, element& root, gool::size reference, b
     if (target->tag_id() != uint32_t(tag::id_use)) {
       merged.merge(target->attributes);
       if (!svg_build_shape(v, use, int32_t(target->tag_id()), merged, reference, d)) return;
-      gool::affine place{1, 0, 0, 1, shift.x, shift.y};
+      gool::affine_matrix place{1, 0, 0, 1, shift.x, shift.y};
       place.multiply(d.matrix);
       d.matrix = place;
       return;
@@ -175,8 +175,8 @@ void svg_build_use(view* v, element& use, element& root, gool::size reference, b
 
 }  // namespace
 
-gool::affine svg_style_matrix(view* v, element& e, const style& s) {
-  gool::affine m;
+gool::affine_matrix svg_style_matrix(view* v, element& e, const style& s) {
+  gool::affine_matrix m;
   if (!s.transforms) return m;
   const auto& items = s.transforms->items;
   for (size_t i = items.length(); i-- > 0;)

@@ -56,7 +56,7 @@ bool svg_user_space_units(element& gradient) {
 
 // The linear brush's points moved by m; the end slides along the transformed lines of equal
 // colour so that the vector stays perpendicular to them.
-void svg_transform_linear(gool::linear_brush& b, const gool::affine& m) {
+void svg_transform_linear(gool::linear_brush& b, const gool::affine_matrix& m) {
   gool::pointf s = b.start(), e = b.end();
   float nx = e.y - s.y, ny = s.x - e.x;
   float tnx = nx * m.m11 + ny * m.m21, tny = nx * m.m12 + ny * m.m22;
@@ -111,7 +111,7 @@ tool::handle<gool::brush> svg_gradient_brush(view* v, element& e, tool::chars id
   gool::size viewbox{int(std::fabs(root_data->viewbox_width)), int(std::fabs(root_data->viewbox_height))};
   svg_gradient_numbers n(v, *g, !user_space, viewbox);
   // The unit square onto the shape's own bounds, after the gradient's transform.
-  gool::affine m;
+  gool::affine_matrix m;
   if (const style* s = g->get_style(v)) m = svg_style_matrix(v, *g, *s);
   if (!user_space) {
     bool empty = !(shape_bounds.left < shape_bounds.right) || !(shape_bounds.top < shape_bounds.bottom);

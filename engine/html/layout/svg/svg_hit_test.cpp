@@ -10,7 +10,7 @@
 
 namespace html {
 
-bool svg_to_local(const gool::affine& m, gool::pointf p, gool::pointf& out) {
+bool svg_to_local(const gool::affine_matrix& m, gool::pointf p, gool::pointf& out) {
   double det = double(m.m11) * m.m22 - double(m.m12) * m.m21;
   if (!(std::fabs(det) > 1e-12)) return false;
   double x = p.x - m.dx, y = p.y - m.dy;

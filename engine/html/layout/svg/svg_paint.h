@@ -2,7 +2,7 @@
 // brushes, drawing of roots and elements, and hit testing in user space.
 #pragma once
 
-#include "gool/affine.h"
+#include "gool/affine_matrix.h"
 #include "gool/brush.h"
 #include "gool/geom.h"
 #include "html/dom/svg_root_data.h"
@@ -27,7 +27,7 @@ element* svg_find_by_id(element& root, tool::wchars id);
 // root's viewbox; 0 when missing or unreadable.
 float svg_user_length(view* v, element& e, uint32_t id, bool horizontal);
 // The matrix of the style's "transform" functions, applied from the last to the first.
-gool::affine svg_style_matrix(view* v, element& e, const style& s);
+gool::affine_matrix svg_style_matrix(view* v, element& e, const style& s);
 // Builds the element's path, matrix and paint when its style or attributes changed.
 void build_svg_geometry(view* v, element& e);
 // The element's bounds in user units, after a build.
@@ -66,7 +66,7 @@ void svg_register_positioned(view* v, element& root);
 // A point of the root's content box in user space; false when the mapping is singular.
 bool svg_box_to_user(const svg_root_data& d, element& root, gool::pointf box_point, gool::pointf& out);
 // The point mapped into the element's own user space; false when its matrix is singular.
-bool svg_to_local(const gool::affine& m, gool::pointf p, gool::pointf& out);
+bool svg_to_local(const gool::affine_matrix& m, gool::pointf p, gool::pointf& out);
 element* svg_find_element_at(view* v, element& e, gool::pointf p);
 // The children from the last to the first, each asked at the point.
 element* hit_test_svg_children(view* v, element& parent, gool::pointf p);

@@ -86,7 +86,7 @@ int32_t svg_parse_aspect(tool::wchars text) {
   return flags;
 }
 
-gool::affine svg_viewbox_transform(int32_t aspect, const gool::rectf& viewbox, const gool::rectf& viewport) {
+gool::affine_matrix svg_viewbox_transform(int32_t aspect, const gool::rectf& viewbox, const gool::rectf& viewport) {
   if (!(viewbox.right > viewbox.left) || !(viewbox.bottom > viewbox.top)) return {};
   float vw = viewbox.right - viewbox.left, vh = viewbox.bottom - viewbox.top;
   float pw = std::fabs(viewport.right - viewport.left), ph = std::fabs(viewport.bottom - viewport.top);
@@ -172,7 +172,7 @@ void svg_fragment_view::update_for_fragment(view* v, element& root, tool::wchars
   height = doc->viewbox_height > 0 ? viewbox_height / doc->viewbox_height * doc->height : viewbox_height;
 }
 
-gool::affine svg_root_data::user_to_box(gool::sizef box) const {
+gool::affine_matrix svg_root_data::user_to_box(gool::sizef box) const {
   return svg_viewbox_transform(aspect, {viewbox_x, viewbox_y, viewbox_x + viewbox_width, viewbox_y + viewbox_height},
                                {0, 0, box.width, box.height});
 }

@@ -6,6 +6,7 @@
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/fallback_lists.h"
 #include "platform/windows/d2d/family_lists.h"
+#include "platform/windows/d2d/font_lookup_context.h"
 #include "tool/text/ustring_ignore_case.h"
 #include "tool/unicode/script_class.h"
 
@@ -37,7 +38,8 @@ class fallback_search {
 public:
   fallback_search(application* app, tool::handle<gool::font>& out, gool::font* current, tool::wchars language,
                   int script_class, char32_t ch)
-      : app_(app), out_(out), current_(current), language_(language), script_class_(script_class), ch_(ch) {}
+      : app_(app), lookup_(app->system_fonts()), out_(out), current_(current), language_(language),
+        script_class_(script_class), ch_(ch) {}
 
   bool step(tool::wchars list) {
     ++depth_;
@@ -106,13 +108,7 @@ private:
       face->collection->GetFontFamily(0, family.target());
       return family;
     }
-    tool::ustring name(token);
-    UINT32 index = 0;
-    BOOL exists = FALSE;
-    IDWriteFontCollection* system = app_->system_fonts();
-    if (SUCCEEDED(system->FindFamilyName(name.c_str(), &index, &exists)) && exists)
-      system->GetFontFamily(index, family.target());
-    return family;
+    return lookup_.find_family(token);
   }
 
   tool::handle<gool::font> make(tool::wchars family) {
@@ -126,6 +122,7 @@ private:
   }
 
   application* app_;
+  font_lookup_context lookup_;
   tool::handle<gool::font>& out_;
   gool::font* current_;
   tool::wchars language_;

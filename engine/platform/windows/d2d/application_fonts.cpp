@@ -7,6 +7,7 @@
 #include "platform/windows/backend_choice.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/family_lists.h"
+#include "platform/windows/d2d/font_lookup_context.h"
 #include "platform/windows/d2d/text_worker.h"
 #include "tool/text/ustring_ignore_case.h"
 
@@ -58,7 +59,7 @@ tool::handle<gool::font> application::create_font(tool::wchars family, float siz
                                                   int design_metrics) {
   tool::auto_lock guard(mswin::application_lock());
   gool::font key(family, size, weight, italic, design_metrics);
-  font* f = fonts_.intern(key);
+  font* f = fonts_.intern_font(key);
   if (!realize_font(f)) return nullptr;
   return f;
 }
@@ -73,7 +74,8 @@ void application::clear_font_cache() {
 tool::ustring application::font_fallback(tool::wchars list, int weight, bool italic,
                                          com::asset<IDWriteFontCollection>& collection) {
   tool::auto_lock guard(mswin::application_lock());
-  if (!system_fonts_) return tool::ustring(list);
+  font_lookup_context lookup(system_fonts_.ptr());
+  if (!lookup.system()) return tool::ustring(list);
   auto system_font_name = [this] {
     system_font sf;
     return get_system_font(u"system", sf) ? sf.family : tool::ustring();
@@ -92,11 +94,8 @@ tool::ustring application::font_fallback(tool::wchars list, int weight, bool ita
       result = tool::ustring(token);
       return true;
     } else {
-      tool::ustring name(token);
-      UINT32 index = 0;
-      BOOL exists = FALSE;
-      if (FAILED(system_fonts_->FindFamilyName(name.c_str(), &index, &exists)) || !exists) return false;
-      result = name;
+      if (!lookup.has_family(token)) return false;
+      result = tool::ustring(token);
     }
     collection = system_fonts_;
     return true;
@@ -117,15 +116,13 @@ bool application::realize_font(gool::font* f) {
   auto* target = static_cast<font*>(f);
   if (target->dwrite_font()) return true;
   tool::auto_lock guard(mswin::application_lock());
-  if (!system_fonts_) return false;
+  font_lookup_context lookup(system_fonts_.ptr());
+  if (!lookup.system()) return false;
   com::asset<IDWriteFontCollection> collection;
   tool::ustring name = font_fallback(target->family.to_slice(), target->weight, target->italic != 0, collection);
-  UINT32 index = 0;
-  BOOL exists = FALSE;
   // A memory collection holds its one family at index 0.
-  if (collection.ptr() == system_fonts_.ptr() &&
-      (FAILED(collection->FindFamilyName(name.c_str(), &index, &exists)) || !exists))
-    index = 0;
+  UINT32 index = 0;
+  if (collection.ptr() != lookup.system() || !lookup.has_family(name.to_slice(), &index)) index = 0;
   com::asset<IDWriteFontFamily> family;
   com::asset<IDWriteFont> matched;
   if (FAILED(collection->GetFontFamily(index, family.target())) ||

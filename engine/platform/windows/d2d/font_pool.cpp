@@ -3,7 +3,7 @@
 
 namespace d2d {
 
-font* font_pool::intern(const gool::font& key) {
+font* font_pool::intern_font(const gool::font& key) {
   uint32_t h = key.hash();
   for (const entry& e : buckets_[h % bucket_count])
     if (e.hash == h && fonts_[e.index]->same_key(key)) return fonts_[e.index].ptr();

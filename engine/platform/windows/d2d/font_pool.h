@@ -14,7 +14,7 @@ namespace d2d {
 class font_pool {
 public:
   // The pooled font with the key's fields, made unrealized when there is none.
-  font* intern(const gool::font& key);
+  font* intern_font(const gool::font& key);
   // Releases every pooled font's DirectWrite font and face, then empties the pool.
   void clear();
   size_t size() const { return fonts_.length(); }

@@ -14,8 +14,8 @@ namespace d2d {
 
 namespace {
 
-D2D1_MATRIX_3X2_F to_matrix(const gool::affine& m) { return {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy}; }
-gool::affine to_affine(const D2D1_MATRIX_3X2_F& m) { return {m._11, m._12, m._21, m._22, m._31, m._32}; }
+D2D1_MATRIX_3X2_F to_matrix(const gool::affine_matrix& m) { return {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy}; }
+gool::affine_matrix to_affine(const D2D1_MATRIX_3X2_F& m) { return {m._11, m._12, m._21, m._22, m._31, m._32}; }
 
 // a applied first, then b.
 D2D1_MATRIX_3X2_F multiply_matrices(const D2D1_MATRIX_3X2_F& a, const D2D1_MATRIX_3X2_F& b) {
@@ -179,19 +179,19 @@ bool graphics::is_transform_unaligned() const {
   return !(det == 1.0f) || std::fabs(std::fmod(m._31, 1.0f)) > 0.01f || std::fabs(std::fmod(m._32, 1.0f)) > 0.01f;
 }
 
-gool::affine graphics::get_transform() const {
+gool::affine_matrix graphics::get_transform() const {
   D2D1_MATRIX_3X2_F m{1, 0, 0, 1, 0, 0};
   if (target_) target_->GetTransform(&m);
   return to_affine(m);
 }
 
-void graphics::set_transform(const gool::affine& a) {
+void graphics::set_transform(const gool::affine_matrix& a) {
   if (!target_) return;
   D2D1_MATRIX_3X2_F m = to_matrix(a);
   target_->SetTransform(&m);
 }
 
-void graphics::multiply_transform(const gool::affine& a) {
+void graphics::multiply_transform(const gool::affine_matrix& a) {
   if (!target_) return;
   D2D1_MATRIX_3X2_F current{};
   target_->GetTransform(&current);

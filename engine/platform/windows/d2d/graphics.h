@@ -24,6 +24,7 @@ class bitmap;
 namespace d2d {
 
 class application;
+class device_bitmap_link;
 class path;
 
 // A 0xAARRGGBB word as Direct2D's straight-alpha colour.
@@ -129,9 +130,9 @@ public:
   void draw_image_part_f(gool::image* img, const gool::rectf& destination, const gool::rectf& source,
                          uint8_t opacity = 255) override;
 
-  gool::affine get_transform() const override;
-  void multiply_transform(const gool::affine& m) override;
-  void set_transform(const gool::affine& m) override;
+  gool::affine_matrix get_transform() const override;
+  void multiply_transform(const gool::affine_matrix& m) override;
+  void set_transform(const gool::affine_matrix& m) override;
   void translate(gool::pointf by) override;
   void rotate(float radians, gool::pointf origin) override;
   void scale(gool::sizef by, gool::pointf origin) override;
@@ -182,9 +183,9 @@ protected:
   };
 
   ID2D1Factory* factory() const;
-  com::asset<ID2D1Brush> solid_brush(gool::argb color);
+  com::asset<ID2D1Brush> make_solid_brush(gool::argb color);
   // The surface's one brush for the colour operations, set to the colour; null without a
-  // target. (Brushes kept in the state are made apart with solid_brush.)
+  // target. (Brushes kept in the state are made apart with make_solid_brush.)
   ID2D1Brush* color_brush(gool::argb color);
   ID2D1StrokeStyle* current_stroke_style();
   // Flat caps, square dash caps, miter joins, solid: made once per surface.
@@ -193,16 +194,22 @@ protected:
   ID2D1StrokeStyle* halo_stroke_style();
   // A solid stroke style of the caps kept in the slot, made on first use.
   ID2D1StrokeStyle* kept_stroke_style(com::asset<ID2D1StrokeStyle>& slot, D2D1_CAP_STYLE cap);
+  // The custom dashes of a dashed border run, in units of its thickness: dashes of `dash`
+  // pixels every `period` (twice the dash when not longer), starting at `phase`; the caps add
+  // half a thickness at each end. Made for one run.
+  com::asset<ID2D1StrokeStyle> dash_run_stroke_style(float thickness, int dash, int period, int phase);
   void draw_dash_run(gool::pointf from, gool::pointf to, float thickness, gool::argb color, int dash, int period,
                      int phase);
   // The brushes of the state with the state's opacity applied; null when there is none.
   ID2D1Brush* fill_brush();
   ID2D1Brush* stroke_brush();
-  com::asset<ID2D1Brush> linear_gradient(gool::linear_brush* b);
-  void set_gradient_fill(com::asset<ID2D1Brush> brush, const gool::affine& transform);
-  com::asset<ID2D1Brush> radial_gradient(gool::radial_brush* b);
-  com::asset<ID2D1Brush> image_brush(gool::image* img, D2D1_EXTEND_MODE extend);
-  ID2D1Bitmap* add_link(gool::bitmap* b, uint64_t surface, uint32_t generation, com::asset<ID2D1Bitmap> device);
+  com::asset<ID2D1Brush> get_linear_gradient_brush(gool::linear_brush* b);
+  void set_gradient_fill(com::asset<ID2D1Brush> brush, const gool::affine_matrix& transform);
+  com::asset<ID2D1Brush> get_radial_gradient_brush(gool::radial_brush* b);
+  com::asset<ID2D1Brush> get_image_brush(gool::image* img, D2D1_EXTEND_MODE extend);
+  // The bitmap's link for this surface, a new empty one in its ring when it has none (the
+  // ring's oldest link gives way).
+  device_bitmap_link* link_of(gool::bitmap* b);
   void push_layer(const D2D1_RECT_F& bounds, ID2D1Geometry* mask, float opacity, ID2D1Brush* opacity_brush);
 
   com::asset<ID2D1RenderTarget> target_;

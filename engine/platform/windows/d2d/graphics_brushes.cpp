@@ -22,7 +22,7 @@ gool::argb color_word(const D2D1_COLOR_F& c) {
   return (byte(c.a) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
 }
 
-bool is_identity(const gool::affine& m) {
+bool is_identity(const gool::affine_matrix& m) {
   auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-7f; };
   return near(m.m11, 1) && near(m.m12, 0) && near(m.m21, 0) && near(m.m22, 1) && near(m.dx, 0) && near(m.dy, 0);
 }
@@ -57,7 +57,7 @@ com::asset<ID2D1Brush> cached_gradient(std::vector<Entry>& cache, Brush* value, 
 
 }  // namespace
 
-com::asset<ID2D1Brush> graphics::solid_brush(gool::argb color) {
+com::asset<ID2D1Brush> graphics::make_solid_brush(gool::argb color) {
   com::asset<ID2D1SolidColorBrush> brush;
   D2D1_COLOR_F c = brush_color(color);
   if (!target_ || FAILED(target_->CreateSolidColorBrush(&c, nullptr, brush.target()))) return nullptr;
@@ -79,7 +79,7 @@ void graphics::set_fill_color(std::optional<gool::argb> color) {
     state_.fill_brush.release();
     return;
   }
-  if (com::asset<ID2D1Brush> b = solid_brush(*color)) state_.fill_brush = std::move(b);
+  if (com::asset<ID2D1Brush> b = make_solid_brush(*color)) state_.fill_brush = std::move(b);
 }
 
 void graphics::set_stroke_color(std::optional<gool::argb> color) {
@@ -87,13 +87,13 @@ void graphics::set_stroke_color(std::optional<gool::argb> color) {
     state_.stroke_brush.release();
     return;
   }
-  if (com::asset<ID2D1Brush> b = solid_brush(*color)) state_.stroke_brush = std::move(b);
+  if (com::asset<ID2D1Brush> b = make_solid_brush(*color)) state_.stroke_brush = std::move(b);
 }
 
 std::optional<gool::argb> graphics::get_fill_color() const { return solid_color_of(state_.fill_brush.ptr()); }
 std::optional<gool::argb> graphics::get_stroke_color() const { return solid_color_of(state_.stroke_brush.ptr()); }
 
-com::asset<ID2D1Brush> graphics::linear_gradient(gool::linear_brush* b) {
+com::asset<ID2D1Brush> graphics::get_linear_gradient_brush(gool::linear_brush* b) {
   if (!target_) return nullptr;
   return cached_gradient(linear_cache_, b, [&] {
     com::asset<ID2D1GradientStopCollection> stops = gradient_stops(target_.ptr(), *b);
@@ -107,7 +107,7 @@ com::asset<ID2D1Brush> graphics::linear_gradient(gool::linear_brush* b) {
 
 // The six numbers of a radial gradient: centre x and y, the origin's offset from the centre
 // x and y, radius x and y.
-com::asset<ID2D1Brush> graphics::radial_gradient(gool::radial_brush* b) {
+com::asset<ID2D1Brush> graphics::get_radial_gradient_brush(gool::radial_brush* b) {
   if (!target_) return nullptr;
   return cached_gradient(radial_cache_, b, [&] {
     const float* n = b->numbers();
@@ -121,7 +121,7 @@ com::asset<ID2D1Brush> graphics::radial_gradient(gool::radial_brush* b) {
 }
 
 // A gradient fill carries the value's transform; a stroke does not.
-void graphics::set_gradient_fill(com::asset<ID2D1Brush> brush, const gool::affine& t) {
+void graphics::set_gradient_fill(com::asset<ID2D1Brush> brush, const gool::affine_matrix& t) {
   if (brush && !is_identity(t)) {
     D2D1_MATRIX_3X2_F m{t.m11, t.m12, t.m21, t.m22, t.dx, t.dy};
     brush->SetTransform(&m);
@@ -130,15 +130,19 @@ void graphics::set_gradient_fill(com::asset<ID2D1Brush> brush, const gool::affin
 }
 
 void graphics::set_fill_linear_gradient(gool::linear_brush* b) {
-  set_gradient_fill(b ? linear_gradient(b) : nullptr, b ? b->get_transform() : gool::affine{});
+  set_gradient_fill(b ? get_linear_gradient_brush(b) : nullptr, b ? b->get_transform() : gool::affine_matrix{});
 }
 
 void graphics::set_fill_radial_gradient(gool::radial_brush* b) {
-  set_gradient_fill(b ? radial_gradient(b) : nullptr, b ? b->get_transform() : gool::affine{});
+  set_gradient_fill(b ? get_radial_gradient_brush(b) : nullptr, b ? b->get_transform() : gool::affine_matrix{});
 }
 
-void graphics::set_stroke_linear_gradient(gool::linear_brush* b) { state_.stroke_brush = b ? linear_gradient(b) : nullptr; }
-void graphics::set_stroke_radial_gradient(gool::radial_brush* b) { state_.stroke_brush = b ? radial_gradient(b) : nullptr; }
+void graphics::set_stroke_linear_gradient(gool::linear_brush* b) {
+  state_.stroke_brush = b ? get_linear_gradient_brush(b) : nullptr;
+}
+void graphics::set_stroke_radial_gradient(gool::radial_brush* b) {
+  state_.stroke_brush = b ? get_radial_gradient_brush(b) : nullptr;
+}
 
 void graphics::set_fill_brush(gool::brush* b) {
   if (b)

@@ -12,14 +12,14 @@
 
 namespace d2d {
 
-namespace {
-
 // A bitmap's copy on one surface.
 class device_bitmap_link : public gool::bitmap::link {
 public:
   uint64_t surface = 0;
   com::asset<ID2D1Bitmap> bitmap;
 };
+
+namespace {
 
 std::atomic<uint64_t> surface_serials{0};
 
@@ -74,29 +74,28 @@ ID2D1Bitmap* graphics::device_bitmap_of(gool::bitmap* b) {
   D2D1_BITMAP_PROPERTIES props = premultiplied_bgra();
   if (FAILED(target_->CreateBitmap({UINT32(b->width()), UINT32(b->height())}, px.start, pitch, &props, device.target())))
     return nullptr;
-  return add_link(b, surface, generation, std::move(device));
+  device_bitmap_link* made = link_of(b);
+  made->bitmap = std::move(device);
+  made->generation = generation;
+  return made->bitmap.ptr();
 }
 
-ID2D1Bitmap* graphics::add_link(gool::bitmap* b, uint64_t surface, uint32_t generation, com::asset<ID2D1Bitmap> device) {
+device_bitmap_link* graphics::link_of(gool::bitmap* b) {
+  uint64_t surface = surface_serial();
+  if (device_bitmap_link* link = find_link(b, surface)) return link;
   tool::handle<device_bitmap_link> made(new device_bitmap_link);
   made->surface = surface;
-  made->generation = generation;
-  made->bitmap = std::move(device);
   int slot = b->device_link_position;
   b->device_links[slot] = made.ptr();
   b->device_link_position = (slot + 1) % device_link_slots;
   if (b->device_link_count < device_link_slots) ++b->device_link_count;
-  return made->bitmap.ptr();
+  return made.ptr();
 }
 
 void graphics::keep_device_bitmap(gool::bitmap* b, com::asset<ID2D1Bitmap> device) {
-  uint64_t surface = surface_serial();
-  if (device_bitmap_link* link = find_link(b, surface)) {
-    link->bitmap = std::move(device);
-    link->generation = b->get_generation();
-    return;
-  }
-  add_link(b, surface, b->get_generation(), std::move(device));
+  device_bitmap_link* link = link_of(b);
+  link->bitmap = std::move(device);
+  link->generation = b->get_generation();
 }
 
 ID2D1Bitmap* graphics::current_device_bitmap(gool::bitmap* b) {
@@ -104,7 +103,7 @@ ID2D1Bitmap* graphics::current_device_bitmap(gool::bitmap* b) {
   return link && link->generation == b->get_generation() ? link->bitmap.ptr() : nullptr;
 }
 
-com::asset<ID2D1Brush> graphics::image_brush(gool::image* img, D2D1_EXTEND_MODE extend) {
+com::asset<ID2D1Brush> graphics::get_image_brush(gool::image* img, D2D1_EXTEND_MODE extend) {
   tool::handle<gool::bitmap> b = bitmap_of(img);
   ID2D1Bitmap* device = device_bitmap_of(b.ptr());
   if (!device) return nullptr;
@@ -164,7 +163,7 @@ void graphics::draw_image_at_int(gool::image* img, gool::point at, uint8_t opaci
 }
 
 void graphics::tile_image(gool::image* img, const gool::rect& destination, gool::point offset) {
-  com::asset<ID2D1Brush> brush = image_brush(img, D2D1_EXTEND_MODE_WRAP);
+  com::asset<ID2D1Brush> brush = get_image_brush(img, D2D1_EXTEND_MODE_WRAP);
   if (!brush) return;
   D2D1_MATRIX_3X2_F shift{1, 0, 0, 1, float(offset.x), float(offset.y)};
   brush->SetTransform(&shift);
@@ -183,13 +182,13 @@ gool::image_drawer graphics::make_image_drawer(gool::image* img, const gool::rec
 }
 
 void graphics::fill_path_image(gool::path* p, gool::image* img) {
-  com::asset<ID2D1Brush> brush = image_brush(img, D2D1_EXTEND_MODE_WRAP);
+  com::asset<ID2D1Brush> brush = get_image_brush(img, D2D1_EXTEND_MODE_WRAP);
   ID2D1PathGeometry* g = p ? static_cast<path*>(p)->geometry() : nullptr;
   if (brush && g) target_->FillGeometry(g, brush.ptr());
 }
 
 void graphics::set_fill_image(gool::image* img) {
-  com::asset<ID2D1Brush> brush = image_brush(img, D2D1_EXTEND_MODE_WRAP);
+  com::asset<ID2D1Brush> brush = get_image_brush(img, D2D1_EXTEND_MODE_WRAP);
   if (brush && scale_ != 1.0f) {
     D2D1_MATRIX_3X2_F m{1 / scale_, 0, 0, 1 / scale_, 0, 0};
     brush->SetTransform(&m);

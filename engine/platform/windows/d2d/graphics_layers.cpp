@@ -104,7 +104,7 @@ void graphics::push_filter_layer(const gool::rect& area, tool::resource* filter)
 
 // The mask's alpha at one mask pixel per unit from the user-space origin.
 void graphics::push_mask_layer(gool::image* mask, const gool::rect& area) {
-  com::asset<ID2D1Brush> brush = image_brush(mask, D2D1_EXTEND_MODE_CLAMP);
+  com::asset<ID2D1Brush> brush = get_image_brush(mask, D2D1_EXTEND_MODE_CLAMP);
   if (!brush) return;
   gool::size sz = mask->get_size();
   float sx = sz.width > 0 ? float(area.right - area.left) / float(sz.width) : 1.0f;

@@ -33,11 +33,11 @@ void graphics::fill_rect_brush(const gool::rectf& r, gool::brush* b) {
   if (!b || !target_) return;
   com::asset<ID2D1Brush> brush;
   if (b->get_type() == gool::brush::linear)
-    brush = linear_gradient(static_cast<gool::linear_brush*>(b));
+    brush = get_linear_gradient_brush(static_cast<gool::linear_brush*>(b));
   else if (b->get_type() == gool::brush::radial)
-    brush = radial_gradient(static_cast<gool::radial_brush*>(b));
+    brush = get_radial_gradient_brush(static_cast<gool::radial_brush*>(b));
   else if (b->get_type() == gool::brush::solid)
-    brush = solid_brush(static_cast<gool::solid_brush*>(b)->color());
+    brush = make_solid_brush(static_cast<gool::solid_brush*>(b)->color());
   if (!brush) return;
   D2D1_RECT_F area{r.left, r.top, r.right, r.bottom};
   target_->FillRectangle(&area, brush.ptr());
@@ -81,12 +81,9 @@ ID2D1StrokeStyle* graphics::plain_stroke_style() { return kept_stroke_style(plai
 // A dash of d pixels and a gap of step - d (step twice the dash unless a longer period is
 // given) along a line of the given thickness: the caps add half a thickness at each end of a
 // dash, so the pattern takes that off, and starts half a thickness early.
-void graphics::draw_dash_run(gool::pointf from, gool::pointf to, float thickness, gool::argb color, int dash,
-                             int period, int phase) {
-  if ((color >> 24) == 0 || thickness <= 0 || dash <= 0) return;
-  ID2D1Brush* brush = color_brush(color);
+com::asset<ID2D1StrokeStyle> graphics::dash_run_stroke_style(float thickness, int dash, int period, int phase) {
   ID2D1Factory* f = factory();
-  if (!brush || !f) return;
+  if (!f) return nullptr;
   float step = period > dash ? float(period) : 2.0f * float(dash);
   float pattern[2] = {float(dash) / thickness - 1.0f, (step - float(dash)) / thickness + 1.0f};
   D2D1_CAP_STYLE cap = thickness < 3 ? D2D1_CAP_STYLE_SQUARE : D2D1_CAP_STYLE_ROUND;
@@ -94,8 +91,17 @@ void graphics::draw_dash_run(gool::pointf from, gool::pointf to, float thickness
   D2D1_STROKE_STYLE_PROPERTIES props{D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, cap, D2D1_LINE_JOIN_MITER, 4.0f,
                                      D2D1_DASH_STYLE_CUSTOM, offset};
   com::asset<ID2D1StrokeStyle> style;
-  if (FAILED(f->CreateStrokeStyle(&props, pattern, 2, style.target()))) return;
-  target_->DrawLine(shape_point(from), shape_point(to), brush, thickness, style.ptr());
+  if (FAILED(f->CreateStrokeStyle(&props, pattern, 2, style.target()))) return nullptr;
+  return style;
+}
+
+void graphics::draw_dash_run(gool::pointf from, gool::pointf to, float thickness, gool::argb color, int dash,
+                             int period, int phase) {
+  if ((color >> 24) == 0 || thickness <= 0 || dash <= 0) return;
+  ID2D1Brush* brush = color_brush(color);
+  if (!brush) return;
+  if (com::asset<ID2D1StrokeStyle> style = dash_run_stroke_style(thickness, dash, period, phase))
+    target_->DrawLine(shape_point(from), shape_point(to), brush, thickness, style.ptr());
 }
 
 void graphics::draw_dashes_vertical(const gool::rect& r, gool::argb color, int dash, int period, int phase) {

@@ -1,16 +1,38 @@
-// GDI+ start-up and shutdown for the GDI+ application.
+// GDI+ start-up and shutdown for the GDI+ application. A start-up that fails is told on the
+// debug output with the status GDI+ answered, so that a host can say why it has no back end.
 #include "platform/windows/gdi/application.h"
 
 #include <gdiplus.h>
 
+#include "html/view/debug_printf.h"
+
 namespace gdi {
+
+namespace {
+
+const char* status_name(Gdiplus::Status status) {
+  switch (status) {
+    case Gdiplus::GenericError: return "GenericError";
+    case Gdiplus::InvalidParameter: return "InvalidParameter";
+    case Gdiplus::OutOfMemory: return "OutOfMemory";
+    case Gdiplus::NotImplemented: return "NotImplemented";
+    case Gdiplus::GdiplusNotInitialized: return "GdiplusNotInitialized";
+    default: return "another failure";
+  }
+}
+
+}  // namespace
 
 tool::handle<mswin::application> application::create() {
   // Destroyed, not finally released, when GDI+ does not start: it never served anyone.
   auto* app = new application;
   Gdiplus::GdiplusStartupInput input;
   Gdiplus::GdiplusStartupOutput output;
-  if (Gdiplus::GdiplusStartup(&app->gdiplus_token_, &input, &output) != Gdiplus::Ok) {
+  Gdiplus::Status status = Gdiplus::GdiplusStartup(&app->gdiplus_token_, &input, &output);
+  if (status != Gdiplus::Ok) {
+    html::debug_printf(html::debug_source::dom, html::debug_severity::error,
+                       "the GDI+ back end did not start: GdiplusStartup answered %d (%s)\n", int(status),
+                       status_name(status));
     app->gdiplus_token_ = 0;
     delete app;
     return nullptr;

@@ -48,7 +48,7 @@ TEST(SvgLayout, AspectAndViewboxMapping) {
   struct mapping {
     int32_t flags;
     gool::rectf viewbox;
-    gool::affine expected;
+    gool::affine_matrix expected;
   } maps[] = {
       {0x24, {0, 0, 100, 50}, {2, 0, 0, 2, 0, 50}},
       {0xA4, {0, 0, 100, 50}, {4, 0, 0, 4, -100, 0}},

@@ -5,7 +5,8 @@
 // "ticks" changes the colour at each of ten 50 ms timer ticks, "poll" keeps a 40 ms timer that
 // draws nothing, "slow" spends 600 ms over its first paint, "two" shows a second window, "ask" answers its first close by showing a question
 // window, whose close ends the program; "hidden" never shows its window, "hidden-then-shown"
-// shows it at a one-second timer.
+// shows it at a one-second timer; "open" first opens a web address through the shell. A second
+// argument "tell" prints "shown" once the first window is up.
 #include <windows.h>
 
 #include <chrono>
@@ -119,12 +120,15 @@ int main(int argc, char** argv) {
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = u"headless-window";
   RegisterClassW(&wc);
+  if (std::strcmp(mode, "open") == 0)
+    ShellExecuteW(nullptr, u"open", u"https://example.org/", nullptr, nullptr, SW_SHOW);
   HWND first = create_window(u"main", 40);
   if (std::strncmp(mode, "hidden", 6) != 0) show_window(first);
   if (std::strcmp(mode, "hidden-then-shown") == 0) SetTimer(first, show_timer, 1000, nullptr);
   if (std::strcmp(mode, "two") == 0) show_window(create_window(u"second", 300));
   if (std::strcmp(mode, "ticks") == 0) SetTimer(main_window, tick_timer, 50, nullptr);
   if (std::strcmp(mode, "poll") == 0) SetTimer(main_window, poll_timer, 40, nullptr);
+  if (argc > 2 && std::strcmp(argv[2], "tell") == 0) std::printf("shown\n");
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);

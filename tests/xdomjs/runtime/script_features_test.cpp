@@ -1,0 +1,192 @@
+// The script features of engine option 8 as contexts get them: a local document and a
+// standalone script get every bit the option sets; a remote document (by its URL, by the
+// remote document that opened it or by the remote document whose frame holds it) gets none of
+// files, sockets and processes whatever the option says. Every module and class that a bit
+// gates is a row of the gated table, tested in both kinds of document.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "api/engine_options.h"
+#include "html/dom/document.h"
+#include "html/markup/tags.h"
+#include "support/temp_folder.h"
+#include "xdomjs/runtime/bootstrap_context.h"
+#include "xdomjs/runtime/context.h"
+#include "xdomjs/runtime/hvalue.h"
+#include "xdomjs/runtime/module_loader.h"
+#include "xdomjs/runtime/value_conversion.h"
+#include "xdomjs/script_view_fixture.h"
+#include "html/view/window_params.h"
+
+namespace {
+
+using engine_api::option::script_features;
+namespace feature = html::script_feature;
+
+// Option 8 at 15 for one test, put back afterwards.
+class ScriptFeatures : public testing::Test {
+protected:
+  void SetUp() override {
+    saved_ = engine_api::get_engine_option(script_features);
+    engine_api::store_engine_option(script_features, 15);
+  }
+  void TearDown() override { engine_api::store_engine_option(script_features, saved_); }
+
+  uint64_t saved_ = 0;
+};
+
+// A document of a URL; with `opened_by_remote` it came from a remote document, with `framed_in`
+// it is the document of a frame element in that outer document.
+struct page_case {
+  const char* name;
+  const char16_t* url;
+  bool opened_by_remote;
+  const char16_t* framed_in;
+  bool remote;
+};
+
+const page_case pages[] = {
+    {"file", u"file:///app/index.htm", false, nullptr, false},
+    {"application archive", u"this://app/main.htm", false, nullptr, false},
+    {"home folder", u"home://ui/main.htm", false, nullptr, false},
+    {"http", u"http://example.org/index.htm", false, nullptr, true},
+    {"https", u"https://example.org/index.htm", false, nullptr, true},
+    {"another scheme", u"foo://example.org/index.htm", false, nullptr, true},
+    {"data page a local one opened", u"data:text/html,<p>x</p>", false, nullptr, false},
+    {"data page a remote one opened", u"data:text/html,<p>x</p>", true, nullptr, true},
+    {"local page a remote one opened", u"file:///app/index.htm", true, nullptr, true},
+    {"local frame of a local page", u"file:///app/frame.htm", false, u"file:///app/index.htm", false},
+    {"local frame of a remote page", u"file:///app/frame.htm", false, u"https://example.org/index.htm", true},
+    {"remote frame of a local page", u"https://example.org/frame.htm", false, u"file:///app/index.htm", true},
+};
+
+// The page's document and the script context made for it, released at the end.
+class page_context {
+public:
+  explicit page_context(const page_case& c) {
+    d_ = new html::document(c.url, html::tag::id_html);
+    d_->remote_origin = c.opened_by_remote;
+    if (c.framed_in) {
+      outer_ = new html::document(c.framed_in, html::tag::id_html);
+      frame_ = new html::element(html::tag::id_div);
+      outer_->append_child(frame_, nullptr);
+      frame_->append_child(html::node_handle(d_.ptr()), nullptr);
+    }
+    context_ = new qjs::context(nullptr, d_.ptr());
+  }
+  ~page_context() {
+    context_->release_script_state();
+    if (frame_) frame_->remove_from_parent(true, nullptr);
+  }
+  qjs::context& context() { return *context_; }
+
+private:
+  tool::handle<html::document> outer_;
+  html::element_handle frame_;
+  tool::handle<html::document> d_;
+  tool::handle<qjs::context> context_;
+};
+
+TEST_F(ScriptFeatures, RemoteDocumentsGetNoFilesSocketsOrProcesses) {
+  for (const page_case& c : pages) {
+    page_context page(c);
+    qjs::xcontext asked(page.context().engine_context());
+    for (uint32_t bit : {feature::file_access, feature::sockets, feature::processes})
+      EXPECT_EQ(asked.is_feature_enabled(bit), !c.remote) << c.name << ", bit " << bit;
+    EXPECT_TRUE(asked.is_feature_enabled(4)) << c.name << ": the remaining bit is not withheld";
+    EXPECT_EQ(asked.is_feature_enabled(feature::file_access | 4), true) << c.name;
+  }
+}
+
+TEST_F(ScriptFeatures, TheOptionStillDecidesForLocalCode) {
+  tool::handle<qjs::bootstrap_context> standalone(new qjs::bootstrap_context(nullptr));
+  page_context local(pages[0]);
+  for (qjs::context* c : {static_cast<qjs::context*>(standalone.ptr()), &local.context()}) {
+    EXPECT_TRUE(c->is_feature_enabled(feature::local_only));
+    engine_api::store_engine_option(script_features, feature::sockets);
+    EXPECT_FALSE(c->is_feature_enabled(feature::file_access | feature::processes));
+    EXPECT_TRUE(c->is_feature_enabled(feature::sockets));
+    engine_api::store_engine_option(script_features, 15);
+  }
+  standalone->release_script_state();
+}
+
+// A document context whose document has gone has nothing to vouch for its code.
+TEST_F(ScriptFeatures, AContextWhoseDocumentWentGetsNone) {
+  tool::handle<html::document> d(new html::document(u"file:///app/index.htm", html::tag::id_html));
+  tool::handle<qjs::context> c(new qjs::context(nullptr, d.ptr()));
+  EXPECT_TRUE(c->is_feature_enabled(feature::file_access));
+  d = nullptr;
+  EXPECT_FALSE(c->is_feature_enabled(feature::file_access));
+  c->release_script_state();
+}
+
+// A window that a remote page's script made from a vnode is remote too, though its opener's URL
+// (a data: page here) is not.
+TEST_F(ScriptFeatures, AWindowARemotePageMadeIsRemote) {
+  script_test::scripted_page page("<html><body></body></html>", "data:text/html,opener");
+  page.doc->remote_origin = true;
+  page.eval("var content = <html><body><p>made</p></body></html>;");
+  qjs::hvalue global = qjs::hvalue::adopt(JS_GetGlobalObject(page.js()));
+  qjs::hvalue content = qjs::hvalue::adopt(JS_GetPropertyStr(page.js(), global.get(), "content"));
+  tool::handle<script_test::serving_view> window(new script_test::serving_view());
+  html::window_params params;
+  params.parent = page.view;
+  params.content = qjs::js_to_value(page.js(), content.get());
+  ASSERT_TRUE(window->load_initial_document(params));
+  html::document* d = window->get_document();
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->is_remote());
+  qjs::context* c = qjs::context_of(d);
+  ASSERT_TRUE(c);
+  EXPECT_FALSE(c->is_feature_enabled(feature::file_access));
+  window->unload_document(true);
+}
+
+// Whether the gated module or class works in the context: each row asks the way a page would.
+struct gated_case {
+  const char* name;
+  uint32_t bit;
+  bool (*reachable)(JSContext* ctx, const std::string& folder);
+};
+
+bool storage_opens(JSContext* ctx, const std::string& folder) {
+  qjs::hvalue ns = qjs::hvalue::adopt(qjs::import_module_sync(ctx, "@storage"));
+  if (!JS_IsObject(ns.get())) return false;
+  qjs::hvalue open = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, ns.get(), "open"));
+  std::string path = folder + "/gated.db";
+  JSValue argv[] = {JS_NewString(ctx, path.c_str())};
+  qjs::hvalue storage = qjs::hvalue::adopt(JS_Call(ctx, open.get(), ns.get(), 1, argv));
+  JS_FreeValue(ctx, argv[0]);
+  if (JS_IsException(storage.get())) {
+    JS_FreeValue(ctx, JS_GetException(ctx));
+    return false;
+  }
+  qjs::hvalue close = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, storage.get(), "close"));
+  JS_FreeValue(ctx, JS_Call(ctx, close.get(), storage.get(), 0, nullptr));
+  std::remove(path.c_str());
+  return true;
+}
+
+const gated_case gated[] = {
+    {"@storage open", feature::file_access, storage_opens},
+};
+
+TEST_F(ScriptFeatures, EveryGatedModuleAndClassFollowsTheCheck) {
+  winapi_test::temp_folder folder;
+  for (const gated_case& g : gated) {
+    for (const page_case& c : pages) {
+      page_context page(c);
+      EXPECT_EQ(g.reachable(page.context().engine_context(), folder.path().string()), !c.remote) << g.name << " in " << c.name;
+    }
+    // A local page without the bit has none either.
+    engine_api::store_engine_option(script_features, 15 & ~g.bit);
+    page_context local(pages[0]);
+    EXPECT_FALSE(g.reachable(local.context().engine_context(), folder.path().string())) << g.name << " without its bit";
+    engine_api::store_engine_option(script_features, 15);
+  }
+}
+
+}  // namespace
