@@ -58,6 +58,8 @@ bool dbPageCache::open(dbFile* file, uint32_t file_end, uint32_t pool_size) {
   file_end_ = file_end;
   pool_size_ = pool_size;
   whole_pages_ = false;
+  // from the heap: a reopen takes memory the process has already touched instead of faulting in
+  // a fresh page for every frame it fills
   buffer_ = static_cast<uint8_t*>(::operator new(size_t(pool_size) * 4096, std::align_val_t(4096), std::nothrow));
   staging_ = static_cast<uint8_t*>(::operator new(staging_bytes, std::align_val_t(4096), std::nothrow));
   if (!buffer_ || !staging_) {
