@@ -1,6 +1,7 @@
 // Insertion: down to the leaf at the key's lower bound, then back up with the splits of every
 // page that overflowed; a split of the root makes the tree one level higher. A page with room
-// takes its new key in place; only a page that overflows is rebuilt from its items.
+// takes its new key in place; only a page that overflows is rebuilt from its items, a leaf
+// sharing them with a neighbour that has room before it splits.
 #include "db/btree.h"
 
 namespace db {
@@ -36,7 +37,8 @@ dbBtree::result dbBtree::insert_into(uint32_t id, dbKey key, uint32_t level, uin
   store_.cache().unpin(p);
   splits below;
   if (level > 1) {
-    // ascending keys split the rightmost leaf where it is full instead
+    // a leaf that overflows comes back unwritten; the rightmost, where ascending keys arrive,
+    // splits where it is full instead
     btree_node overflowed(type_, false);
     result r = insert_into(child, key, level - 1, object, replace, at_end, below, level == 2 && !at_end ? &overflowed : nullptr);
     if (r == overflow) {
