@@ -242,7 +242,8 @@ bool dbPageCache::goes_on(uint32_t missed, uint32_t position) {
 uint32_t dbPageCache::pages_ahead(uint32_t position, uint32_t& window) {
   window = 0;
   for (const miss& m : recent_misses_)
-    if (goes_on(m.position, position)) window = m.window ? std::min(2 * m.window, staging_bytes / 4096) : first_window;
+    if (goes_on(m.position, position))
+      window = std::max(window, m.window ? std::min(2 * m.window, staging_bytes / 4096) : first_window);
   uint32_t n = 0;
   while (n + 1 < window && position + (n + 2) * uint64_t(4096) <= file_end_ && !cached(position + (n + 1) * 4096)) ++n;
   return n;
@@ -307,7 +308,7 @@ uint8_t* dbPageCache::pin(uint32_t position, uint8_t sectors, bool read) {
     return bytes_of(f);
   }
   uint32_t f = take_frame();
-  frames_[f] = frame{0, 0, chain_of(position), 1, position, 0, 0, 0, 0};
+  frames_[f] = frame{0, 0, 0, 1, position, 0, 0, 0, 0};
   if (read) {
     try {
       fill(f);
@@ -318,6 +319,8 @@ uint8_t* dbPageCache::pin(uint32_t position, uint8_t sectors, bool read) {
       throw;
     }
   }
+  // linked as the chain is after the fill, whose read ahead may have taken the chain's head
+  frames_[f].hash_next = chain_of(position);
   chain_of(position) = f;
   mark_dirty(f, sectors);
   return bytes_of(f);
