@@ -9,11 +9,12 @@
 // a write garbled by a crash reaches nothing that the committed state holds.
 //
 // Small requests (records) take the space freed last where they fit in it, else go on right
-// after the last one while the space there is free, and
-// otherwise look for a run of records_run quanta further on; only when there is none they take
-// any hole that fits, and only while a quarter of the file is free, else the file grows. Records written
-// together stay together in the file, the single pages that old versions of tree pages leave
-// free go to the pages that replace them, and no more than a quarter of the file stays unused.
+// after the last one while the space there is free, and otherwise look for a run of
+// records_run quanta further on, then from the start of the file (the old copies of a grown
+// object index leave megabytes); only when there is none they take any hole that fits, and only
+// while a quarter of the file is free, else the file grows. Records written together stay
+// together in the file, the single pages that old versions of tree pages leave free go to the
+// pages that replace them, and no more than a quarter of the file stays unused.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -274,7 +275,7 @@ uint32_t dbStore::allocate(uint32_t size, uint32_t id) {
   if (!found && !s.page_request && s.need < records_run) {
     hole_search run{records_run, false};
     uint32_t run_at_end;
-    found = find_hole(run, run_at_end, false);
+    found = find_hole(run, run_at_end, true);
     s.found = run.found;
     if (!found && !mostly_free()) {
       // the frontier: the free run that ends the bitmap, the file growing past it when too short

@@ -259,14 +259,17 @@ TEST(Store, RecordsOfATransactionStayTogether) {
   }
 }
 
-// Once nothing is left past the last record, a small request takes a hole while more than a
+// Once nothing is left past the last record, a small request takes a run of 16 KiB wherever one
+// is free (an old copy of the object index leaves megabytes), any hole while more than a
 // quarter of the file is free, and grows the file otherwise.
 TEST(Store, RecordsTakeHolesOnlyWhenMuchIsFree) {
   struct {
     const char* name;
-    int freed_every;
+    int freed_every, run;
     bool into_hole;
-  } cases[] = {{"every other page free", 2, true}, {"every eighth page free", 8, false}};
+  } cases[] = {{"every other page free", 2, 1, true},
+               {"every eighth page free", 8, 1, false},
+               {"four pages in a row of every hundred free", 100, 4, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test_store s;
@@ -274,7 +277,8 @@ TEST(Store, RecordsTakeHolesOnlyWhenMuchIsFree) {
     std::vector<uint32_t> pages;
     for (int i = 0; i < 200; ++i) pages.push_back(s->allocate_page());
     ASSERT_TRUE(s->commit());
-    for (int i = 0; i < 200; i += c.freed_every) s->free_page(pages[i]);
+    for (int i = 0; i < 200; i += c.freed_every)
+      for (int k = 0; k < c.run; ++k) s->free_page(pages[i + k]);
     ASSERT_TRUE(s->commit());
     // one object up to the end of the bitmap's first MiB
     const uint32_t used = s->header().root[1 - s->header().curr].size, region_end = 1024 * 1024;
