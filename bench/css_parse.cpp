@@ -75,12 +75,15 @@ void peer_mycss(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * sheet().size()));
 }
 
-// In the fresh process: makes the sheet and parses it once with one side (or none); prints the peak.
+// In the fresh process: makes the sheet, then parses it once with one side (or none); prints
+// the peak of the parse above what the process held with the sheet made.
 int run_peak(int side) {
+  small_pages_only();
   const std::string& css = sheet();
+  long before = restart_peak_kb();
   if (side == 0) parse_ours(css);
   if (side == 1) parse_mycss(css);
-  std::printf("%ld\n", own_peak_kb());
+  std::printf("%ld\n", own_peak_kb() - before);
   return 0;
 }
 

@@ -1,8 +1,11 @@
 // Peak memory of one piece of work, measured in a fresh process: the benchmark program starts
 // itself again with "--peak" and the work's arguments, does only that work and prints its
-// peak resident size, from which the peak of a run that does nothing is taken off.
+// peak resident size, from which the peak of a run that does nothing is taken off; or, with
+// the work's input made first, the peak of the work alone above what the process held then.
 #pragma once
 
+#include <malloc.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +24,24 @@ inline long proc_kb(const char* path, const char* format) {
 
 // The process's peak resident kilobytes so far.
 inline long own_peak_kb() { return proc_kb("/proc/self/status", "VmHWM: %ld kB"); }
+
+// The process's resident kilobytes now.
+inline long own_resident_kb() { return proc_kb("/proc/self/status", "VmRSS: %ld kB"); }
+
+// Pages are counted 4 KB at a time from here on: the heap is backed by 2 MB pages where it
+// may be, and a work that touches one byte more than another would count 2 MB more.
+inline void small_pages_only() { prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0); }
+
+// The peak starts again from what the process holds now, which it answers. What it freed goes
+// back to the system first, so that the work's pages count from none.
+inline long restart_peak_kb() {
+  malloc_trim(0);
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+  return own_resident_kb();
+}
 
 // The number that this program, started again as "program arguments", prints first; 0 when
 // it prints none.

@@ -49,6 +49,9 @@ packages=(
   librsvg2-bin
   # the runner's icon files, made from the icon theme's pictures
   icoutils
+  # the oracles of the environment module's tests: the user folders' names as the desktop keeps
+  # them, and the host's names
+  xdg-user-dirs hostname
   # the system spell checker's substitute and its dictionary
   libhunspell-dev hunspell-en-us
   # screen readers on Linux: the accessibility toolkit and its bus bridge, and the bus, its

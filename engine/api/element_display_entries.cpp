@@ -48,7 +48,7 @@ int32_t element_restyle_relayout(trovex_handle element, int32_t paint_now) {
     v->updates.flush(v);
     e->ensure_layout(v);
     layout_if_unsized(e, v);
-    v->refresh_element(e, {});
+    v->refresh_element_area(e, {});
     if (paint_now)
       if (html::view* window = e->find_ancestor_view(v, true)) window->update_now();
     return int32_t(ok);
@@ -58,7 +58,7 @@ int32_t element_restyle_relayout(trovex_handle element, int32_t paint_now) {
 int32_t element_invalidate_rect(trovex_handle element, const trovex_rect* area) {
   return element_view_entry(element, area != nullptr, arguments_test::first, not_shown,
                             [r = area ? *area : trovex_rect{}](html::element* e, html::view* v) {
-    v->refresh_element(e, {r.left, r.top, r.right - 1, r.bottom - 1});
+    v->refresh_element_area(e, {r.left, r.top, r.right - 1, r.bottom - 1});
     return int32_t(ok);
   });
 }

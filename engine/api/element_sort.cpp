@@ -117,7 +117,7 @@ int32_t element_sort_children(trovex_handle element, uint32_t first, uint32_t en
     e->restyle_now(v);
     e->drop_layout(v);
     layout_if_unsized(e, v);
-    v->refresh_element(e, {});
+    v->refresh_element_area(e, {});
     return int32_t(ok);
   });
 }

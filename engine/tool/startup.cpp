@@ -29,6 +29,7 @@
 #include "tool/async/thread_slot.h"
 #include "tool/eval/names.h"
 #include "tool/startup_objects.h"
+#include "xdomjs/modules/env_module.h"
 #include "xdomjs/runtime/init_script.h"
 #include "xdomjs/runtime/trovex_module.h"
 // The cached element layer.
@@ -92,7 +93,8 @@ const registration table[] = {
     {"WinINet root handle", [] {}, http::close_shared_internet_handle},
     // scripts: the text every new document context runs first (engine option 13)
     {"script initialisation text", qjs::build_init_script, qjs::release_init_script},
-    // scripts: the export table of the engine's own module, which every context shares
+    // scripts: the export tables of the built-in modules, which every context shares
+    {"environment script module exports", qjs::env::build_env_exports, qjs::env::release_env_exports},
     {"engine script module exports", qjs::build_trovex_exports, qjs::release_trovex_exports},
     // Style sheets: the master document is made on first use and let go of first at exit.
     {"master style document", [] {}, html::release_builtin_master},

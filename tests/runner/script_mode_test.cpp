@@ -115,3 +115,22 @@ TEST(RunnerScriptMode, AScriptLoadsOnlyTheSystemLibrariesAndIcuData) {
 }
 
 }  // namespace
+
+// "@env" hands a script the list the runner was started with, each argument as it was.
+TEST(RunnerScriptMode, TheEnvironmentModuleGivesTheRunnersArguments) {
+  app_folder folder;
+  folder.write("run.js",
+               "import * as env from '@env';\n"
+               "console.log('arguments ' + env.arguments().map(a => JSON.stringify(a)).join(' '));\n");
+  std::vector<std::string> arguments{"run.js", "two words", "say \"hi\"", "-x", "tab\there", "é"};
+  runner_test::run_result r = folder.run(folder.program(), arguments);
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  auto quoted = [](const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) out += c == '"' ? "\\\"" : c == '\t' ? "\\t" : std::string(1, c);
+    return out + "\"";
+  };
+  std::string expected = "arguments " + quoted(folder.program().string());
+  for (const std::string& a : arguments) expected += " " + quoted(a);
+  EXPECT_NE(r.output.find(expected + "\n"), std::string::npos) << expected << "\n" << r.output;
+}

@@ -1,6 +1,8 @@
-// The corpus folder, the made font and the packager's place are given to this one file at build
+// The corpus folder, the made font and the places of the packager and the argv-writer are given to this one file at build
 // time, so that the tests that read it compile identically in every build tree.
 #include "support/build_tree.h"
+
+#include "support/written_arguments.h"
 
 std::string css_tokenizer_corpus_path(const std::string& relative) {
   return std::string(VELKO_CSS_TOKENIZER_TESTS) + "/" + relative;
@@ -9,3 +11,9 @@ std::string css_tokenizer_corpus_path(const std::string& relative) {
 std::string colr_test_font_path() { return VELKO_COLR_TEST_FONT; }
 
 std::string velko_pack_path() { return VELKO_PACK_PROGRAM; }
+
+namespace winapi_test {
+
+std::filesystem::path argv_writer_path() { return VELKO_ARGV_WRITER; }
+
+}  // namespace winapi_test

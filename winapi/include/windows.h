@@ -29,6 +29,7 @@
 #include "winuser.h"
 #include "imm.h"
 #include "crtpath.h"
+#include "crtprocess.h"
 #include "crtstdio.h"
 #include "consoleapi.h"
 #include "winreg.h"

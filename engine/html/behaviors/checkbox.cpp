@@ -72,7 +72,7 @@ void checkbox::notify_click(view* v, element* e, element* target) {
   } else {
     checkbox_set_bits(v, e, e->has_state(state::checked) ? state::unchecked : state::checked);
   }
-  if (v) v->refresh_element(e, {});
+  if (v) v->refresh_element_area(e, {});
   post_behavior_event(v, e, behavior_code::change, checkbox_reason);
   abutton::notify_click(v, e, target);
 }

@@ -55,6 +55,8 @@ public:
   static constexpr uint32_t subscription_data = 0x80;
   // Method calls (call_method) are offered only with this bit.
   static constexpr uint32_t subscription_methods = 0x200;
+  // The notifications of on_notification_0800.
+  static constexpr uint32_t subscription_notification = 0x800;
   // Every group but size changes.
   static constexpr uint32_t default_subscriptions = ~subscription_size;
 
@@ -132,7 +134,9 @@ public:
   // ---- Notifications ----
   // The element's (or, for a window-level behavior, the window's) size changed.
   virtual void on_size(view*, element*) {}
-  // A notification code the engine sends the behavior.
+  // A notification code the engine sends the behavior (subscription_notification): how far a
+  // change of the element's style reaches, as the update kind it asks for (2 repaint, 3
+  // position, 4 metrics, 5 rebuild).
   virtual void on_notification_0800(view*, element*, uint32_t /*code*/) {}
   // The element's behavior list was applied (view::notify_element_ctls).
   virtual void on_behavior_list_changed(view*, element*) {}

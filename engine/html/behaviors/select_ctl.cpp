@@ -38,7 +38,7 @@ bool role_is_option(element* e) {
 // which for a long list costs more than the key that moved the current option.
 void restyle_option(view* v, element* e) {
   e->restyle_now(v);
-  if (v) v->refresh_element(e, {});
+  if (v) v->refresh_element_area(e, {});
 }
 
 }  // namespace

@@ -129,6 +129,9 @@ public:
   virtual tool::wchars text_slice() const;
   // The text shown changed: the password rebuilds its mask; all re-lay the element out.
   virtual void refresh_text(view* v);
+  // The units [start, start + inserted) of the text shown replaced `removed` units: only the
+  // paragraphs they lie in are laid out again where the text's layout can take them alone.
+  virtual void refresh_edited_text(view* v, int start, int removed, int inserted);
 
   // ---- Editing (textarea_editing.cpp); indices count UTF-16 units of the editable text ----
   int text_length() const { return int(text_slice().length); }
@@ -278,6 +281,8 @@ public:
   bool get_value_text(view* v, element* e, tool::ustring& out) override;
   tool::wchars text_slice() const override { return real_.to_slice(); }
   void refresh_text(view* v) override;
+  // The mask is made again whole.
+  void refresh_edited_text(view* v, int, int, int) override { refresh_text(v); }
   char16_t mask_char() const;
 
 protected:

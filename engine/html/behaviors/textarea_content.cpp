@@ -10,9 +10,11 @@
 #include "html/dom/element.h"
 #include "html/dom/text.h"
 #include "html/markup/attribute_names.h"
+#include "html/layout/text_block.h"
 #include "html/markup/tags.h"
 #include "html/style/style.h"
 #include "html/view/debug_printf.h"
+#include "html/view/update_queue.h"
 #include "html/view/view.h"
 #include "gool/font.h"
 
@@ -165,6 +167,16 @@ void textarea_ctl::refresh_text(view* v) {
   element_->drop_intrinsic_sizes();
   element_->drop_layout(v);
   if (v && element_->is_connected()) v->queue_update(element_, 5);
+  update_empty_state(v);
+}
+
+void textarea_ctl::refresh_edited_text(view* v, int start, int removed, int inserted) {
+  text* t = text_node();
+  if (!element_ || !t || !text_block::edit_text(*element_, v, *t, uint32_t(start), uint32_t(removed), uint32_t(inserted)))
+    return refresh_text(v);
+  // The element's own lines and its place stand: what holds it measures again, without taking
+  // its content anew as a measure request does inside a container's lines.
+  if (element_->is_connected()) v->queue_update(element_, update_queue::position);
   update_empty_state(v);
 }
 

@@ -92,7 +92,7 @@ void textarea_ctl::select(view* v, int anchor_at, int caret_at) {
 }
 
 void textarea_ctl::refresh_area(view* v) {
-  if (v && element_) v->refresh_element(element_, {});
+  if (v && element_) v->refresh_element_area(element_, {});
 }
 
 void textarea_ctl::beep() const { MessageBeep(MB_ICONWARNING); }
@@ -123,7 +123,7 @@ void textarea_ctl::replace_range(view* v, int start, int end, tool::wchars text,
   if (record && end > start) record_removal(start, end, text_slice().sub(size_t(start), size_t(end - start)));
   store_replace(start, end, text);
   if (record && text.length) record_insertion(start, text);
-  refresh_text(v);
+  refresh_edited_text(v, start, end - start, int(text.length));
 }
 
 bool textarea_ctl::insert_char(view* v, char16_t c) {

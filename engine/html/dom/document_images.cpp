@@ -147,7 +147,7 @@ void document::set_image(view* v, gool::image* img) {
 
 void document::announce_image(view* v, const image_ref& img) {
   if (!v || v->is_busy()) return;
-  v->refresh_element(this, gool::rect{});
+  v->refresh_element_area(this, gool::rect{});
   element_handle keep(this);
   for (element_handle e = next_element_in_order(this, this); e; e = next_element_in_order(e.ptr(), this))
     e->on_image_changed(v, img);

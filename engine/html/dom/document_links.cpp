@@ -34,8 +34,7 @@ tool::ustring link_wide(const tool::string& s) {
 
 // Remote documents may have the shell open web and mail addresses only; local ones anything.
 bool link_shell_allowed(const document* d, const tool::url& u) {
-  if (!d->is_remote()) return true;
-  return is_network_url(u) || u.scheme == "mailto";
+  return !d->is_remote() || is_web_or_mail_address(u);
 }
 
 // The frame the target names, from this document up through the documents holding it.

@@ -47,6 +47,7 @@ class document_fragment;
 class element_class;
 struct image_ref;
 class event;
+class floats_ctx;
 class layout_data;
 class matched_styles;
 class block_layout_data;
@@ -827,7 +828,7 @@ public:
   virtual void on_lang_changed(view* v);
   virtual void on_theme_changed(view* v);
   // Each displayed layout child is restyled now.
-  void restyle_children(view* v);
+  void restyle_displayed_children(view* v);
   // Clears the element's styles and marks it for a restyle, with every styled element below.
   void drop_subtree_styles();
   // ---- Pending updates (view/view_update.cpp) ----
@@ -1348,6 +1349,9 @@ public:
   float get_baseline(view* v);
   // Places a float that starts the element's content in block's floats context; always false.
   virtual bool place_leading_float(view* v, element* block);
+  // The element's floats context; made, spanning its content, when asked to create and the
+  // element has layout data of its own (layout/floats_ctx.cpp).
+  floats_ctx* ensure_floats_context(view* v, bool create);
   // The element's offset from the element that roots its window; the window's vertical
   // offset of it, 0 without one.
   virtual int window_offset(view* v, gool::point& out);
@@ -1363,6 +1367,10 @@ private:
   bool after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v);
   // The walk of invalidate_style; styles false keeps the styles and what they cached.
   void invalidate_subtree(view* v, bool deep, bool styles);
+  // The child steps of first_line_y and last_line_metrics: the first (the last) child in
+  // normal flow that has a line gives it, moved by the child's offset (element_flow_queries.cpp).
+  bool first_line_child(view* v, int& y);
+  bool last_line_child(view* v, int& y, int& below, int& baseline);
   // Steps of move_caret_in_layout (dom/element_caret_moves.cpp).
   bool move_caret_vertically(view* v, bookmark& b, bool down, gool::point p);
   bool move_caret_by_word(view* v, bookmark& b, bool right);

@@ -110,7 +110,7 @@ bool element::after_attribute_change(uint32_t id, const tool::ustring* old, bool
     if (!v) v = get_document_view();
     if (!v) return result;
     element* box = find_focus_scope_ancestor(true);
-    v->refresh_element(box, box->border_box(v));
+    v->refresh_element_area(box, box->border_box(v));
     // A class that rules test only on the element itself changes what it alone matches: below
     // it, styles cascade again from what each element matched, and no sibling matches anew.
     // A restyle pending elsewhere joins this one above the element, where nothing is kept.

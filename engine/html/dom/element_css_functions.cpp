@@ -49,10 +49,10 @@ bool css_variable_is_color(const tool::value& v) { return v.type() == tool::valu
 
 bool element::set_css_variable(view* v, const tool::string& name, const tool::value& value) {
   if (!extras().css_variables.set(attribute_id_of(name), value)) return false;
-  if (v) v->refresh_element(this, border_box(v));
+  if (v) v->refresh_element_area(this, border_box(v));
   if (css_variable_is_color(value)) {
     restyle_now(v);
-    if (v) v->refresh_element(this, border_box(v));
+    if (v) v->refresh_element_area(this, border_box(v));
   } else {
     invalidate_style(v, false);
     request_update(v, 5);
@@ -69,7 +69,7 @@ bool element::set_css_variables(view* v, const tool::value& map) {
     ++changed;
     colors += css_variable_is_color(item.val);
   }
-  if (changed && v) v->refresh_element(this, border_box(v));
+  if (changed && v) v->refresh_element_area(this, border_box(v));
   int kind = 2;
   if (changed == colors) {
     request_restyle(v);

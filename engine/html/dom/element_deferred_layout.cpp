@@ -98,7 +98,7 @@ bool element::commit_height_change(view* v) {
   if (deferred_layout_scrolls(get_style(v), d)) setup_scrolling(v);
   if (d.laid_out_width != d.notified_width || d.laid_out_height != d.notified_height) notify_size_change(v);
   if (!v) return true;
-  v->refresh_element(this, {});
+  v->refresh_element_area(this, {});
   event_behavior e(this, statechange_event);
   e.set_source(this);
   e.set_reason(0);

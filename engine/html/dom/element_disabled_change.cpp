@@ -38,7 +38,7 @@ void note_inherited_state_change(element& e, uint64_t state_before) {
 
 void run_disabled_change(element& e, view* v, bool disabled) {
   if (!v) return;
-  v->refresh_element(&e, gool::rect());
+  v->refresh_element_area(&e, gool::rect());
   element_handle target(&e);
   tool::weak_handle<view> weak_view(v);
   v->post_callback([target, weak_view, disabled] {

@@ -92,17 +92,18 @@ bool element::first_line_y(view* v, int& y) {
     y += f->lines[0].top - f->content_offset_y;
     return true;
   }
-  bool found = false;
-  visit_layout_children([&](element* c) {
+  return first_line_child(v, y);
+}
+
+bool element::first_line_child(view* v, int& y) {
+  return visit_layout_children([&](element* c) {
     // A child without a layout record (past the layout depth limit) has no lines.
     if (!c->has_layout_data() || !flow_in_normal_flow(v, c)) return false;
     int child_y = 0;
     if (!c->first_line_y(v, child_y)) return false;
     y += child_y + c->get_offset_position(v).y;
-    found = true;
     return true;
   });
-  return found;
 }
 
 bool element::last_line_metrics(view* v, int& y, int& below, int& baseline) {
@@ -126,6 +127,10 @@ bool element::last_line_metrics(view* v, int& y, int& below, int& baseline) {
     baseline = l.baseline;
     return true;
   }
+  return last_line_child(v, y, below, baseline);
+}
+
+bool element::last_line_child(view* v, int& y, int& below, int& baseline) {
   element_list list;
   collect_children_with_generated(list);
   for (size_t i = list.length(); i-- > 0;) {

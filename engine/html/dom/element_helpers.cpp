@@ -3,31 +3,14 @@
 #include "html/dom/element.h"
 #include "html/dom/holders.h"
 #include "html/view/view.h"
-#include "tool/functor.h"
+#include "tool/delegate.h"
 
 namespace html {
 
 namespace {
 
 // A member call bound to an element, a view and a flag, run later by the view's queue.
-class element_delegate final : public tool::functor {
-public:
-  element_delegate(element* e, view* v, element::deferred_method m, bool f) : target(e), bound_view(v), method(m), flag(f) {}
-  bool invoke() override {
-    (target.ptr()->*method)(bound_view, flag);
-    return true;
-  }
-  bool equals(const tool::functor& other) const override {
-    auto* o = dynamic_cast<const element_delegate*>(&other);
-    return o && o->target.ptr() == target.ptr() && o->method == method && o->bound_view == bound_view && o->flag == flag;
-  }
-
-private:
-  element_handle target;
-  view* bound_view;
-  element::deferred_method method;
-  bool flag;
-};
+using element_delegate = tool::delegate_impl<element, element::deferred_method, tool::delegate_data_2<view*, bool>>;
 
 }  // namespace
 
@@ -47,7 +30,7 @@ void element::remove_value_holders() {
 
 bool element::post_method(view* v, deferred_method method, bool flag) {
   if (!v) return false;
-  return v->post_functor_handle(tool::handle<tool::functor>(new element_delegate(this, v, method, flag)), true);
+  return v->post_functor_handle(tool::handle<tool::functor>(new element_delegate(this, method, {v, flag})), true);
 }
 
 bool element::setup_scrolling_b(view* v, bool) {

@@ -78,7 +78,7 @@ element* element::find_element_at(view* v, gool::point& p, int mode, bool strict
   }
   if (strict && get_style(v)->max_overflow() > 0 && has_layout_data() && layout->point_on_scrollbar(a)) return this;
   // Floats lie above the content that flows around them.
-  if (floats_ctx* floats = floats_ctx::of(v, this, false); floats && floats->has_floats())
+  if (floats_ctx* floats = ensure_floats_context(v, false); floats && floats->has_floats())
     if (element* hit = floats->find_element_at(v, b, mode)) return hit;
   element* child = find_child_element_at(v, b, mode, strict);
   return child ? child : this;

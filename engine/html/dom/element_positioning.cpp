@@ -135,7 +135,7 @@ element* element::update_layer_root(view* v) {
 void element::invalidate_positioned_bounds(view* v) {
   if (!has_layout_data()) return;
   if (positioned_children* members = positioning_members(this, false)) members->bounds_known = false;
-  if (v) v->refresh_element(this, {});
+  if (v) v->refresh_element_area(this, {});
 }
 
 }  // namespace html

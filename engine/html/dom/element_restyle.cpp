@@ -77,10 +77,10 @@ void element::restyle_now(view* v) {
   document* d = get_owner_document();
   if (!d) return;
   compute_style(v, d, true, false);
-  if (restyle_shows_children(*used_style)) restyle_children(v);
+  if (restyle_shows_children(*used_style)) restyle_displayed_children(v);
 }
 
-void element::restyle_children(view* v) {
+void element::restyle_displayed_children(view* v) {
   element_list kids;
   restyle_style_children(this, kids);
   for (const element_handle& c : kids) {
@@ -147,7 +147,7 @@ void element::drop_layout(view*) {
 
 void element::refresh(view* v, int) {
   if (!v) return drop_style_resources();
-  v->refresh_element(this, border_box(v));
+  v->refresh_element_area(this, border_box(v));
   request_restyle(v);
 }
 

@@ -42,7 +42,7 @@ element* state_restyle_root(element* e) {
 
 void restyle_for_states(element* e, view* v, uint64_t affected) {
   if (!v || !(affected & e->style_state_mask) || e->has_flag(flag::restyle_deferred)) return;
-  v->refresh_element(state_repaint_root(v, e), gool::rect());
+  v->refresh_element_area(state_repaint_root(v, e), gool::rect());
   v->request_update(state_restyle_root(e), 1);
 }
 
@@ -92,7 +92,7 @@ bool element::set_state(view* v, uint64_t bits) {
     return false;
   }
   if (v && (bits & state::disabled) && has_flag(flag::restyle_deferred) && (affected & style_state_mask)) {
-    v->refresh_element(this, gool::rect());
+    v->refresh_element_area(this, gool::rect());
     v->request_restyle(this);
   }
   restyle_for_states(this, v, affected);

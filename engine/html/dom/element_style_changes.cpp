@@ -91,7 +91,15 @@ void repaint_ink_area(element* e, view* v) {
   if (!clip) return;
   gool::rect area = clip->outline_box(v, 0);
   area.unite(clip->ink_box(v));
-  v->refresh_element(clip, area);
+  v->refresh_element_area(clip, area);
+}
+
+// The behaviors that take notifications learn the update kind the change asked for.
+void notify_style_change(element* e, view* v, int level) {
+  visit_behaviors(e->behaviors, [&](ctl* b) {
+    if (b->subscriptions & ctl::subscription_notification) b->on_notification_0800(v, e, uint32_t(level));
+    return false;
+  });
 }
 
 }  // namespace
@@ -145,6 +153,7 @@ void element::on_style_computed(view* v, document* d) {
   if (v && has_flag(flag::value_held) && is_connected()) apply_held_value(v);
   // Script classes and aspects the style declares.
   if (v) v->on_element_style_resolved(this, p.ptr());
+  if (level != 0) notify_style_change(this, v, level);
 }
 
 void element::sync_pseudo_elements(view* v, const style* n) {

@@ -58,8 +58,8 @@ void exchange_cell_positions(element* row_a, element* row_b) {
 }
 
 void update_shared_parent(element* p, element* a, element* b, view* v) {
-  v->refresh_element(a, gool::rect());
-  v->refresh_element(b, gool::rect());
+  v->refresh_element_area(a, gool::rect());
+  v->refresh_element_area(b, gool::rect());
   if (laid_out_alike(a, b)) {
     exchange_positions(a, b);
     if (a->is_table_row()) exchange_cell_positions(a, b);

@@ -79,7 +79,7 @@ void element::set_text_content(tool::wchars content, view* v) {
 void element::set_text(const tool::ustring& s, view* v) {
   element_handle hold(this);
   if (visit_behaviors(behaviors, [&](ctl* b) { return b->set_text(v, this, s.to_slice()); })) return;
-  if (v) v->refresh_element(this, border_box(v));
+  if (v) v->refresh_element_area(this, border_box(v));
   set_text_content(s.to_slice(), v);
 }
 

@@ -75,7 +75,7 @@ struct block_floats_scope {
 void block_place_float(element& e, view* v, element* c, int32_t y, block_floats_scope& floats) {
   flow_lay_out_alone(v, e, c);
   element* root = floats.root(c);
-  floats_ctx* ctx = floats_ctx::of(v, root, true);
+  floats_ctx* ctx = root ? root->ensure_floats_context(v, true) : nullptr;
   if (!ctx) return;
   int64_t at = int64_t(y) + (root == &e ? 0 : e.get_offset_from(v, root).y);
   if (c->get_float_side(v) == 1)
@@ -88,7 +88,7 @@ void block_place_float(element& e, view* v, element* c, int32_t y, block_floats_
 // root, in the block's coordinates; INT32_MIN without floats.
 int64_t block_clearance(element& e, view* v, element* c, block_floats_scope& floats) {
   element* root = floats.root(c);
-  floats_ctx* ctx = floats_ctx::of(v, root, false);
+  floats_ctx* ctx = root ? root->ensure_floats_context(v, false) : nullptr;
   if (!ctx || !ctx->has_floats()) return INT32_MIN;
   return int64_t(ctx->clearance()) - (root == &e ? 0 : e.get_offset_from(v, root).y);
 }
@@ -111,7 +111,7 @@ struct block_float_room {
 
 block_float_room block_room_beside_floats(element& e, view* v, element* c, int64_t y, int64_t width, block_floats_scope& floats) {
   element* root = floats.root(c);
-  floats_ctx* ctx = floats_ctx::of(v, root, false);
+  floats_ctx* ctx = root ? root->ensure_floats_context(v, false) : nullptr;
   if (!ctx || !ctx->has_floats()) return {y, 0};
   gool::point off = root == &e ? gool::point{0, 0} : e.get_offset_from(v, root);
   int32_t at = ctx->find_band(v, clamp_layout_length(y + off.y), clamp_layout_length(width), &e);
@@ -207,7 +207,7 @@ int block::layout_for_width(element& e, view* v, int w) const {
     return height;
   }
   block_floats_scope floats(v, e);
-  if (floats_ctx* own = floats_ctx::of(v, &e, false)) own->reset(floats_ctx::owner_span(v, &e));
+  if (floats_ctx* own = e.ensure_floats_context(v, false)) own->reset(floats_ctx::owner_span(v, &e));
   if (d.min_content_width == html::layout_data::unset || (e.box_flags & element::width_from_parent)) e.measure_intrinsic_widths(v);
   if (int_is_set(s->overflow_x) && s->overflow_x > style::overflow_hidden) cw = std::max(cw, d.min_content_width);
 
@@ -296,7 +296,7 @@ int block::layout_for_width(element& e, view* v, int w) const {
   }
   y += d.inner_borders[3] + d.inner_paddings[3];
   // A floats root holds its floats.
-  if (floats_ctx* own = floats_ctx::of(v, &e, false); own && own->has_floats()) y = std::max<int64_t>(y, own->clearance());
+  if (floats_ctx* own = e.ensure_floats_context(v, false); own && own->has_floats()) y = std::max<int64_t>(y, own->clearance());
   d.min_content_height = clamp_layout_length(y);
   d.max_content_height = clamp_layout_length(y + extra);
   d.extent_height = d.min_content_height;

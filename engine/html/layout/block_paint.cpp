@@ -163,7 +163,7 @@ void block::draw_content(element& e, view* v, gool::graphics* gx, gool::point or
 
 void element::draw_floats(view* v, gool::graphics* gx, gool::point origin) {
   if (!has_layout_data()) return;
-  floats_ctx* ctx = floats_ctx::of(v, this, false);
+  floats_ctx* ctx = ensure_floats_context(v, false);
   const bool placed = ctx && ctx->has_floats();
   const bool loose = !block_paint_places_floats(*this) && layout->is_of_type(block_layout_data::block_type_id()) &&
                      !static_cast<block_layout_data&>(*layout).layout_children.is_empty();

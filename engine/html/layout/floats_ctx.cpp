@@ -37,10 +37,10 @@ floats_ctx::~floats_ctx() { floats_base_changed(); }
 
 uint32_t floats_ctx::base_changes() { return floats_base_change_count.load(std::memory_order_relaxed); }
 
-floats_ctx* floats_ctx::of(view* v, element* owner, bool create) {
-  if (!owner || !owner->has_layout_data()) return nullptr;
-  tool::handle<tool::resource>& slot = owner->layout->floats;
-  if (!slot && create) slot = new floats_ctx(owner, owner_span(v, owner));
+floats_ctx* element::ensure_floats_context(view* v, bool create) {
+  if (!has_layout_data()) return nullptr;
+  tool::handle<tool::resource>& slot = layout->floats;
+  if (!slot && create) slot = new floats_ctx(this, floats_ctx::owner_span(v, this));
   return static_cast<floats_ctx*>(slot.ptr());
 }
 

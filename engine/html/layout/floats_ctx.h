@@ -50,8 +50,6 @@ public:
   floats_ctx(element* owner, float_span base);
   ~floats_ctx() override;
 
-  // The owner's context; made when asked to create and the owner has layout data of its own.
-  static floats_ctx* of(view* v, element* owner, bool create);
   // The span of the owner's content, inside its inner edges and scrollbars, in its coordinates.
   static float_span owner_span(view* v, element* owner);
 

@@ -61,11 +61,7 @@ bool factory_all_collapsible(view* v, tool::slice<node_handle> run) {
 
 // The anonymous block that holds one inline run; its nodes stay children of their real parent.
 element_handle factory_text_wrapper(element* owner, tool::slice<node_handle> run) {
-  element_handle w(new element(tag::id_text));
-  w->state |= state::synthetic;
-  w->internal_flags |= flag::synthetic_structure;
-  w->set_parent_link(owner);
-  w->set_index(-2);
+  element_handle w = create_anonymous_block(owner);
   for (const node_handle& n : run) w->children.push(n);
   return w;
 }

@@ -6,6 +6,7 @@
 
 #include "html/dom/document.h"
 #include "html/dom/element_class.h"
+#include "html/layout/anonymous_block.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_factory.h"
 #include "html/layout/layout_length.h"
@@ -25,11 +26,7 @@ void document::create_layout_object(view* v) {
   // Even an empty document has one (empty) anonymous block.
   if (!nodes.length) {
     factory_fill(v, this, data, {}, {}, false);
-    element_handle wrapper(new element(tag::id_text));
-    wrapper->state |= state::synthetic;
-    wrapper->internal_flags |= flag::synthetic_structure;
-    wrapper->set_parent_link(this);
-    wrapper->set_index(-2);
+    element_handle wrapper = create_anonymous_block(this);
     bool blank = true;
     for (const node_handle& n : run) blank = blank && (n->is_element() ? static_cast<element*>(n.ptr())->is_display_none(v) : n->is_blank() || n->is_comment());
     if (!blank)
@@ -45,7 +42,7 @@ void document::create_layout_object(view* v) {
 }
 
 void document::drop_layout(view* v) {
-  if (v && has_flag(flag::has_layout_object) && is_layout_valid()) v->refresh_element(this, {});
+  if (v && has_flag(flag::has_layout_object) && is_layout_valid()) v->refresh_element_area(this, {});
   element::drop_layout(v);
 }
 

@@ -61,7 +61,7 @@ uint32_t scroll_animator::step(view* v, element* e, uint32_t now) {
 
 uint32_t scroll_animator::fling_step(view* v, element* e, int axis, uint32_t now) {
   last_step_time = now;
-  if (v) v->refresh_element(e, gool::rect());
+  if (v) v->refresh_element_area(e, gool::rect());
   float speed = velocity[axis];
   velocity[axis] = speed * decay;
   double delta = double(speed) * -16.0;
@@ -89,7 +89,7 @@ uint32_t scroll_animator::target_step(view* v, element* e, int axis, uint32_t no
     s = w >= s ? (s < 1 ? 1 : s) : w;
   }
   e->scroll_axis_to(v, axis, p + d * s, true);
-  if (v) v->refresh_element(e, gool::rect());
+  if (v) v->refresh_element_area(e, gool::rect());
   notify_scrolled(v, e, axis == 0 ? gool::point{d * s, 0} : gool::point{0, d * s});
   last_step_time = now;
   return 16;

@@ -70,7 +70,7 @@ void element::setup_scrolling(view* v) {
   // The box keeps its size: the bars take their strips from inside it.
   layout->content_width = size.width;
   layout->content_height = size.height;
-  if (changed) v->refresh_element(this, {});
+  if (changed) v->refresh_element_area(this, {});
   visit_behaviors(behaviors, [&](ctl* b) { return b->handles_scrolling(v, this); });
 }
 

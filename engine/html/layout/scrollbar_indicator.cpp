@@ -47,7 +47,7 @@ void scrollbar_indicator::layout(view* v, element* owner) {
 void scrollbar_indicator::refresh(view* v, element* owner) {
   update_styles(v, owner);
   if (!v || !owner) return;
-  if (element* up = owner->get_layout_parent()) v->refresh_element(up, {});
+  if (element* up = owner->get_layout_parent()) v->refresh_element_area(up, {});
 }
 
 int32_t scrollbar_indicator::get_vertical_thickness(view* v, element* owner) {

@@ -70,7 +70,7 @@ void scrollbar::refresh(view* v, element* owner) {
   gool::rect r = box;
   // A vertical bar's strip runs down to the owner's full height, over the corner.
   if (vertical) r.bottom = std::max(r.bottom, owner->get_size().height);
-  v->refresh_element(owner, r);
+  v->refresh_element_area(owner, r);
 }
 
 int32_t scrollbar::get_vertical_thickness(view* v, element* owner) {

@@ -15,6 +15,14 @@ class view;
 
 namespace tflow {
 
+// Characters [from, from + length) of a text node: a piece of a span of a paragraph analysed
+// alone.
+struct text_span_piece {
+  node* n = nullptr;
+  uint32_t from = 0;
+  uint32_t length = 0;
+};
+
 class text_analysis : public tool::resource {
 public:
   explicit text_analysis(view* v) : view_(v) {}

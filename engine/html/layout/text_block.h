@@ -13,6 +13,8 @@
 
 namespace html {
 
+class text;
+
 // Records come in blocks of many: a page makes thousands of paragraphs at once.
 class text_block_layout_data : public tflow::text_flow, public tool::in_record_blocks<text_block_layout_data> {
 public:
@@ -100,6 +102,12 @@ public:
   // lie in taken (a list the caller no longer needs), the flow keeps that list, trimmed to them.
   static void build_flow(element& e, view* v, text_block_layout_data& d, tool::slice<node_handle> nodes,
                          node_list* taken = nullptr);
+
+  // The units [at, at + inserted) of the text node, one of the block's nodes, replaced `removed`
+  // units: the paragraphs they lie in are analysed and laid out again alone, at the width the
+  // lines had, where the block lays out preformatted text of its text nodes alone
+  // (layout/text_block_layout.cpp). False, leaving the flow as it was, where it does not.
+  static bool edit_text(element& e, view* v, const text& node, uint32_t at, uint32_t removed, uint32_t inserted);
 
   // Last line metrics, pagination and plain text (layout/text_block_ops.cpp).
   bool last_line_box(element& e, view* v, int& top, int& height, int& baseline) const override;

@@ -1,9 +1,13 @@
 // The text block's passes: its intrinsic widths are the flow's with the inner edges counted in
 // the width, the width pass breaks the flow into lines (once per viewport width) and reaches
 // down to the floats the block holds, and the height pass places the content vertically within the height it is given.
+// An edit of preformatted text lays out again the paragraphs it changed, at the lines' width.
+#include <algorithm>
 #include <cstdlib>
 
+#include "html/dom/text.h"
 #include "html/layout/box_sizing.h"
+#include "html/layout/text_analysis.h"
 #include "html/layout/layout_length.h"
 #include "html/layout/text_block.h"
 #include "html/style/style.h"
@@ -38,7 +42,76 @@ bool text_block_lines_stand(view* v, element& e, text_block_layout_data& d) {
 // Whether the lines never wrap: white-space nowrap or pre.
 bool text_block_unwrapped(const style* s) { return s->white_space == 1 || s->white_space == 2; }
 
+// The flow's units are its text nodes' own one for one: preformatted text of text nodes alone,
+// its characters taken as they are. old_units: the units the nodes held before the edit.
+bool text_block_units_as_nodes(element& e, view* v, const text_block_layout_data& d, size_t old_units) {
+  const style* s = e.get_style(v);
+  if (!s || (s->white_space != 2 && s->white_space != 3) || s->direction == 1 || (e.internal_flags & flag::letter_spacing) ||
+      (int_is_set(s->text_transform) && s->text_transform != style_marker::inherit && s->text_transform > 0))
+    return false;
+  return old_units == d.text.length() && std::all_of(d.nodes.begin(), d.nodes.end(), [](const node_handle& n) { return n->is_text(); });
+}
+
+// The nodes' pieces over the flow's units [start, end), the nodes as they are now.
+void text_block_span_pieces(const text_block_layout_data& d, uint32_t start, uint32_t end,
+                            tool::array<tflow::text_span_piece>& out) {
+  uint32_t at = 0;
+  for (const node_handle& n : d.nodes) {
+    const uint32_t length = uint32_t(static_cast<const text*>(n.ptr())->chars.length());
+    const uint32_t from = std::max(start, at), to = std::min(end, at + length);
+    if (from < to) out.push(tflow::text_span_piece{n.ptr(), from - at, to - from});
+    at += length;
+  }
+}
+
+// Whether a carriage return lies in the units [start, end) of the nodes or beside them: collected
+// with a line feed after it, it would be one line end with it.
+bool text_block_span_has_return(const text_block_layout_data& d, uint32_t start, uint32_t end) {
+  tool::array<tflow::text_span_piece> around;
+  text_block_span_pieces(d, start > 0 ? start - 1 : 0, end + 1, around);
+  for (const tflow::text_span_piece& p : around)
+    if (static_cast<const text*>(p.n)->chars.to_slice().sub(p.from, p.length).contains(u'\r')) return true;
+  return false;
+}
+
 }  // namespace
+
+bool text_block::edit_text(element& e, view* v, const text& node, uint32_t at, uint32_t removed, uint32_t inserted) {
+  if (!v || !e.is_text_block() || !e.is_layout_valid() || !e.layout->is_of_type(text_block_layout_data::text_block_data_type_id()))
+    return false;
+  auto& d = static_cast<text_block_layout_data&>(*e.layout);
+  if (!d.content_valid || d.setting_up || d.keep_flow) return false;
+  // Where the node's units start in the flow, and how many the nodes held before the edit.
+  size_t units = 0, node_start = SIZE_MAX;
+  for (const node_handle& n : d.nodes) {
+    if (n.ptr() == &node) node_start = units;
+    units += n->is_text() ? static_cast<const text*>(n.ptr())->chars.length() : 0;
+  }
+  if (node_start == SIZE_MAX || at + inserted > node.chars.length() || !text_block_units_as_nodes(e, v, d, units - inserted + removed))
+    return false;
+  // The paragraphs the edit touched: from the line feed before it to the one after it.
+  const char16_t* flow = d.text.data();
+  const uint32_t n = uint32_t(d.text.length()), edit = uint32_t(node_start) + at;
+  uint32_t start = edit, old_end = edit + removed;
+  while (start > 0 && flow[start - 1] != u'\n') --start;
+  while (old_end < n && flow[old_end] != u'\n') ++old_end;
+  if (old_end < n) ++old_end;
+  const uint32_t new_end = old_end - removed + inserted;
+  if (new_end <= start || text_block_span_has_return(d, start, new_end)) return false;
+  tool::array<tflow::text_span_piece> pieces;
+  text_block_span_pieces(d, start, new_end, pieces);
+  tool::handle<tflow::text_flow> fresh(new tflow::text_flow());
+  if (!v->analyze_text_span(&e, *fresh, pieces.to_slice()) || fresh->text.length() != new_end - start) return false;
+  text_block_float_root root(v, e);
+  if (!d.replace_paragraphs(v, &e, v->get_floats_place(&e), start, old_end, *fresh, &node)) return false;
+  d.element_runs.clear();
+  d.element_runs_made = UINT64_MAX;
+  d.spell_checked = false;
+  // Measured again by the next width pass, which takes what the edit left.
+  d.drop_intrinsic_sizes();
+  return true;
+}
+
 
 void text_block::measure_intrinsic_widths(element& e, view* v) const {
   text_block_layout_data* d = flow_of(e, v);

@@ -152,7 +152,7 @@ white_space_variant::white_space_variant(text_analysis& analysis, tool::array<ch
   if (starts(u"ko")) backslash_ = 0x20A9;
 }
 
-void white_space_variant::append(tool::wchars text, tool::slice<uint64_t> marks, node* n) {
+void white_space_variant::append(tool::wchars text, tool::slice<uint64_t> marks, node* n, int32_t first) {
   for (size_t i = 0; i < text.length; ++i) {
     char16_t c = text[i];
     uint64_t mark = marks ? marks[i] : 0;
@@ -161,7 +161,7 @@ void white_space_variant::append(tool::wchars text, tool::slice<uint64_t> marks,
         if (!space_pending_ && room_taken_) {
           space_pending_ = true;
           space_node_ = n;
-          space_index_ = int32_t(i);
+          space_index_ = first + int32_t(i);
           space_mark_ = mark;
         }
         continue;
@@ -172,7 +172,7 @@ void white_space_variant::append(tool::wchars text, tool::slice<uint64_t> marks,
       c = '\n';
     }
     if (c == u'\\') c = backslash_;
-    emit(c, n, int32_t(i), mark);
+    emit(c, n, first + int32_t(i), mark);
     // The units after it that are written as they are continue its run: copied at once (a
     // text without marks is scanned without reading them).
     size_t end = marks ? as_is_end(text, i + 1, [&](size_t at) { return marks[at] == mark; })

@@ -53,7 +53,8 @@ public:
   // "ko".
   white_space_variant(text_analysis& analysis, tool::array<char16_t>& out, bool collapse, tool::wchars lang = {});
 
-  void append(tool::wchars text, tool::slice<uint64_t> marks, node* n);
+  // first: the index of the text's first unit in its node, where the text is part of it.
+  void append(tool::wchars text, tool::slice<uint64_t> marks, node* n, int32_t first = 0);
   // A piece as the walk hands it out: a placeholder or text.
   void append_piece(view* v, tool::wchars piece, tool::slice<uint64_t> marks, node* n);
   // Closes the last run; a pending collapsed space is dropped.

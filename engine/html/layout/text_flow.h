@@ -175,6 +175,18 @@ public:
                    bool inline_widths_current = false);
   // Intrinsic widths (text_flow_measure.cpp).
   void measure_intrinsic_widths(view* v, html::element* block, int& min_width, int& max_width);
+  // An edit (text_flow_edit.cpp): the paragraphs [start, old_end) of the text, a range that
+  // starts and ends at line feeds (or the text's ends), were changed and analysed alone into
+  // fresh; their units and glyphs replace theirs, their lines are laid out again beside floats
+  // of the place and the lines after them move. The offsets of the edited node's later runs move
+  // by the change. False, with nothing changed, where the rest of the flow would not stay as a
+  // whole analysis and layout would make it: the analysis at the edges could differ (scripts,
+  // right-to-left text), or the lines depend on more than their paragraph (floats, atomic
+  // inline elements), or the range does not start and end runs and lines.
+  bool replace_paragraphs(view* v, html::element* block, const floats_place& floats, uint32_t start, uint32_t old_end,
+                          text_flow& fresh, const node* edited);
+  // Whether the lines of the place have floats beside them.
+  static bool floats_beside(const floats_place& floats);
   void apply_letter_spacing(view* v, html::element* block);
   // Room for the margins, borders and paddings of plain inline elements at their ends, and
   // their boxes (text_flow_inline_boxes.cpp).
@@ -293,7 +305,11 @@ public:
   bool measured_inline_layouts() const { return !inline_layouts_skipped_; }
   // Forgets the segments the last measuring found; called whenever the text or its advances
   // change.
-  void forget_known_segments() { known_segments_.clear(); }
+  void forget_known_segments() {
+    known_segments_.clear();
+    widths_ = span_widths();
+    edit_left_ = edit_left::nothing;
+  }
 
 private:
   html::element* placeholder_element(view* v, const flow_cursor& c) const;
@@ -316,6 +332,68 @@ private:
     bool mandatory_break = false;
   };
   tool::array<known_segment> known_segments_;
+  // The widest segment and widest line of a span of the text, with how many segments and lines
+  // are that wide; known once measured.
+  struct span_widths {
+    float segment = 0, line = 0;
+    uint32_t segments = 0, lines = 0;
+    bool known = false;
+    // n more of width w.
+    static void take(float& widest, uint32_t& count, float w, uint32_t n = 1) {
+      if (w > widest) widest = w, count = n;
+      else if (w == widest) count += n;
+    }
+    void take_segment(float w) { take(segment, segments, w); }
+    void take_line(float w) { take(line, lines, w); }
+    // The widest of n items, one part of them (old) replaced by another (fresh); false when it is
+    // not known: old held the last of that width and fresh is narrower.
+    static bool replace(float& widest, uint32_t& count, float old, uint32_t old_count, float fresh, uint32_t fresh_count) {
+      if (old == widest) {
+        count -= std::min(count, old_count);
+        if (count == 0) {
+          if (fresh < old) return false;
+          widest = fresh, count = fresh_count;
+          return true;
+        }
+      }
+      take(widest, count, fresh, fresh_count);
+      return true;
+    }
+    bool replace(const span_widths& old, const span_widths& fresh) {
+      return replace(segment, segments, old.segment, old.segments, fresh.segment, fresh.segments) &&
+             replace(line, lines, old.line, old.lines, fresh.line, fresh.lines);
+    }
+  };
+  // Measures [from, to), which starts a line, segment by segment (recorded when measuring
+  // records them).
+  span_widths measure_span(view* v, html::element* block, uint32_t from, uint32_t to, bool lines_only);
+  // The intrinsic widths of the widest span, as measuring answers them.
+  void widths_of(const html::style* s, bool lines_only, int& min_width, int& max_width) const;
+  // Lays out the lines of [start, end) from y; the y below them.
+  int32_t lay_out_lines(view* v, html::element* block, const floats_place& floats, bool collapse, bool wrap, int32_t y,
+                        uint32_t start, uint32_t end);
+  // Edit steps (text_flow_edit.cpp).
+  bool takes_paragraphs(const floats_place& floats, uint32_t start, uint32_t old_end, const text_flow& fresh,
+                        int32_t& first_run, int32_t& end_run) const;
+  void splice_analysis(uint32_t start, uint32_t old_end, int32_t first_run, int32_t end_run, text_flow& fresh,
+                       const node* edited);
+  void splice_known_segments(uint32_t start, uint32_t old_end, int32_t char_delta, int32_t run_delta,
+                             tool::array<known_segment>& fresh);
+  // The first line starting at or after the unit; the count of lines past the last.
+  size_t line_from(uint32_t at) const;
+  void splice_lines(view* v, html::element* block, const floats_place& floats, uint32_t start, uint32_t old_end,
+                    uint32_t new_end, int32_t glyph_delta);
+
+  // What the last measuring found over the whole text, kept while the text stays or an edit
+  // keeps it exact; and whether it was measured as lines only.
+  span_widths widths_;
+  bool widths_lines_only_ = false;
+  int32_t lines_bottom_ = 0;
+  // What an edit left current for the next measuring and line layout to take as they are: the
+  // widths, and the lines laid out in the free span of their first line.
+  enum class edit_left : uint8_t { nothing, lines, widths_and_lines };
+  edit_left edit_left_ = edit_left::nothing;
+  float_span edit_span_;
   uint32_t known_hint_ = 0;
   // The column reached after the last tab measured, so that a line of many tabs is counted
   // once.

@@ -4,6 +4,7 @@
 // segment. Each line is fitted and built once, so the work stays linear in the text.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "html/css/pixels.h"
 #include "html/dom/element.h"
@@ -121,22 +122,37 @@ int text_flow::layout_lines(view* v, element* block, const floats_place& floats,
   lines_flag_scope<bool> sizes(inline_sizes_current_, inline_sizes_current);
   lines_flag_scope<bool> widths(inline_widths_current_, inline_widths_current);
   sized_hint_ = 0;
-  line_items.clear();
-  lines.clear();
-  ink_reach = 0;
-  advances = natural_advances;
   tab_line_ = UINT32_MAX;
+  const edit_left taken = std::exchange(edit_left_, edit_left::nothing);
   // Text that no run covers (its analysis failed) has no clusters to step over.
-  if (text.is_empty() || runs.is_empty()) return 0;
+  if (text.is_empty() || runs.is_empty()) {
+    line_items.clear();
+    lines.clear();
+    ink_reach = 0;
+    advances = natural_advances;
+    return lines_bottom_ = 0;
+  }
   const style* s = block->get_style(v);
   int32_t ws = s ? s->white_space : style::unset;
   bool collapse = lines_ws_collapses(ws), wrap = lines_ws_wraps(ws);
   // Lines are in the block's content coordinates: its borders and paddings lie outside them,
   // the inner ones (box-sizing, scrolling) inside, above the first line.
   int32_t y = block->has_layout_data() ? inner_edge(*block->layout, 1) : 0;
-  uint32_t n = uint32_t(text.length());
+  // The lines an edit laid out again stand while their first line has the span it had.
+  if (taken != edit_left::nothing && !floats_beside(floats) && v->get_float_free_span(block, floats, y) == edit_span_)
+    return lines_bottom_;
+  line_items.clear();
+  lines.clear();
+  ink_reach = 0;
+  advances = natural_advances;
+  lines_bottom_ = lay_out_lines(v, block, floats, collapse, wrap, y, 0, uint32_t(text.length()));
+  return lines_bottom_;
+}
+
+int32_t text_flow::lay_out_lines(view* v, element* block, const floats_place& floats, bool collapse, bool wrap, int32_t y,
+                                 uint32_t start, uint32_t end) {
   line_fit fit;
-  for (uint32_t start = 0; start < n;) {
+  while (start < end) {
     if (!fit_line(v, block, floats, wrap, y, start, 0, fit)) {
       const int32_t oy = floats.offset.y;
       if (floats_ctx* ctx = lines_floats_of(floats))
@@ -152,6 +168,64 @@ int text_flow::layout_lines(view* v, element* block, const floats_place& floats,
     start = fit.end;
   }
   return y;
+}
+
+size_t text_flow::line_from(uint32_t at) const {
+  if (lines.is_empty() || at >= lines.last().end_char) return lines.length();
+  return size_t(std::lower_bound(lines.begin(), lines.end(), at, [](const text_line& l, uint32_t p) { return l.first_char < p; }) -
+                lines.begin());
+}
+
+bool text_flow::floats_beside(const floats_place& floats) {
+  const floats_ctx* ctx = lines_floats_of(floats);
+  return ctx && ctx->has_floats();
+}
+
+void text_flow::splice_lines(view* v, element* block, const floats_place& floats, uint32_t start, uint32_t old_end,
+                             uint32_t new_end, int32_t glyph_delta) {
+  lines_flag_scope<uint8_t> busy(layout_busy, 1);
+  sized_hint_ = 0;
+  tab_line_ = UINT32_MAX;
+  const style* s = block->get_style(v);
+  int32_t ws = s ? s->white_space : style::unset;
+  // The old paragraphs' lines and items, and those after them, which move.
+  auto item_of_line = [&](size_t line) {
+    return size_t(std::lower_bound(line_items.begin(), line_items.end(), int32_t(line),
+                                   [](const line_item& it, int32_t l) { return it.line < l; }) -
+                  line_items.begin());
+  };
+  const size_t first_line = line_from(start), end_line = line_from(old_end);
+  const size_t first_item = item_of_line(first_line), end_item = item_of_line(end_line);
+  const int32_t top = lines[first_line].top, old_bottom = end_line < lines.length() ? lines[end_line].top : lines_bottom_;
+  tool::array<text_line> later_lines(lines.to_slice().sub(end_line));
+  tool::array<line_item> later_items;
+  later_items.reserve(line_items.length() - end_item);
+  for (size_t i = end_item; i < line_items.length(); ++i) later_items.push(std::move(line_items[i]));
+  lines.resize(first_line);
+  line_items.resize(first_item);
+  const int32_t bottom = lay_out_lines(v, block, floats, lines_ws_collapses(ws), lines_ws_wraps(ws), top, start, new_end);
+  const int32_t dy = bottom - old_bottom, chars = int32_t(new_end - old_end);
+  const int32_t line_delta = int32_t(lines.length()) - int32_t(end_line), item_delta = int32_t(line_items.length()) - int32_t(end_item);
+  for (size_t i = 0; i < later_lines.length(); ++i) {
+    text_line l = later_lines[i];
+    // A line without items keeps both ends at 0.
+    const size_t own = size_t(l.first_item) - end_item;
+    if (l.last_item >= l.first_item && size_t(l.first_item) >= end_item && own < later_items.length() &&
+        later_items[own].line == int32_t(end_line + i)) {
+      l.first_item += item_delta;
+      l.last_item += item_delta;
+    }
+    l.top += dy;
+    l.first_char += uint32_t(chars);
+    l.end_char += uint32_t(chars);
+    lines.push(l);
+  }
+  for (line_item& it : later_items) {
+    it.first_glyph += uint32_t(glyph_delta);
+    it.line += line_delta;
+    line_items.push(std::move(it));
+  }
+  lines_bottom_ += dy;
 }
 
 // A line that ends with a break which clears floats ("clear" on a BR) has the next line start

@@ -16,6 +16,8 @@ bool scheme_in(const tool::url& u, std::initializer_list<const char*> schemes) {
 
 bool is_network_url(const tool::url& u) { return scheme_in(u, {"http", "https"}) && !u.host.is_empty(); }
 
+bool is_web_or_mail_address(const tool::url& u) { return is_network_url(u) || u.scheme == "mailto"; }
+
 bool reaches_local_resource(const tool::url& u) { return scheme_in(u, {"", "file", "home", "res", "this"}); }
 
 bool is_remote_url(const tool::url& u) {

@@ -105,7 +105,7 @@ bool effect_animator_worker::show_new_state(view* v, element* e) {
 uint32_t effect_animator::step(view* v, element* e, uint32_t now) {
   if (!before || !after) return 0;
   current_time = now;
-  if (v) v->refresh_element(e, area);
+  if (v) v->refresh_element_area(e, area);
   return int32_t(end_time - current_time) >= 0 ? 16 : 0;
 }
 
@@ -123,7 +123,7 @@ bool effect_animator::reverse(view* v, element* e, const style* s) {
   uint32_t old_start = start_time;
   start_time = 2 * current_time - end_time;
   end_time = 2 * current_time - old_start;
-  if (v) v->refresh_element(e, area);
+  if (v) v->refresh_element_area(e, area);
   return true;
 }
 

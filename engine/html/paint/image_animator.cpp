@@ -61,7 +61,7 @@ uint32_t image_animator::step(view* v, element* e, uint32_t) {
     return 0;
   }
   uint32_t delay = played->step_frame(v);
-  v->refresh_element(e, {});
+  v->refresh_element_area(e, {});
   return delay;
 }
 

@@ -331,8 +331,8 @@ int css_std_property_animator::show_animated_style(view* v, element* e, context_
   if (kind > update_queue::repaint)
     v->request_update(e, kind);
   else
-    v->refresh_element(e, gool::rect());
-  if (kind && change.inherited) e->restyle_children(v);
+    v->refresh_element_area(e, gool::rect());
+  if (kind && change.inherited) e->restyle_displayed_children(v);
   return kind;
 }
 

@@ -191,8 +191,10 @@ public:
   bool has_linked_style() const override { return bool(linked); }
   bool is_computed_style() const override { return true; }
   void definition(tool::value& out) const override;
-  // Every property that reads back as a value, by id: its registered name and the value.
-  void for_each_property(tool::function_ref<void(const tool::string& name, const tool::value& v)> visit) const;
+  // The visitor of visit_properties: told each property's registered name and its value.
+  using property_callback = tool::function_ref<void(const tool::string& name, const tool::value& v)>;
+  // Every property that reads back as a value, by id.
+  void visit_properties(property_callback on_property) const;
   // Merges this record, or in the important pass its linked one, into the target; its
   // variables are set apart, before any entry of a cascade applies its values.
   bool apply_to(context* ctx, style* target, int flags, bool important) const override;

@@ -7,32 +7,23 @@
 
 namespace html {
 
-namespace {
-
-void describe_properties(tool::value& map, const style& s, bool important) {
-  for (uint32_t id = 0; id < uint32_t(css_property::builtin_count); ++id) {
-    tool::value v = get_style_property(s, id);
-    if (!v.is_undefined()) set_property_entry(map, id, v, important);
-  }
-}
-
-}  // namespace
-
-void style::for_each_property(tool::function_ref<void(const tool::string& name, const tool::value& v)> visit) const {
+void style::visit_properties(property_callback on_property) const {
   for (uint32_t id = 0; id < uint32_t(css_property::builtin_count); ++id) {
     tool::value v = get_style_property(*this, id);
-    if (!v.is_undefined()) visit(css_property_name_of(int32_t(id)), v);
+    if (!v.is_undefined()) on_property(css_property_name_of(int32_t(id)), v);
   }
 }
-
-namespace {
-
-}  // namespace
 
 void style::definition(tool::value& out) const {
   out = tool::value::make_map();
-  describe_properties(out, *this, false);
-  if (linked) describe_properties(out, *linked, true);
+  bool important = false;
+  auto on_property = [&](const tool::string& name, const tool::value& v) {
+    set_property_entry(out, name, v, important);
+  };
+  visit_properties(on_property);
+  if (!linked) return;
+  important = true;
+  linked->visit_properties(on_property);
 }
 
 }  // namespace html

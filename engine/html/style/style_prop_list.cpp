@@ -122,8 +122,7 @@ int32_t style_prop_list::get_appearance(uint32_t& out) const {
   return appearance;
 }
 
-void set_property_entry(tool::value& map, uint32_t id, const tool::value& v, bool is_important) {
-  tool::string name = css_property_name_of(int32_t(id));
+void set_property_entry(tool::value& map, const tool::string& name, const tool::value& v, bool is_important) {
   tool::value key = tool::value::make_symbol_cstr(name.c_str());
   if (!is_important) return map.set_map_item(key, v);
   auto* call = new tool::function_value();
@@ -134,8 +133,11 @@ void set_property_entry(tool::value& map, uint32_t id, const tool::value& v, boo
 
 tool::value style_prop_list::properties_to_value() const {
   tool::value map = tool::value::make_map();
-  for (const id_value& item : properties) set_property_entry(map, item.id, item.value, false);
-  for (const id_value& item : important) set_property_entry(map, item.id, item.value, true);
+  auto add = [&](const id_value& item, bool is_important) {
+    set_property_entry(map, css_property_name_of(int32_t(item.id)), item.value, is_important);
+  };
+  for (const id_value& item : properties) add(item, false);
+  for (const id_value& item : important) add(item, true);
   return map;
 }
 

@@ -22,7 +22,7 @@ class style_bag;
 
 // The entry of a property in a description map, keyed by its name; an important value is
 // wrapped in a "!important" call. A later entry of the name replaces an earlier one.
-void set_property_entry(tool::value& map, uint32_t id, const tool::value& v, bool is_important);
+void set_property_entry(tool::value& map, const tool::string& name, const tool::value& v, bool is_important);
 
 // Lists come from the small-block allocator, as the rules that hold them do.
 class style_prop_list : public style_prop_bag, public tool::memory::pooled_object {

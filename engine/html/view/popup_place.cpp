@@ -252,7 +252,7 @@ void placer::run(gool::rect& out) {
     request.set_source(anchor ? anchor : p);
     v->send_event(request);
   }
-  v->refresh_element(p, {});
+  v->refresh_element_area(p, {});
   work_area = v->get_work_area_at(anchor_box.anchor_point(5));
   measure();
   placed = {};

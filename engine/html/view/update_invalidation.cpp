@@ -63,7 +63,7 @@ void update_queue::invalidate_upwards(view* v, element* e, element* start, bool 
     if (inside) {
       if (x == pending) return;
     } else if (x != e && x->is_relayout_boundary()) {
-      v->refresh_element(x, {});
+      v->refresh_element_area(x, {});
       x->drop_intrinsic_sizes();
       add_root(x);
       return;

@@ -169,7 +169,7 @@ void update_queue::relayout(view* v, element* r) {
   if (!container) {
     // The view's root: laid out at the client size.
     r->layout_as_root(v, v->get_client_size());
-    v->refresh_element(r, {});
+    v->refresh_element_area(r, {});
     laid_out.push(tool::weak_handle<element>(r));
     return;
   }
@@ -177,9 +177,9 @@ void update_queue::relayout(view* v, element* r) {
   const bool popup = r->has_state(state::popup);
   if (popup && r->get_owner_document()) {
     // A popup is sized against its anchor and the screen, where it stands.
-    v->refresh_element(r, {});
+    v->refresh_element_area(r, {});
     v->layout_positioned_element(r);
-    v->refresh_element(r, {});
+    v->refresh_element_area(r, {});
     laid_out.push(tool::weak_handle<element>(r));
     return;
   }
@@ -201,7 +201,7 @@ void update_queue::relayout(view* v, element* r) {
     return;
   }
   r->relayout_in_place(v, false);
-  v->refresh_element(r, {});
+  v->refresh_element_area(r, {});
   laid_out.push(tool::weak_handle<element>(r));
 }
 
@@ -229,7 +229,7 @@ void update_queue::run_items(view* v) {
             root->layout->positioned->order_valid = false;
             root->layout->positioned->positions_valid = false;
           }
-          v->refresh_element(root, {});
+          v->refresh_element_area(root, {});
           from = root;
         }
         invalidate_measure(v, from);
@@ -243,7 +243,7 @@ void update_queue::run_items(view* v) {
       }
       case content: invalidate_content(v, e, item.stale_style); break;
       default:
-        if (element* box = update_layout_box_ancestor(e)) v->refresh_element(box, {});
+        if (element* box = update_layout_box_ancestor(e)) v->refresh_element_area(box, {});
         e->request_restyle(v);
         break;
     }

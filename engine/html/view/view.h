@@ -66,6 +66,7 @@ class selection_ctx;
 namespace tflow {
 class text_flow;
 struct text_run;
+struct text_span_piece;
 }
 
 class view : public iwindow,
@@ -109,7 +110,7 @@ public:
   virtual document* get_document() const;
   // Repaints the rectangle of the element (own coordinates); an empty one means its whole box
   // with its outline (view_refresh.cpp).
-  virtual void refresh_element(element* e, const gool::rect& area);
+  virtual void refresh_element_area(element* e, const gool::rect& area);
 
   // What documents without a reading of their own take from the view; the base has none.
   virtual tool::ustring get_lang() const { return {}; }
@@ -691,6 +692,9 @@ public:
   // Text analysis: the graphics back end itemizes and shapes a paragraph's nodes into its text
   // flow; false when it cannot.
   virtual bool analyze_text_flow(element*, tflow::text_flow&, tool::slice<tool::handle<node>>) { return false; }
+  // The same for a span of the paragraph's text alone, given as pieces of its text nodes: an
+  // edit analyses the paragraphs it changed.
+  virtual bool analyze_text_span(element*, tflow::text_flow&, tool::slice<tflow::text_span_piece>) { return false; }
   // Around a root's first layout: the back end may analyse the paragraphs it forecasts ahead.
   virtual void start_text_prefetch(element*) {}
   virtual void end_text_prefetch() {}

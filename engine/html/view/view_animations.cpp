@@ -116,7 +116,7 @@ void view::remove_element_animations(element* e, tool::function_ref<bool(animati
   tool::array<tool::handle<animation>> removed = unlink_animations(e, accept);
   for (size_t i = removed.length(); i-- > 0;) {
     removed[i]->stop(this, e);
-    refresh_element(e, {});
+    refresh_element_area(e, {});
     post_animation_event(this, e, removed[i].ptr(), 0, true);
   }
   if (!e->animations) {
@@ -137,7 +137,7 @@ void view::stop_all_animations() {
       a->stop(this, e.ptr());
       post_animation_event(this, e.ptr(), a.ptr(), 0, true);
     }
-    refresh_element(e.ptr(), {});
+    refresh_element_area(e.ptr(), {});
   }
 }
 

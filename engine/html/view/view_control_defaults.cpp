@@ -34,7 +34,7 @@ bool view::handle_behavior_state_event(element* e, event& ev) {
   int type = ev.code & ~event::sinking;
   if ((type == event_exchange::drag_leave || type == event_exchange::drag_cancel) && e->has_state(state::drag_over)) {
     e->clear_state(this, state::drag_over);
-    refresh_element(e, {});
+    refresh_element_area(e, {});
   }
   return offer_exchange_to_controls(e, ev);
 }

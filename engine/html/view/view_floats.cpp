@@ -52,14 +52,14 @@ floats_place view::get_floats_place(element* e) {
 }
 
 float_span view::get_float_free_span(element* e, const floats_place& place, int32_t y) {
-  floats_ctx* ctx = floats_ctx::of(this, place.block, false);
+  floats_ctx* ctx = place.block ? place.block->ensure_floats_context(this, false) : nullptr;
   return view_span_beside(ctx, e, place.offset, y);
 }
 
 float_span view::get_floats_base_span(element* e, const floats_place& place) {
   float_span own = view_own_span(e);
   // A block that is its own floats root has its own span as the base.
-  floats_ctx* ctx = place.block != e ? floats_ctx::of(this, place.block, false) : nullptr;
+  floats_ctx* ctx = place.block && place.block != e ? place.block->ensure_floats_context(this, false) : nullptr;
   return ctx ? view_span_within(own, ctx->base(), place.offset) : own;
 }
 
@@ -69,7 +69,7 @@ float_span view::place_right_float(element* f, int32_t y, element* e) { return p
 
 float_span view::place_float(element* f, int32_t y, element* e, int side) {
   element* b = view_floats_block(this, e);
-  floats_ctx* ctx = floats_ctx::of(this, b, true);
+  floats_ctx* ctx = b ? b->ensure_floats_context(this, true) : nullptr;
   if (!ctx) return view_own_span(e);
   const gool::point o = e->get_offset_from(this, b);
   if (side == 1)

@@ -10,12 +10,12 @@ bool view::highlight_element(element* e) {
   if (!debug_highlight) debug_highlight = new behavior::highlighted_ctl();
   auto* highlighter = static_cast<behavior::highlighted_ctl*>(debug_highlight.ptr());
   if (element_handle old = highlighter->get_target()) {
-    refresh_element(old.ptr(), {});
+    refresh_element_area(old.ptr(), {});
     old->detach_behavior(this, highlighter);
   }
   if (!e || e->get_document_view() != this) return false;
   e->attach_behavior(this, highlighter);
-  refresh_element(e, {});
+  refresh_element_area(e, {});
   return true;
 }
 

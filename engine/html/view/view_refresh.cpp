@@ -29,7 +29,7 @@ bool view_refresh_above_unstyled(const element* e) {
 
 }  // namespace
 
-void view::refresh_element(element* e, const gool::rect& area) {
+void view::refresh_element_area(element* e, const gool::rect& area) {
   if (destroying || !e) return;
   // The restyle to come lays the branch out again; until then the whole client area is due.
   if (view_refresh_above_unstyled(e)) {

@@ -65,7 +65,7 @@ bool view::on_scroll(gool::point p, element* e, int mode, bool close_popups, boo
   old = e->get_scroll_position(this);
   if (p.x != old.x) e->scroll_axis_to(this, 0, p.x, flag);
   if (p.y != old.y) e->scroll_axis_to(this, 1, p.y, flag);
-  refresh_element(e, {});
+  refresh_element_area(e, {});
   gool::point now = e->get_scroll_position(this);
   if (now.x != old.x) send_scroll_event(this, e, event_scroll::scrolled, now.x, false, event_scroll::from_view);
   if (now.y != old.y) send_scroll_event(this, e, event_scroll::scrolled, now.y, true, event_scroll::from_view);

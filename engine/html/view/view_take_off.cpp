@@ -171,7 +171,7 @@ bool view::take_off_element(element* e, gool::point& at, const gool::size* size,
     move_child_windows();
   }
   if (made && e->parent()) request_update(e->parent(), content_update);
-  refresh_element(e, {});
+  refresh_element_area(e, {});
   return true;
 }
 
@@ -179,7 +179,7 @@ void view::land_element(element* e) {
   if (!e) return;
   element_handle hold(e);
   take_off_invalidate(this, e, e->ink_box(this));
-  refresh_element(e, {});
+  refresh_element_area(e, {});
   if (e->has_state(state::popup)) close_popup(e, false);
   for (size_t i = inline_popups.length(); i-- > 0;)
     if (inline_popups[i].ptr() == e) inline_popups.remove(i);

@@ -14,10 +14,12 @@ namespace {
 
 constexpr int downloads = 5;
 
-constexpr struct {
+struct folder_name {
   const char* name;
   int folder;
-} folder_names[] = {
+};
+
+constexpr folder_name folder_names[] = {
     {"applications", 1}, {"appdata", 2},   {"appData", 2},        {"USER_APPDATA", 2}, {"home", 3},
     {"USER_HOME", 3},    {"desktop", 4},   {"downloads", 5},      {"DOWNLOADS", 5},    {"documents", 6},
     {"USER_DOCUMENTS", 6}, {"music", 7},   {"videos", 8},         {"pictures", 9},     {"root", 10},
@@ -28,6 +30,12 @@ constexpr int folder_csidl[] = {
     CSIDL_DESKTOP, CSIDL_PROGRAM_FILES, CSIDL_APPDATA,    CSIDL_PROFILE,    CSIDL_DESKTOPDIRECTORY, -1,
     CSIDL_PERSONAL, CSIDL_MYMUSIC,      CSIDL_MYVIDEO,    CSIDL_MYPICTURES, CSIDL_DRIVES,
 };
+
+const folder_name* find_folder_name(chars name) {
+  for (const folder_name& f : folder_names)
+    if (name == chars(f.name)) return &f;
+  return nullptr;
+}
 
 ustring downloads_path() {
   auto& known_folder_path = system_functions::sh_get_known_folder_path();
@@ -44,10 +52,11 @@ ustring downloads_path() {
 }  // namespace
 
 int special_folder_id(chars name) {
-  for (auto& f : folder_names)
-    if (name == chars(f.name)) return f.folder;
-  return 0;
+  const folder_name* f = find_folder_name(name);
+  return f ? f->folder : 0;
 }
+
+bool is_special_folder_name(chars name) { return find_folder_name(name) != nullptr; }
 
 ustring special_folder_path(int folder) {
   if (folder == downloads) return downloads_path();

@@ -13,6 +13,8 @@ using ustring = string_t<char16_t, char>;
 // 6 documents, 7 music, 8 videos, 9 pictures, 10 the computer's drives. Names are compared
 // exactly; any other name is the desktop (0).
 int special_folder_id(chars name);
+// The name is one of the table's (the desktop's own number has none).
+bool is_special_folder_name(chars name);
 // The folder's path with "/" separators (downloads as the system gives it); empty when the
 // system has none.
 ustring special_folder_path(int folder);

@@ -8,6 +8,7 @@
 #include "xdomjs/values/angle_class.h"
 #include "xdomjs/modules/asset_class.h"
 #include "xdomjs/modules/console.h"
+#include "xdomjs/modules/env_module.h"
 #include "xdomjs/runtime/document_class.h"
 #include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/values/duration_class.h"
@@ -52,6 +53,7 @@ constexpr registration registrations[] = {
     {18, register_range, false},
     {20, register_console, true},
     {25, register_trovex_module, true},
+    {29, env::register_env_module, true},
     {34, register_native_functor, true},
     {36, register_reactor, true},
     {40, add_big_number_intrinsics, true},

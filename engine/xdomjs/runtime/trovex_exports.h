@@ -3,6 +3,7 @@
 
 #include "quickjs.h"
 #include "tool/text/string.h"
+#include "xdomjs/runtime/text_args.h"
 
 namespace qjs::trovex_export {
 
@@ -17,10 +18,5 @@ function compress, decompress, md5, sha1, crc32, to_base64, from_base64;
 // trovex_scripts.cpp: compilation, imports, value text, the module URL resolver and native
 // extension libraries.
 function compile_file, import_module, parse_value, set_module_url_resolver, load_library;
-
-// A text argument (trovex_module.cpp): the script string conversion, or the empty text when the
-// argument is missing or undefined.
-tool::string text_arg(JSContext* ctx, int argc, JSValueConst* argv, int i);
-tool::ustring wide_text_arg(JSContext* ctx, int argc, JSValueConst* argv, int i);
 
 }  // namespace qjs::trovex_export

@@ -59,16 +59,6 @@ int init_trovex_module(JSContext* ctx, JSModuleDef* m) {
 
 }  // namespace
 
-tool::string text_arg(JSContext* ctx, int argc, JSValueConst* argv, int i) {
-  JSValueConst v = arg_at(argc, argv, i);
-  return JS_IsUndefined(v) ? tool::string() : js_to_string(ctx, v);
-}
-
-tool::ustring wide_text_arg(JSContext* ctx, int argc, JSValueConst* argv, int i) {
-  JSValueConst v = arg_at(argc, argv, i);
-  return JS_IsUndefined(v) ? tool::ustring() : js_to_wstring(ctx, v);
-}
-
 }  // namespace trovex_export
 
 void build_trovex_exports() { trovex_export::exports_slot.build(); }

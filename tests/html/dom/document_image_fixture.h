@@ -60,7 +60,7 @@ public:
     return true;
   }
   void on_document_complete(html::document*) override { ++completes; }
-  void refresh_element(html::element*, const gool::rect&) override { ++refreshes; }
+  void refresh_element_area(html::element*, const gool::rect&) override { ++refreshes; }
   int count_served(const std::string& url) const {
     int n = 0;
     for (const std::string& s : served) n += s == url;

@@ -333,7 +333,7 @@ std::string recording_view::take() {
   return out;
 }
 
-void recording_view::refresh_element(element* e, const gool::rect&) {
+void recording_view::refresh_element_area(element* e, const gool::rect&) {
   if (record_repaints) record("repaint " + label(e));
 }
 

@@ -76,7 +76,7 @@ public:
 
   // Style application: repaints ("repaint <label>") are recorded while this is set.
   bool record_repaints = false;
-  void refresh_element(html::element* e, const gool::rect& area) override;
+  void refresh_element_area(html::element* e, const gool::rect& area) override;
 
 private:
   void record(std::string entry) { log.push_back(std::move(entry)); }

@@ -22,7 +22,7 @@ using dom_test::tree_is_sound;
 // Records repaints too.
 class swap_view : public dom_test::recording_view {
 public:
-  void refresh_element(element* e, const gool::rect&) override { log.push_back("repaint " + label(e)); }
+  void refresh_element_area(element* e, const gool::rect&) override { log.push_back("repaint " + label(e)); }
 };
 
 // Gives the element a record that is laid out at x with the given size, and the style.

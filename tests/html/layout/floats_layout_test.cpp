@@ -171,7 +171,7 @@ TEST(FloatsLayout, AFloatDroppedWhilePaintingLeavesClearanceToTheRest) {
       "<div style='float:left;width:50px;height:20px'></div>"
       "<div style='float:left;width:30px;height:60px'></div></div></body>",
       800, 600);
-  html::floats_ctx* ctx = html::floats_ctx::of(r.view.ptr(), r.by_id(u"box"), false);
+  html::floats_ctx* ctx = r.by_id(u"box")->ensure_floats_context(r.view.ptr(), false);
   ASSERT_NE(ctx, nullptr);
   EXPECT_EQ(ctx->clearance(), 200);
   html::element_handle tall(r.by_id(u"tall"));

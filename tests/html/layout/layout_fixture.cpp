@@ -17,6 +17,11 @@ bool text_view::analyze_text_flow(html::element* block, html::tflow::text_flow& 
   return d2d::analyze_text_flow(this, block, flow, nodes);
 }
 
+bool text_view::analyze_text_span(html::element* block, html::tflow::text_flow& flow,
+                                  tool::slice<html::tflow::text_span_piece> pieces) {
+  return d2d::analyze_text_span(this, block, flow, pieces);
+}
+
 void text_view::draw_text_run(gool::graphics* g, const html::tflow::text_flow& flow, const html::tflow::text_run& run,
                               gool::pointf origin, gool::argb color, const html::style* s) {
   if (auto* app = static_cast<d2d::application*>(mswin::application::instance()))

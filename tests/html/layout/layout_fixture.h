@@ -17,6 +17,8 @@ namespace layout_test {
 class text_view : public html::view {
 public:
   bool analyze_text_flow(html::element* block, html::tflow::text_flow& flow, tool::slice<html::node_handle> nodes) override;
+  bool analyze_text_span(html::element* block, html::tflow::text_flow& flow,
+                         tool::slice<html::tflow::text_span_piece> pieces) override;
   void draw_text_run(gool::graphics* g, const html::tflow::text_flow& flow, const html::tflow::text_run& run,
                      gool::pointf origin, gool::argb color, const html::style* s) override;
 };

@@ -29,8 +29,8 @@ public:
   int wakes = 0;
   bool looping = false;
   void schedule_idle() override { ++wakes; }
-  void refresh_element(html::element* e, const gool::rect& area) override {
-    html::view::refresh_element(e, area);
+  void refresh_element_area(html::element* e, const gool::rect& area) override {
+    html::view::refresh_element_area(e, area);
     if (!looping || invalidating || !updates.flushing || !e->has_layout_data() || !e->get_layout_parent()) return;
     invalidating = true;
     if (html::element* c = e->get_first_element_child()) updates.invalidate_measure(this, c);

@@ -11,7 +11,7 @@
 namespace mswin::testing {
 namespace {
 
-constexpr gool::argb bar_grey = 0xFF808080, bar_yellow = 0xFFFFFF00, black = 0xFF000000;
+constexpr gool::argb bar_grey = 0xFF808080, bar_yellow = 0xFFFFFF00;
 
 class ScrollbarPaint : public BoxPaintFixture {
 protected:

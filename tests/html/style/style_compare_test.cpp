@@ -369,7 +369,7 @@ TEST(StyleMerge, AdditiveLayerChainsAppend) {
 
   target.display = style::display_block;
   std::string names;
-  target.for_each_property([&](const tool::string& name, const tool::value&) { names += std::string(name.c_str()) + " "; });
+  target.visit_properties([&](const tool::string& name, const tool::value&) { names += std::string(name.c_str()) + " "; });
   EXPECT_EQ(names, "display font-family ") << "the family reads back even when empty";
 }
 

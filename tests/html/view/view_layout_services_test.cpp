@@ -82,14 +82,14 @@ TEST_F(FloatSpans, RefreshIsCutByAClippingAncestorAndSkipsHiddenElements) {
   give_layout(low.ptr(), block_style(), 50, 50);
   low->layout->x = 40;
   low->layout->y = 180;
-  v->refresh_element(low.ptr(), {});
+  v->refresh_element_area(low.ptr(), {});
   ASSERT_EQ(v->updates.size(), 1u);
   EXPECT_EQ(v->updates[0], (gool::rect{40, 180, 90, 200}));
-  v->refresh_element(low.ptr(), {5, 5, 10, 10});
+  v->refresh_element_area(low.ptr(), {5, 5, 10, 10});
   ASSERT_EQ(v->updates.size(), 2u);
   EXPECT_EQ(v->updates[1], (gool::rect{45, 185, 50, 190}));
   low->used_style->visibility = style::hidden;
-  v->refresh_element(low.ptr(), {});
+  v->refresh_element_area(low.ptr(), {});
   EXPECT_EQ(v->updates.size(), 2u);
 }
 

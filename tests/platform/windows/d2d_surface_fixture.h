@@ -16,6 +16,7 @@ constexpr gool::argb white = 0xFFFFFFFF;
 constexpr gool::argb red = 0xFFFF0000;
 constexpr gool::argb green = 0xFF00FF00;
 constexpr gool::argb blue = 0xFF0000FF;
+constexpr gool::argb black = 0xFF000000;
 
 class Direct2DSurfaceFixture : public ApplicationFixture {
 protected:

@@ -63,6 +63,10 @@ TEST(Qar, lookups_by_name) {
       {u"Master-Base.CSS", css},
       {u"./master-base.css", css},
       {u"x/../master-base.css", css},
+      {u"images/./x/../../master-base.css", css},
+      // a name that climbs above the archive's top or its root names nothing in it
+      {u"../master-base.css", nullptr},
+      {u"/../master-base.css", nullptr},
       {u"images/LOGO.png", "\x89PNG..."},
       {u"master", nullptr},
       {u"master-base.css/", nullptr},

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tool/text/text_ops.h"
+#include "support/strings.h"
 
 namespace {
 
+// Absolute paths stay absolute and relative ones relative.
 TEST(NormalizePath, segments_table) {
   struct {
     const char16_t* in;
@@ -25,10 +26,29 @@ TEST(NormalizePath, segments_table) {
       {u"a\\..\\b", u"a\\..\\b"},
       {u".", u""},
       {u"..", u".."},
+      {u"a/./b/../c", u"a/c"},
+      {u"a/../../x", u"../x"},
+      {u"../../x/..", u"../.."},
+      // at the root of an absolute path a ".." has nothing to remove and is dropped
+      {u"/a/../../x", u"/x"},
+      {u"/a/b/../../../etc", u"/etc"},
+      {u"/..", u"/"},
+      {u"/a/..", u"/"},
+      {u"/../", u"/"},
+      {u"//a/../..", u"/"},
+      {u"C:/a/../../x", u"C:/x"},
+      {u"c:/..", u"c:/"},
+      {u"C:", u"C:"},
+      {u"C:a/../..", u".."},
+      {u"C:\\..\\x", u"C:\\..\\x"},
+      // nothing left of a relative path is not the root
+      {u"./", u""},
+      {u"a/../", u""},
+      {u"a/..//b", u"b"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(tool::to_utf8_bom(c.in, false).c_str());
-    EXPECT_EQ(tool::to_utf8_bom(tool::normalize_path(c.in), false), tool::to_utf8_bom(c.out, false));
+    EXPECT_EQ(test_support::utf8(tool::normalize_path(c.in)), test_support::utf8(tool::wchars(c.out)))
+        << test_support::utf8(tool::wchars(c.in));
   }
 }
 

@@ -1,7 +1,8 @@
 // How a program on the layer ends from outside, on the sdl display (SDL's dummy driver), where
 // no headless run closes its windows: the first SIGINT, SIGTERM or SIGHUP closes its windows as
 // a user would, so that a window may still ask; a second ends its message loop with 128 + the
-// signal's number. The programs it started through the shell end with it, however it ends.
+// signal's number. The programs it started, through the shell or spawned, end with it, however it
+// ends.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -134,8 +135,9 @@ TEST(ProgramEnding, SignalsCloseTheWindowsThenEndTheLoop) {
 }
 
 // Whether the process is gone (or only waits to be reaped), within 5 s.
-bool process_ends(pid_t pid) {
-  for (int i = 0; i < 500; ++i) {
+// Whether the process ends (or is left a zombie) within the time, in steps of 10 ms.
+bool process_ends(pid_t pid, int steps = 500) {
+  for (int i = 0; i < steps; ++i) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     if (!std::getline(stat, line)) return true;
@@ -146,33 +148,39 @@ bool process_ends(pid_t pid) {
   return false;
 }
 
-// The shell's opener is a stand-in on PATH that tells its process number and waits.
-TEST(ProgramEnding, TheOpenerStartedEndsWithTheProgram) {
+// The shell's opener is a stand-in on PATH that tells its process number and waits: it ends with
+// the program. The same stand-in spawned without waiting goes on on its own.
+TEST(ProgramEnding, TheOpenerEndsWithTheProgramAndASpawnGoesOn) {
   winapi_test::temp_folder folder;
   std::filesystem::path opener = folder.path() / "xdg-open", told = folder.path() / "opener.pid";
   std::ofstream(opener) << "#!/bin/sh\necho $$ > '" << told.string() << "'\nexec sleep 30\n";
   std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
   const char* path = std::getenv("PATH");
-  for (bool killed : {false, true}) {
-    SCOPED_TRACE(killed ? "killed" : "ended by its signals");
-    std::filesystem::remove(told);
-    window_program program({"open", "tell"}, {"PATH=" + folder.path().string() + ":" + (path ? path : ""), "DISPLAY=:9"});
-    ASSERT_TRUE(program.said("shown\n")) << program.output();
-    pid_t opener_pid = 0;
-    for (int i = 0; i < 1000 && !opener_pid; ++i) {
-      std::ifstream in(told);
-      if (!(in >> opener_pid)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (const char* mode : {"open", "spawn"}) {
+    for (bool killed : {false, true}) {
+      SCOPED_TRACE(std::string(mode) + (killed ? ", killed" : ", ended by its signals"));
+      std::filesystem::remove(told);
+      window_program program({mode, "tell"}, {"PATH=" + folder.path().string() + ":" + (path ? path : ""), "DISPLAY=:9"});
+      ASSERT_TRUE(program.said("shown\n")) << program.output();
+      pid_t opener_pid = 0;
+      for (int i = 0; i < 1000 && !opener_pid; ++i) {
+        std::ifstream in(told);
+        if (!(in >> opener_pid)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      ASSERT_GT(opener_pid, 0) << "the stand-in was started";
+      if (killed) {
+        program.kill_now();
+      } else {
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.ended(), 0) << program.output();
+      }
+      // An opener ends within milliseconds of the program; a spawn has a third of a second to
+      // show that it goes on.
+      bool opened = std::string(mode) == "open";
+      bool ends = process_ends(opener_pid, opened ? 500 : 30);
+      EXPECT_EQ(ends, opened);
+      if (!ends) kill(opener_pid, SIGKILL);
     }
-    ASSERT_GT(opener_pid, 0) << "the opener was started";
-    if (killed) {
-      program.kill_now();
-    } else {
-      program.signal(SIGTERM);
-      EXPECT_EQ(program.ended(), 0) << program.output();
-    }
-    bool ends = process_ends(opener_pid);
-    EXPECT_TRUE(ends);
-    if (!ends) kill(opener_pid, SIGKILL);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "support/run_program.h"
+#include "winapi/test_text.h"
 #include "windows.h"
 
 TEST(ComputerName, NetBiosNameIsUpperCaseAndShort) {
@@ -26,6 +28,22 @@ TEST(ComputerName, ExtendedFormsReportMoreData) {
   EXPECT_TRUE(GetComputerNameExW(ComputerNameDnsFullyQualified, name.data(), &size));
   EXPECT_FALSE(GetComputerNameExW(COMPUTER_NAME_FORMAT(99), name.data(), &size));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+}
+
+// The DNS forms are the host's names as `hostname` tells them.
+TEST(ComputerName, DnsFormsAnswerAsHostnameDoes) {
+  auto name_in = [](COMPUTER_NAME_FORMAT format) {
+    char16_t name[256];
+    DWORD size = 256;
+    return GetComputerNameExW(format, name, &size) ? winapi_test::narrow(std::u16string(name, size)) : "<failed>";
+  };
+  auto hostname = [](const char* option) {
+    std::string out = winapi_test::run_program("/usr/bin/hostname", {option}).output;
+    return out.substr(0, out.find('\n'));
+  };
+  EXPECT_EQ(name_in(ComputerNameDnsFullyQualified), hostname("-f"));
+  EXPECT_EQ(name_in(ComputerNameDnsHostname), hostname("-s"));
+  EXPECT_EQ(name_in(ComputerNameDnsDomain), hostname("-d"));
 }
 
 TEST(UserName, SizeCountsTheTerminator) {

@@ -2,21 +2,32 @@
 // standalone script get every bit the option sets; a remote document (by its URL, by the
 // remote document that opened it or by the remote document whose frame holds it) gets none of
 // files, sockets and processes whatever the option says. Every module and class that a bit
-// gates is a row of the gated table, tested in both kinds of document.
+// gates is a row of the gated table, tested in both kinds of document, and so is every export
+// that a remote document is refused whatever the option says (environment variables, the shell
+// opening files).
 #include <gtest/gtest.h>
 
+#include <winapi_testing.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "api/engine_options.h"
 #include "html/dom/document.h"
 #include "html/markup/tags.h"
 #include "support/temp_folder.h"
+#include "support/written_arguments.h"
 #include "xdomjs/runtime/bootstrap_context.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/module_loader.h"
 #include "xdomjs/runtime/value_conversion.h"
+#include "xdomjs/script_features_fixture.h"
 #include "xdomjs/script_view_fixture.h"
 #include "html/view/window_params.h"
 
@@ -25,17 +36,7 @@ namespace {
 using engine_api::option::script_features;
 namespace feature = html::script_feature;
 
-// Option 8 at 15 for one test, put back afterwards.
-class ScriptFeatures : public testing::Test {
-protected:
-  void SetUp() override {
-    saved_ = engine_api::get_engine_option(script_features);
-    engine_api::store_engine_option(script_features, 15);
-  }
-  void TearDown() override { engine_api::store_engine_option(script_features, saved_); }
-
-  uint64_t saved_ = 0;
-};
+class ScriptFeatures : public script_test::every_script_feature {};
 
 // A document of a URL; with `opened_by_remote` it came from a remote document, with `framed_in`
 // it is the document of a frame element in that outer document.
@@ -146,11 +147,56 @@ TEST_F(ScriptFeatures, AWindowARemotePageMadeIsRemote) {
 }
 
 // Whether the gated module or class works in the context: each row asks the way a page would.
+// A row without a bit follows the document's origin alone.
 struct gated_case {
   const char* name;
   uint32_t bit;
   bool (*reachable)(JSContext* ctx, const std::string& folder);
 };
+
+// Calls the function of "@env" with string arguments; undefined when the module is missing.
+qjs::hvalue call_env(JSContext* ctx, const char* function, std::initializer_list<std::string> arguments) {
+  qjs::hvalue ns = qjs::hvalue::adopt(qjs::import_module_sync(ctx, "@env"));
+  if (!JS_IsObject(ns.get())) return qjs::hvalue();
+  qjs::hvalue f = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, ns.get(), function));
+  std::vector<JSValue> argv;
+  for (const std::string& a : arguments) argv.push_back(JS_NewStringLen(ctx, a.data(), a.size()));
+  qjs::hvalue result = qjs::hvalue::adopt(JS_Call(ctx, f.get(), ns.get(), int(argv.size()), argv.data()));
+  for (JSValue v : argv) JS_FreeValue(ctx, v);
+  return result;
+}
+
+bool env_exec_starts(JSContext* ctx, const std::string& folder) {
+  std::string written = folder + "/argv";
+  winapi_test::environment_guard output("VELKO_ARGV_FILE", written);
+  std::remove(written.c_str());
+  qjs::hvalue result = call_env(ctx, "exec", {winapi_test::argv_writer_path().string(), "gated"});
+  bool started = JS_VALUE_GET_TAG(result.get()) == JS_TAG_INT && JS_VALUE_GET_INT(result.get()) == 0;
+  if (!started) {
+    // refused at once: had it started anything, the writer would have written by now
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return std::filesystem::exists(written);
+  }
+  return winapi_test::written_arguments(written).size() == 2;
+}
+
+bool env_variable_reads(JSContext* ctx, const std::string&) {
+  winapi_test::environment_guard secret("VELKO_GATED", "token");
+  qjs::hvalue result = call_env(ctx, "variable", {"VELKO_GATED"});
+  return qjs::js_to_string(ctx, result.get()) == tool::string("token");
+}
+
+bool env_variable_sets(JSContext* ctx, const std::string&) {
+  winapi_test::environment_guard secret("VELKO_GATED", "token");
+  call_env(ctx, "variable", {"VELKO_GATED", "changed"});
+  return std::string(std::getenv("VELKO_GATED")) == "changed";
+}
+
+bool env_launch_opens_a_file(JSContext* ctx, const std::string& folder) {
+  winapi_testing::clear_shell_requests();
+  qjs::hvalue result = call_env(ctx, "launch", {folder + "/report.pdf"});
+  return JS_IsBool(result.get()) && JS_ToBool(ctx, result.get()) && winapi_testing::shell_requests().size() == 1;
+}
 
 bool storage_opens(JSContext* ctx, const std::string& folder) {
   qjs::hvalue ns = qjs::hvalue::adopt(qjs::import_module_sync(ctx, "@storage"));
@@ -172,6 +218,10 @@ bool storage_opens(JSContext* ctx, const std::string& folder) {
 
 const gated_case gated[] = {
     {"@storage open", feature::file_access, storage_opens},
+    {"@env exec", feature::processes, env_exec_starts},
+    {"@env variable read", 0, env_variable_reads},
+    {"@env variable set", 0, env_variable_sets},
+    {"@env launch of a file", 0, env_launch_opens_a_file},
 };
 
 TEST_F(ScriptFeatures, EveryGatedModuleAndClassFollowsTheCheck) {
@@ -181,6 +231,7 @@ TEST_F(ScriptFeatures, EveryGatedModuleAndClassFollowsTheCheck) {
       page_context page(c);
       EXPECT_EQ(g.reachable(page.context().engine_context(), folder.path().string()), !c.remote) << g.name << " in " << c.name;
     }
+    if (!g.bit) continue;
     // A local page without the bit has none either.
     engine_api::store_engine_option(script_features, 15 & ~g.bit);
     page_context local(pages[0]);

@@ -1,5 +1,6 @@
 // A scripted page whose global T is the namespace of "@trovex", the byte buffers that cross
-// between the test and the page's scripts, and standalone scripts with the same T.
+// between the test and the page's scripts, and standalone scripts with the same T (or another
+// module's namespace).
 #pragma once
 
 #include <string>
@@ -10,11 +11,12 @@
 
 namespace script_test {
 
-// Runs the script in a new standalone context of the calling thread, with T bound, and answers
-// its result as text.
-inline std::string eval_standalone(const std::string& script) {
+// Runs the script in a new standalone context of the calling thread, with the global named
+// bound to the module's namespace (T to "@trovex" unless asked otherwise), and answers its
+// result as text.
+inline std::string eval_standalone(const std::string& script, const char* module = "@trovex", const char* global = "T") {
   tool::handle<qjs::bootstrap_context> c(new qjs::bootstrap_context(nullptr));
-  std::string source = "globalThis.T = evalModule('export * from \"@trovex\"');" + script;
+  std::string source = std::string("globalThis.") + global + " = evalModule('export * from \"" + module + "\"');" + script;
   qjs::hvalue result = qjs::hvalue::adopt(c->eval_script(tool::chars(source.c_str()), "standalone.js"));
   std::string text = qjs::js_to_string(c->engine_context(), result.get()).c_str();
   result.clear();

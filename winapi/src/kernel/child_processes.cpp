@@ -1,7 +1,9 @@
 // A child gets SIGTERM when the thread that forked it ends (the parent-death signal follows the
 // thread, not the process), so children are forked by a thread of their own that lives as long
 // as the process: the signal then comes exactly when the program ends, by exit or by a signal.
-// A pipe closed on exec tells whether the child's exec failed.
+// posix_spawnp cannot arm that signal, so the child looks the program up itself, the same way,
+// from files listed before the fork. A pipe closed on exec tells whether the child's exec failed,
+// and with what error.
 #include "kernel/child_processes.h"
 
 #include <sys/prctl.h>
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <deque>
 #include <fcntl.h>
 #include <future>
@@ -20,48 +23,87 @@
 namespace winapi {
 namespace {
 
-struct start_request {
-  std::vector<char*> argv;  // null-terminated, pointing into the caller's strings
-  std::promise<bool> started;
+struct start_outcome {
+  int pid;  // -1 when the program did not start
+  int error;
 };
+
+struct start_request {
+  std::vector<std::string> files;  // where the program may be, in the order they are tried
+  std::vector<char*> argv;         // null-terminated, pointing into the caller's strings
+  child_end end = child_end::with_program;
+  std::promise<start_outcome> started;
+};
+
+// The files posix_spawnp would try: a name with a "/" as it is, else the name in each folder of
+// PATH (an empty folder is the current one).
+std::vector<std::string> program_files(const std::string& program) {
+  if (program.empty()) return {};
+  if (program.find('/') != std::string::npos) return {program};
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "/bin:/usr/bin";
+  std::vector<std::string> files;
+  for (size_t start = 0;;) {
+    size_t colon = folders.find(':', start);
+    std::string folder = folders.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    files.push_back(folder.empty() ? program : folder + "/" + program);
+    if (colon == std::string::npos) return files;
+    start = colon + 1;
+  }
+}
+
+// Errors after which the next folder of PATH is tried, as the C library's search does.
+bool look_further(int error) {
+  return error == ENOENT || error == ENOTDIR || error == ESTALE || error == ENODEV || error == ETIMEDOUT;
+}
 
 // In the child of a threaded process: a few calls, none that takes a lock another thread held.
 [[noreturn]] void become(const start_request& r, pid_t parent, int report) {
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
-  if (getppid() != parent) _exit(127);  // the program ended before the signal was armed
-  execvp(r.argv[0], r.argv.data());
-  int error = errno;
+  if (r.end == child_end::with_program) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);  // the program ended before the signal was armed
+  }
+  int error = ENOENT;
+  bool denied = false;
+  for (const std::string& file : r.files) {
+    execv(file.c_str(), r.argv.data());
+    error = errno;
+    if (error == EACCES)
+      denied = true;
+    else if (!look_further(error))
+      break;
+  }
+  if (denied && look_further(error)) error = EACCES;  // a file found but not runnable is what is told
   if (write(report, &error, sizeof error) < 0) _exit(127);
   _exit(127);
 }
 
-bool fork_child(const start_request& r) {
+start_outcome fork_child(const start_request& r) {
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return false;
+  if (pipe2(report, O_CLOEXEC) != 0) return {-1, errno};
   pid_t parent = getpid();
   pid_t child = fork();
   if (child == 0) become(r, parent, report[1]);
+  int error = errno;
   close(report[1]);
-  int error = 0;
-  bool started = child > 0;
-  if (started) {
+  if (child > 0) {
     ssize_t got;
     do got = read(report[0], &error, sizeof error);
     while (got < 0 && errno == EINTR);
-    started = got == 0;  // closed by the exec
+    if (got == 0) error = 0;  // closed by the exec
     std::thread([child] {
       int status;
       waitpid(child, &status, 0);
     }).detach();
   }
   close(report[0]);
-  return started;
+  return {child > 0 && error == 0 ? int(child) : -1, error};
 }
 
 class child_starter {
  public:
-  bool start(start_request& r) {
-    std::future<bool> started = r.started.get_future();
+  start_outcome start(start_request& r) {
+    std::future<start_outcome> started = r.started.get_future();
     {
       std::lock_guard<std::mutex> guard(lock_);
       if (!running_) {
@@ -101,13 +143,20 @@ child_starter& the_starter() {
 
 }  // namespace
 
-bool start_child(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return false;
-  std::vector<std::string> kept = arguments;
+int start_child(const std::string& program, const std::vector<std::string>& arguments, child_end end) {
   start_request r;
+  r.end = end;
+  r.files = program_files(program);
+  if (r.files.empty() || arguments.empty()) {
+    errno = r.files.empty() ? ENOENT : EINVAL;
+    return -1;
+  }
+  std::vector<std::string> kept = arguments;
   for (std::string& a : kept) r.argv.push_back(a.data());
   r.argv.push_back(nullptr);
-  return the_starter().start(r);
+  start_outcome outcome = the_starter().start(r);
+  if (outcome.pid < 0) errno = outcome.error;
+  return outcome.pid;
 }
 
 }  // namespace winapi

@@ -1,5 +1,7 @@
 // Computer and user names. The NetBIOS form is the first label of the host name, upper-cased
-// and cut to 15 characters; the DNS forms come from the host and domain names.
+// and cut to 15 characters; the fully qualified DNS name is the one `hostname -f` prints, and
+// the domain is what follows its first label.
+#include <netdb.h>
 #include <pwd.h>
 #include <unistd.h>
 #include <unicode/ustring.h>
@@ -23,14 +25,34 @@ std::string host_name() {
 
 std::string first_label(const std::string& name) { return name.substr(0, name.find('.')); }
 
-std::string domain_name() {
+// The name the resolver gives the host (from the hosts file as a rule), as `hostname -f` asks.
+std::string canonical_name(const std::string& host) {
+  addrinfo hints{};
+  hints.ai_flags = AI_CANONNAME;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return "";
+  std::string name = found->ai_canonname ? found->ai_canonname : "";
+  freeaddrinfo(found);
+  return name;
+}
+
+// The host name when it has a domain, else the resolver's name when that has one, else the host
+// name with the system's domain name.
+std::string fully_qualified_name() {
   std::string host = host_name();
-  size_t dot = host.find('.');
-  if (dot != std::string::npos) return host.substr(dot + 1);
+  if (host.find('.') != std::string::npos) return host;
+  std::string canonical = canonical_name(host);
+  if (canonical.find('.') != std::string::npos) return canonical;
   char domain[256] = {};
-  if (getdomainname(domain, sizeof domain - 1) != 0) return "";
+  if (getdomainname(domain, sizeof domain - 1) != 0) return host;
   std::string text = domain;
-  return text == "(none)" ? "" : text;
+  return text.empty() || text == "(none)" ? host : host + "." + text;
+}
+
+std::string domain_name() {
+  std::string name = fully_qualified_name();
+  size_t dot = name.find('.');
+  return dot == std::string::npos ? "" : name.substr(dot + 1);
 }
 
 std::u16string netbios_name() {
@@ -51,11 +73,7 @@ std::u16string name_in_format(COMPUTER_NAME_FORMAT format) {
     case ComputerNamePhysicalDnsHostname: return winapi::to_utf16(first_label(host_name()));
     case ComputerNameDnsDomain:
     case ComputerNamePhysicalDnsDomain: return winapi::to_utf16(domain_name());
-    default: {
-      std::string domain = domain_name();
-      std::string host = first_label(host_name());
-      return winapi::to_utf16(domain.empty() ? host : host + "." + domain);
-    }
+    default: return winapi::to_utf16(fully_qualified_name());
   }
 }
 

@@ -39,7 +39,7 @@ bool opener_argument(const std::u16string& file, std::string& argument) {
 bool launch(const std::u16string& file) {
   std::string argument;
   if (!opener_argument(file, argument)) return false;
-  return winapi::start_child({"xdg-open", argument});
+  return winapi::start_child("xdg-open", {"xdg-open", argument}, winapi::child_end::with_program) > 0;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ bool block_svg_element::on_attribute_change(element& e, uint32_t, bool) const {
       break;
     }
   }
-  if (view* v = root ? root->get_document_view() : nullptr) v->refresh_element(root, root->border_box(v));
+  if (view* v = root ? root->get_document_view() : nullptr) v->refresh_element_area(root, root->border_box(v));
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/windows/d2d/text_analysis.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "html/dom/element.h"
@@ -124,8 +125,15 @@ const tool::ustring& text_analysis::locale_of(const run_origin& o) const {
   return o.locale == 0 ? language_ : locales_[o.locale - 1];
 }
 
+namespace {
+std::atomic<uint64_t> analysis_units_computed{0};
+}  // namespace
+
+uint64_t text_analysis::units_computed() { return analysis_units_computed.load(std::memory_order_relaxed); }
+
 text_analysis::outcome text_analysis::compute(IDWriteTextAnalyzer* analyzer, bool find_fonts) {
   if (text_length == 0) return outcome::done;
+  analysis_units_computed.fetch_add(text_length, std::memory_order_relaxed);
   outcome o = itemize(analyzer, find_fonts);
   if (o == outcome::done) shape_runs(analyzer);
   return o;
@@ -170,17 +178,35 @@ IDWriteTextAnalyzer* thread_text_analyzer(IDWriteFactory* factory) {
   return kept.analyzer.ptr();
 }
 
+namespace {
+
+// The main thread's analyzer of the application's factory; null without one.
+IDWriteTextAnalyzer* application_text_analyzer() {
+  mswin::application* app = mswin::application::instance();
+  if (!app || !app->is_of_type(application::type_id())) return nullptr;
+  IDWriteFactory* factory = static_cast<application*>(app)->write_factory();
+  return factory ? thread_text_analyzer(factory) : nullptr;
+}
+
+}  // namespace
+
 bool analyze_text_flow(html::view* v, html::element* block, html::tflow::text_flow& flow,
                        tool::slice<html::node_handle> nodes) {
   if (tool::handle<text_analysis> ahead = text_prefetch::take(v, block, nodes))
     return ahead->deliver(flow, text_analysis::outcome::done);
-  mswin::application* app = mswin::application::instance();
-  if (!app || !app->is_of_type(application::type_id())) return false;
-  IDWriteFactory* factory = static_cast<application*>(app)->write_factory();
-  IDWriteTextAnalyzer* analyzer = factory ? thread_text_analyzer(factory) : nullptr;
+  IDWriteTextAnalyzer* analyzer = application_text_analyzer();
   if (!analyzer) return false;
   tool::handle<text_analysis> analysis(new text_analysis(v, block));
   analysis->gather(nodes);
+  return analysis->deliver(flow, analysis->compute(analyzer, true));
+}
+
+bool analyze_text_span(html::view* v, html::element* block, html::tflow::text_flow& flow,
+                       tool::slice<html::tflow::text_span_piece> pieces) {
+  IDWriteTextAnalyzer* analyzer = application_text_analyzer();
+  if (!analyzer) return false;
+  tool::handle<text_analysis> analysis(new text_analysis(v, block));
+  analysis->gather_span(pieces);
   return analysis->deliver(flow, analysis->compute(analyzer, true));
 }
 

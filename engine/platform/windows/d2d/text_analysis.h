@@ -69,6 +69,8 @@ public:
   // Main thread: the text, its runs with their fonts and what computing needs of their nodes
   // and styles (text_gather.cpp). The block's language is asked of it unless given.
   void gather(tool::slice<html::node_handle> nodes, const tool::ustring* block_language = nullptr);
+  // The same for a span of the block's preformatted text, the pieces of its text nodes in order.
+  void gather_span(tool::slice<html::tflow::text_span_piece> pieces);
   // The block's language as gathered.
   const tool::ustring& language() const { return language_; }
   // Whether computing may run on another thread: every run's font has its face.
@@ -76,6 +78,8 @@ public:
   // Itemizes and shapes the gathered text. Without find_fonts a character missing from its
   // run's font stops it with needs_fonts, as finding a fallback font reads shared state.
   outcome compute(IDWriteTextAnalyzer* analyzer, bool find_fonts);
+  // The units computed by every record of the process so far: what an edit costs the analysis.
+  static uint64_t units_computed();
   // Main thread: moves the results into the flow; false unless computing was done.
   bool deliver(html::tflow::text_flow& flow, outcome result);
 
@@ -128,7 +132,10 @@ private:
     }
   };
 
-  // Gathering steps (text_gather.cpp).
+  // Gathering steps (text_gather.cpp). Around the collecting: the block's language and direction
+  // before, the text and what computing reads of each run after.
+  const html::style* begin_gathering(const tool::ustring* block_language);
+  void end_gathering(const html::style* block_style);
   void collect(tool::slice<html::node_handle> nodes, const html::style* block_style);
   void gather_run(html::tflow::text_run& run, const html::style* block_style);
   // The language of a run's node. Nested inline elements without a language of their own
@@ -197,5 +204,8 @@ IDWriteTextAnalyzer* thread_text_analyzer(IDWriteFactory* factory);
 // Fills the paragraph's text flow; false when no analyzer can be had or itemizing fails.
 bool analyze_text_flow(html::view* v, html::element* block, html::tflow::text_flow& flow,
                        tool::slice<html::node_handle> nodes);
+// Fills the flow with the analysis of a span of the paragraph's preformatted text alone.
+bool analyze_text_span(html::view* v, html::element* block, html::tflow::text_flow& flow,
+                       tool::slice<html::tflow::text_span_piece> pieces);
 
 }  // namespace d2d

@@ -40,23 +40,48 @@ void gather_features(const html::style& s, tool::array<DWRITE_FONT_FEATURE>& out
 
 }  // namespace
 
-void text_analysis::gather(tool::slice<html::node_handle> nodes, const tool::ustring* block_language) {
-  html::view* v = get_view();
-  const html::style* s = block_->get_style(v);
+const html::style* text_analysis::begin_gathering(const tool::ustring* block_language) {
+  const html::style* s = block_->get_style(get_view());
   language_ = block_language ? *block_language : block_->get_lang();
   // Runs of the block's own text read its language without asking it again.
   lang_element_ = block_;
   lang_ = language_;
   direction = s && s->direction == 1 ? 1 : 0;
+  return s;
+}
+
+void text_analysis::end_gathering(const html::style* block_style) {
+  text = units_.data();
+  text_length = uint32_t(units_.length());
+  if (text_length == 0) return;
+  for (html::tflow::text_run& r : runs) gather_run(r, block_style);
+}
+
+void text_analysis::gather(tool::slice<html::node_handle> nodes, const tool::ustring* block_language) {
+  const html::style* s = begin_gathering(block_language);
   collect(nodes, s);
   if (units_.is_empty() && nodes.length == 1 && nodes[0] && nodes[0]->is_text() && nodes[0]->is_blank()) {
     units_.push(gather_zero_width_space);
     add_run(nodes[0].ptr(), 0, 1, 0, 0);
   }
-  text = units_.data();
-  text_length = uint32_t(units_.length());
-  if (text_length == 0) return;
-  for (html::tflow::text_run& r : runs) gather_run(r, s);
+  end_gathering(s);
+}
+
+void text_analysis::gather_span(tool::slice<html::tflow::text_span_piece> pieces) {
+  const html::style* s = begin_gathering(nullptr);
+  size_t units = 1;
+  for (const html::tflow::text_span_piece& p : pieces) units += p.length;
+  units_.reserve(units);
+  html::tflow::white_space_variant variant(*this, units_, false, language_.to_slice());
+  for (const html::tflow::text_span_piece& p : pieces) {
+    const auto* t = static_cast<const html::text*>(p.n);
+    tool::wchars chars = t->chars.to_slice().sub(p.from, p.length);
+    tool::slice<uint64_t> marks = t->marks.length() == t->chars.length() ? t->marks.to_slice().sub(p.from, p.length)
+                                                                        : tool::slice<uint64_t>();
+    variant.append(chars, marks, p.n, int32_t(p.from));
+  }
+  variant.finish();
+  end_gathering(s);
 }
 
 void text_analysis::collect(tool::slice<html::node_handle> nodes, const html::style* s) {

@@ -39,6 +39,11 @@ bool window::analyze_text_flow(html::element* block, html::tflow::text_flow& flo
   return d2d::analyze_text_flow(this, block, flow, nodes);
 }
 
+bool window::analyze_text_span(html::element* block, html::tflow::text_flow& flow,
+                               tool::slice<html::tflow::text_span_piece> pieces) {
+  return d2d::analyze_text_span(this, block, flow, pieces);
+}
+
 void window::start_text_prefetch(html::element* root) { text_prefetch::start(this, root); }
 
 void window::end_text_prefetch() { text_prefetch::end(); }

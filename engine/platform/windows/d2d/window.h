@@ -51,6 +51,8 @@ public:
   // Paragraphs of the window's documents are itemized and shaped through DirectWrite.
   bool analyze_text_flow(html::element* block, html::tflow::text_flow& flow,
                          tool::slice<tool::handle<html::node>> nodes) override;
+  bool analyze_text_span(html::element* block, html::tflow::text_flow& flow,
+                         tool::slice<html::tflow::text_span_piece> pieces) override;
   // A first layout has its paragraphs computed ahead on the analysis worker.
   void start_text_prefetch(html::element* root) override;
   void end_text_prefetch() override;

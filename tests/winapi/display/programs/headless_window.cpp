@@ -5,7 +5,8 @@
 // "ticks" changes the colour at each of ten 50 ms timer ticks, "poll" keeps a 40 ms timer that
 // draws nothing, "slow" spends 600 ms over its first paint, "two" shows a second window, "ask" answers its first close by showing a question
 // window, whose close ends the program; "hidden" never shows its window, "hidden-then-shown"
-// shows it at a one-second timer; "open" first opens a web address through the shell. A second
+// shows it at a one-second timer; "open" first opens a web address through the shell, "spawn"
+// first starts the program "xdg-open" found along PATH with the C run time's spawn. A second
 // argument "tell" prints "shown" once the first window is up.
 #include <windows.h>
 
@@ -122,6 +123,10 @@ int main(int argc, char** argv) {
   RegisterClassW(&wc);
   if (std::strcmp(mode, "open") == 0)
     ShellExecuteW(nullptr, u"open", u"https://example.org/", nullptr, nullptr, SW_SHOW);
+  if (std::strcmp(mode, "spawn") == 0) {
+    const WCHAR* spawned[] = {u"xdg-open", u"https://example.org/", nullptr};
+    _wspawnvp(_P_NOWAIT, spawned[0], spawned);
+  }
   HWND first = create_window(u"main", 40);
   if (std::strncmp(mode, "hidden", 6) != 0) show_window(first);
   if (std::strcmp(mode, "hidden-then-shown") == 0) SetTimer(first, show_timer, 1000, nullptr);

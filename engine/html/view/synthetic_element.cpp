@@ -1,0 +1,20 @@
+// A synthetic element: marked as engine-made structure and numbered apart from any children
+// list, so that its parent's renumbering never touches it.
+#include "html/view/synthetic_element.h"
+
+namespace html {
+
+namespace {
+
+constexpr int32_t synthetic_index = -2;
+
+}  // namespace
+
+element_handle create_synthetic_element(uint32_t tag) {
+  element_handle e(new element(tag));
+  e->internal_flags |= flag::synthetic_structure;
+  e->set_index(synthetic_index);
+  return e;
+}
+
+}  // namespace html
