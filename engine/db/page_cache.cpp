@@ -26,7 +26,7 @@ constexpr uint32_t sector_size = 512;
 constexpr uint8_t all_sectors = 0xFF;
 constexpr uint32_t staging_bytes = 128 * 4096;
 constexpr uint32_t first_window = 32;  // pages of a stream's first read ahead
-constexpr uint32_t stream_gap = 4 * 4096;
+constexpr uint32_t stream_reach = 4;  // pages past a lone miss where a stream goes on
 
 // The sectors that n bytes of a page from offset `from` on touch.
 uint8_t sectors_of(uint32_t from, uint32_t n) {
@@ -226,39 +226,51 @@ uint32_t dbPageCache::clean_frame() {
   return f;
 }
 
-// Whether a missed page goes on from one missed lately: it follows it, or follows it past a few
-// cached pages (a leaf of an index read before the records around it).
-bool dbPageCache::goes_on(uint32_t missed, uint32_t position) {
-  if (missed == UINT32_MAX || position <= missed || position - missed > stream_gap) return false;
-  for (uint32_t at = missed + 4096; at < position; at += 4096)
+// Whether a missed page goes on from a stream whose last page read was `m`: it lies within
+// the stream's reach past it, and the pages between are cached but for a run right before it,
+// which the read takes too (an index leaf read before the records around it, or after them).
+bool dbPageCache::goes_on(const miss& m, uint32_t position, uint32_t& behind) {
+  if (m.position == UINT32_MAX || position <= m.position) return false;
+  const uint32_t between = (position - m.position) / 4096 - 1;
+  if (between >= std::max(m.window, stream_reach)) return false;
+  behind = 0;
+  while (behind < between && !cached(position - (behind + 1) * 4096)) ++behind;
+  for (uint32_t at = m.position + 4096; at < position - behind * 4096; at += 4096)
     if (!cached(at)) return false;
   return true;
 }
 
-// The pages after a missed one that a read takes with it: when it goes on from a page missed
-// lately, as many of the following pages as are not cached, below file_end. A stream that goes
-// on past what was read ahead for it takes twice as many the next time, up to a staging
-// buffer's worth, so that a long scan costs few transfers and a short one reads little past it.
-uint32_t dbPageCache::pages_ahead(uint32_t position, uint32_t& window) {
-  window = 0;
-  for (const miss& m : recent_misses_)
-    if (goes_on(m.position, position))
-      window = std::max(window, m.window ? std::min(2 * m.window, staging_bytes / 4096) : first_window);
-  uint32_t n = 0;
-  while (n + 1 < window && position + (n + 2) * uint64_t(4096) <= file_end_ && !cached(position + (n + 1) * 4096)) ++n;
-  return n;
+// The pages around a missed one that a read takes with it: when it goes on from a stream read
+// lately, the uncached pages between them and as many of the following pages as are not cached,
+// below file_end. A stream that goes on past what was read ahead for it takes twice as many the
+// next time, up to a staging buffer's worth, so that a long scan costs few transfers and a short
+// one reads little past it.
+dbPageCache::read_span dbPageCache::span_of(uint32_t position) {
+  read_span span{};
+  for (const miss& m : recent_misses_) {
+    uint32_t behind;
+    if (!goes_on(m, position, behind)) continue;
+    uint32_t window = m.window ? std::min(2 * m.window, staging_bytes / 4096) : first_window;
+    if (window > span.window) span = {behind, 0, window};
+  }
+  span.behind = std::min(span.behind, span.window / 2);
+  while (span.behind + span.ahead + 1 < span.window && position + (span.ahead + 2) * uint64_t(4096) <= file_end_ &&
+         !cached(position + (span.ahead + 1) * 4096))
+    ++span.ahead;
+  return span;
 }
 
-// Reads a missed page with the pages that follow it in one transfer; they go into clean frames
-// as released pages. False when the transfer failed: the page is then read alone.
-bool dbPageCache::read_ahead(uint32_t f, uint32_t ahead) {
-  uint32_t position = frames_[f].position;
-  if (file_->read(position, staging_, (ahead + 1) * 4096) != 0) return false;
-  memcpy(bytes_of(f), staging_, 4096);
-  for (uint32_t i = 1; i <= ahead; ++i) {
+// Reads a missed page with the pages around it in one transfer; they go into clean frames as
+// released pages. False when the transfer failed: the page is then read alone.
+bool dbPageCache::read_around(uint32_t f, const read_span& span) {
+  const uint32_t first = frames_[f].position - span.behind * 4096, pages = span.behind + 1 + span.ahead;
+  if (file_->read(first, staging_, pages * 4096) != 0) return false;
+  memcpy(bytes_of(f), staging_ + span.behind * 4096, 4096);
+  for (uint32_t i = 0; i < pages; ++i) {
+    if (i == span.behind) continue;
     uint32_t g = clean_frame();
     if (!g) break;
-    uint32_t at = position + i * 4096;
+    uint32_t at = first + i * 4096;
     frames_[g] = frame{0, 0, chain_of(at), 0, at, 0, 0, frame_held, 0};
     chain_of(at) = g;
     memcpy(bytes_of(g), staging_ + i * 4096, 4096);
@@ -279,11 +291,10 @@ void dbPageCache::fill(uint32_t f) {
     memset(page, 0, 4096);
     return;
   }
-  uint32_t window;
-  uint32_t ahead = pages_ahead(position, window);
-  if (ahead && read_ahead(f, ahead)) {
+  read_span span = span_of(position);
+  if ((span.behind || span.ahead) && read_around(f, span)) {
     frames_[f].flags |= frame_held;
-    note_miss(position + ahead * 4096, window);  // where the next read ahead follows on
+    note_miss(position + span.ahead * 4096, span.window);  // where the next read ahead follows on
     return;
   }
   note_miss(position, 0);

@@ -157,7 +157,7 @@ TEST_F(PageCache, SequentialReadsTakeThePagesAhead) {
       {"out of order", {0, 10, 20, 5, 30}, 5},
       {"backwards", {3, 2, 1, 0}, 4},
       {"a stream that goes on reads twice as far each time, up to 128", {0, 1, 33, 97, 225, 299}, 5, 300},
-      {"a stream goes on past a page read on its own", {0, 1, 40, 33, 41, 160}, 5, 200},
+      {"a page missed a little past a stream takes the pages between", {0, 1, 40, 33, 41, 95, 160}, 4, 200},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
