@@ -101,8 +101,8 @@ TEST(FileGrowth, BytesPerRecordStayNearWhatTheRecordsAndTheirEntriesNeed) {
 
 // The file reads of a range scan over a tenth of the records after a reopen, with the load of
 // each record: the records written together lie together, and the leaves of the integer index
-// among them, so the scan reads a few streams, never a scattered page a leaf (30,000 records
-// took 28 reads so).
+// among them, so the scan reads a few streams, never a scattered page a leaf (10,000 records
+// took 16 reads so, 30,000 took 28).
 int range_reads(int records) {
   grown_file& w = file_of(records);
   db::dbStore* db = w.s.store.get();
@@ -123,7 +123,7 @@ int range_reads(int records) {
 TEST(FileGrowth, ARangeScanReadsItsRecordsAndLeavesInFewTransfers) {
   for (int records : sizes) {
     SCOPED_TRACE(records);
-    EXPECT_LE(range_reads(records), 16);
+    EXPECT_LE(range_reads(records), 14);
   }
 }
 
