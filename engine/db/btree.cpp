@@ -127,7 +127,8 @@ bool dbBtree::store(uint32_t id, btree_node& n, splits& out, bool appended) {
     part.items.assign(n.items.begin() + start, n.items.begin() + c);
     const btree_item& up = n.inner ? n.items[c] : n.items[c - 1];
     if (n.inner) part.last = up.id;
-    uint32_t page_id = store_.allocate_page();
+    // the full part of an ascending split takes no more keys
+    uint32_t page_id = store_.allocate_page(appended);
     write_page(page_id, part);
     out.push_back({std::vector<uint8_t>(up.key, up.key + up.length), page_id});
     start = n.inner ? c + 1 : c;

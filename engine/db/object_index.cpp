@@ -286,10 +286,10 @@ uint32_t dbStore::root_object() {
   return working().root_object;
 }
 
-uint32_t dbStore::allocate_page() {
+uint32_t dbStore::allocate_page(bool after_records) {
   DB_HOLD_OPEN(0)
   uint32_t id = allocate_id();
-  set_entry(id, allocate(db_page_size) | db_page_object | db_modified);
+  set_entry(id, allocate(db_page_size, 0, after_records) | db_page_object | db_modified);
   return id;
 }
 

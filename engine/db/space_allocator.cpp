@@ -248,9 +248,10 @@ bool dbStore::mostly_free() {
   return (quanta - taken_quanta_) * 4 > quanta;
 }
 
-// A new page (a split's) at the first page boundary past the records being written, when that
-// page is free: a scan over records written together then reads the pages that index them in
-// the same stream. Copies of pages that move keep to the holes that old versions left.
+// A page that stays as it is, at the first page boundary past the records being written, when
+// that page is free: a scan over records written together then reads the leaves that index them
+// in the same stream. Pages that change again keep to the holes that old versions left, so that
+// their moves leave no holes among the records.
 bool dbStore::place_page_by_records(hole_search& s) {
   if (!small_end_) return false;
   uint64_t quantum = round_up(small_end_, page_quanta);
@@ -259,13 +260,13 @@ bool dbStore::place_page_by_records(hole_search& s) {
   return true;
 }
 
-uint32_t dbStore::allocate(uint32_t size, uint32_t id) {
+uint32_t dbStore::allocate(uint32_t size, uint32_t id, bool after_records) {
   begin_change();
   uint64_t rounded = round_up(std::max<uint32_t>(size, 1), db_quantum);
   if (rounded > 0xFFFFF000ull) raise(db_full, "Out of memory");
   size = uint32_t(rounded);
   hole_search s{size / db_quantum, size % db_page_size == 0};
-  if (!id && size == db_page_size && place_page_by_records(s)) {
+  if (after_records && size == db_page_size && place_page_by_records(s)) {
     place(0, s.found * db_quantum, size);
     return s.found * db_quantum;
   }
