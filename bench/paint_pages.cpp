@@ -1,16 +1,23 @@
 // Painting whole pages: a full 1920x1080 repaint of the demonstration's sample page against
 // memset and memcpy of the frame's bytes; then whole processes, spawned fresh for a 0.5 KB hello
-// page, an empty page and the generated 310 KB page at 800x600, ours beside headless Chromium
-// (chromium-headless-shell) and wkhtmltoimage on the same files. Every side is timed from its
-// spawn to the same end: its first frame written to a PNG file, then its exit; wkhtmltoimage
-// waits for no scripts (--javascript-delay 0). Each picture is checked to be of the page's size.
-// Then the runner itself, `velko`, from its spawn to its first presented frame (the substitute
-// layer writes a byte to VELKO_PRESENTED_FD then), beside Chromium from its spawn to the first
-// contentful paint of the same file (its lifecycle event, over the remote-debugging pipe, after
-// a blank page is sent to the file), both in an 800x600 window, on the hello page and the
-// generated one; and the runner alone on a page whose component takes 200 ms to render, to the
-// first frame that shows the component (VELKO_PRESENTED_PIXEL names a pixel it draws). Memory is the peak of the PSS summed over the process and all it starts,
-// sampled in a run of its own so that the sampling slows no timed run.
+// page, an empty page and the generated 310 KB page at 800x600: the runner users get, `velko`,
+// beside headless Chromium (chromium-headless-shell) and wkhtmltoimage on the same files. Every
+// side is timed from its spawn to the same end: its frame written to a PNG file, then its exit.
+// The runner writes its window's image once the page has settled (300 ms with nothing presented,
+// as a headless run waits for transitions and timers) and then closes it; wkhtmltoimage waits
+// for no scripts (--javascript-delay 0). Each picture is checked to be of the page's size.
+// Then `velko` from its spawn to its first presented frame (the substitute layer writes a byte
+// to VELKO_PRESENTED_FD then), beside Chromium from its spawn to the first contentful paint of
+// the same file (its lifecycle event, over the remote-debugging pipe, after a blank page is sent
+// to the file), both in an 800x600 window, on the hello page and the generated one; the hello
+// page again with no saved font facts (a cache folder of its own, empty at each spawn), as the
+// first run after an install is; and the runner alone on a page whose component takes 200 ms to
+// render, to the first frame that shows the component (VELKO_PRESENTED_PIXEL names a pixel it
+// draws). Memory is the peak of the PSS summed over the process and all it starts, sampled in
+// a run of its own so that the sampling slows no timed run.
+// Each spawn row is one process a round (after the warm-up); the rounds run every row in turn,
+// so that the sides of a page spawn next to each other, and the summary gives the median of the
+// rounds for each row's time and memory, and of the per-round ratios.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -22,15 +29,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "cdp_pipe.h"
 #include "generated_page.h"
-#include "gool/png_encode.h"
 #include "html/markup/name_registries.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/window.h"
@@ -38,11 +44,11 @@
 #include "process_tree.h"
 #include "ratio_reporter.h"
 #include "tool/debug_output.h"
-#include "winapi_testing.h"
 
 namespace {
 
 constexpr int frame_width = 1920, frame_height = 1080;
+constexpr int page_width = 800, page_height = 600;
 
 const char* const hello_page =
     "<html><head><title>Hello</title><style>body { margin: 16px; font: 14px sans-serif; color: #222; }"
@@ -52,32 +58,23 @@ const char* const hello_page =
     "<li>two</li><li>three</li></ul><p class=note>A note in a rounded box closes it.</p></body></html>";
 const char* const empty_page = "<html><body></body></html>";
 
-const page_file& hello_file() {
-  static const page_file f("hello.html", hello_page);
-  return f;
-}
-const page_file& empty_file() {
-  static const page_file f("empty.html", empty_page);
-  return f;
-}
-const page_file& big_file() {
-  static const page_file f("generated.html", generated_page(""));
-  return f;
-}
-
 // The runner takes its window's client size from the root's attributes; other programs ignore
-// them.
+// them and are given the size on their command lines.
 std::string sized_800x600(std::string text) {
   size_t at = text.find("<html");
   if (at != std::string::npos) text.insert(at + 5, " window-width=\"800px\" window-height=\"600px\"");
   return text;
 }
 
-const page_file& hello_sized_file() {
+const page_file& hello_file() {
   static const page_file f("hello-800x600.html", sized_800x600(hello_page));
   return f;
 }
-const page_file& big_sized_file() {
+const page_file& empty_file() {
+  static const page_file f("empty-800x600.html", sized_800x600(empty_page));
+  return f;
+}
+const page_file& big_file() {
   static const page_file f("generated-800x600.html", sized_800x600(generated_page("")));
   return f;
 }
@@ -90,13 +87,36 @@ const char* const slow_component =
     " return <div style=\"position:absolute;left:0;top:0;width:40px;height:40px;background:#00c853\"/>; } }</script>";
 constexpr const char* component_pixel = "10,10,00C853";
 
-std::string with_slow_component(std::string text) {
-  text.insert(text.find("</body>"), slow_component);
-  return text;
+const page_file& component_file() {
+  static const page_file f("component-800x600.html", [] {
+    std::string text = sized_800x600(hello_page);
+    return text.insert(text.find("</body>"), slow_component);
+  }());
+  return f;
 }
 
-const page_file& component_sized_file() {
-  static const page_file f("component-800x600.html", sized_800x600(with_slow_component(hello_page)));
+// A folder of this run's own, emptied when asked and removed at the end.
+struct scratch_folder {
+  std::string path;
+  explicit scratch_folder(const char* name) : path("/tmp/velko-bench-" + std::to_string(getpid()) + "-" + name) {
+    std::filesystem::create_directories(path);
+  }
+  ~scratch_folder() { std::filesystem::remove_all(path); }
+  const std::string& emptied() const {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    return path;
+  }
+};
+
+// Where the runner writes its window's image.
+const scratch_folder& snapshots() {
+  static const scratch_folder f("snapshots");
+  return f;
+}
+// The runner's cache folder on a first run after an install: no font facts saved yet.
+const scratch_folder& fresh_cache() {
+  static const scratch_folder f("cache");
   return f;
 }
 
@@ -114,28 +134,6 @@ tool::handle<d2d::frame_window> open_page(const std::string& path, int w, int h)
   return win;
 }
 
-bool write_to_file(void* file, const uint8_t* bytes, size_t count) {
-  return std::fwrite(bytes, 1, count, static_cast<std::FILE*>(file)) == count;
-}
-
-// The child: opens the page at the size, paints its first frame, writes it to the PNG file and
-// ends as a program does.
-int paint_child(const char* path, int w, int h, const char* shot) {
-  tool::set_debug_output(nullptr, nullptr);
-  tool::handle<d2d::frame_window> win = open_page(path, w, h);
-  if (!win) return 1;
-  HWND hwnd = win->get_hwnd();
-  UpdateWindow(hwnd);
-  winapi_testing::window_pixels frame = winapi_testing::backing_image(hwnd);
-  std::vector<const uint8_t*> rows;
-  for (int y = 0; y < frame.height; ++y) rows.push_back(reinterpret_cast<const uint8_t*>(&frame.pixels[size_t(y) * size_t(frame.width)]));
-  std::FILE* file = std::fopen(shot, "wb");
-  bool written = file && gool::png::encode_rows(rows.data(), uint32_t(frame.width), uint32_t(frame.height), write_to_file, file);
-  if (file) written &= std::fclose(file) == 0;
-  DestroyWindow(hwnd);
-  return written ? 0 : 1;
-}
-
 // The width and height in a PNG file's header; zeros when it is no PNG.
 std::pair<uint32_t, uint32_t> png_size(const std::string& path) {
   unsigned char head[24] = {};
@@ -146,21 +144,56 @@ std::pair<uint32_t, uint32_t> png_size(const std::string& path) {
 }
 
 struct spawn_result {
-  double seconds = 0;  // spawn to the exit
+  double seconds = 0;  // spawn to the end point
   long peak_kb = 0;    // the largest summed PSS of the tree, when sampled
-  bool ok = false;     // exited with success, having written a picture of the size asked for
+  bool ok = false;     // reached the end point
+};
+
+// A program that writes a page's frame to a PNG file and exits.
+struct frame_command {
+  std::vector<std::string> argv;
+  std::vector<std::string> environment;  // "NAME=value" settings
+  std::string shot;                      // the file it writes
+};
+
+std::string shot_file() { return "/tmp/velko-bench-" + std::to_string(getpid()) + "-shot.png"; }
+
+enum class side { velko, chromium, wkhtmltoimage };
+
+frame_command command_for(side who, const std::string& page) {
+  const std::string w = std::to_string(page_width), h = std::to_string(page_height);
+  switch (who) {
+    case side::velko:
+      return {{VELKO_RUNNER, page}, {"VELKO_SNAPSHOTS=" + snapshots().path}, snapshots().path + "/velko-window-1.png"};
+    case side::chromium:
+      return {{"chromium-headless-shell", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+               "--screenshot=" + shot_file(), "--window-size=" + w + "," + h, "file://" + page},
+              {},
+              shot_file()};
+    case side::wkhtmltoimage:
+      break;
+  }
+  return {{"wkhtmltoimage", "--quiet", "--javascript-delay", "0", "--width", w, "--height", h, page, shot_file()}, {}, shot_file()};
+}
+
+// Output goes nowhere; the descriptor given, when there is one, becomes 3.
+struct quiet_actions {
+  posix_spawn_file_actions_t actions;
+  explicit quiet_actions(int third = -1) {
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (third >= 0) posix_spawn_file_actions_adddup2(&actions, third, 3);
+  }
+  ~quiet_actions() { posix_spawn_file_actions_destroy(&actions); }
 };
 
 // Runs the command to its end, sampling the memory of its tree all along when asked.
-spawn_result run_process(std::vector<std::string> argv, const std::string& shot, int w, int h, bool sample) {
-  std::remove(shot.c_str());
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+spawn_result run_to_frame_file(frame_command command, bool sample) {
+  std::remove(command.shot.c_str());
+  quiet_actions quiet;
   auto started = std::chrono::steady_clock::now();
-  pid_t pid = spawn_in_own_group(std::move(argv), &actions);
-  posix_spawn_file_actions_destroy(&actions);
+  pid_t pid = spawn_in_own_group(std::move(command.argv), &quiet.actions, command.environment);
   spawn_result r;
   if (!pid) return r;
   int status = 0;
@@ -168,79 +201,54 @@ spawn_result run_process(std::vector<std::string> argv, const std::string& shot,
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   // Helpers that outlive the program are no part of its work.
   end_process_group(pid, 0);
-  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && png_size(shot) == std::pair<uint32_t, uint32_t>(w, h);
+  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+         png_size(command.shot) == std::pair<uint32_t, uint32_t>(page_width, page_height);
+  std::remove(command.shot.c_str());
   return r;
 }
 
-std::string own_program() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  return n > 0 ? std::string(path, size_t(n)) : std::string();
-}
-
-std::string shot_file() { return "/tmp/velko-bench-" + std::to_string(getpid()) + "-shot.png"; }
-
-std::vector<std::string> command_for(int who, const std::string& page, int w, int h) {
-  const std::string shot = shot_file();
-  switch (who) {
-    case 0: return {own_program(), "--paint-child", page, std::to_string(w), std::to_string(h), shot};
-    case 1:
-      return {"chromium-headless-shell", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-              "--screenshot=" + shot, "--window-size=" + std::to_string(w) + "," + std::to_string(h), "file://" + page};
-    default:
-      return {"wkhtmltoimage", "--quiet", "--javascript-delay", "0", "--width", std::to_string(w), "--height",
-              std::to_string(h), page, shot};
-  }
-}
-
-// One process per iteration, timed by hand; then one more, sampled, for the peak memory.
-void BM_spawn(benchmark::State& state, int who, const page_file& (*page)(), int w, int h) {
+// One process a round, timed by hand; then one more, sampled, for the peak memory.
+void BM_spawn(benchmark::State& state, side who, const page_file& (*page)()) {
   for (auto _ : state) {
-    spawn_result r = run_process(command_for(who, page().path, w, h), shot_file(), w, h, false);
+    spawn_result r = run_to_frame_file(command_for(who, page().path), false);
     if (!r.ok) {
       state.SkipWithError("the process did not write its frame");
       return;
     }
     state.SetIterationTime(r.seconds);
   }
-  spawn_result sampled = run_process(command_for(who, page().path, w, h), shot_file(), w, h, true);
-  state.counters["peak_pss_MiB"] = double(sampled.peak_kb) / 1024;
-  std::remove(shot_file().c_str());
+  state.counters["peak_pss_MiB"] = double(run_to_frame_file(command_for(who, page().path), true).peak_kb) / 1024;
 }
 
+struct page_case {
+  const char* name;
+  const page_file& (*page)();
+};
+const page_case frame_file_pages[] = {{"hello", hello_file}, {"empty", empty_file}, {"generated_310k", big_file}};
+const char* const frame_file_sides[] = {"velko", "chromium", "wkhtmltoimage"};
+
 void register_spawns() {
-  struct page_case {
-    const char* name;
-    const page_file& (*page)();
-    int w, h;
-  } pages[] = {{"hello", hello_file, 800, 600}, {"empty", empty_file, 800, 600}, {"generated_310k", big_file, 800, 600}};
-  const char* peers[] = {"velko", "chromium", "wkhtmltoimage"};
-  for (const page_case& p : pages)
+  for (const page_case& p : frame_file_pages)
     for (int who = 0; who < 3; ++who)
-      benchmark::RegisterBenchmark((std::string("BM_spawn_to_paint/") + p.name + "/" + peers[who]).c_str(), BM_spawn, who,
-                                   p.page, p.w, p.h)
+      benchmark::RegisterBenchmark((std::string("BM_spawn_to_paint/") + p.name + "/" + frame_file_sides[who]).c_str(), BM_spawn,
+                                   side(who), p.page)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);
 }
 
 // The runner to its first presented frame, or to the first that shows the pixel when one is
-// given: a byte on the pipe named by VELKO_PRESENTED_FD.
-spawn_result velko_to_first_frame(const std::string& page, const char* pixel, bool sample) {
+// given: a byte on the pipe named by VELKO_PRESENTED_FD. With no saved font facts, it starts
+// with a cache folder of its own, empty.
+spawn_result velko_to_first_frame(const std::string& page, const char* pixel, bool no_font_facts, bool sample) {
   int presented[2];
   if (pipe(presented) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, presented[1], 3);
-  setenv("VELKO_PRESENTED_FD", "3", 1);
-  if (pixel) setenv("VELKO_PRESENTED_PIXEL", pixel, 1);
+  std::vector<std::string> environment{"VELKO_PRESENTED_FD=3"};
+  if (pixel) environment.push_back(std::string("VELKO_PRESENTED_PIXEL=") + pixel);
+  if (no_font_facts) environment.push_back("XDG_CACHE_HOME=" + fresh_cache().emptied());
+  quiet_actions quiet(presented[1]);
   auto started = std::chrono::steady_clock::now();
-  pid_t pid = spawn_in_own_group({VELKO_RUNNER, page}, &actions);
-  unsetenv("VELKO_PRESENTED_FD");
-  unsetenv("VELKO_PRESENTED_PIXEL");
-  posix_spawn_file_actions_destroy(&actions);
+  pid_t pid = spawn_in_own_group({VELKO_RUNNER, page}, &quiet.actions, environment);
   close(presented[1]);
   spawn_result r;
   char byte = 0;
@@ -285,10 +293,27 @@ spawn_result chromium_to_first_paint(const std::string& page, bool sample) {
   return r;
 }
 
-// One process per iteration, timed by hand; then one more, sampled, for the peak memory.
-void BM_first_frame(benchmark::State& state, bool velko, const page_file& (*page)(), const char* pixel) {
+struct first_frame_case {
+  const char* name;
+  const page_file& (*page)();
+  const char* who;
+  const char* pixel;   // the runner's frame that shows it; null: its first
+  bool no_font_facts;  // the runner's first run after an install
+};
+const first_frame_case first_frame_cases[] = {
+    {"hello", hello_file, "velko", nullptr, false},
+    {"hello", hello_file, "velko_no_font_facts", nullptr, true},
+    {"hello", hello_file, "chromium", nullptr, false},
+    {"generated_310k", big_file, "velko", nullptr, false},
+    {"generated_310k", big_file, "chromium", nullptr, false},
+    // Chromium has no components.
+    {"component_200ms", component_file, "velko", component_pixel, false}};
+
+// One process a round, timed by hand; then one more, sampled, for the peak memory.
+void BM_first_frame(benchmark::State& state, const first_frame_case& c) {
   auto run = [&](bool sample) {
-    return velko ? velko_to_first_frame(page().path, pixel, sample) : chromium_to_first_paint(page().path, sample);
+    return std::strcmp(c.who, "chromium") == 0 ? chromium_to_first_paint(c.page().path, sample)
+                                                : velko_to_first_frame(c.page().path, c.pixel, c.no_font_facts, sample);
   };
   for (auto _ : state) {
     spawn_result r = run(false);
@@ -301,24 +326,44 @@ void BM_first_frame(benchmark::State& state, bool velko, const page_file& (*page
   state.counters["peak_pss_MiB"] = double(run(true).peak_kb) / 1024;
 }
 
+std::string first_frame_name(const char* page, const char* who) {
+  return std::string("BM_spawn_to_first_frame/") + page + "/" + who;
+}
+
 void register_first_frames() {
-  struct first_frame_case {
-    const char* name;
-    const page_file& (*page)();
-    const char* pixel;   // the runner's frame that shows it; null: its first
-    bool with_chromium;  // Chromium has no components
-  } pages[] = {{"hello", hello_sized_file, nullptr, true},
-               {"generated_310k", big_sized_file, nullptr, true},
-               {"component_200ms", component_sized_file, component_pixel, false}};
-  for (const first_frame_case& p : pages)
-    for (bool velko : {true, false}) {
-      if (!velko && !p.with_chromium) continue;
-      benchmark::RegisterBenchmark((std::string("BM_spawn_to_first_frame/") + p.name + (velko ? "/velko" : "/chromium")).c_str(),
-                                   BM_first_frame, velko, p.page, p.pixel)
-          ->UseManualTime()
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(1);
+  for (const first_frame_case& c : first_frame_cases)
+    benchmark::RegisterBenchmark(first_frame_name(c.name, c.who).c_str(), BM_first_frame, c)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+}
+
+// The medians of the rounds of every spawn row, time and peak memory, then the ratios.
+void print_spawns(const cpu_times& t) {
+  const std::string rounds = "/iterations:1/manual_time";
+  std::printf("\nspawn to frame file and exit (median of the rounds, lowest-highest)\n");
+  for (const page_case& p : frame_file_pages)
+    for (const char* who : frame_file_sides) {
+      std::string label = std::string(p.name) + ", " + who;
+      t.print_median(label.c_str(), std::string("BM_spawn_to_paint/") + p.name + "/" + who + rounds, "ms", "peak_pss_MiB");
     }
+  std::printf("\nspawn to first frame, Chromium to first contentful paint (median of the rounds, lowest-highest)\n");
+  for (const first_frame_case& c : first_frame_cases) {
+    std::string label = std::string(c.name) + ", " + c.who;
+    t.print_median(label.c_str(), first_frame_name(c.name, c.who) + rounds, "ms", "peak_pss_MiB");
+  }
+  std::printf("\n");
+  for (const page_case& p : frame_file_pages)
+    for (const char* peer : {"chromium", "wkhtmltoimage"}) {
+      std::string label = std::string("spawn to frame file and exit, ") + p.name + " / " + peer;
+      std::string base = std::string("BM_spawn_to_paint/") + p.name + "/";
+      t.print_ratio(label.c_str(), base + "velko" + rounds, base + peer + rounds);
+    }
+  for (const char* ours : {"velko", "velko_no_font_facts"})
+    t.print_ratio((std::string("spawn to first frame, hello, ") + ours + " / chromium").c_str(),
+                  first_frame_name("hello", ours) + rounds, first_frame_name("hello", "chromium") + rounds);
+  t.print_ratio("spawn to first frame, generated_310k, velko / chromium", first_frame_name("generated_310k", "velko") + rounds,
+                first_frame_name("generated_310k", "chromium") + rounds);
 }
 
 // The sample page laid out once in a 1920x1080 window, then painted whole each iteration.
@@ -368,23 +413,11 @@ BENCHMARK(BM_frame_memcpy)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 6 && std::strcmp(argv[1], "--paint-child") == 0)
-    return paint_child(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
   register_spawns();
   register_first_frames();
   return run_with_ratios(argc, argv, [](cpu_times& t) {
     t.print_ratio("repaint 1920x1080 / memset of the frame", "BM_repaint_sample_page", "BM_frame_memset");
     t.print_ratio("repaint 1920x1080 / memcpy of the frame", "BM_repaint_sample_page", "BM_frame_memcpy");
-    for (const char* page : {"hello", "empty", "generated_310k"})
-      for (const char* peer : {"chromium", "wkhtmltoimage"}) {
-        std::string label = std::string("spawn to frame file and exit, ") + page + " / " + peer;
-        std::string base = std::string("BM_spawn_to_paint/") + page + "/";
-        t.print_ratio(label.c_str(), base + "velko/iterations:1/manual_time", base + peer + "/iterations:1/manual_time");
-      }
-    for (const char* page : {"hello", "generated_310k"}) {
-      std::string label = std::string("spawn to first frame, velko / chromium, ") + page;
-      std::string base = std::string("BM_spawn_to_first_frame/") + page + "/";
-      t.print_ratio(label.c_str(), base + "velko/iterations:1/manual_time", base + "chromium/iterations:1/manual_time");
-    }
+    print_spawns(t);
   });
 }

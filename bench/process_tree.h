@@ -20,21 +20,43 @@
 
 extern char** environ;
 
+// This program's environment with the "NAME=value" settings put in place of those they name.
+inline std::vector<std::string> environment_with(const std::vector<std::string>& settings) {
+  std::vector<std::string> out;
+  auto named = [](const std::string& a, const std::string& b) {
+    size_t n = a.find('=');
+    return n != std::string::npos && b.compare(0, n + 1, a, 0, n + 1) == 0;
+  };
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    bool replaced = false;
+    for (const std::string& s : settings) replaced |= named(s, entry);
+    if (!replaced) out.push_back(std::move(entry));
+  }
+  out.insert(out.end(), settings.begin(), settings.end());
+  return out;
+}
+
 // Starts argv (searched on the PATH) as the leader of a new process group, with the file
-// actions given; 0 when it could not start.
-inline pid_t spawn_in_own_group(std::vector<std::string> argv, const posix_spawn_file_actions_t* actions) {
+// actions given and the environment settings ("NAME=value") added; 0 when it could not start.
+inline pid_t spawn_in_own_group(std::vector<std::string> argv, const posix_spawn_file_actions_t* actions,
+                                const std::vector<std::string>& settings = {}) {
   // Processes orphaned in the group come back to this one, to be reaped when the group ends:
   // reparented elsewhere, they could linger as zombies that still count as the group's.
   prctl(PR_SET_CHILD_SUBREAPER, 1);
   std::vector<char*> args;
   for (std::string& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
+  std::vector<std::string> environment = environment_with(settings);
+  std::vector<char*> env;
+  for (std::string& e : environment) env.push_back(e.data());
+  env.push_back(nullptr);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = 0;
-  int spawned = posix_spawnp(&pid, args[0], actions, &attributes, args.data(), environ);
+  int spawned = posix_spawnp(&pid, args[0], actions, &attributes, args.data(), env.data());
   posix_spawnattr_destroy(&attributes);
   return spawned == 0 ? pid : 0;
 }

@@ -1,6 +1,7 @@
 // The unpatched qjs that scripts/bench.sh builds, as one process for a whole benchmark run:
 // it runs a module script that reads a count per line on its standard input and answers one
-// line for each. Each side of a pair is timed by the benchmark's own clock around its call.
+// line for each. Each side of a pair is timed by the benchmark's own clock around its call,
+// unless the peer tells the time of its own work in its answer.
 #pragma once
 
 #include <spawn.h>
@@ -42,14 +43,19 @@ public:
   // Sends the line "<command> <n>" (or "<n>" without a command) and answers the number the
   // peer wrote back; -1 when it could not.
   int run(int n, const char* command = nullptr) {
-    if (!pid_ || !in_ || !out_) return -1;
+    std::string line = ask(n, command);
+    return line.empty() ? -1 : std::atoi(line.c_str());
+  }
+  // The same, answering the whole line the peer wrote back; "" when it could not.
+  std::string ask(int n, const char* command = nullptr) {
+    if (!pid_ || !in_ || !out_) return "";
     if (command)
       std::fprintf(in_, "%s %d\n", command, n);
     else
       std::fprintf(in_, "%d\n", n);
     std::fflush(in_);
-    char line[64];
-    return std::fgets(line, sizeof line, out_) ? std::atoi(line) : -1;
+    char line[128];
+    return std::fgets(line, sizeof line, out_) ? line : "";
   }
 
 private:

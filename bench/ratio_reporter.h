@@ -23,6 +23,8 @@
 class cpu_times {
 public:
   void add(const std::string& name, double t) { runs_[name].push_back(t); }
+  // A user counter of one round's run (a peak of memory, say).
+  void add_counter(const std::string& name, const std::string& counter, double v) { counters_[name + "/" + counter].push_back(v); }
   bool count(const std::string& name) const { return runs_.count(name) != 0; }
   std::vector<std::string> names() const {
     std::vector<std::string> out;
@@ -65,7 +67,23 @@ public:
     std::printf("%-48s %6.2fx  (%.2f-%.2f, n=%zu)\n", label, median(a) / budget, *lo / budget, *hi / budget, a.size());
   }
 
+  // Prints "label  9.30 ms (8.90-10.20)  peak_pss_MiB 17.00 (16.80-17.20)  n=5": the median
+  // time of the rounds in the benchmark's unit, and of the counter when it is given; nothing
+  // when the benchmark did not run.
+  void print_median(const char* label, const std::string& name, const char* unit, const char* counter = nullptr) const {
+    if (!count(name)) return;
+    std::printf("%-48s %8.2f %s (%.2f-%.2f)", label, median(of(name)), unit, low(of(name)), high(of(name)));
+    auto found = counter ? counters_.find(name + "/" + counter) : counters_.end();
+    if (found != counters_.end()) {
+      const std::vector<double>& c = found->second;
+      std::printf("  %s %.2f (%.2f-%.2f)", counter, median(c), low(c), high(c));
+    }
+    std::printf("  n=%zu\n", of(name).size());
+  }
+
 private:
+  static double low(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+  static double high(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
   const std::vector<double>& of(const std::string& name) const {
     static const std::vector<double> none;
     auto it = runs_.find(name);
@@ -77,7 +95,7 @@ private:
     size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
   }
-  std::map<std::string, std::vector<double>> runs_;
+  std::map<std::string, std::vector<double>> runs_, counters_;
 };
 
 inline int run_with_ratios(int argc, char** argv, std::function<void(cpu_times&)> print_ratios) {
@@ -91,6 +109,7 @@ inline int run_with_ratios(int argc, char** argv, std::function<void(cpu_times&)
         const std::string& type = r.run_name.time_type;
         bool wall = type.find("real_time") != std::string::npos || type.find("manual_time") != std::string::npos;
         times.add(r.run_name.str(), wall ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime());
+        for (const auto& [counter, value] : r.counters) times.add_counter(r.run_name.str(), counter, value.value);
       }
     }
     cpu_times times;

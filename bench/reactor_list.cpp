@@ -3,9 +3,11 @@
 // and with every tenth row removed; in a document context of our runtime, against Preact
 // rendering the same rows (the same keys, tags and texts) into linkedom's document under
 // Debian's nodejs. Each run starts from an empty element (cold, as a first render is) and ends
-// with a checksum of the rows' texts in the final order, which both sides must give alike. The
-// peer is one node process for the whole run, asked over a pipe; each side is timed by this
-// program's clock around its run.
+// with a checksum of the texts of the list's items read back from the document, in their
+// order, which both sides must give alike. Both sides are warm and timed inside their own
+// process: ours by this program's clock around the run, the peer (one node process for the
+// whole run, asked over a pipe) by its own clock around the same steps, answering the time with
+// the checksum; neither time holds the asking or the clearing up after the run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,7 +28,8 @@ constexpr int rows = 10000;
   "const steps = [(r) => r.slice().reverse(),"                                                          \
   "  (r) => { const out = r.slice(); out.splice(out.length >> 1, 0, {id: -1, label: 'new'}); return out },"   \
   "  (r) => r.filter((_, i) => i % 10 != 0)];"                                                          \
-  "function checksum(texts) { let h = 0; for (const t of texts) { for (let i = 0; i < t.length; i++)"   \
+  "function checksum(ul) { let h = 0; for (let li = ul.firstChild; li; li = li.nextSibling) {"         \
+  "  const t = li.textContent; for (let i = 0; i < t.length; i++)"                                      \
   "  h = (h * 31 + t.charCodeAt(i)) | 0; h = (h * 31 + 44) | 0 } return h }"
 
 const char* const our_script = LIST_STEPS
@@ -34,7 +37,7 @@ const char* const our_script = LIST_STEPS
     "globalThis.run = function (n, patches) {"
     "  let r = rowsOf(n); patch('root', list(r));"
     "  for (let i = 0; i < patches; i++) { r = steps[i](r); patch('root', list(r)); }"
-    "  return checksum(r.map((row) => row.label)) };";
+    "  return checksum(document.getElementById('root').firstChild) };";
 
 const char* const peer_script =
     "const { h, render } = require('preact');\n"
@@ -44,11 +47,13 @@ const char* const peer_script =
     "\nconst list = (r) => h('ul', null, r.map((row) => h('li', {key: row.id}, row.label)));\n"
     "function run(n, patches) {\n"
     "  const root = document.createElement('div'); document.body.appendChild(root);\n"
+    "  const started = process.hrtime.bigint();\n"
     "  let r = rowsOf(n); render(list(r), root);\n"
     "  for (let i = 0; i < patches; i++) { r = steps[i](r); render(list(r), root); }\n"
-    "  const texts = []; for (const li of root.firstChild.childNodes) texts.push(li.textContent);\n"
+    "  const sum = checksum(root.firstChild);\n"
+    "  const nanoseconds = process.hrtime.bigint() - started;\n"
     "  render(null, root); root.remove();\n"
-    "  return checksum(texts);\n"
+    "  return sum + ' ' + nanoseconds;\n"
     "}\n"
     "require('readline').createInterface({input: process.stdin}).on('line', (line) => {\n"
     "  const [command, n] = line.split(' ');\n"
@@ -89,7 +94,15 @@ public:
     delete peer_;
     std::remove(script_.c_str());
   }
-  int run(int n, const char* command) { return peer_->run(n, command); }
+  // The checksum and the seconds the peer's run took by its own clock.
+  timed_number run(int n, const char* command) {
+    std::string line = peer_->ask(n, command);
+    timed_number r;
+    long long nanoseconds = 0;
+    if (std::sscanf(line.c_str(), "%d %lld", &r.answer, &nanoseconds) != 2) return {};
+    r.seconds = double(nanoseconds) * 1e-9;
+    return r;
+  }
 
 private:
   std::string script_;
@@ -113,24 +126,21 @@ int expected_checksum(int patches) {
   return answers[patches];
 }
 
-template <class F>
-void timed_run(benchmark::State& state, int patches, F&& run, void (*after)() = nullptr) {
-  timed_answer(state, expected_checksum(patches), "the final rows differ between the two sides", run, after);
+const char* const mismatch = "the final rows differ between the two sides";
+
+void reactor_run(benchmark::State& state, int patches) {
+  timed_answer(state, expected_checksum(patches), mismatch, [=] { return page().call("run", {rows, patches}); }, clear_rows);
+  state.counters["rows"] = double(rows);
+}
+void preact_run(benchmark::State& state, int patches) {
+  self_timed_answer(state, expected_checksum(patches), mismatch, [=] { return preact().run(rows, patches ? "patch" : "render"); });
   state.counters["rows"] = double(rows);
 }
 
-void BM_reactor_render(benchmark::State& state) {
-  timed_run(state, 0, [] { return page().call("run", {rows, 0}); }, clear_rows);
-}
-void BM_reactor_render_and_patch(benchmark::State& state) {
-  timed_run(state, 3, [] { return page().call("run", {rows, 3}); }, clear_rows);
-}
-void BM_preact_render(benchmark::State& state) {
-  timed_run(state, 0, [] { return preact().run(rows, "render"); });
-}
-void BM_preact_render_and_patch(benchmark::State& state) {
-  timed_run(state, 3, [] { return preact().run(rows, "patch"); });
-}
+void BM_reactor_render(benchmark::State& state) { reactor_run(state, 0); }
+void BM_reactor_render_and_patch(benchmark::State& state) { reactor_run(state, 3); }
+void BM_preact_render(benchmark::State& state) { preact_run(state, 0); }
+void BM_preact_render_and_patch(benchmark::State& state) { preact_run(state, 3); }
 
 BENCHMARK(BM_reactor_render)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_preact_render)->UseManualTime()->Unit(benchmark::kMillisecond);

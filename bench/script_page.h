@@ -69,19 +69,36 @@ private:
   JSContext* ctx_ = nullptr;
 };
 
-// Times each run by this program's clock; after (untimed) clears up behind it. A run that does
-// not answer the expected number ends the benchmark with the mismatch message.
+// An answer with the seconds its work took, as the side that did it timed it.
+struct timed_number {
+  int answer = -1;
+  double seconds = 0;
+};
+
+// Runs that time themselves; after (untimed) clears up behind each. A run that does not answer
+// the expected number ends the benchmark with the mismatch message.
 template <class F>
-void timed_answer(benchmark::State& state, int expected, const char* mismatch, F&& run, void (*after)() = nullptr) {
+void self_timed_answer(benchmark::State& state, int expected, const char* mismatch, F&& run, void (*after)() = nullptr) {
   for (auto _ : state) {
-    auto started = std::chrono::steady_clock::now();
-    int answered = run();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    timed_number r = run();
     if (after) after();
-    if (answered != expected || answered == -1) {
+    if (r.answer != expected || r.answer == -1) {
       state.SkipWithError(mismatch);
       return;
     }
-    state.SetIterationTime(seconds);
+    state.SetIterationTime(r.seconds);
   }
+}
+
+// Times each run by this program's clock.
+template <class F>
+void timed_answer(benchmark::State& state, int expected, const char* mismatch, F&& run, void (*after)() = nullptr) {
+  self_timed_answer(
+      state, expected, mismatch,
+      [&] {
+        auto started = std::chrono::steady_clock::now();
+        int answered = run();
+        return timed_number{answered, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()};
+      },
+      after);
 }

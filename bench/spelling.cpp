@@ -1,12 +1,17 @@
-// Spell checking 1 MB of English against Hunspell's own checker, `hunspell -l -d en_US`, on the
-// same text in one run: the paragraphs of the Debian Reference (extracted with libxml2, every
-// 37th longer word misspelled by swapping two letters). Our side checks it through the
-// application's checker (`tool::spell_checker::check` on the whole text) and through
-// `spell_check_range` over a laid-out document of one paragraph per element, marking what it
-// finds; each iteration starts with the dictionary's memory of words emptied, as Hunspell
-// starts without one. Hunspell runs as a process reading the text from a file; its run on empty
-// input gives its start-up (loading the dictionary), taken off for the second ratio. After the
-// ratios: the words each side flagged.
+// Spell checking against Hunspell's own checker, `hunspell -l -d en_US`, on the same words to the
+// same end: the distinct words of 1 MB of English (the paragraphs of the Debian Reference,
+// extracted with libxml2, every 37th longer word misspelled by swapping two letters), taken as
+// runs of ASCII letters, so that both sides' word breaking finds the same words, and given one a
+// line, so that neither side is asked about a word twice and our dictionaries' memory of words
+// answers nothing. Both sides run as processes of their own, from the spawn to the exit, having
+// loaded their dictionary and written the misspelled words one a line: Hunspell's command and
+// our checker (this program started again as a checking child, which checks the file's text
+// through the application's checker, `tool::spell_checker::check`). Each timed run's words must
+// be the words Hunspell flags. Each side's run on empty input gives its start-up (the
+// program's start and the dictionary's loading), taken off for the ratio of the checking alone.
+// In this process, warm, each run with the dictionary's memory of words emptied: the same text
+// through `spell_checker::check`, and through `spell_check_range` over a laid-out document of a
+// paragraph per element, marking what it finds.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <libxml/HTMLparser.h>
@@ -14,9 +19,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "html/dom/text.h"
@@ -60,15 +71,24 @@ void collect_paragraphs(const xmlNode* n, std::vector<std::string>& out) {
   }
 }
 
-// Every 37th word of five letters or more gets its second and third letters swapped.
-void seed_misspellings(std::string& text, size_t& word_number) {
-  size_t i = 0;
-  while (i < text.size()) {
+bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Calls f(start, end) for each run of ASCII letters of the text.
+template <class F>
+void for_each_letter_run(const std::string& text, F&& f) {
+  for (size_t i = 0; i < text.size();) {
     size_t j = i;
-    while (j < text.size() && ((text[j] >= 'a' && text[j] <= 'z') || (text[j] >= 'A' && text[j] <= 'Z'))) ++j;
-    if (j - i >= 5 && ++word_number % 37 == 0 && text[i + 1] != text[i + 2]) std::swap(text[i + 1], text[i + 2]);
+    while (j < text.size() && ascii_letter(text[j])) ++j;
+    if (j > i) f(i, j);
     i = j == i ? i + 1 : j;
   }
+}
+
+// Every 37th word of five letters or more gets its second and third letters swapped.
+void seed_misspellings(std::string& text, size_t& word_number) {
+  for_each_letter_run(text, [&](size_t i, size_t j) {
+    if (j - i >= 5 && ++word_number % 37 == 0 && text[i + 1] != text[i + 2]) std::swap(text[i + 1], text[i + 2]);
+  });
 }
 
 const std::vector<std::string>& paragraphs() {
@@ -96,78 +116,134 @@ const std::vector<std::string>& paragraphs() {
   return all;
 }
 
-std::string joined_text() {
-  std::string all;
-  for (const std::string& p : paragraphs()) all += p + "\n";
-  return all;
+// The distinct words of the paragraphs in the order first met, one a line.
+const std::string& words_text() {
+  static const std::string text = [] {
+    std::string out;
+    std::unordered_set<std::string> seen;
+    for (const std::string& p : paragraphs())
+      for_each_letter_run(p, [&](size_t i, size_t j) {
+        std::string word = p.substr(i, j - i);
+        if (seen.insert(word).second) out += word + "\n";
+      });
+    return out;
+  }();
+  return text;
 }
 
-const std::string& text_file() {
+const std::string& words_file() {
   static const std::string path = [] {
     std::string p = "/tmp/velko-bench-spelling-" + std::to_string(getpid()) + ".txt";
-    std::ofstream(p, std::ios::binary) << joined_text();
+    std::ofstream(p, std::ios::binary) << words_text();
     return p;
   }();
   return path;
 }
 
-// Runs hunspell -l on the file and counts the lines (words) it prints; -1 when it cannot run.
-int run_hunspell(const char* input) {
+tool::handle<tool::spell_checker> english() { return html::application::get_spell_checker(u"en-US"); }
+
+tool::ustring utf16(const std::string& utf8) {
+  return tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()));
+}
+
+// The checking child: checks the text of its input with the en-US checker and writes the words
+// it flags one a line.
+int check_child() {
+  std::stringstream in;
+  in << std::cin.rdbuf();
+  tool::handle<tool::spell_checker> checker = english();
+  if (!checker) return 1;
+  tool::ustring text = utf16(in.str());
+  std::string flagged;
+  checker->check(text.to_slice(), [&](tool::SPELL_CORRECTIVE_ACTION, uint32_t start, uint32_t length, tool::wchars) {
+    for (uint32_t i = start; i < start + length; ++i) flagged += char(text[i]);
+    flagged += '\n';
+  });
+  return std::fwrite(flagged.data(), 1, flagged.size(), stdout) == flagged.size() ? 0 : 1;
+}
+
+struct checked {
+  double seconds = 0;   // spawn to exit
+  std::string words;    // what it wrote, a word a line
+  bool ok = false;      // it ran and ended with success
+};
+
+// Runs the command with the file as its input, to its exit.
+checked run_checker(std::vector<const char*> argv, const char* input) {
+  checked r;
   int out[2];
-  if (pipe(out) != 0) return -1;
+  if (pipe(out) != 0) return r;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  const char* argv[] = {hunspell_program, "-i", "utf-8", "-l", "-d", "en_US", nullptr};
+  argv.push_back(nullptr);
+  auto started = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  bool spawned = posix_spawn(&pid, hunspell_program, &actions, nullptr, const_cast<char**>(argv), environ) == 0;
+  bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv.data()), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
-  int lines = 0;
   char buffer[1 << 16];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-    for (ssize_t i = 0; i < n; ++i) lines += buffer[i] == '\n';
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) r.words.append(buffer, size_t(n));
   close(out[0]);
   int status = 0;
-  if (!spawned || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return lines;
+  r.ok = spawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return r;
 }
 
-int flagged_by_hunspell = 0, flagged_by_checker = 0, flagged_by_range = 0;
+std::string own_program() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, size_t(n)) : std::string();
+}
 
-void BM_Hunspell(benchmark::State& state) {
-  const std::string& file = text_file();
+checked hunspell_run(const char* input) { return run_checker({hunspell_program, "-i", "utf-8", "-l", "-d", "en_US"}, input); }
+checked our_run(const char* input) {
+  static const std::string self = own_program();
+  return run_checker({self.c_str(), "--check-child"}, input);
+}
+
+// What Hunspell flags in the words, taken once; what every timed run must write.
+const checked& hunspell_answer() {
+  static const checked answer = hunspell_run(words_file().c_str());
+  return answer;
+}
+
+int count_lines(const std::string& s) { return int(std::count(s.begin(), s.end(), '\n')); }
+int flagged_by_process = -1, flagged_by_checker = -1, flagged_by_range = -1;
+
+void spawned_run(benchmark::State& state, checked (*run)(const char*), const char* input, int* flagged = nullptr) {
+  const checked& expected = hunspell_answer();
+  if (!expected.ok) return state.SkipWithError("hunspell did not run (scripts/bench.sh installs it)");
+  bool empty = std::strcmp(input, "/dev/null") == 0;
   for (auto _ : state) {
-    flagged_by_hunspell = run_hunspell(file.c_str());
-    if (flagged_by_hunspell < 0) return state.SkipWithError("hunspell did not run (scripts/bench.sh installs it)");
+    checked r = run(input);
+    if (!r.ok) return state.SkipWithError("the checker did not run");
+    if (!empty && r.words != expected.words) return state.SkipWithError("the sides flagged different words");
+    state.SetIterationTime(r.seconds);
+    if (flagged) *flagged = count_lines(r.words);
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(joined_text().size()));
+  if (!empty) state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(words_text().size()));
 }
 
-void BM_HunspellStart(benchmark::State& state) {
-  for (auto _ : state)
-    if (run_hunspell("/dev/null") < 0) return state.SkipWithError("hunspell did not run");
-}
-
-tool::handle<tool::spell_checker> english() {
-  tool::handle<tool::spell_checker> c = html::application::get_spell_checker(u"en-US");
-  return c;
-}
+void BM_HunspellProcess(benchmark::State& state) { spawned_run(state, hunspell_run, words_file().c_str()); }
+void BM_CheckerProcess(benchmark::State& state) { spawned_run(state, our_run, words_file().c_str(), &flagged_by_process); }
+void BM_HunspellStart(benchmark::State& state) { spawned_run(state, hunspell_run, "/dev/null"); }
+void BM_CheckerStart(benchmark::State& state) { spawned_run(state, our_run, "/dev/null"); }
 
 void BM_Checker(benchmark::State& state) {
   tool::handle<tool::spell_checker> checker = english();
   if (!checker) return state.SkipWithError("no en-US checker");
-  std::string utf8 = joined_text();
-  tool::ustring text = tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()));
+  tool::ustring text = utf16(words_text());
   for (auto _ : state) {
     winapi_testing::forget_spelling_words();
     int errors = 0;
     checker->check(text.to_slice(), [&](tool::SPELL_CORRECTIVE_ACTION, uint32_t, uint32_t, tool::wchars) { ++errors; });
     flagged_by_checker = errors;
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(utf8.size()));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(words_text().size()));
 }
 
 int count_marked_words(html::node* n) {
@@ -187,52 +263,53 @@ int count_marked_words(html::node* n) {
   return words;
 }
 
-std::string escaped(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '<') out += "&lt;";
-    else if (c == '&') out += "&amp;";
-    else out += c;
+// The words, a few hundred bytes to a paragraph.
+std::string words_document() {
+  std::string markup = "<html><body><p>";
+  size_t in_paragraph = 0;
+  for (char c : words_text()) {
+    bool ends = c == '\n' && ++in_paragraph % 40 == 0;
+    markup += ends ? "</p>\n<p>" : c == '\n' ? " " : std::string(1, c);
   }
-  return out;
+  return markup + "</p></body></html>";
 }
 
 void BM_Range(benchmark::State& state) {
   tool::handle<tool::spell_checker> checker = english();
   if (!checker) return state.SkipWithError("no en-US checker");
-  std::string markup = "<html><body>";
-  for (const std::string& p : paragraphs()) markup += "<p>" + escaped(p) + "</p>\n";
-  markup += "</body></html>";
-  styled_page page(markup, {1000, 800});
+  styled_page page(words_document(), {1000, 800});
   page.lay_out();
   for (auto _ : state) {
     winapi_testing::forget_spelling_words();
     html::spell_check_range(page.view.ptr(), checker.ptr(), page.doc->make_start_position(), page.doc->make_end_position());
   }
   flagged_by_range = count_marked_words(page.doc.ptr());
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(joined_text().size()));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(words_text().size()));
 }
 
-BENCHMARK(BM_Hunspell)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HunspellStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HunspellProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_CheckerProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_HunspellStart)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_CheckerStart)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Checker)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Range)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--check-child") == 0) return check_child();
   html::init_name_registries(true);
   int result = run_with_ratios(argc, argv, [](cpu_times& t) {
-    t.print_ratio("spell_checker::check vs hunspell -l", "BM_Checker", "BM_Hunspell/real_time");
-    t.print_ratio("spell_check_range vs hunspell -l", "BM_Range", "BM_Hunspell/real_time");
-    double start = t["BM_HunspellStart/real_time"], whole = t["BM_Hunspell/real_time"];
-    if (whole > start && start > 0) {
-      std::printf("%-48s %6.2fx\n", "spell_checker::check vs hunspell's checking", t["BM_Checker"] / (whole - start));
-      std::printf("%-48s %6.2fx\n", "spell_check_range vs hunspell's checking", t["BM_Range"] / (whole - start));
-    }
-    std::printf("\nwords flagged: hunspell %d, spell_checker::check %d, spell_check_range %d (text %zu bytes)\n",
-                flagged_by_hunspell, flagged_by_checker, flagged_by_range, joined_text().size());
+    t.print_ratio("our checker's process / hunspell -l", "BM_CheckerProcess/manual_time", "BM_HunspellProcess/manual_time");
+    double ours = t["BM_CheckerProcess/manual_time"] - t["BM_CheckerStart/manual_time"];
+    double peer = t["BM_HunspellProcess/manual_time"] - t["BM_HunspellStart/manual_time"];
+    if (ours > 0 && peer > 0)
+      std::printf("%-48s %6.2fx  (each process less its start on empty input)\n", "checking alone, ours / hunspell's", ours / peer);
+    std::printf("\n%d distinct words (%zu bytes); words flagged: hunspell %d, our checker's process %d (the same words);"
+                " in this process spell_checker::check %d, spell_check_range %d\n",
+                count_lines(words_text()), words_text().size(), count_lines(hunspell_answer().words), flagged_by_process,
+                flagged_by_checker, flagged_by_range);
   });
-  std::remove(text_file().c_str());
+  std::remove(words_file().c_str());
   return result;
 }

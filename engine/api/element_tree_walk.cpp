@@ -75,8 +75,11 @@ int32_t element_child_count(trovex_handle element, uint32_t* out) {
 
 int32_t element_child_at(trovex_handle element, uint32_t index, trovex_handle* out) {
   return read_element(element, out, [index](html::element* e, trovex_handle& child) {
-    if (index >= uint32_t(e->element_child_count())) return int32_t(invalid_argument);
-    return put_handle(e->nth_element_child(int(index)), child);
+    // Only an index past the last element child finds none (one past INT32_MAX reads as
+    // negative), so the children are not counted first.
+    html::element* c = e->nth_element_child(int(index));
+    if (!c) return int32_t(invalid_argument);
+    return put_handle(c, child);
   });
 }
 

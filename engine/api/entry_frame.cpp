@@ -7,13 +7,6 @@
 
 namespace engine_api {
 
-tool::handle<html::node> resolve_node(trovex_handle h) {
-  if (!trovex::handle_has_kind(h, trovex::kind_node) || !trovex::handle_registry::has_instance()) return nullptr;
-  // Only nodes are registered with kind 1, and the exact match of the handle proves the kind.
-  tool::handle<tool::resource> held = trovex::handle_registry::instance().resolve(h);
-  return tool::handle<html::node>::adopt(static_cast<html::node*>(held.detach()));
-}
-
 tool::handle<html::element> resolve_element(trovex_handle h) {
   tool::handle<html::node> n = resolve_node(h);
   if (!n || !n->is_element()) return nullptr;
@@ -35,11 +28,6 @@ const html::node* document_of(const html::node* n) {
 bool of_another_document(const html::node* n, const html::node* place) {
   const html::node* home = document_of(n);
   return home && home != document_of(place);
-}
-
-trovex_handle handle_of(html::node* n) {
-  if (!n || !trovex::handle_registry::has_instance()) return 0;
-  return trovex::handle_registry::instance().handle_of(n, *n, trovex::kind_node);
 }
 
 trovex_handle hand_over_new(const tool::handle<html::node>& made) {

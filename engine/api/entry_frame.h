@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "api/handle_registry.h"
 #include "api/trovex_api.h"
 #include "html/dom/element.h"
 #include "html/view/view.h"
@@ -26,8 +27,14 @@ enum result : int32_t {
   failed = TROVEX_FAILED,
 };
 
-// The node a kind-1 handle names, held; null for anything else.
-tool::handle<html::node> resolve_node(trovex_handle h);
+// The node a kind-1 handle names, held; null for anything else. Inline: every node and
+// element entry starts here.
+inline tool::handle<html::node> resolve_node(trovex_handle h) {
+  if (!trovex::handle_has_kind(h, trovex::kind_node) || !trovex::handle_registry::has_instance()) return nullptr;
+  // Only nodes are registered with kind 1, and the exact match of the handle proves the kind.
+  tool::handle<tool::resource> held = trovex::handle_registry::instance().resolve(h);
+  return tool::handle<html::node>::adopt(static_cast<html::node*>(held.detach()));
+}
 // The same for elements: a text or comment node's handle gives null.
 tool::handle<html::element> resolve_element(trovex_handle h);
 // The view a window handle names, held; null when it is no engine window.
@@ -39,8 +46,12 @@ tool::handle<html::view> view_of(const html::node* n);
 // place sits in: such a node is never moved into another document's tree.
 bool of_another_document(const html::node* n, const html::node* place);
 
-// The node's handle, made on the first request; 0 when the table has no room.
-trovex_handle handle_of(html::node* n);
+// The node's handle, made on the first request; 0 when the table has no room. Inline, as the
+// entries that answer with a node ask for it on every call.
+inline trovex_handle handle_of(html::node* n) {
+  if (!n || !trovex::handle_registry::has_instance()) return 0;
+  return trovex::handle_registry::instance().handle_of(n, *n, trovex::kind_node);
+}
 // The handle of a node just made, which the caller gets with the node's one reference as its
 // host reference; 0 (and the node freed) when the table has no room.
 trovex_handle hand_over_new(const tool::handle<html::node>& made);

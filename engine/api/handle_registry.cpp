@@ -5,19 +5,23 @@
 // table holds no reference of its own; the first host reference holds one, and object
 // references are dropped only after the lock is left, since a dying object comes back to
 // unregister.
+//
+// Every change happens under the lock, but a slot's handle, the block pointers and the
+// shutting-down flag are atomic, so that an object's cached handle can be confirmed without it:
+// slots never move and a handle value is issued once, so a slot that still holds the cached
+// value, read after the flag was found clear, held it at that moment with the table open, as
+// the same test under the lock would have found.
 #include "api/handle_registry.h"
 
 #include <uv.h>
 #include <windows.h>
 
-#include <cstring>
-
-#include "tool/startup.h"
+#include <mutex>
 
 namespace trovex {
 
 struct handle_registry::slot {
-  uint64_t handle;
+  std::atomic<uint64_t> handle;
   tool::resource* object;
   uint64_t reserved[2];
   // While the slot is free: the index + 1 of the slot freed before it (0 for none).
@@ -35,39 +39,37 @@ constexpr uint64_t block_mask = handle_registry::most_blocks - 1;
 constexpr uint64_t sequence_mask = (uint64_t(1) << (block_shift - 18)) - 1;
 static_assert(handle_registry::most_slots <= UINT32_MAX, "free links are 32-bit");
 
+size_t block_of(uint64_t handle) { return size_t((handle >> block_shift) & block_mask); }
+
 size_t index_of(uint64_t handle) {
-  return size_t((handle >> block_shift) & block_mask) * handle_registry::block_slots + size_t(handle & in_block_mask);
+  return block_of(handle) * handle_registry::block_slots + size_t(handle & in_block_mask);
 }
 
 uint64_t index_bits(size_t index) {
   return (uint64_t(index / handle_registry::block_slots) << block_shift) | (uint64_t(index) & in_block_mask);
 }
 
-constinit tool::startup::slot<handle_registry> process_table;
-
 void unregister_dying(uint64_t word) {
-  if (process_table.is_built()) process_table.get().unregister(word);
+  if (handle_registry::has_instance()) handle_registry::instance().unregister(word);
 }
 
 }  // namespace
 
 handle_registry::~handle_registry() {
-  for (size_t b = 0; b < blocks_made_; ++b) VirtualFree(blocks_[b], 0, MEM_RELEASE);
+  for (size_t b = 0; b < blocks_made_; ++b) VirtualFree(blocks_[b].load(), 0, MEM_RELEASE);
 }
 
-handle_registry& handle_registry::instance() { return process_table.get(); }
-bool handle_registry::has_instance() { return process_table.is_built(); }
-
 void handle_registry::allocate() {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   if (initialised_ && !shutting_down_) return;
-  // A table opened again keeps its blocks, cleared; a new one starts with one block.
+  // A table opened again keeps its blocks, its used slots cleared (the sweep freed the live
+  // ones); a new one starts with one block. The flag opens the table only once they are clear.
   if (!blocks_made_ && !make_block()) return;
-  if (initialised_)
-    for (size_t b = 0; b < blocks_made_; ++b) std::memset(static_cast<void*>(blocks_[b]), 0, block_slots * sizeof(slot));
+  for (size_t i = 0; i < used_; ++i) clear_slot(slot_at(i));
   used_ = first_free_ = live_ = 0;
   initialised_ = true;
-  shutting_down_ = full_ = sweeping_ = false;
+  full_ = sweeping_ = false;
+  shutting_down_ = false;
 }
 
 bool handle_registry::make_block() {
@@ -75,13 +77,31 @@ bool handle_registry::make_block() {
   // Zeroed pages from the system, each mapped when a slot on it is first used.
   void* block = VirtualAlloc(nullptr, block_slots * sizeof(slot), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
   if (!block) return false;
-  blocks_[blocks_made_++] = static_cast<slot*>(block);
+  blocks_[blocks_made_++].store(static_cast<slot*>(block), std::memory_order_release);
   return true;
 }
 
 handle_registry::slot& handle_registry::slot_at(size_t index) const {
-  return blocks_[index / block_slots][index % block_slots];
+  return blocks_[index / block_slots].load(std::memory_order_relaxed)[index % block_slots];
 }
+
+void handle_registry::clear_slot(slot& s) {
+  s.handle = 0;
+  s.object = nullptr;
+  s.reserved[0] = s.reserved[1] = 0;
+  s.next_free = 0;
+  s.host_references = 0;
+  s.owner = uv_thread_t();
+}
+
+handle_registry::slot* handle_registry::holding(uint64_t handle) const {
+  // Slots past the used ones, and those of a table opened again, are clear.
+  slot* block = handle ? blocks_[block_of(handle)].load(std::memory_order_acquire) : nullptr;
+  slot* s = block ? &block[handle & in_block_mask] : nullptr;
+  return s && s->handle == handle ? s : nullptr;
+}
+
+bool handle_registry::still_issued(uint64_t handle) const { return !shutting_down_ && holding(handle); }
 
 bool handle_registry::take_unused(size_t& index) {
   if (used_ >= limit_) return false;
@@ -91,13 +111,8 @@ bool handle_registry::take_unused(size_t& index) {
 }
 
 handle_registry::slot* handle_registry::find(uint64_t handle, bool for_sweep) {
-  if (!initialised_ || handle == 0) return nullptr;
-  size_t index = index_of(handle);
-  if (index >= used_) return nullptr;
-  slot& s = slot_at(index);
-  if (s.handle != handle) return nullptr;
   if (shutting_down_ && !for_sweep) return nullptr;
-  return &s;
+  return holding(handle);
 }
 
 uint64_t handle_registry::take_slot(tool::resource* object, uint32_t kind) {
@@ -111,17 +126,18 @@ uint64_t handle_registry::take_slot(tool::resource* object, uint32_t kind) {
     return 0;
   }
   slot& s = slot_at(index);
-  std::memset(static_cast<void*>(&s), 0, sizeof s);
+  clear_slot(s);
   sequence_ = (sequence_ + 1) & sequence_mask;
-  s.handle = top_bit | (sequence_ << 18) | handle_kind_bits(kind) | index_bits(index);
   s.object = object;
   s.owner = uv_thread_self();
+  uint64_t made = top_bit | (sequence_ << 18) | handle_kind_bits(kind) | index_bits(index);
+  s.handle = made;
   ++live_;
-  return s.handle;
+  return made;
 }
 
 void handle_registry::free_slot(slot& s, uint64_t handle) {
-  std::memset(static_cast<void*>(&s), 0, sizeof s);
+  clear_slot(s);
   s.next_free = uint32_t(first_free_);
   first_free_ = index_of(handle) + 1;
   --live_;
@@ -129,12 +145,12 @@ void handle_registry::free_slot(slot& s, uint64_t handle) {
 }
 
 uint64_t handle_registry::register_object(tool::resource* object, uint32_t kind) {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   return take_slot(object, kind);
 }
 
 tool::resource* handle_registry::lookup(uint64_t handle) {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   slot* s = find(handle, false);
   return s ? s->object : nullptr;
 }
@@ -142,7 +158,7 @@ tool::resource* handle_registry::lookup(uint64_t handle) {
 tool::handle<tool::resource> handle_registry::resolve(uint64_t handle) {
   tool::resource* found = nullptr;
   {
-    tool::auto_lock guard(lock_);
+    std::lock_guard guard(lock_);
     slot* s = find(handle, false);
     if (!s || !s->object->try_add_ref()) return nullptr;
     found = s->object;
@@ -151,7 +167,13 @@ tool::handle<tool::resource> handle_registry::resolve(uint64_t handle) {
 }
 
 uint64_t handle_registry::handle_of(tool::resource* object, tool::handle_word& word, uint32_t kind) {
-  tool::auto_lock guard(lock_);
+  // Most requests are for an object that has its handle already.
+  if (uint64_t cached = word.get_handle_word(); cached && still_issued(cached)) return cached;
+  return register_cached(object, word, kind);
+}
+
+uint64_t handle_registry::register_cached(tool::resource* object, tool::handle_word& word, uint32_t kind) {
+  std::lock_guard guard(lock_);
   uint64_t cached = word.get_handle_word();
   if (cached && find(cached, false)) return cached;
   uint64_t made = take_slot(object, kind);
@@ -160,7 +182,7 @@ uint64_t handle_registry::handle_of(tool::resource* object, tool::handle_word& w
 }
 
 bool handle_registry::add_ref(uint64_t handle) {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   slot* s = find(handle, false);
   if (!s) return false;
   // The first host reference holds the object, unless it is already dying.
@@ -172,7 +194,7 @@ bool handle_registry::add_ref(uint64_t handle) {
 bool handle_registry::release(uint64_t handle) {
   tool::resource* let_go = nullptr;
   {
-    tool::auto_lock guard(lock_);
+    std::lock_guard guard(lock_);
     slot* s = find(handle, false);
     if (!s || s->host_references == 0) return false;
     if (--s->host_references == 0) let_go = s->object;
@@ -182,7 +204,7 @@ bool handle_registry::release(uint64_t handle) {
 }
 
 bool handle_registry::unregister(uint64_t handle) {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   slot* s = sweeping_ ? find(handle, true) : find(handle, false);
   if (!s || (!sweeping_ && s->host_references != 0)) return false;
   free_slot(*s, handle);
@@ -192,7 +214,7 @@ bool handle_registry::unregister(uint64_t handle) {
 bool handle_registry::force_release_entry(uint64_t handle, bool for_sweep) {
   tool::resource* let_go = nullptr;
   {
-    tool::auto_lock guard(lock_);
+    std::lock_guard guard(lock_);
     slot* s = find(handle, for_sweep);
     if (!s) return true;
     if (s->host_references != 0) let_go = s->object;
@@ -206,54 +228,54 @@ bool handle_registry::force_release(uint64_t handle) { return force_release_entr
 
 bool handle_registry::shutdown_sweep() {
   {
-    tool::auto_lock guard(lock_);
+    std::lock_guard guard(lock_);
     if (!initialised_ || shutting_down_) return false;
     shutting_down_ = sweeping_ = true;
   }
   for (size_t i = 0;; ++i) {
     uint64_t handle;
     {
-      tool::auto_lock guard(lock_);
+      std::lock_guard guard(lock_);
       if (!shutting_down_) return false;  // the table was opened again meanwhile
       if (i >= used_) break;
       handle = slot_at(i).handle;
     }
     if (handle) force_release_entry(handle, true);
   }
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   sweeping_ = false;
   return true;
 }
 
 bool handle_registry::is_full() {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   return full_;
 }
 
 bool handle_registry::is_shutting_down() {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   return shutting_down_;
 }
 
 size_t handle_registry::live_count() {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   return live_;
 }
 
 void handle_registry::set_slot_limit(size_t most) {
-  tool::auto_lock guard(lock_);
+  std::lock_guard guard(lock_);
   limit_ = most < most_slots ? most : most_slots;
   full_ = false;
 }
 
 void build_handle_registry() {
-  process_table.build();
+  handle_registry::process_table_.build();
   tool::handle_word::set_unregister(unregister_dying);
 }
 
 void release_handle_registry() {
   tool::handle_word::set_unregister(nullptr);
-  process_table.release();
+  handle_registry::process_table_.release();
 }
 
 }  // namespace trovex

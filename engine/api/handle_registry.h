@@ -4,12 +4,14 @@
 // object died never resolves, also after its slot was taken again.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
+#include "api/handle_table_lock.h"
 #include "tool/handle_word.h"
-#include "tool/lock.h"
 #include "tool/resource.h"
+#include "tool/startup.h"
 
 namespace trovex {
 
@@ -37,9 +39,9 @@ public:
   ~handle_registry();
 
   // The process's table: built at start-up (its lock), its slots allocated with the
-  // application object.
-  static handle_registry& instance();
-  static bool has_instance();
+  // application object. Inline, since every entry asks.
+  static handle_registry& instance() { return process_table_.get(); }
+  static bool has_instance() { return process_table_.is_built(); }
 
   // Allocates the zeroed slots; a table that a sweep closed opens again, empty. Handles issued
   // before stay stale, since the sequence goes on.
@@ -66,7 +68,7 @@ public:
   // whose count already reached 0 (one in its destructor).
   tool::handle<tool::resource> resolve(uint64_t handle);
   // The object's handle, registered on the first request and cached in its word; 0 when the
-  // table has no room.
+  // table has no room. A cached handle that still names its slot is answered without the lock.
   uint64_t handle_of(tool::resource* object, tool::handle_word& word, uint32_t kind);
 
   bool is_full();
@@ -81,6 +83,14 @@ private:
   // The slot of a handle that resolves; null otherwise.
   slot* find(uint64_t handle, bool for_sweep);
   slot& slot_at(size_t index) const;
+  static void clear_slot(slot& s);
+  // The slot the handle names, when it holds it; null for 0 and a block not made.
+  slot* holding(uint64_t handle) const;
+  // Whether the slot the handle names holds it and the table is not shutting down, read
+  // without the lock.
+  bool still_issued(uint64_t handle) const;
+  // The slow path of handle_of, under the lock: the cached handle once more, else a new one.
+  [[gnu::noinline]] uint64_t register_cached(tool::resource* object, tool::handle_word& word, uint32_t kind);
   bool make_block();
   // A slot never used since the table was opened, its block made when it is the first; false
   // when the limit is reached or no block can be made.
@@ -89,8 +99,13 @@ private:
   void free_slot(slot& s, uint64_t handle);
   bool force_release_entry(uint64_t handle, bool for_sweep);
 
-  tool::mutex lock_;
-  slot* blocks_[most_blocks] = {};
+  static tool::startup::slot<handle_registry> process_table_;
+  friend void build_handle_registry();
+  friend void release_handle_registry();
+
+  handle_table_lock lock_;
+  // Written under the lock; read without it by still_issued.
+  std::atomic<slot*> blocks_[most_blocks] = {};
   size_t blocks_made_ = 0;
   // Slots below this index have been used since the table was opened; the freed ones among
   // them form a list, the last freed first, which registration takes before any other.
@@ -100,10 +115,12 @@ private:
   uint64_t sequence_ = 0;
   size_t live_ = 0;
   bool initialised_ = false;
-  bool shutting_down_ = false;
+  std::atomic<bool> shutting_down_ = false;
   bool full_ = false;
   bool sweeping_ = false;
 };
+
+inline constinit tool::startup::slot<handle_registry> handle_registry::process_table_;
 
 // Start-up registration 29: the process table and its lock, and the hook by which dying
 // objects leave it.

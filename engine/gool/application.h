@@ -18,6 +18,7 @@
 namespace html {
 class style;
 class view;
+struct window_params;
 namespace tflow {
 class text_flow;
 struct text_run;
@@ -120,6 +121,14 @@ public:
   virtual bool has_gpu_device() const { return false; }
   virtual bool is_render_ready() const { return false; }
   virtual tool::handle<tool::resource> create_frame_window(tool::wchars url, const rect& place) = 0;
+  // The frame (or dialog) window of the back end for a creation record, bound to its view and
+  // with its first document loaded; false, and out null, when the back end made no window.
+  virtual bool create_frame_window(tool::handle<html::view>& /*out*/, const html::window_params& /*params*/) {
+    return false;
+  }
+  virtual bool create_dialog_window(tool::handle<html::view>& /*out*/, const html::window_params& /*params*/) {
+    return false;
+  }
   virtual tool::handle<tool::resource> create_dialog_window(tool::wchars url, const rect& place, void* owner_window) = 0;
   // The entry of the built-in resource archive, empty when absent.
   virtual tool::bytes get_builtin_resource(tool::wchars path);

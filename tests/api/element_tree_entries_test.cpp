@@ -81,6 +81,7 @@ TEST_F(ElementTreeEntries, BadArgumentsInTheOrderOfTheTests) {
       {"child count of a forged handle", [&] { return api->element_child_count(root ^ (1ull << 30), &n); }, 2},
       {"child at the count", [&] { return api->element_child_at(list, 3, &h); }, 4},
       {"child at the largest index", [&] { return api->element_child_at(list, 0xFFFFFFFF, &h); }, 4},
+      {"child at the first index past the int range", [&] { return api->element_child_at(list, 0x80000000, &h); }, 4},
       {"parent of a text", [&] { return api->element_parent(text, &h); }, 2},
       {"tag pointer without out", [&] { return api->element_tag_pointer(text, nullptr); }, 4},
       {"tag callback without callback", [&] { return api->element_tag_to_callback(text, nullptr, nullptr); }, 4},

@@ -1,6 +1,7 @@
 // The handle table: handle layout, a full table and slot reuse, stale handles, host
-// references, the shutdown sweep, dying objects, and a randomized run of four threads checked
-// against a model of each thread's objects.
+// references, the shutdown sweep, dying objects, cached handles (also while other threads free
+// their slots), and a randomized run of four threads checked against a model of each thread's
+// objects.
 #include "api/handle_registry.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,13 @@ public:
 
 private:
   std::atomic<int>* deaths_;
+};
+
+// An object that caches its handle in its word, as nodes and graphics do. The word is of the
+// private table, so it is cleared before the object dies, never reaching the process's table.
+class worded : public tool::resource, public tool::handle_word {
+public:
+  ~worded() override { set_handle_word(0); }
 };
 
 // A private table, so that filling and sweeping leave the process's table alone. Its objects
@@ -177,6 +185,86 @@ TEST_F(HandleRegistry, NothingResolvesAfterTheSweep) {
   uint64_t fresh = table.register_object(late.ptr(), trovex::kind_node);
   EXPECT_NE(fresh, 0u) << "a new application opens the table again";
   for (uint64_t h : handles) EXPECT_EQ(table.lookup(h), nullptr) << "old handles stay stale";
+}
+
+// The cached handle is answered while its slot holds it; a word whose slot was freed, taken
+// again, forged or never made, or a table that shut down, never gives it back, and the handle
+// of a dying object never resolves.
+TEST_F(HandleRegistry, ACachedHandleIsAnsweredOnlyWhileItsSlotHoldsIt) {
+  tool::handle<worded> o(new worded()), other(new worded());
+  uint64_t first = table.handle_of(o.ptr(), *o, trovex::kind_node);
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(o->get_handle_word(), first);
+  EXPECT_EQ(table.handle_of(o.ptr(), *o, trovex::kind_node), first) << "the same handle twice";
+  EXPECT_TRUE(table.force_release(first));
+  uint64_t taker = table.handle_of(other.ptr(), *other, trovex::kind_node);
+  EXPECT_EQ(taker & 0x3FFF, first & 0x3FFF) << "the other object took the freed slot";
+  uint64_t again = table.handle_of(o.ptr(), *o, trovex::kind_node);
+  EXPECT_NE(again, first) << "a stale word is registered anew";
+  EXPECT_NE(again, taker);
+  EXPECT_EQ(table.lookup(again), o.ptr());
+  EXPECT_EQ(table.lookup(taker), other.ptr());
+  for (uint64_t forged : {again ^ (uint64_t(1) << 20), again | (uint64_t(0x3FF) << 53)}) {
+    o->set_handle_word(forged);
+    uint64_t made = table.handle_of(o.ptr(), *o, trovex::kind_node);
+    EXPECT_NE(made, forged);
+    EXPECT_EQ(table.lookup(made), o.ptr());
+    EXPECT_TRUE(table.unregister(made));
+  }
+  // An object whose count reached 0, as one in its destructor: its cached handle is answered
+  // while its slot holds it, and never resolves.
+  worded* dying = new worded();
+  uint64_t last_words = table.handle_of(dying, *dying, trovex::kind_node);
+  EXPECT_EQ(table.handle_of(dying, *dying, trovex::kind_node), last_words);
+  EXPECT_FALSE(table.resolve(last_words));
+  EXPECT_FALSE(table.add_ref(last_words));
+  EXPECT_TRUE(table.unregister(last_words));
+  delete dying;
+  uint64_t live = table.handle_of(o.ptr(), *o, trovex::kind_node);
+  EXPECT_TRUE(table.shutdown_sweep());
+  EXPECT_EQ(o->get_handle_word(), live) << "the word is still cached";
+  EXPECT_EQ(table.handle_of(o.ptr(), *o, trovex::kind_node), 0u) << "nothing after the sweep";
+  table.allocate();
+  uint64_t reopened = table.handle_of(o.ptr(), *o, trovex::kind_node);
+  EXPECT_NE(reopened, 0u);
+  EXPECT_NE(reopened, live) << "a table opened again never answers a word of before";
+  EXPECT_TRUE(table.unregister(reopened));
+}
+
+// Two threads ask for the handles of shared objects while two others free their slots. A
+// handle answered for an object never names another one, and once the freeing stops every
+// object's handle is live and its own.
+TEST_F(HandleRegistry, CachedHandlesRaceTheirSlotsBeingFreed) {
+  constexpr int objects = 64, steps = 20000;
+  std::vector<tool::handle<worded>> shared;
+  for (int i = 0; i < objects; ++i) shared.emplace_back(new worded());
+  std::atomic<int> wrong{0};
+  auto ask = [&](unsigned seed) {
+    std::mt19937 random(seed);
+    for (int step = 0; step < steps; ++step) {
+      worded* o = shared[random() % objects].ptr();
+      uint64_t h = table.handle_of(o, *o, trovex::kind_node);
+      tool::resource* named = table.lookup(h);
+      if (h == 0 || (named && named != o)) ++wrong;
+    }
+  };
+  auto free_slots = [&](unsigned seed) {
+    std::mt19937 random(seed);
+    for (int step = 0; step < steps; ++step) table.force_release(shared[random() % objects]->get_handle_word());
+  };
+  std::vector<std::thread> threads;
+  threads.emplace_back(ask, 1u);
+  threads.emplace_back(ask, 2u);
+  threads.emplace_back(free_slots, 3u);
+  threads.emplace_back(free_slots, 4u);
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
+  for (const tool::handle<worded>& o : shared) {
+    uint64_t h = table.handle_of(o.ptr(), *o, trovex::kind_node);
+    EXPECT_EQ(table.lookup(h), o.ptr());
+    EXPECT_TRUE(table.unregister(h));
+  }
+  EXPECT_EQ(table.live_count(), 0u);
 }
 
 // Each thread keeps a model of its own objects: whether each handle is live and how many host

@@ -18,6 +18,8 @@
 class DomScript : public testing::Test {
 protected:
   void SetUp() override {
+    // The thread's engine, made again when a test before this one released its last holder.
+    qjs::runtime::current().init();
     ctx = JS_NewContext(qjs::runtime::current().engine);
     qjs::init_node_class(ctx);
     qjs::init_element_class(ctx);

@@ -41,8 +41,10 @@ protected:
     }
   }
   // The value of the source evaluated in the page, or its exception, as text.
-  std::string eval(const char* source) {
-    qjs::context* c = qjs::context_of(w->get_document());
+  std::string eval(const char* source) { return eval_in(w.ptr(), source); }
+  // The same in the document of any view.
+  static std::string eval_in(html::view* v, const char* source) {
+    qjs::context* c = v ? qjs::context_of(v->get_document()) : nullptr;
     if (!c) return "no context";
     JSContext* ctx = c->engine_context();
     JSValue result = c->eval_script(tool::chars(source), "test.js");

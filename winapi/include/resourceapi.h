@@ -15,6 +15,12 @@ typedef HANDLE HGLOBAL;
 
 #define LANG_NEUTRAL 0x00
 #define SUBLANG_NEUTRAL 0x00
+#define LANG_GERMAN 0x07
+#define LANG_ENGLISH 0x09
+#define SUBLANG_DEFAULT 0x01
+#define SUBLANG_ENGLISH_US 0x01
+#define SUBLANG_GERMAN 0x01
+#define PRIMARYLANGID(language) ((WORD)(language) & 0x3FF)
 #define MAKELANGID(primary, sub) ((WORD)((((WORD)(sub)) << 10) | (WORD)(primary)))
 
 // module null or GetModuleHandleW(NULL): the program's own resources, the language-neutral one

@@ -1,6 +1,8 @@
 // Small kernel helpers.
 #pragma once
 
+#include <stdarg.h>
+
 #include "windef.h"
 
 // a * b / c rounded half away from zero; -1 when c is 0 or the result overflows.
@@ -35,3 +37,17 @@ BOOL GlobalUnlock(HGLOBAL memory);
 SIZE_T GlobalSize(HGLOBAL memory);
 // Null on success; the handle itself for a bad handle.
 HGLOBAL GlobalFree(HGLOBAL memory);
+
+// Message texts. Only FORMAT_MESSAGE_FROM_SYSTEM is served: the English texts of the error
+// codes the layer sets, ending in CR LF unless the width mask asks for no line breaks. With
+// FORMAT_MESSAGE_ALLOCATE_BUFFER, buffer receives a block to free with LocalFree. The count of
+// characters written (the terminator not counted); 0 and the last error on failure.
+#define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_STRING 0x00000400
+#define FORMAT_MESSAGE_FROM_HMODULE 0x00000800
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+#define FORMAT_MESSAGE_ARGUMENT_ARRAY 0x00002000
+#define FORMAT_MESSAGE_MAX_WIDTH_MASK 0x000000FF
+DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD message_id, DWORD language_id, LPWSTR buffer, DWORD size,
+                     va_list* arguments);

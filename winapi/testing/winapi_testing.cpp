@@ -321,6 +321,7 @@ void fail_graphics_creation(graphics_creation which, bool fail) {
     case graphics_creation::system_font_collection: return winapi::dwrite::fail_system_collection(fail);
     case graphics_creation::software_direct3d: return winapi::d3d::fail_software_device(fail);
     case graphics_creation::color_glyph_factory: return winapi::dwrite::refuse_color_factory(fail);
+    case graphics_creation::shaping_library: return winapi::dwrite::fail_harfbuzz_binding(fail);
   }
 }
 
@@ -343,6 +344,10 @@ void use_system_font_configuration() { winapi::dwrite::use_font_configuration(""
 unsigned font_configuration_loads() { return winapi::dwrite::font_configuration_loads(); }
 
 size_t frame_bytes_mapped_ahead() { return winapi::bytes_mapped_ahead(); }
+size_t frame_bytes_present_ahead() { return winapi::bytes_mapped_ahead_present(); }
+void map_frames_ahead(size_t bytes, int count, const std::function<bool()>& wanted) {
+  winapi::map_ahead(bytes, count, wanted);
+}
 
 void forget_frames_mapped_ahead() { winapi::forget_everything_mapped_ahead(); }
 

@@ -4,6 +4,7 @@
 // Linking this library also stops shell requests from starting real programs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -291,14 +292,17 @@ void set_machine_registry_text(const std::u16string& key, const std::u16string& 
 void reset_registry();
 // Direct2D, DirectWrite and Direct3D. Each of these creations fails while it is switched on:
 // D2D1CreateFactory, DWriteCreateFactory, GetSystemFontCollection, D3D11CreateDevice of the
-// software device (the hardware one always fails), and the colour-glyph factory
-// (IDWriteFactory4 is refused, so applications made meanwhile draw plain glyph runs).
+// software device (the hardware one always fails), the colour-glyph factory (IDWriteFactory4
+// is refused, so applications made meanwhile draw plain glyph runs), and the binding of the
+// shaping library, HarfBuzz, as when it is missing (text analyzers and shaping fonts are then
+// refused; it holds only in a process that has not bound the library yet).
 enum class graphics_creation {
   direct2d_factory,
   directwrite_factory,
   system_font_collection,
   software_direct3d,
-  color_glyph_factory
+  color_glyph_factory,
+  shaping_library
 };
 void fail_graphics_creation(graphics_creation which, bool fail);
 // The next EndDraw (or the next `count`) of any render target answers this failure
@@ -333,8 +337,14 @@ void use_system_font_configuration();
 unsigned font_configuration_loads();
 
 // What the window frames mapped ahead on the layer's worker, and not yet taken by a frame, hold
-// in bytes (every window's); and unmapping them all, for a count that starts from none.
+// in bytes (every window's), and what of that has its pages present; and unmapping them all, for
+// a count that starts from none.
 size_t frame_bytes_mapped_ahead();
+size_t frame_bytes_present_ahead();
+// Maps count frames of the bytes ahead on this thread, as the worker does for a window that has
+// not drawn, asking wanted between pieces of each: once it answers false, the frame being made
+// goes and no more are made.
+void map_frames_ahead(size_t bytes, int count, const std::function<bool()>& wanted);
 void forget_frames_mapped_ahead();
 
 // The non-client metrics SystemParametersInfoW answers at every resolution from now on; null

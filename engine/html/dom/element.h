@@ -360,8 +360,8 @@ public:
   // numbering state.
   void number_children();
   // Attaches the child as the last one; a whole numbering stays whole. A child made_now is
-  // one node::link_new_child may link.
-  void push_last_child(const node_handle& child, bool made_now = false);
+  // one node::link_new_child may link. The handle given goes into the list of children.
+  void push_last_child(node_handle child, bool made_now = false);
   // Edits mark the node indexes from a position on as stale; reads number them again from
   // there, so that a sequence of edits costs no renumbering per edit.
   void mark_children_stale(int from);
@@ -404,7 +404,7 @@ public:
   virtual void append_child(const node_handle& child, view* v);
   // Appends a node just made (see node::link_new_child), as append_child would; for builders
   // of new trees, below elements that keep append_child as it is.
-  void append_new_child(const node_handle& child, view* v);
+  void append_new_child(node_handle child, view* v);
   virtual void append_children(tool::slice<node_handle> nodes, view* v);
   virtual void insert_child_at(int index, const node_handle& child, view* v);
   virtual void insert_children_at(int index, tool::slice<node_handle> nodes, view* v);

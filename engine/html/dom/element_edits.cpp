@@ -51,8 +51,8 @@ void element::append_child(const node_handle& child, view* v) {
   after_append(v);
 }
 
-void element::append_new_child(const node_handle& child, view* v) {
-  push_last_child(child, true);
+void element::append_new_child(node_handle child, view* v) {
+  push_last_child(std::move(child), true);
   after_append(v);
 }
 
@@ -63,7 +63,7 @@ void element::after_append(view* v) {
 
 // A whole numbering stays whole: the new last child takes the next numbers, so that a run of
 // appends, each followed by a look at the siblings, does not number every child again.
-void element::push_last_child(const node_handle& child, bool made_now) {
+void element::push_last_child(node_handle child, bool made_now) {
   bool numbered = has_flag(flag::children_numbered) && children_stale_from == INT32_MAX;
   int32_t element_index = 0;
   if (numbered && child->is_element())
@@ -72,15 +72,16 @@ void element::push_last_child(const node_handle& child, bool made_now) {
         element_index = static_cast<const element*>(children[i].ptr())->element_index_value + 1;
         break;
       }
+  node* n = child.ptr();
   if (made_now)
-    child->link_new_child(this, child_count());
+    n->link_new_child(this, child_count());
   else
-    child->attach_to_parent(this, child_count());
-  children.push(child);
+    n->attach_to_parent(this, child_count());
+  children.push(std::move(child));
   if (!numbered)
     internal_flags &= ~flag::children_numbered;
-  else if (child->is_element())
-    static_cast<element*>(child.ptr())->element_index_value = element_index;
+  else if (n->is_element())
+    static_cast<element*>(n)->element_index_value = element_index;
 }
 
 void element::append_children(tool::slice<node_handle> nodes, view* v) { insert_children_at(child_count(), nodes, v); }

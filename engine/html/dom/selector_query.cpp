@@ -6,6 +6,7 @@
 #include "html/dom/document.h"
 #include "html/dom/element_walker.h"
 #include "html/view/view.h"
+#include "tool/text/ascii.h"
 
 namespace html {
 
@@ -25,6 +26,43 @@ bool compile_with_bag(tool::wchars text, style_def_list& out) {
   return !out.is_empty();
 }
 
+// Text that can only compile to a type selector: letters, digits, "-" and "_".
+bool reads_as_tag_name(tool::wchars text) {
+  if (text.empty()) return false;
+  for (char16_t c : text)
+    if (!tool::ascii::is_letter(c) && !tool::ascii::is_digit(c) && c != u'-' && c != u'_') return false;
+  return true;
+}
+
+// The tag a bare name compiled to (a type test alone matches by the tag and nothing else), or
+// 0 when the text is not one or names no tag.
+uint32_t lone_tag_of(tool::wchars text, const style_def_list& selectors) {
+  if (!reads_as_tag_name(text) || selectors.length() != 1) return 0;
+  uint32_t tag = selectors[0]->type_test;
+  return tag == style_def::any_type ? 0 : tag;
+}
+
+// The element a walk under the root starts from: the root's first element child, or the view's
+// document without a root.
+element* first_under(view* v, element* root) {
+  return root ? root->get_first_element_child() : v ? v->get_document() : nullptr;
+}
+
+// From e on in document order, the first element the context neither skips nor refuses; null at
+// the end. A template, so that a walk with the final selector context calls it directly.
+template <class Context>
+element* first_accepted_from(element* e, element* root, view* v, Context& context) {
+  while (e) {
+    if (context.skip(v, e)) {
+      e = next_element_after(e, root);
+      continue;
+    }
+    if (context.accept(v, e)) return e;
+    e = next_element_in_order(e, root);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 selector_context::selector_context(element* scope_element, tool::wchars text, bool visible_only, bool across)
@@ -36,10 +74,12 @@ selector_context::selector_context(element* scope_element, tool::wchars text, bo
   }
   css_scanner s(text, tool::string(), 1);
   parse_selector_list(nullptr, s, selectors);
+  lone_tag = lone_tag_of(text, selectors);
 }
 
 bool selector_context::accept(view* v, element* e) {
   if (only_visible && !e->is_visible(v)) return false;
+  if (lone_tag) return e->tag == lone_tag;
   return matches_any(selectors, e, scope.ptr());
 }
 
@@ -53,22 +93,14 @@ element* selector_visitor::next() {
   element* e;
   if (!started_) {
     started_ = true;
-    e = root ? root->get_first_element_child() : view_ ? view_->get_document() : nullptr;
+    e = first_under(view_, root);
   } else {
     element* last = current_.ptr();
     if (!last) return nullptr;
     e = do_not_enter_ ? next_element_after(last, root) : next_element_in_order(last, root);
   }
-  while (e) {
-    if (context_.skip(view_, e)) {
-      e = next_element_after(e, root);
-      continue;
-    }
-    if (context_.accept(view_, e)) break;
-    e = next_element_in_order(e, root);
-  }
-  current_ = e;
-  return e;
+  current_ = first_accepted_from(e, root, view_, context_);
+  return current_.ptr();
 }
 
 element* select_first(view* v, element* root, tool::wchars text, bool only_visible, bool cross_documents) {
@@ -84,11 +116,17 @@ void select_all(view* v, element_list& out, element* root, tool::wchars text) {
   while (element* e = walk.next()) out.push(e);
 }
 
+// The walk of a visitor without its resumable state, the context known.
 void select_each(view* v, element* root, tool::wchars text, tool::function_ref<bool(element*)> callback) {
   selector_context context(root, text, false, false);
-  selector_visitor walk(v, root, context);
-  while (element* e = walk.next())
+  // The callback may change the tree: the walk steps on from the match it holds, and lets it go
+  // only once it holds the next (which may lie in its subtree).
+  element_handle held;
+  for (element* e = first_accepted_from(first_under(v, root), root, v, context); e;) {
+    held = e;
     if (callback(e)) return;
+    e = first_accepted_from(next_element_in_order(e, root), root, v, context);
+  }
 }
 
 element* closest_matching(element* scope, element* e, tool::wchars text, int levels) {

@@ -37,6 +37,9 @@ public:
   element_handle scope;
   bool only_visible;
   bool cross_documents;
+  // The tag of a selector that is a tag name alone, which accept tests without the matcher;
+  // 0 for any other.
+  uint32_t lone_tag = 0;
 };
 
 // The elements under a root in document order, for which the context's skip is false (with

@@ -517,8 +517,32 @@ public:
   int32_t batch_count = 0;
   // The script layer's global object; the plain view has none.
   virtual tool::value get_script_global() { return {}; }
-  // The value a closing window hands back (a modal window's result); the plain view has none.
+  // The value a closing window hands back (a modal window's result): one close value, which
+  // "close" sets and the modal run reads and clears; the plain view keeps none.
   virtual tool::value get_close_value() { return {}; }
+  virtual bool has_close_value() const { return false; }
+  // Sets (an undefined value clears) the close value; false where none is kept.
+  virtual bool set_close_value(const tool::value& /*v*/) { return false; }
+  virtual void clear_close_value() {}
+  // ---- The window's loops at the view; the plain view has no window ----
+  // Runs the window modally over its parent chain until it is closed or hidden; true when it
+  // ended with a close value set.
+  virtual bool run_modal() { return false; }
+  // Set while the window runs modally: its close value outlives the window's end, for the run
+  // to read.
+  bool in_modal_run = false;
+  // Asks the window to close as its user would (WM_CLOSE posted); at once true for a child
+  // window; false without a document or a window.
+  virtual bool request_close() { return false; }
+  // One step of the window's message loop: 0 waits for one message, 1 dispatches one if any
+  // (else sleeps 1 ms), 2 every queued one (then sleeps 1 ms), 3 follows the mouse until the
+  // button goes up (completed false after Escape), 4 runs the thread's pending work. Nothing
+  // runs, false, when the window or its document is gone or the window is closing; false
+  // also when a WM_QUIT ended the step (posted again).
+  virtual bool do_event(int /*mode*/, bool& completed) {
+    completed = true;
+    return false;
+  }
   // Globals of the document's script context; the plain view has no scripts.
   virtual bool get_global_variable(const char* /*name*/, tool::value& /*out*/) { return false; }
   virtual bool set_global_variable(const char* /*name*/, const tool::value& /*value*/) { return false; }
@@ -660,8 +684,9 @@ public:
   virtual bool on_tray_icon_click(gool::point screen, int button, int count);
   // Flashes the taskbar button (1), caption and button (2), or stops (other kinds).
   virtual bool flash_window(int /*kind*/) { return false; }
-  // Offers a method call to the window's controls; true when one handled it.
-  virtual bool notify_window_ctls(method_params&) { return false; }
+  // Offers a method call to the window-level controls that take method calls, in chain order;
+  // true when one handled it, its result in the record (view_window_ctls.cpp).
+  virtual bool notify_window_ctls(method_params& call);
 
   // ---- Parsed elements that element resources ask for (view_elements.cpp) ----
   // Parses UTF-8 markup against the document's URL into a new, parentless element: the first
@@ -993,6 +1018,9 @@ public:
   // document; flags 1 asks for enabled elements only. Null without a root element.
   virtual element* find_element_at(gool::point p, int flags);
   virtual element* element_under_cursor(gool::point p) { return find_element_at(p, 1); }
+  // The element under the system's mouse cursor when the cursor is over this view's window;
+  // the base view has no window.
+  virtual element* element_under_cursor() { return nullptr; }
   // Null releases the capture and re-checks the hover at the last mouse position.
   virtual void set_capture(element* e);
   // A strict capture keeps the hover on the capturing element.

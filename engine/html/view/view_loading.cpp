@@ -78,11 +78,14 @@ void view::apply_creation_params(const window_params& params) {
 
 bool view::load_initial_document(const window_params& params) {
   if (params.url.is_empty() && params.data_length == 0) return false;
-  // Names no document: a window made from parameters shows the host's bytes, or a URL that
-  // no document vouches for.
+  // A window a script opened names its opener, whose document judges the URL and passes its
+  // origin on; without one, a window made from parameters shows the host's bytes, or a URL
+  // that no document vouches for.
   tool::handle<request> r(new request(params.url, request::document_data));
+  r->initiator = params.opener.ptr();
+  r->asked_by_host = params.host_asked != 0;
   if (params.data_length != 0) {
-    r->asked_by_host = true;
+    r->asked_by_host = !params.opener;
     r->method = "-push-";
     r->mapped.close();
     r->data.assign(tool::bytes(params.data, size_t(params.data_length)));

@@ -34,4 +34,11 @@ void view::remove_window_ctl_by_name(tool::chars name) {
     if (c->get_name() == name) return remove_window_ctl(c);
 }
 
+bool view::notify_window_ctls(method_params& call) {
+  tool::handle<view> keep(this);
+  return visit_behaviors(window_behaviors, [&](ctl* c) {
+    return (c->subscriptions & ctl::subscription_methods) && c->call_method(this, nullptr, call);
+  });
+}
+
 }  // namespace html

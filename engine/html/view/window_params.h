@@ -1,5 +1,7 @@
 // What a new window tells its view: owner, debug and direction settings, kind, and the first
-// document as a URL or as markup bytes with that URL for a base.
+// document as a URL or as markup bytes with that URL for a base; for a window a script makes,
+// also the script's values (parameters, its Window object), the document that opened it, the
+// state it is shown in and the "direct" option.
 #pragma once
 
 #include <windef.h>
@@ -12,9 +14,17 @@
 
 namespace html {
 
+class element;
 class view;
 
 struct window_params {
+  window_params() = default;
+  // The record of a window of that type with its style words.
+  explicit window_params(uint16_t type) { set_kind(type); }
+  // The type and the style words that go with it: 2 popup, 3 tool, 4 child, 5 frame, 6 dialog;
+  // another type leaves the style words as they were.
+  void set_kind(uint16_t type);
+
   tool::handle<view> parent;
   // 255 inherit, else 0 or 1.
   uint8_t debug = 255;
@@ -26,6 +36,20 @@ struct window_params {
   // modal loops leave such a parent enabled.
   uint8_t implicit_parent = 0;
   tool::string url;
+  // The element of the document whose script asked for the window (its root): the window's
+  // first request names it as initiator, so that its document judges what may be loaded and
+  // passes its origin on. Null for windows that hosts make.
+  tool::handle<element> opener;
+  // The URL is the host's to vouch for (a standalone script's window, which no document opens).
+  uint8_t host_asked = 0;
+  // A script's values for the window, each the object value of the creating script's context:
+  // the "parameters" it hands over and the Window object to bind to the view; else undefined.
+  tool::value parameters;
+  tool::value script_object;
+  // The state the window is shown in after creation (the WINDOW_* values).
+  int32_t state = 0;
+  // The "direct" creation option: 255 not given, else 0 or 1.
+  uint8_t direct = 255;
   // A script's virtual node to build the first document from (the window's "html" given as
   // JSX), as the object value of the creating script's context; else undefined.
   tool::value content;

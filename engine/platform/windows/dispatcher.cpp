@@ -175,7 +175,7 @@ LRESULT dispatch_to_view(window& w, HWND hwnd, UINT message, WPARAM wparam, LPAR
     case WM_DPICHANGED: {
       RECT suggested = lparam ? *reinterpret_cast<const RECT*>(lparam) : RECT{};
       w.on_dpi_change(LOWORD(wparam), HIWORD(wparam), suggested);
-      if (lparam)
+      if (lparam && !w.placing_first_rect)
         MoveWindow(hwnd, suggested.left, suggested.top, suggested.right - suggested.left,
                    suggested.bottom - suggested.top, FALSE);
       return 1;

@@ -76,6 +76,12 @@ bool follow_mouse(window& w, bool& completed) {
 
 }  // namespace
 
+bool window::do_event(int mode, bool& completed) {
+  completed = true;
+  if (is_closing()) return false;
+  return run_drag_loop(mode, completed);
+}
+
 bool window::run_drag_loop(int mode, bool& completed) {
   if (!IsWindow(hwnd) || !get_root_element() || is_destroying_window()) return false;
   tool::handle<window> keep(this);

@@ -17,12 +17,17 @@ namespace {
 
 bool frame_is_set(int32_t v) { return v != html::window_params::not_given && v != html::window_params::given_as_zero; }
 
-// The layer has no system message texts, so the error number stands alone.
+// "CreateWindowEx failed with error N: " and the system's text for N, on one line.
 void frame_report_failure(DWORD error) {
-  char text[512];
-  std::snprintf(text, sizeof text, "%s failed with error %d: %s", "CreateWindowEx", int(error), "");
-  WCHAR wide[512] = {};
-  MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, 512);
+  WCHAR system_text[256] = {};
+  FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK, nullptr,
+                 error, 0, system_text, 256, nullptr);
+  char reason[512] = {};
+  WideCharToMultiByte(CP_UTF8, 0, system_text, -1, reason, sizeof reason, nullptr, nullptr);
+  char text[640];
+  std::snprintf(text, sizeof text, "%s failed with error %d: %s", "CreateWindowEx", int(error), reason);
+  WCHAR wide[640] = {};
+  MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, 640);
   MessageBoxW(nullptr, wide, u"Error", MB_OK | MB_ICONERROR);
 }
 
@@ -84,13 +89,19 @@ bool create_frame_native_window(window& w, frame_state& state, const WCHAR* clas
   state.creating = false;
   w.set_hwnd(hwnd);
   w.apply_creation_params(params);
-  // The document's bytes belong to the caller: they are read by now.
+  // The document's bytes belong to the caller: they are read by now; the script's values and
+  // the opener went to the view and its first document, which hold them from now on.
   w.params.data = nullptr;
   w.params.data_length = 0;
+  w.params.parameters = tool::value();
+  w.params.script_object = tool::value();
+  w.params.opener = nullptr;
   if (!window::tri_state_true(w.placement_set)) {
     gool::rect r = w.compute_initial_window_rect(params);
+    w.placing_first_rect = true;
     SetWindowPos(hwnd, nullptr, r.left, r.top, span(r.left, r.right), span(r.top, r.bottom),
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    w.placing_first_rect = false;
   }
   return true;
 }

@@ -87,9 +87,11 @@ bool window::run_modal() {
   modal_collection c{dialog, this, {}};
   EnumThreadWindows(GetCurrentThreadId(), collect_owner, reinterpret_cast<LPARAM>(&c));
   for (HWND w : c.disabled) EnableWindow(w, FALSE);
+  in_modal_run = true;
   pump_while_shown(dialog, owner);
+  in_modal_run = false;
   enable_live(c.disabled);
-  return (dialog_result & ~dialog_result_marker) != 0;
+  return has_close_value();
 }
 
 }  // namespace mswin

@@ -38,7 +38,7 @@ public:
   void detach_hwnd(HWND handle) override;
   // The element under the cursor when the cursor is over this window or one of this thread's
   // engine windows that shows an element of this view.
-  html::element* element_under_cursor();
+  html::element* element_under_cursor() override;
   using html::view::element_under_cursor;
   // The element that another window of this thread shows ("TrovexWhois"); null for windows of
   // other threads and for windows that are not engine windows.
@@ -158,6 +158,7 @@ public:
   bool activate(bool bring_to_front);
   // Posts WM_CLOSE (forced: without the window as its sender); child windows are not closed.
   bool request_close(bool forced);
+  bool request_close() override { return request_close(false); }
   tool::ustring get_caption();
   bool show_normal();
   bool is_minimised() const { return tri_state_true(minimised); }
@@ -268,16 +269,15 @@ public:
   // ---- Modal and drag loops (modal_loop.cpp, drag_loop.cpp) ----
   // Shows the window as a modal dialog, disabling the engine windows that own it through
   // explicit parents, and pumps messages until it is closed or hidden; true when it ended with
-  // a result value. A WM_QUIT ends it and is posted again for the enclosing loop.
-  virtual bool run_modal();
+  // the view's close value set. A WM_QUIT ends it and is posted again for the enclosing loop.
+  bool run_modal() override;
+  // run_drag_loop for a window that is not closing.
+  bool do_event(int mode, bool& completed) override;
   // Pumps in a mode: 0 one message (waiting), 1 one message if any, 2 every queued message,
   // 3 until the mouse button goes up (completed false when cancelled), 4 the thread's pending
   // work. False when a WM_QUIT ended it (posted again) or it cannot run; mode 4 answers
   // whether work is left.
   bool run_drag_loop(int mode, bool& completed);
-  // The close result script leaves on the window; bit 50 alone counts as no result.
-  uint64_t dialog_result = 0;
-  static constexpr uint64_t dialog_result_marker = uint64_t(1) << 50;
 
   // ---- The frame's scroll bars (scrollbars.cpp) ----
   bool set_hscrollbar(int32_t minimum, int32_t maximum, bool always_show, gool::size& client) override;
@@ -354,6 +354,8 @@ public:
   // Tri-state test: neither 0, 255 nor -1.
   static bool tri_state_true(int32_t v) { return v != 0 && v != 255 && v != -1; }
   bool is_destroying_window() const { return tri_state_true(destroying_window); }
+  // The view is going or its native window is being destroyed.
+  bool is_closing() const override { return destroying || is_destroying_window(); }
 
   // Set while a paint runs; a second paint is refused meanwhile.
   bool painting = false;
@@ -363,6 +365,9 @@ public:
   gool::rect dirty_area{};
   // Keeps the creation parameters that apply_creation_params and the first rectangle read.
   html::window_params params;
+  // Set while the first rectangle is applied: it is in the pixels of the monitor it lies on, so
+  // a resolution change that the move brings keeps it rather than the system's suggestion.
+  bool placing_first_rect = false;
   // A destroy asked while a message was handled; the window procedure gives it effect after.
   bool destroy_pending = false;
   tool::mutex pump_lock;

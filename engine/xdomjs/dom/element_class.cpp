@@ -52,9 +52,10 @@ JSValue element_create(JSContext* ctx, JSValueConst, int argc, JSValueConst* arg
 
 JSValue create_svg_rect(JSContext* ctx, JSValueConst self, int, JSValueConst*) {
   if (!unwrap_element(ctx, self)) throw om::type_error("Element expected");
-  html::element_handle rect(new html::detached_element(html::tag::id_rect));
-  xcontext(ctx).adopt_detached_element(rect.ptr());
-  return element_to_js(ctx, rect.ptr());
+  html::node_handle made(new html::detached_element(html::tag::id_rect));
+  html::node* rect = made.ptr();
+  xcontext(ctx).adopt_new_node(made);
+  return element_to_js(ctx, rect);
 }
 
 JSValue template_content(JSContext* ctx, JSValueConst self) {

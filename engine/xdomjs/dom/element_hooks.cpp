@@ -44,19 +44,9 @@ namespace {
       }
       return true;
     }
-    auto* p = static_cast<const trovex::om::passport*>(c->get_passport(v, e));
-    if (!p || p->name != atom) return false;
-    found = hvalue::adopt(asset_to_js(ctx, static_cast<trovex::om::iasset*>(c->get_asset(v, e))));
-    return true;
+    return passport_named_asset(ctx, c, v, e, atom, found);
   });
-  if (found.is_empty()) return 0;
-  if (desc) {
-    desc->flags = JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE | JS_PROP_ENUMERABLE;
-    desc->value = found.dup(ctx);
-    desc->getter = JS_UNDEFINED;
-    desc->setter = JS_UNDEFINED;
-  }
-  return 1;
+  return found_data_property(ctx, desc, found);
 }
 
 // An element whose style gave it no control has none of their properties: most reads end here.

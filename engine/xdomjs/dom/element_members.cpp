@@ -18,6 +18,11 @@
 namespace qjs {
 
 html::element* element_this(JSContext* ctx, JSValueConst self) {
+  // Every member's receiver, nearly always an element object that holds its element.
+  JSClassID id;
+  void* payload = JS_GetAnyOpaque(self, &id);
+  if (payload && is_element_class(id)) [[likely]]
+    return static_cast<html::element*>(node_payload(payload));
   html::element* e = unwrap_element(ctx, self);
   if (!e) throw om::type_error("Element expected");
   return e;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "api/passport.h"
+#include "html/behaviors/ctl.h"
 #include "tool/containers/array.h"
 #include "tool/format/format.h"
 #include "tool/value/value.h"
@@ -262,6 +263,24 @@ JSValue instance_of(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) 
 }
 
 }  // namespace
+
+bool passport_named_asset(JSContext* ctx, html::ctl* c, html::view* v, html::element* e, JSAtom atom, hvalue& found) {
+  auto* p = static_cast<const passport*>(c->get_passport(v, e));
+  if (!p || p->name != atom) return false;
+  found = hvalue::adopt(asset_to_js(ctx, static_cast<iasset*>(c->get_asset(v, e))));
+  return true;
+}
+
+int found_data_property(JSContext* ctx, JSPropertyDescriptor* desc, const hvalue& found) {
+  if (found.is_empty()) return 0;
+  if (desc) {
+    desc->flags = JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE | JS_PROP_ENUMERABLE;
+    desc->value = found.dup(ctx);
+    desc->getter = JS_UNDEFINED;
+    desc->setter = JS_UNDEFINED;
+  }
+  return 1;
+}
 
 const JSClassExoticMethods asset_exotic_methods = {
     .get_own_property = nullptr,

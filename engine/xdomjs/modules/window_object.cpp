@@ -27,6 +27,23 @@ JSValue window_to_js(JSContext* ctx, html::view* v) {
   return stored_object(ctx, v->window_object);
 }
 
+bool is_window_object(JSValueConst v) {
+  return JS_IsObject(v) && JS_GetClassID(v) == class_id_of(dom_class::window);
+}
+
+bool bind_window_object(JSContext* ctx, JSValueConst obj, html::view* v) {
+  if (!v || !is_window_object(obj) || payload_of(obj, dom_class::window) || v->window_object.get()) return false;
+  tool::handle<window_link> link(new window_link(v));
+  link->add_ref();
+  JS_SetOpaque(obj, link.ptr());
+  store_object(v->window_object, JS_DupValue(ctx, obj));
+  return true;
+}
+
+void drop_window_object(html::view* v) {
+  if (v) v->window_object.clear();
+}
+
 html::view* view_of_window(JSValueConst v) {
   auto* link = static_cast<window_link*>(payload_of(v, dom_class::window));
   return link ? link->view.ptr() : nullptr;

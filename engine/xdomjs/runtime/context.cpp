@@ -54,9 +54,7 @@ context* context::of(JSContext* ctx) { return ctx ? static_cast<context*>(JS_Get
 
 context* context_of(html::document* d) { return d ? context::of(d->script_context.get()) : nullptr; }
 
-void context::adopt_detached_element(html::node* e) {
-  html::node_handle child(e);
-  if (!child) return;
+html::element& context::detached_fragment() {
   if (!detached_fragment_) {
     detached_fragment_ = new html::document_fragment();
     // A parking place only: scripts never get an object of it, and the nodes it keeps belong
@@ -65,7 +63,18 @@ void context::adopt_detached_element(html::node* e) {
     // Disposed with the context: its nodes may hold their objects.
     detached_fragment_->set_live_tree(true);
   }
-  detached_fragment_->append_child(child, nullptr);
+  return *detached_fragment_;
+}
+
+void context::adopt_detached_element(html::node* e) {
+  html::node_handle child(e);
+  if (child) detached_fragment().append_child(child, nullptr);
+}
+
+void context::adopt_new_node(html::node_handle& n) {
+  // A fragment gives its children, not itself, to the parent it is appended to.
+  if (n->is_fragment_root()) adopt_detached_element(n.ptr());
+  else detached_fragment().append_new_child(std::move(n), nullptr);
 }
 
 void context::dispose_detached_elements() {

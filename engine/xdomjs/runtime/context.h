@@ -64,6 +64,10 @@ public:
   uint64_t serial() const { return serial_; }
   // Keeps a node scripts made until they insert it somewhere.
   void adopt_detached_element(html::node* e);
+  // The same for a node just made, without children and never linked (see
+  // html::node::link_new_child), as every factory makes them: what a script makes in a loop.
+  // The handle goes to the parking place.
+  void adopt_new_node(html::node_handle& n);
   // The kept nodes go, with the pairs of nodes and script objects among them.
   void dispose_detached_elements();
   JSValue make_typed_array(hvalue& constructor, const char* name, tool::bytes data);
@@ -117,6 +121,7 @@ public:
 
 private:
   static void on_context_free(JSRuntime* rt, JSContext* ctx);
+  html::element& detached_fragment();
 
   tool::weak_handle<html::document> document_;
   tool::weak_handle<html::view> view_;

@@ -17,6 +17,7 @@
 #include "xdomjs/values/graphics_class.h"
 #include "xdomjs/values/length_class.h"
 #include "xdomjs/modules/native_functor.h"
+#include "xdomjs/modules/window_members.h"
 #include "xdomjs/dom/node_class.h"
 #include "xdomjs/runtime/reactor_object.h"
 #include "xdomjs/runtime/trovex_module.h"
@@ -52,6 +53,7 @@ constexpr registration registrations[] = {
     {16, register_asset, true},
     {18, register_range, false},
     {20, register_console, true},
+    {21, register_window, true},
     {25, register_trovex_module, true},
     {29, env::register_env_module, true},
     {34, register_native_functor, true},

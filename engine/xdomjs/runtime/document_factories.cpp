@@ -13,6 +13,7 @@
 #include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/runtime/node_iterator.h"
 #include "xdomjs/runtime/node_wrappers.h"
+#include "xdomjs/runtime/runtime.h"
 #include "xdomjs/dom/range.h"
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/runtime/xcontext.h"
@@ -20,10 +21,11 @@
 namespace qjs::document_member {
 namespace {
 
-// The context keeps the node; the result is its script object.
-JSValue adopted(JSContext* ctx, html::node* n) {
-  html::node_handle keep(n);
-  xcontext(ctx).adopt_detached_element(n);
+// The context keeps the node just made (its handle moves there); the result is its script
+// object.
+JSValue adopted(JSContext* ctx, html::node_handle made) {
+  html::node* n = made.ptr();
+  xcontext(ctx).adopt_new_node(made);
   return element_to_js(ctx, n);
 }
 
@@ -44,6 +46,19 @@ uint32_t tag_of_name(tool::chars name) {
     recent[next] = known_tag{tool::string(name), tag};
     next = (next + 1) % recent.size();
   }
+  return tag;
+}
+
+// A tag name written in the script is the string of the tag's name atom, known by its address;
+// any other value is read as text.
+uint32_t tag_of_argument(JSContext* ctx, JSValueConst name) {
+  runtime& r = runtime::current();
+  const void* string = JS_IsString(name) ? JS_VALUE_GET_PTR(name) : nullptr;
+  uint32_t tag;
+  if (string && r.tag_of_name_string(string, tag)) return tag;
+  js_utf8 text(ctx, name);
+  tag = tag_of_name(text.get());
+  if (string) r.know_tag_name_string(ctx, string, tag);
   return tag;
 }
 
@@ -79,34 +94,33 @@ void set_position(html::node_handle& n, int32_t& offset, uint8_t& flag, const ht
 
 JSValue create_element(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   document_of_this(ctx, self);
-  js_utf8 tag(ctx, arg_at(argc, argv, 0));
-  tool::handle<html::element> e(new html::detached_element(tag_of_name(tag.get())));
-  if (argc > 1 && JS_IsObject(argv[1])) set_attributes(ctx, e.ptr(), argv[1]);
-  return adopted(ctx, e.ptr());
+  auto* e = new html::detached_element(tag_of_argument(ctx, arg_at(argc, argv, 0)));
+  html::node_handle made(e);
+  if (argc > 1 && JS_IsObject(argv[1])) set_attributes(ctx, e, argv[1]);
+  return adopted(ctx, std::move(made));
 }
 
 JSValue create_element_ns(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   document_of_this(ctx, self);
   js_to_string(ctx, arg_at(argc, argv, 0));
-  js_utf8 tag(ctx, arg_at(argc, argv, 1));
-  return adopted(ctx, tool::handle<html::element>(new html::detached_element(tag_of_name(tag.get()))).ptr());
+  return adopted(ctx, html::node_handle(new html::detached_element(tag_of_argument(ctx, arg_at(argc, argv, 1)))));
 }
 
 JSValue create_text_node(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   document_of_this(ctx, self);
   tool::ustring text = js_to_wstring(ctx, arg_at(argc, argv, 0));
-  return adopted(ctx, html::node_handle(new html::text(text.to_slice())).ptr());
+  return adopted(ctx, html::node_handle(new html::text(text.to_slice())));
 }
 
 JSValue create_comment(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   document_of_this(ctx, self);
   tool::ustring text = js_to_wstring(ctx, arg_at(argc, argv, 0));
-  return adopted(ctx, html::node_handle(new html::comment(text.to_slice())).ptr());
+  return adopted(ctx, html::node_handle(new html::comment(text.to_slice())));
 }
 
 JSValue create_document_fragment(JSContext* ctx, JSValueConst self, int, JSValueConst*) {
   document_of_this(ctx, self);
-  return adopted(ctx, html::node_handle(new html::document_fragment).ptr());
+  return adopted(ctx, html::node_handle(new html::document_fragment));
 }
 
 JSValue create_node_iterator(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {

@@ -10,6 +10,7 @@
 
 #include "html/dom/node.h"
 #include "xdomjs/modules/asset_class.h"
+#include "xdomjs/modules/window_members.h"
 #include "xdomjs/dom/element_class.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/script_word.h"
@@ -47,7 +48,7 @@ const dom_class_record class_records[] = {
     {"NodeIterator", finalize_dom_object},
     {"Range", finalize_dom_object},
     {"Image", finalize_dom_object},
-    {"Window", finalize_dom_object},
+    {"Window", finalize_dom_object, &window_exotic_methods},
     {"Event", finalize_dom_object},
     {"Asset", finalize_asset_object, &asset_exotic_methods},
 };

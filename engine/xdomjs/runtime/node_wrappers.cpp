@@ -34,15 +34,19 @@ bool script_object_request(JSContext* ctx, html::node* n, JSValue* out) {
   return true;
 }
 
+// The class of an element that is no document.
+dom_class element_class_of(const html::element* e) {
+  return e->is_svg()                 ? dom_class::svg_element
+         : e->is_template()          ? dom_class::template_element
+         : e->is_document_fragment() ? dom_class::document_fragment
+                                     : dom_class::element;
+}
+
 bool node_class_of(const html::node* n, dom_class& out) {
   if (n->is_document()) {
     out = dom_class::document;
   } else if (n->is_element()) {
-    auto* e = static_cast<const html::element*>(n);
-    out = e->is_svg()                 ? dom_class::svg_element
-          : e->is_template()          ? dom_class::template_element
-          : e->is_document_fragment() ? dom_class::document_fragment
-                                      : dom_class::element;
+    out = element_class_of(static_cast<const html::element*>(n));
   } else if (n->is_comment()) {
     out = dom_class::comment;
   } else if (n->is_text()) {
@@ -111,7 +115,7 @@ JSValue new_element_object(JSContext* ctx, html::node* n) {
   auto* e = static_cast<html::element*>(n);
   if (e->script().get() || e->is_disposed() || e->has_flag(html::flag::no_script_object))
     return stored_object(ctx, e->script());
-  JSValue obj = new_node_object(ctx, e);
+  JSValue obj = new_dom_object(ctx, element_class_of(e), e);
   if (!JS_IsObject(obj)) return obj;
   if (html::view* v = xcontext(ctx).get_view()) e->ensure_style(v);
   if (!e->has_flag(html::flag::script_hand_over)) keep_object(e, obj, true);

@@ -2,12 +2,14 @@
 #include "xdomjs/runtime/runtime.h"
 
 #include <cstdint>
+#include <iterator>
 #include <cstdio>
 #include <stdexcept>
 
 #include "api/atom_intern.h"
 #include "html/markup/tags.h"
 #include "quickjs.h"
+#include "tool/memory.h"
 #include "tool/os/stack_room.h"
 #include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/runtime/jsx_hooks.h"
@@ -35,6 +37,13 @@ void set_stack_limit(JSRuntime* rt) {
   JS_SetMaxStackSize(rt, below - below / 4);
 }
 
+// Every wrapper of a node is an object record, made as a walk or a loop first meets the node:
+// the records come from the thread's small-block cache, as the nodes themselves do.
+const JSObjectRecordFunctions object_records = {
+    [](size_t size) { return tool::memory::allocate(size); },
+    [](void* record, size_t size) { tool::memory::free(record, size); },
+};
+
 void track_rejection(JSContext* ctx, JSValueConst promise, JSValueConst reason, JS_BOOL is_handled, void* record) {
   static_cast<runtime*>(record)->rejections.track(ctx, promise, reason, is_handled);
 }
@@ -59,6 +68,7 @@ void runtime::init() {
   engine = JS_NewRuntime();
   if (!engine) throw std::runtime_error("qjs: Cannot create runtime");
   thread_engine = engine;
+  JS_SetObjectRecordFunctions(engine, &object_records);
   JS_SetRuntimeOpaque(engine, this);
   JS_SetModuleLoaderFunc(engine, resolve_module_name, load_module, nullptr);
   JS_SetHostPromiseRejectionTracker(engine, track_rejection, this);
@@ -137,6 +147,7 @@ void runtime::tear_down() {
   for (uint32_t atom : tag_atoms)
     if (atom && !hatom::is_builtin(atom)) JS_FreeAtomRT(engine, atom);
   tag_atoms.clear();
+  for (tag_name_string& known : tag_name_strings_) known = {};
   collect_until_settled(engine);
   JS_FreeRuntime(engine);
   engine = nullptr;
@@ -193,6 +204,26 @@ uint32_t runtime::tag_name_atom(int32_t tag_id) {
   if (size_t(tag_id) >= tag_atoms.length()) tag_atoms.resize(size_t(tag_id) + 1);
   tag_atoms[size_t(tag_id)] = atom;
   return atom;
+}
+
+bool runtime::tag_of_name_string(const void* string, uint32_t& tag) const {
+  for (const tag_name_string& known : tag_name_strings_)
+    if (known.string == string) {
+      tag = known.tag;
+      return true;
+    }
+  return false;
+}
+
+void runtime::know_tag_name_string(JSContext* ctx, const void* string, uint32_t tag) {
+  uint32_t atom = tag ? tag_name_atom(int32_t(tag)) : 0;
+  if (!atom) return;
+  JSValue name = JS_AtomToString(ctx, atom);
+  bool same = JS_VALUE_GET_PTR(name) == string;
+  JS_FreeValue(ctx, name);
+  if (!same) return;
+  tag_name_strings_[next_tag_name_string_] = {string, tag};
+  next_tag_name_string_ = (next_tag_name_string_ + 1) % std::size(tag_name_strings_);
 }
 
 bool runtime::set_global(const char* name, const tool::value& value) {

@@ -15,6 +15,7 @@
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/rejection_tracker.h"
 
+struct JSContext;
 struct JSRuntime;
 
 namespace qjs {
@@ -54,6 +55,12 @@ public:
   // The string atom of a tag's name, by the tag's id (an unknown id: the first row's), made
   // once: reading an element's tag copies nothing.
   uint32_t tag_name_atom(int32_t tag_id);
+  // The tag a string names when it is the very string of the tag's name atom, as a tag name
+  // written in a script is: making an element of it then reads no text. False when unknown.
+  bool tag_of_name_string(const void* string, uint32_t& tag) const;
+  // Remembers the string for its tag when it is the string of the tag's name atom, which the
+  // runtime holds until its teardown: so no other string can take its address meanwhile.
+  void know_tag_name_string(JSContext* ctx, const void* string, uint32_t tag);
   // A runtime global: every context made later on this thread gets it as a global variable.
   bool set_global(const char* name, const tool::value& value);
 
@@ -84,6 +91,12 @@ private:
   void tear_down();
 
   bool teardown_put_off_ = false;
+  struct tag_name_string {
+    const void* string = nullptr;
+    uint32_t tag = 0;
+  };
+  tag_name_string tag_name_strings_[8];
+  size_t next_tag_name_string_ = 0;
 };
 
 }  // namespace qjs

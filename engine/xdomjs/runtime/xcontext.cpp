@@ -61,6 +61,10 @@ void xcontext::adopt_detached_element(html::node* e) {
   if (qjs::context* c = owner()) c->adopt_detached_element(e);
 }
 
+void xcontext::adopt_new_node(html::node_handle& n) {
+  if (qjs::context* c = owner()) c->adopt_new_node(n);
+}
+
 JSValue xcontext::make_uint8_clamped_array(tool::bytes data) {
   qjs::context* c = owner();
   if (!c) return JS_ThrowInternalError(ctx_, "no script context");

@@ -56,6 +56,8 @@ public:
   // The next timer id of the context, from 1; 0 without a context.
   uint64_t next_timer_id();
   void adopt_detached_element(html::node* e);
+  // Hands a node just made to the context; the handle stays with the caller without one.
+  void adopt_new_node(tool::handle<html::node>& n);
   // Asks the context's module URL resolver for another name: true and the name when it
   // answers with a string.
   bool call_module_resolver(const char* base_name, const char* name, tool::string& out);
@@ -153,6 +155,33 @@ public:
   hvalue call_value(JSValueConst fn, const char* a, const char* b, const char* c);
   tool::ustring call_text(JSValueConst obj, JSValueConst fn, JSValueConst arg, bool flag);
 
+  // ---- Call and argument services (call_services.cpp) ----
+  // Calls with a fixed shape; the job pump is asked for afterwards; a failed call throws
+  // exec_exception with the error pending. call_with_event: the event as its Event object;
+  // call_plain: no arguments; call_predicate: the element's object as this and the value as the
+  // argument, the result's truthiness; call_with_flag_and_number: a boolean and a number.
+  hvalue call_with_event(JSValueConst fn, JSValueConst self, html::event& e);
+  hvalue call_plain(JSValueConst fn, JSValueConst self);
+  bool call_predicate(JSValueConst fn, html::element* e, const tool::value& v);
+  bool call_with_flag_and_number(JSValueConst fn, JSValueConst self, bool flag, float n);
+  // Readers of a parameter object's properties; undefined counts as absent. A getter that
+  // throws throws exec_exception with its error pending. get_int_prop: ToInt32, not_set when
+  // absent or not convertible; get_type_prop: "type", the default when absent, om::type_error
+  // "int expected" when not convertible; get_wstring_prop(_or): ToString ("[object]" when it
+  // fails), the default when absent; get_length_prop: through js_to_length.
+  static constexpr int32_t not_set = INT32_MIN;
+  int32_t get_int_prop(JSValueConst obj, const char* name);
+  int32_t get_type_prop(JSValueConst obj, int32_t missing);
+  tool::ustring get_wstring_prop(JSValueConst obj, const char* name, const char16_t* missing);
+  tool::ustring get_wstring_prop_or(JSValueConst obj, const char* name, const tool::ustring& missing);
+  html::length get_length_prop(JSValueConst obj, const char* name, const html::length& missing);
+  // The property, or the empty holder when it reads as undefined (throwing getters as above).
+  hvalue get_prop(JSValueConst obj, const char* name);
+  // Integer arrays: a new script array; a tool::array of the script array's "length" items
+  // ("Array expected", "int expected").
+  JSValue int_array_to_js(const tool::array<int32_t>& items);
+  tool::array<int32_t> js_to_int_array(JSValueConst v);
+
 private:
   JSValue checked_call(JSValueConst fn, JSValueConst self, int argc, JSValueConst* argv);
   void report_through_console(JSValueConst error, bool unhandled);
@@ -160,6 +189,16 @@ private:
 protected:
   JSContext* ctx_;
 };
+
+// Removes, walking from the last item to the first, each handle of type T for which the
+// predicate answers true (the removed handle is released).
+template <class T, class Handle, class Predicate>
+void remove_matching_handles(tool::array<Handle>& items, Predicate&& matches) {
+  for (size_t i = items.length(); i-- > 0;) {
+    T* typed = dynamic_cast<T*>(items[i].ptr());
+    if (typed && matches(typed)) items.remove(i);
+  }
+}
 
 // Markup escaping of text shown inside documents.
 void xml_escape(tool::ustring& out, tool::wchars text);

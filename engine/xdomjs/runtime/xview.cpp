@@ -52,7 +52,7 @@ void xview::on_destroy() {
   html::view::on_destroy();
   creation_parameters.clear();
   clear_listeners();
-  close_value.clear();
+  if (!in_modal_run) close_value.clear();
   window_object.clear();
   if (std::exchange(holds_runtime_, false)) runtime::current().release();
 }
@@ -171,6 +171,9 @@ bool xview::on_document_unload(html::document* d) {
   if (context* c = context_of(d)) html::remove_subscriptions_added_by(*this, c->serial());
   if (dispatcher) dispatcher->pump();
   d->script_context.release();
+  // The Window object is of the document's context, which it would keep: the next document
+  // makes its own.
+  if (d == current_document.ptr()) window_object.clear();
   // A closing window collects once, when it releases the runtime, what all of it held.
   if (JSRuntime* rt = runtime::engine_of_thread(); rt && !destroying) JS_RunGC(rt);
   return result;
@@ -198,6 +201,21 @@ tool::value xview::get_script_global() {
 tool::value xview::get_close_value() {
   context* c = context_of(get_document());
   return c ? js_to_value(c->engine_context(), close_value.get()) : tool::value();
+}
+
+bool xview::has_close_value() const { return !close_value.is_empty() && !JS_IsUndefined(close_value.get()); }
+
+bool xview::set_close_value(const tool::value& v) {
+  context* c = context_of(get_document());
+  if (!c) return false;
+  close_value = hvalue::adopt(any_kept_value_to_js(c->engine_context(), v));
+  return true;
+}
+
+hvalue xview::take_close_value() {
+  hvalue taken = std::move(close_value);
+  close_value = hvalue(JS_UNDEFINED);
+  return taken;
 }
 
 bool xview::get_global_variable(const char* name, tool::value& out) {

@@ -36,8 +36,16 @@ public:
   // Content given as a vnode becomes a new document of the opener's URL (about:blank without
   // one), patched from the vnode (xview_initial_document.cpp); else the view's own load.
   bool load_initial_document(const html::window_params& params) override;
+  // The creation "parameters" and the Window object a script made the window with.
+  void take_creation_values(const html::window_params& params);
   tool::value get_script_global() override;
   tool::value get_close_value() override;
+  // Set while it holds a value other than undefined.
+  bool has_close_value() const override;
+  bool set_close_value(const tool::value& v) override;
+  void clear_close_value() override { close_value = hvalue(JS_UNDEFINED); }
+  // The close value, taken out (undefined when none was set).
+  hvalue take_close_value();
   bool get_global_variable(const char* name, tool::value& out) override;
   bool set_global_variable(const char* name, const tool::value& value) override;
   bool has_pending_async_work() override;
@@ -135,7 +143,9 @@ public:
   // componentDidMount(flag): true after a class instance was made, false after rendering.
   virtual void on_element_mount(context& c, html::element* e, bool flag);
 
+  // The one close value: "close" sets it, the modal run reads and clears it.
   hvalue close_value;
+  // The "parameters" value the window was made with; empty for none.
   hvalue creation_parameters;
 
 private:

@@ -6,6 +6,7 @@
 
 #include "html/dom/document.h"
 #include "html/dom/dom_fixture.h"
+#include "html/dom/element_walker.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/tags.h"
 
@@ -52,6 +53,45 @@ TEST_F(SelectorQueries, SelectAllInDocumentOrderWithoutNestedDocuments) {
   EXPECT_EQ(ids(out), "");
 }
 
+// A selector that is a tag name alone is tested by the tag without the matcher: it finds what the
+// matcher finds, and any other text goes to the matcher.
+TEST_F(SelectorQueries, ATagNameAloneFindsWhatTheMatcherFinds) {
+  html::element_handle widget(new element(uint32_t(html::intern_tag_name(tool::chars("query-widget"), true))));
+  widget->attributes.set_slice(html::attribute::id_id, u"w");
+  at("s")->append_child(widget, nullptr);
+  struct tag_case {
+    const char16_t* text;
+    bool tested_by_tag;
+  };
+  const tag_case cases[] = {{u"p", true},        {u"P", true},      {u"li", true},     {u"query-widget", true},
+                            {u"div", true},      {u"p.x", false},   {u"*", false},     {u"ul > li", false},
+                            {u"p,li", false},    {u" p", false},    {u"p:first-child", false}};
+  for (const tag_case& c : cases) {
+    std::string name = dom_test::utf8(tool::wchars(c.text));
+    html::selector_context context(root.ptr(), tool::wchars(c.text), false, false);
+    EXPECT_EQ(context.lone_tag != 0, c.tested_by_tag) << name;
+    html::element_list matched;
+    for (element* e = root->get_first_element_child(); e; e = html::next_element_in_order(e, root.ptr()))
+      if (!e->is_document() && !e->is_inside(inner.ptr(), false))
+        for (const auto& s : context.selectors)
+          if (s->match_in_scope(e, root.ptr())) {
+            matched.push(e);
+            break;
+          }
+    html::element_list found, each;
+    html::select_all(nullptr, found, root.ptr(), tool::wchars(c.text));
+    EXPECT_EQ(ids(found), ids(matched)) << name;
+    html::select_each(nullptr, root.ptr(), tool::wchars(c.text), [&](element* e) {
+      each.push(e);
+      return false;
+    });
+    EXPECT_EQ(ids(each), ids(matched)) << name;
+  }
+  html::element_list found;
+  html::select_all(nullptr, found, root.ptr(), u"p");
+  EXPECT_EQ(ids(found), "p1 p2 p3") << "not inside the nested document";
+}
+
 TEST_F(SelectorQueries, TheLessThanPrefixMovesTheScopeUp) {
   html::selector_context up(at("a"), u"<", false, false);
   EXPECT_EQ(up.scope.ptr(), at("u"));
@@ -81,6 +121,31 @@ TEST_F(SelectorQueries, ClosestAndEach) {
     return id_of(e) == "p2";
   });
   EXPECT_EQ(seen, "p1 p2 ");
+}
+
+// The callback may take the match out of the tree, and with it the match's last reference: the
+// walk holds it to step on from (where nothing follows a detached element).
+TEST_F(SelectorQueries, EachHoldsTheMatchItsCallbackTakesOut) {
+  std::string seen;
+  html::select_each(nullptr, root.ptr(), u"p", [&](element* e) {
+    seen += id_of(e) + " ";
+    e->remove_from_parent(true, nullptr);
+    return false;
+  });
+  EXPECT_EQ(seen, "p1 ");
+  EXPECT_EQ(at("p1"), nullptr);
+}
+
+// A match taken out with its subtree, whose next match lies in that subtree: the walk holds the
+// next before it lets the taken one go.
+TEST_F(SelectorQueries, EachStepsIntoTheSubtreeOfAMatchTakenOut) {
+  std::string seen;
+  html::select_each(nullptr, root.ptr(), u"li, p", [&](element* e) {
+    seen += id_of(e) + " ";
+    if (e == at("b")) e->remove_from_parent(false, nullptr);
+    return false;
+  });
+  EXPECT_EQ(seen, "a p1 b p2 ");
 }
 
 TEST_F(SelectorQueries, FindInClosestSearchesTheWholeDocumentWhenNoAncestorMatches) {

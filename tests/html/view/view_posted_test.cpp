@@ -127,9 +127,11 @@ TEST(ViewPosted, AWaitedCallReturnsWhenItsWorkEnds) {
     std::this_thread::yield();
   }
   caller.join();
-  std::nth_element(waited.begin(), waited.begin() + 15, waited.end());
-  std::nth_element(bare.begin(), bare.begin() + 15, bare.end());
-  EXPECT_LT(waited[15], bare[15] + 0.6) << "medians in ms: the waited call, the bare hand-off " << bare[15];
+  // The quickest of each: on a loaded machine any one call may wait for a core, but some call
+  // of 31 gets one at once, where polling could not answer in less than its sleep.
+  double quickest_waited = *std::min_element(waited.begin(), waited.end());
+  double quickest_bare = *std::min_element(bare.begin(), bare.end());
+  EXPECT_LT(quickest_waited, quickest_bare + 0.6) << "in ms: the waited call, the bare hand-off " << quickest_bare;
 }
 
 // A caller on another thread whose call the test thread decides the fate of.

@@ -245,3 +245,26 @@ TEST_F(FrameWindow, BitmapGraphicsDrawsOnTheWindowsDevice) {
 
 }  // namespace
 }  // namespace mswin::testing
+
+namespace mswin::testing {
+namespace {
+
+// A native window the system refuses (a child window without a parent) is told in an error
+// box with the system's text for its error, and no window is made.
+TEST_F(FrameWindow, ARefusedNativeWindowIsToldWithTheSystemsText) {
+  winapi_testing::clear_message_boxes();
+  winapi_testing::script_message_box_answer(IDOK);
+  html::window_params params(4);
+  params.url = "data:text/html,<p>child</p>";
+  tool::handle<html::view> made;
+  EXPECT_FALSE(app->create_frame_window(made, params));
+  EXPECT_FALSE(made);
+  std::vector<winapi_testing::message_box> boxes = winapi_testing::message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, u"Error");
+  EXPECT_EQ(boxes[0].text, u"CreateWindowEx failed with error 1406: Cannot create a top-level child window.");
+  EXPECT_EQ(boxes[0].type & MB_ICONERROR, UINT(MB_ICONERROR));
+}
+
+}  // namespace
+}  // namespace mswin::testing

@@ -102,14 +102,14 @@ TEST_F(ModalLoop, NestedThreeDeepDisableAndRestoreTheirOwnersInOrder) {
     post_step([&] {
       post_step([&] {
         for (HWND h : {a->get_hwnd(), b->get_hwnd(), c->get_hwnd()}) inside += IsWindowEnabled(h) ? "1" : "0";
-        d->dialog_result = 42;
+        d->set_close_value(tool::value::make_int(42));
         PostMessageW(d->get_hwnd(), WM_CLOSE, 0, 0);
       });
       EXPECT_TRUE(d->run_modal()) << "a result was left";
       PostMessageW(c->get_hwnd(), WM_CLOSE, 0, 0);
     });
-    c->dialog_result = window::dialog_result_marker;
-    EXPECT_FALSE(c->run_modal()) << "the marker alone is no result";
+    c->set_close_value(tool::value());
+    EXPECT_FALSE(c->run_modal()) << "an undefined close value is no result";
     PostMessageW(b->get_hwnd(), WM_CLOSE, 0, 0);
   });
   EXPECT_FALSE(b->run_modal());

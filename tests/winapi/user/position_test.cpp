@@ -213,16 +213,27 @@ size_t frame_bytes(HWND hwnd) {
   return size_t(client.right) * size_t(client.bottom) * 4;
 }
 
+// The bytes of frames mapped ahead once the worker is done and none are left: earlier tests'
+// windows may have left some, as many as the kept blocks' bound.
+size_t frames_ahead_from_none() {
+  wait_for_layer_worker();
+  winapi_testing::forget_frames_mapped_ahead();
+  return winapi_testing::frame_bytes_mapped_ahead();
+}
+
+// A window that has not drawn, sized, once the worker has mapped its frames.
+HWND sized_window(int width, int height) {
+  HWND hwnd = make_window(WS_OVERLAPPEDWINDOW);
+  SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+  wait_for_layer_worker();
+  return hwnd;
+}
+
 // A window that has not drawn gets its two first frames mapped ahead at its size; sized again
 // before it draws, it keeps only frames of the new size.
 TEST_F(Positions, FramesMappedAheadFollowTheSizeOfAWindowThatHasNotDrawn) {
-  // Earlier tests' windows may have left frames mapped ahead, as many as the kept blocks' bound.
-  wait_for_layer_worker();
-  winapi_testing::forget_frames_mapped_ahead();
-  const size_t before = winapi_testing::frame_bytes_mapped_ahead();
-  HWND hwnd = make_window(WS_OVERLAPPEDWINDOW);
-  SetWindowPos(hwnd, nullptr, 0, 0, 700, 560, SWP_NOMOVE | SWP_NOZORDER);
-  wait_for_layer_worker();
+  const size_t before = frames_ahead_from_none();
+  HWND hwnd = sized_window(700, 560);
   const size_t first = frame_bytes(hwnd);
   EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before + 2 * first);
   SetWindowPos(hwnd, nullptr, 0, 0, 600, 450, SWP_NOMOVE | SWP_NOZORDER);
@@ -231,6 +242,52 @@ TEST_F(Positions, FramesMappedAheadFollowTheSizeOfAWindowThatHasNotDrawn) {
   ASSERT_NE(second, first);
   EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before + 2 * second);
   DestroyWindow(hwnd);
+}
+
+// A frame being made ahead for a size the window no longer has goes as soon as that is seen, and
+// no more are made; while wanted, all are made.
+TEST_F(Positions, FramesMappedAheadStopOnceNoLongerWanted) {
+  constexpr size_t frame = size_t(600) * 500 * 4;
+  const size_t before = frames_ahead_from_none();
+  int asked = 0;
+  winapi_testing::map_frames_ahead(frame, 2, [&] { return ++asked <= 2; });
+  EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before) << "asked " << asked;
+  EXPECT_EQ(asked, 3);
+  winapi_testing::map_frames_ahead(frame, 2, [] { return true; });
+  EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before + 2 * frame);
+  winapi_testing::forget_frames_mapped_ahead();
+}
+
+// Frames of a window's size still waiting ahead when it first draws (its paint came before the
+// worker had them) go then rather than hold their pages for the rest of the program.
+TEST_F(Positions, FramesLeftAheadGoWhenTheWindowFirstDraws) {
+  const size_t before = frames_ahead_from_none();
+  HWND hwnd = sized_window(640, 480);
+  winapi_testing::forget_frames_mapped_ahead();
+  winapi_testing::map_frames_ahead(frame_bytes(hwnd), 2, [] { return true; });
+  ASSERT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before + 2 * frame_bytes(hwnd));
+  ShowWindow(hwnd, SW_SHOW);
+  UpdateWindow(hwnd);
+  ASSERT_TRUE(winapi_testing::backing_image(hwnd).width > 0);
+  EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before);
+  DestroyWindow(hwnd);
+}
+
+// The worker writes the frames' pages present itself, for a size that takes 4 KB pages and one
+// that takes huge pages, so that the first frame finds them ready.
+TEST_F(Positions, FramesMappedAheadHaveTheirPagesPresent) {
+  struct size_case {
+    int width, height;
+  } cases[] = {{500, 400}, {1000, 700}};
+  for (const size_case& c : cases) {
+    const size_t before = frames_ahead_from_none();
+    const size_t present_before = winapi_testing::frame_bytes_present_ahead();
+    HWND hwnd = sized_window(c.width, c.height);
+    const size_t frames = 2 * frame_bytes(hwnd);
+    EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before + frames) << c.width << "x" << c.height;
+    EXPECT_EQ(winapi_testing::frame_bytes_present_ahead(), present_before + frames) << c.width << "x" << c.height;
+    DestroyWindow(hwnd);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "module_texts.h"
+#include "object_records.h"
 #include "stored_objects.h"
 #include "quickjs.h"
 
@@ -505,7 +506,8 @@ static int init_patched(JSContext *ctx, JSModuleDef *m)
     return JS_SetModuleExportList(ctx, m, patched_functions,
                                   sizeof(patched_functions) / sizeof(patched_functions[0])) ||
            JS_SetModuleExportList(ctx, m, module_text_functions, module_text_function_count) ||
-           JS_SetModuleExportList(ctx, m, stored_object_functions, stored_object_function_count);
+           JS_SetModuleExportList(ctx, m, stored_object_functions, stored_object_function_count) ||
+           JS_SetModuleExportList(ctx, m, object_record_functions, object_record_function_count);
 }
 
 JSModuleDef *js_init_module_patched(JSContext *ctx, const char *name)
@@ -516,6 +518,7 @@ JSModuleDef *js_init_module_patched(JSContext *ctx, const char *name)
                                sizeof(patched_functions) / sizeof(patched_functions[0]));
         JS_AddModuleExportList(ctx, m, module_text_functions, module_text_function_count);
         JS_AddModuleExportList(ctx, m, stored_object_functions, stored_object_function_count);
+        JS_AddModuleExportList(ctx, m, object_record_functions, object_record_function_count);
     }
     return m;
 }

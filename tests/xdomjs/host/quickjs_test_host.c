@@ -11,6 +11,7 @@
 #include "cutils.h"
 #include "quickjs-libc.h"
 #include "module_texts.h"
+#include "object_records.h"
 #include "stored_objects.h"
 
 JSModuleDef *js_init_module_bjson(JSContext *ctx, const char *module_name);
@@ -135,6 +136,7 @@ int main(int argc, char **argv)
         return 2;
     }
     JSRuntime *rt = JS_NewRuntime();
+    count_object_records(rt);
     set_stack_limit(rt);
     js_std_init_handlers(rt);
     JSContext *ctx = new_context(rt, bignum);
@@ -153,5 +155,5 @@ int main(int argc, char **argv)
     free_stored_records(rt);
     JS_FreeContext(ctx);
     JS_FreeRuntime(rt);
-    return failed;
+    return object_records_unbalanced() || failed;
 }

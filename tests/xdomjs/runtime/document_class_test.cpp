@@ -113,8 +113,26 @@ TEST(DocumentClass, FactoriesMakeDetachedNodesTheContextKeeps) {
   EXPECT_EQ(e->parent()->get_node_type(), html::node::type_fragment);
 }
 
+// The parking place of made nodes is no parent a script sees, and a node leaves it for the
+// place a script inserts it, with the object it had.
+TEST(DocumentClass, MadeNodesLeaveTheContextForWhereTheyAreInserted) {
+  scripted_page page(page_markup);
+  page.eval("var p = document.createElement('p'), t = document.createTextNode('x'), c = document.createComment('c');");
+  struct {
+    const char* expression;
+    const char* expected;
+  } cases[] = {
+      {"p.parentNode === null && t.parentNode === null && c.parentNode === null", "true"},
+      {"p.appendChild(t); t.parentNode === p && p.firstChild === t", "true"},
+      {"document.body.appendChild(p); p.parentNode === document.body && document.body.lastChild === p", "true"},
+      {"document.body.appendChild(c); c.previousSibling === p && c.parentNode === document.body", "true"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(page.eval(c.expression), c.expected) << c.expression;
+}
+
 // Tag names reach the tag table as the script wrote them: ASCII read in place, other text and
-// values that are no strings through their conversion.
+// values that are no strings through their conversion; a second round finds the names a
+// script wrote as the tags' own by their strings.
 TEST(DocumentClass, CreateElementTakesTagNamesOfEveryForm) {
   scripted_page page(page_markup);
   struct {
@@ -122,15 +140,19 @@ TEST(DocumentClass, CreateElementTakesTagNamesOfEveryForm) {
     const char* tag_text;
   } cases[] = {
       {"'SECTION'", "section"},
+      {"'section'", "section"},
       {"'caf\\u00e9-x'", "caf\xc3\xa9-x"},
       {"'x\\u20ac'", "x\xe2\x82\xac"},
       {"5", "5"},
   };
-  for (const auto& c : cases) {
-    page.eval((std::string("globalThis.made = document.createElement(") + c.argument + ")").c_str());
-    html::element* e = made_element(page);
-    ASSERT_NE(e, nullptr) << c.argument;
-    EXPECT_EQ(e->tag_id(), uint32_t(html::intern_tag_name(tool::chars(c.tag_text), false))) << c.argument;
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      page.eval((std::string("globalThis.made = document.createElement(") + c.argument + ")").c_str());
+      html::element* e = made_element(page);
+      ASSERT_NE(e, nullptr) << c.argument;
+      EXPECT_EQ(e->tag_id(), uint32_t(html::intern_tag_name(tool::chars(c.tag_text), false)))
+          << c.argument << " in round " << round;
+    }
   }
 }
 

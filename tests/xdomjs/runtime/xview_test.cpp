@@ -247,8 +247,8 @@ TEST(ScriptView, ScriptTasksCallTheirFunctionOnTheTarget) {
   v->unload_document(true);
 }
 
-// Asked through its script expando, the view answers its Window object, undefined before one
-// is made.
+// Asked through its script expando, the view answers its Window object, which the document's
+// context made when it registered the Window class.
 TEST(ScriptView, TheViewsScriptObjectIsItsWindowObject) {
   tool::handle<closable_view> v(new closable_view);
   load(v.ptr(), "<html><body></body></html>");
@@ -258,7 +258,8 @@ TEST(ScriptView, TheViewsScriptObjectIsItsWindowObject) {
   auto* expando = static_cast<tool::script_expando_interface*>(found);
   JSValue before = JS_NULL;
   EXPECT_TRUE(expando->get_script_object(ctx, &before));
-  EXPECT_TRUE(JS_IsUndefined(before));
+  EXPECT_TRUE(JS_IsObject(before));
+  JS_FreeValue(ctx, before);
   qjs::hvalue window = qjs::hvalue::adopt(qjs::window_to_js(ctx, v.ptr()));
   JSValue after = JS_UNDEFINED;
   EXPECT_TRUE(expando->get_script_object(ctx, &after));

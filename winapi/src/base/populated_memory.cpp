@@ -7,15 +7,21 @@
 // the same size: an image drawn into a fresh section, copied out and freed over and over spent
 // more time mapping, faulting in and unmapping its pages than drawing. A kept block is zeroed
 // again when it is handed out (unless it never served), and poisoned for the address
-// sanitizer while it waits. Blocks mapped ahead wait in the same list.
+// sanitizer while it waits. Blocks mapped ahead wait in the same list; their pages are made
+// present by writing one byte of each rather than by the system's populating calls, which hold
+// the address space's lock for the whole block (some 0.8 ms for a frame of 4 KB pages) while
+// every mapping the program's other threads make waits behind it: a fault takes only its own
+// mapping's lock. Writing stops, and the block goes, once it is no longer wanted.
 #include "base/populated_memory.h"
 
 #include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -77,14 +83,26 @@ size_t mapped_length(size_t bytes) {
 
 void unmap(void* block, size_t bytes) { munmap(block, mapped_length(bytes)); }
 
-void* map_small_pages(size_t bytes) {
-  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  return block == MAP_FAILED ? nullptr : block;
+// A byte of each page, checking between pieces of 256 KB that the block is still wanted; false
+// when it was not. A page written after another of the same huge page is present already.
+bool write_pages(uint8_t* block, size_t length, const std::function<bool()>& wanted) {
+  constexpr size_t piece = size_t(256) << 10;
+  for (size_t at = 0; at < length; at += small_page) {
+    if (at % piece == 0 && wanted && !wanted()) return false;
+    block[at] = 0;
+  }
+  return true;
 }
 
-// Mapped one huge page longer and trimmed to a huge-page boundary. Without the populating advice
-// (older systems) each page is written once instead.
-void* map_huge_pages(size_t bytes) {
+// A block of the size with its pages present, or not yet. One of huge pages is mapped one huge
+// page longer and trimmed to a huge-page boundary; without the populating advice (older systems)
+// each of its pages is written once instead.
+void* map_block(size_t bytes, bool present) {
+  if (!takes_huge_pages(bytes)) {
+    const int populate = present ? MAP_POPULATE : 0;
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+  }
   const size_t length = mapped_length(bytes), span = length + huge_page;
   void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
@@ -93,12 +111,9 @@ void* map_huge_pages(size_t bytes) {
   if (const size_t after = first + span - (start + length)) munmap(reinterpret_cast<void*>(start + length), after);
   auto* block = reinterpret_cast<uint8_t*>(start);
   madvise(block, length, MADV_HUGEPAGE);
-  if (madvise(block, length, MADV_POPULATE_WRITE) != 0)
-    for (size_t at = 0; at < length; at += small_page) block[at] = 0;
+  if (present && madvise(block, length, MADV_POPULATE_WRITE) != 0) write_pages(block, length, nullptr);
   return block;
 }
-
-void* map_populated(size_t bytes) { return takes_huge_pages(bytes) ? map_huge_pages(bytes) : map_small_pages(bytes); }
 
 bool keep(void* block, size_t bytes, bool zeroed) {
   if (bytes > largest_kept) return false;
@@ -136,7 +151,7 @@ void forget_ahead_locked(freed_blocks& f, size_t bytes, int count) {
 void* allocate_populated(size_t bytes) {
   if (bytes < populated_threshold) return std::calloc(bytes ? bytes : 1, 1);
   if (void* block = reuse(bytes)) return block;
-  return map_populated(bytes);
+  return map_block(bytes, true);
 }
 
 void release_populated(void* block, size_t bytes) {
@@ -145,12 +160,12 @@ void release_populated(void* block, size_t bytes) {
   else if (!keep(block, bytes, false)) unmap(block, bytes);
 }
 
-void map_ahead(size_t bytes, int count) {
+void map_ahead(size_t bytes, int count, const std::function<bool()>& wanted) {
   if (bytes < populated_threshold || bytes > largest_kept) return;
   for (int i = 0; i < count; ++i) {
-    void* block = map_populated(bytes);
+    auto* block = static_cast<uint8_t*>(map_block(bytes, false));
     if (!block) return;
-    if (!keep(block, bytes, true)) {
+    if (!write_pages(block, mapped_length(bytes), wanted) || !keep(block, bytes, true)) {
       unmap(block, bytes);
       return;
     }
@@ -170,13 +185,27 @@ void forget_everything_mapped_ahead() {
   forget_ahead_locked(f, 0, INT32_MAX);
 }
 
-size_t bytes_mapped_ahead() {
+// Of the blocks mapped ahead, each counted whole or by the part of its pages present.
+size_t sum_mapped_ahead(bool present_only) {
   freed_blocks& f = freed();
   std::lock_guard<std::mutex> hold(f.lock);
   size_t total = 0;
-  for (const freed_block& b : f.list)
-    if (b.zeroed) total += b.bytes;
+  std::vector<unsigned char> pages;
+  for (const freed_block& b : f.list) {
+    if (!b.zeroed) continue;
+    if (!present_only) {
+      total += b.bytes;
+      continue;
+    }
+    pages.assign(mapped_length(b.bytes) / small_page, 0);
+    if (mincore(b.start, mapped_length(b.bytes), pages.data()) != 0) continue;
+    size_t present = size_t(std::count_if(pages.begin(), pages.end(), [](unsigned char p) { return p & 1; }));
+    total += std::min(b.bytes, present * small_page);
+  }
   return total;
 }
+
+size_t bytes_mapped_ahead() { return sum_mapped_ahead(false); }
+size_t bytes_mapped_ahead_present() { return sum_mapped_ahead(true); }
 
 }  // namespace winapi

@@ -1,10 +1,12 @@
 // Zeroed memory for window frames and bitmaps that are written whole: large blocks are mapped
 // with their pages made present in one call, since taking one page fault per 4 KB on first
-// write costs more than drawing a small frame. Small blocks come from the heap.
+// write costs more than drawing a small frame (blocks mapped ahead on the worker have theirs
+// written present there instead). Small blocks come from the heap.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <new>
 
 namespace winapi {
@@ -14,13 +16,15 @@ void* allocate_populated(size_t bytes);
 // Gives back a block from allocate_populated of the same size.
 void release_populated(void* block, size_t bytes);
 // Maps count zeroed blocks of the size for the next allocations of that size to take (the
-// worker makes a window's first frame buffers so while its first frame is laid out).
-void map_ahead(size_t bytes, int count);
+// worker makes a window's first frame buffers so while its first frame is laid out); it stops,
+// unmapping the block it was making, once wanted (when given) answers false.
+void map_ahead(size_t bytes, int count, const std::function<bool()>& wanted = {});
 // Unmaps up to count blocks of the size that were mapped ahead and never taken (a window sized
 // again before it drew wants frames of its new size).
 void forget_mapped_ahead(size_t bytes, int count);
-// What the blocks mapped ahead and not yet taken hold, in bytes.
+// What the blocks mapped ahead and not yet taken hold, in bytes; and what of it is present.
 size_t bytes_mapped_ahead();
+size_t bytes_mapped_ahead_present();
 // Tests only: unmaps every block mapped ahead and not yet taken.
 void forget_everything_mapped_ahead();
 

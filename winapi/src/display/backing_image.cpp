@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
+#include "base/populated_memory.h"
 #include "display/display.h"
 #include "gdi/gdi_objects.h"
 #include "user/window_object.h"
@@ -78,6 +80,10 @@ std::shared_ptr<gdi::bitmap_object> backing_image(user::window& w) {
     int rows = std::min(height, w.backing->height);
     int bytes = std::min(width, w.backing->width) * 4;
     for (int y = 0; y < rows; ++y) std::memcpy(fresh->row(y), w.backing->row(y), size_t(bytes));
+  } else if (w.frames_ahead_bytes) {
+    // The first frames are taken by now: what was mapped ahead for them and not taken (its
+    // first paint came before the worker had them) would only hold its pages.
+    forget_mapped_ahead(std::exchange(w.frames_ahead_bytes, 0), 2);
   }
   w.backing = std::move(fresh);
   return w.backing;

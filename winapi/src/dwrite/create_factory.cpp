@@ -23,10 +23,11 @@ HRESULT WINAPI DWriteCreateFactory(DWRITE_FACTORY_TYPE type, REFIID interface_id
   *factory = nullptr;
   if (type != DWRITE_FACTORY_TYPE_SHARED && type != DWRITE_FACTORY_TYPE_ISOLATED) return E_INVALIDARG;
   if (winapi::dwrite::creation_fails) return E_FAIL;
-  // The system collection is the first thing a program asks of its factory: fontconfig reads
-  // the system's fonts while HarfBuzz loads.
+  // The system collection is the first thing a program asks of its factory, and shaping comes
+  // only with its first text: fontconfig reads the system's fonts while HarfBuzz loads, and both
+  // while the program goes on.
   winapi::dwrite::start_reading_system_fonts();
-  if (!winapi::dwrite::harfbuzz_loaded()) return E_FAIL;
+  winapi::dwrite::start_binding_harfbuzz();
   IDWriteFactory* made = winapi::dwrite::create_factory(type);
   HRESULT hr = made->QueryInterface(interface_id, reinterpret_cast<void**>(factory));
   made->Release();

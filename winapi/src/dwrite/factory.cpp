@@ -12,6 +12,7 @@
 #include "com/ref.h"
 #include "dwrite/color_glyph_runs.h"
 #include "dwrite/custom_fonts.h"
+#include "dwrite/harfbuzz_calls.h"
 #include "dwrite/system_fonts.h"
 #include "dwrite/text_analysis.h"
 
@@ -96,6 +97,8 @@ class factory_object final : public com::object<IDWriteFactory4, IID_IDWriteFact
   }
   HRESULT STDMETHODCALLTYPE CreateTextAnalyzer(IDWriteTextAnalyzer** analyzer) override {
     if (!analyzer) return E_INVALIDARG;
+    *analyzer = nullptr;
+    if (!harfbuzz_loaded()) return E_FAIL;
     *analyzer = create_text_analyzer();
     return S_OK;
   }

@@ -15,6 +15,9 @@ void fail_factory_creation(bool on);
 void fail_system_collection(bool on);
 // Tests only: factories refuse the colour-glyph interface while on.
 void refuse_color_factory(bool on);
+// Tests only: binding HarfBuzz fails while on, as when the library is missing (a process that
+// has bound it keeps it).
+void fail_harfbuzz_binding(bool on);
 // Tests only: the file a face was read from; empty for bytes from a loader.
 std::string file_path_of(IDWriteFontFace* face);
 

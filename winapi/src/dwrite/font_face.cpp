@@ -291,6 +291,7 @@ cairo_font_face_t* font_face::cairo_face() {
 }
 
 hb_font_t* font_face::shaping_font() {
+  if (!harfbuzz_loaded()) return nullptr;
   std::call_once(shaping_once_, [this] {
     // The bytes FreeType reads: a file it maps, or a loader's bytes the source keeps.
     hb_blob_t* blob = face_->stream && face_->stream->base

@@ -1,7 +1,8 @@
-// The HarfBuzz functions of the text analyzer and the font faces, bound by the first DirectWrite
-// factory or system font collection: HarfBuzz brings GLib, Graphite (and with it the shared C++
-// runtime), PCRE2 and its own FreeType, which a standalone script or a program that draws no
-// text never needs.
+// The HarfBuzz functions of the text analyzer and the font faces, bound from the first DirectWrite
+// factory on: HarfBuzz brings GLib, Graphite (and with it the shared C++ runtime), PCRE2 and its
+// own FreeType, which a standalone script or a program that draws no text never needs. Every
+// call is made by a text analyzer or for a font face's shaping font, which are had only once
+// harfbuzz_loaded() said yes.
 #pragma once
 
 #include <hb-ot.h>
@@ -28,7 +29,10 @@ namespace winapi::dwrite {
 
 VELKO_HARFBUZZ_CALLS(VELKO_LAZY_POINTER)
 
-// Binds HarfBuzz once; false when it cannot be loaded, and no factory or collection is made then.
+// Starts binding HarfBuzz on a thread of its own, once.
+void start_binding_harfbuzz();
+// Binds HarfBuzz once, or waits for the binding started; false when it cannot be loaded, and no
+// text analyzer or shaping font is made then.
 bool harfbuzz_loaded();
 
 }  // namespace winapi::dwrite

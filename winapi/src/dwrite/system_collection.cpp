@@ -8,7 +8,6 @@
 
 #include "com/object.h"
 #include "com/ref.h"
-#include "dwrite/harfbuzz_calls.h"
 #include "dwrite/system_fonts.h"
 #include "kernel/work_queue.h"
 
@@ -74,7 +73,6 @@ class system_collection_object final : public com::object<IDWriteFontCollection,
 void start_reading_system_fonts() { reading().start(); }
 
 IDWriteFontCollection* system_collection() {
-  if (!harfbuzz_loaded()) return nullptr;
   start_reading_system_fonts();
   static IDWriteFontCollection* collection = new system_collection_object;
   return com::ref<IDWriteFontCollection>(collection).copy();

@@ -86,11 +86,24 @@ void invalidate_after(window& w, const WINDOWPOS& wp, const RECT& old_rect, cons
   invalidate_locked(w, &bottom, true);
 }
 
+// Under the lock: the bytes of a frame of a window that never drew; 0 for one that drew.
+size_t first_frame_bytes(const window& w) {
+  return w.backing ? 0 : size_t(w.client_width()) * size_t(w.client_height()) * 4;
+}
+
+// The same for a window that may be gone (0 then).
+size_t first_frame_bytes(HWND hwnd) {
+  window_guard guard(window_lock());
+  window* w = find_window(hwnd);
+  return w ? first_frame_bytes(*w) : 0;
+}
+
 // Under the lock: a window that never drew, sized, has its first frames (a render target's back
 // buffer and the backing image it presents into) mapped on the worker while it lays out what it
 // will draw, at the size it has by the time the worker gets to it. Sized again before it drew
 // (a program's first window often takes its size from its content), the frames of the old size
-// go: nothing else asks for that size, and they would only hold their pages.
+// go, and so does the one being made: nothing else asks for that size, and they would only hold
+// their pages and the worker.
 void map_first_frames_ahead(window& w) {
   if (w.backing) return;
   kernel::queue_work([hwnd = w.handle] {
@@ -99,12 +112,12 @@ void map_first_frames_ahead(window& w) {
       window_guard guard(window_lock());
       window* sized = find_window(hwnd);
       if (!sized) return;
-      if (!sized->backing) bytes = size_t(sized->client_width()) * size_t(sized->client_height()) * 4;
+      bytes = first_frame_bytes(*sized);
       before = std::exchange(sized->frames_ahead_bytes, bytes);
     }
     if (bytes == before) return;
     if (before) forget_mapped_ahead(before, 2);
-    if (bytes) map_ahead(bytes, 2);
+    if (bytes) map_ahead(bytes, 2, [hwnd, bytes] { return first_frame_bytes(hwnd) == bytes; });
   });
 }
 

@@ -102,6 +102,9 @@ public:
   tool::handle<mswin::window> create_window_object(const html::window_params& params) override;
   tool::handle<mswin::window> create_frame_window(const html::window_params& params);
   tool::handle<mswin::window> create_dialog_window(const html::window_params& params);
+  // The same for scripts: a window whose native window exists (a dialog also has a document).
+  bool create_frame_window(tool::handle<html::view>& out, const html::window_params& params) override;
+  bool create_dialog_window(tool::handle<html::view>& out, const html::window_params& params) override;
   // A window object that renders into the host's swap chain (no native window yet).
   tool::handle<mswin::window> create_dx_window(const html::window_params& params, IDXGISwapChain* swap_chain);
 

@@ -52,6 +52,23 @@ tool::handle<mswin::window> application::create_dialog_window(const html::window
   return windows_create<dialog_window>(params);
 }
 
+namespace {
+
+bool windows_made(tool::handle<html::view>& out, const tool::handle<mswin::window>& w) {
+  out = w && IsWindow(w->get_hwnd()) ? tool::handle<html::view>(w.ptr()) : tool::handle<html::view>();
+  return bool(out);
+}
+
+}  // namespace
+
+bool application::create_frame_window(tool::handle<html::view>& out, const html::window_params& params) {
+  return windows_made(out, create_frame_window(params));
+}
+
+bool application::create_dialog_window(tool::handle<html::view>& out, const html::window_params& params) {
+  return windows_made(out, create_dialog_window(params));
+}
+
 tool::handle<tool::resource> application::create_frame_window(tool::wchars url, const gool::rect& place) {
   return create_frame_window(windows_params_for(url, place, 5));
 }
