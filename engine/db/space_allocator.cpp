@@ -48,7 +48,8 @@ constexpr byte_holes make_byte_holes() {
 constexpr byte_holes holes = make_byte_holes();
 constexpr uint32_t page_quanta = db_page_size / db_quantum;  // 128: 16 bitmap bytes
 constexpr uint32_t max_hole_cap = db_quanta_per_bitmap_page;
-constexpr uint32_t records_run = 512;  // 16 KiB
+// 256 KiB: room for the records of a transaction, so that they lie in one stream
+constexpr uint32_t records_run = 8192;
 
 uint64_t quantum_of(uint32_t page, uint32_t byte) {
   return uint64_t(page - db_first_bitmap_page) * db_quanta_per_bitmap_page + uint64_t(byte) * 8;
