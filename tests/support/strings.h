@@ -49,4 +49,23 @@ inline std::string escaped_units(tool::wchars s) {
   return out;
 }
 
+// UTF-8 text as a double-quoted literal that JSON and scripts both read back as the text.
+inline std::string quoted_literal(const std::string& s) {
+  static const char hex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      out += "\\u00";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
 }  // namespace test_support

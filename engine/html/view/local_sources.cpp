@@ -95,18 +95,11 @@ tool::ustring local_file_path(tool::chars text) {
   return tool::url::to_file_path_a(tool::string("file://") + text);
 }
 
-// The final URL writes a "#" of the path as %23.
 bool serve_home(view* v, request* r, tool::chars url_text) {
   tool::ustring path;
   if (url_text.starts_with(tool::chars("home://"))) path = tool::url::to_file_path_a(url_text);
   if (path.is_empty()) return serve_file(v, r, path, url_text);
-  tool::string final_url;
-  for (char c : tool::url::file_url_from_path(path.to_slice())) {
-    if (c == '#')
-      final_url += tool::chars("%23");
-    else
-      final_url += c;
-  }
+  tool::string final_url = tool::url::file_url_from_path(path.to_slice());
   r->real_url = final_url;
   return serve_file(v, r, path, spelled_path(final_url));
 }

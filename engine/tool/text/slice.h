@@ -49,8 +49,13 @@ struct slice {
     length -= count;
   }
 
-  // Position of the first element equal to c, or -1.
+  // Position of the first element equal to c, or -1. Bytes are looked for with the C library's
+  // vectorised search: parsers call this over whole texts.
   int64_t index_of(const T& c) const {
+    if constexpr (sizeof(T) == 1 && std::is_integral_v<T>) {
+      const void* found = length ? std::memchr(start, static_cast<unsigned char>(c), length) : nullptr;
+      return found ? static_cast<const T*>(found) - start : -1;
+    }
     for (size_t i = 0; i < length; ++i)
       if (start[i] == c) return int64_t(i);
     return -1;

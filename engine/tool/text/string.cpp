@@ -129,6 +129,10 @@ bool string_t<C, OC>::make_unique() {
 
 template <class C, class OC>
 void string_t<C, OC>::assign(slice<C> s) {
+  if (block_ == string_block<C>::empty()) {  // a block of the text's length, written whole: no zero fill
+    if (s.length) *this = string_t(s);
+    return;
+  }
   const C* own = block_->chars;
   bool inside = s.length && s.start >= own && s.start + s.length <= own + block_->length;
   if (inside && block_->count.load() <= 1) {

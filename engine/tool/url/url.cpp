@@ -2,6 +2,8 @@
 // the path.
 #include "tool/url/url.h"
 
+#include <initializer_list>
+
 namespace tool {
 
 namespace {
@@ -22,7 +24,11 @@ chars file_name_of(chars path) {
 
 }  // namespace
 
-void url::clear() { *this = url(); }
+void url::clear() {
+  for (string* part : {&href, &scheme, &host, &path, &anchor, &query, &user, &password}) part->clear();
+  has_authority = false;
+  port = default_port = 0;
+}
 
 int32_t url::scheme_port(chars scheme) {
   for (const scheme_default& d : default_ports)

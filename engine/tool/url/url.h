@@ -29,12 +29,15 @@ public:
 
   // Parsing (url_parse.cpp): clears the record and fills it from the text; always true.
   bool parse(chars text);
+  // Resets every field above (a field added there is reset here too).
   void clear();
 
   // Composing (url_compose.cpp).
   string compose(bool path_only = false, bool without_anchor = false) const;
   // Scheme, "//", host and a non-default port, without the path.
   string origin() const;
+  // The host (in brackets when it holds ':') and ":port" when the port is not the scheme's default.
+  string host_and_port() const;
   // The target of an HTTP request line.
   string path_and_query() const;
 
@@ -67,12 +70,14 @@ public:
   static string escape_component(wchars text);
   static string escape_path(chars text);
   static string escape_path(wchars text);
+  // The path set less '#', for paths that become whole file URLs.
+  static string escape_file_path(chars text);
   // The bytes spelled by the text's escapes; unescape_w decodes them as UTF-8.
   static string unescape(chars text);
   static ustring unescape_w(chars text);
 
-  // File paths (url_file_path.cpp). A "file://" URL of a path; text that is one already comes
-  // back as it is.
+  // File paths (url_file_path.cpp). A "file://" URL of a path, its '#' encoded so that it
+  // parses back as path and not fragment; text that is one already comes back as it is.
   static string file_url_from_path(wchars path);
   static string file_url_from_path(chars path);
   // The full path of a "file://" or "home://" URL; empty when the decoded path holds a zero or

@@ -78,6 +78,12 @@ string url::origin() const {
   return out;
 }
 
+string url::host_and_port() const {
+  string out;
+  append_host_and_port(out, *this);
+  return out;
+}
+
 string url::path_and_query() const {
   if (query.is_empty()) return path;
   string out = path;

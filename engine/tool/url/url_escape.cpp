@@ -1,4 +1,4 @@
-// Percent-encoding with the three sets (general, component, path) and percent-decoding. Each
+// Percent-encoding with the four sets (general, component, path, file path) and percent-decoding. Each
 // byte is judged by itself; wide text is encoded as UTF-8 first, a surrogate pair becoming one
 // four-byte sequence.
 #include "tool/text/ascii.h"
@@ -29,6 +29,7 @@ private:
 constexpr byte_set general_set("/:$-_.!*';,?&=@#%[]+", true);
 constexpr byte_set component_set("-._~", false);
 constexpr byte_set path_set("/#:-._~()[]!,", false);
+constexpr byte_set file_path_set("/:-._~()[]!,", false);
 
 constexpr char hex_digits[] = "0123456789ABCDEF";
 
@@ -68,6 +69,7 @@ string url::escape_component(chars text) { return escape_with(text, component_se
 string url::escape_component(wchars text) { return escape_component(to_utf8_bom(text, false)); }
 string url::escape_path(chars text) { return escape_with(text, path_set); }
 string url::escape_path(wchars text) { return escape_path(to_utf8_bom(text, false)); }
+string url::escape_file_path(chars text) { return escape_with(text, file_path_set); }
 
 // "%%" is one '%'; a '%' without two hexadecimal digits after it is copied with what follows
 // it (up to two characters); '+' stays '+'.

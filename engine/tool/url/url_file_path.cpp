@@ -70,7 +70,7 @@ string url::file_url_from_path(chars path) {
   if (path.starts_with(chars("file://"))) return string(path);
   string slashed(path);
   slashed.replace_char('\\', '/');
-  string encoded = escape_path(slashed);
+  string encoded = escape_file_path(slashed);
   if (path_is_relative(ustring::construct_utf8(as_bytes(path)))) return encoded;
   return string("file://") + encoded.to_slice();
 }

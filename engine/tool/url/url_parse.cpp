@@ -135,7 +135,7 @@ bool url::parse(chars text) {
   string source(text);  // text may be a view of this record's own fields
   clear();
   href = std::move(source);
-  href.replace_char('\\', '/');
+  if (href.to_slice().index_of('\\') >= 0) href.replace_char('\\', '/');
   chars rest = href;
   if (rest.starts_with(chars("urn:"))) {  // nothing further is split off
     scheme = "urn";
@@ -155,7 +155,7 @@ bool url::parse(chars text) {
       }
       break;
   }
-  host = to_lower(host);
+  host = to_lower(std::move(host));
   if (port == 0) port = scheme_port(scheme);
   return true;
 }

@@ -5,7 +5,9 @@
 #include <iterator>
 
 #include "xdomjs/runtime/binding_call.h"
+#include "html/dom/document.h"
 #include "xdomjs/modules/console.h"
+#include "xdomjs/modules/url_object.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/global_functions.h"
@@ -47,6 +49,17 @@ const JSCFunctionListEntry standalone_globals[] = {
     entry::method("loadScriptModule", 1, guarded<load_script_module>),
 };
 
+// A URL object holding a copy of the document's URL; null when there is none to make.
+JSValue location_object(JSContext* ctx) {
+  html::document* d = xcontext(ctx).get_document();
+  if (!d) return JS_NULL;
+  tool::handle<xurl> u(new xurl(d->get_url()));
+  JSValue obj = url_to_js(ctx, u.ptr());
+  if (!JS_IsException(obj)) return obj;
+  JS_FreeValue(ctx, JS_GetException(ctx));
+  return JS_NULL;
+}
+
 // Every runtime global, converted from a copy, as an ordinary assignment.
 void copy_runtime_globals(JSContext* ctx, JSValueConst global) {
   runtime& r = runtime::current();
@@ -58,8 +71,7 @@ void copy_runtime_globals(JSContext* ctx, JSValueConst global) {
 
 void install_context_globals(JSContext* ctx, context_kind kind) {
   hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
-  // No URL class yet: "location" is null until it exists.
-  if (kind == context_kind::document) JS_SetPropertyStr(ctx, global.get(), "location", JS_NULL);
+  if (kind == context_kind::document) JS_SetPropertyStr(ctx, global.get(), "location", location_object(ctx));
   JS_SetPropertyStr(ctx, global.get(), "console", new_console_object(ctx));
   if (kind == context_kind::document) {
     JS_SetPropertyStr(ctx, global.get(), "data", JS_NewObject(ctx));

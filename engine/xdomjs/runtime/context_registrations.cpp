@@ -21,6 +21,7 @@
 #include "xdomjs/dom/node_class.h"
 #include "xdomjs/runtime/reactor_object.h"
 #include "xdomjs/runtime/trovex_module.h"
+#include "xdomjs/modules/url_class.h"
 
 namespace qjs {
 namespace {
@@ -56,6 +57,7 @@ constexpr registration registrations[] = {
     {21, register_window, true},
     {25, register_trovex_module, true},
     {29, env::register_env_module, true},
+    {30, register_url_class, true},
     {34, register_native_functor, true},
     {36, register_reactor, true},
     {40, add_big_number_intrinsics, true},

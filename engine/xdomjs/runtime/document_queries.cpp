@@ -3,6 +3,7 @@
 
 #include "html/dom/selector_query.h"
 #include "tool/url/url.h"
+#include "xdomjs/modules/url_object.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/document_class.h"
 #include "xdomjs/runtime/document_members.h"
@@ -48,10 +49,9 @@ JSValue ready_state(JSContext* ctx, JSValueConst self) {
   return JS_NewString(ctx, complete ? "complete" : "interactive");
 }
 
-// URL objects come with the URL class; until then there is none to give.
 JSValue location(JSContext* ctx, JSValueConst self) {
-  document_of_this(ctx, self);
-  return JS_NULL;
+  tool::handle<xurl> u(new xurl(document_of_this(ctx, self)->get_url()));
+  return url_to_js(ctx, u.ptr());
 }
 
 JSValue url_text(JSContext* ctx, JSValueConst self) {

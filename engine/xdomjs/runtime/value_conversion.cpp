@@ -354,7 +354,10 @@ js_utf8::js_utf8(JSContext* ctx, JSValueConst v) {
   string_chars s;
   if (read_string_chars(v, s) && !s.wide) {
     const auto* bytes = static_cast<const char*>(s.chars);
-    if (std::all_of(bytes, bytes + s.count, [](char c) { return (c & 0x80) == 0; })) {
+    // Every byte looked at, with no early exit, so that the loop is vectorised.
+    unsigned char bits = 0;
+    for (size_t i = 0; i < s.count; ++i) bits |= static_cast<unsigned char>(bytes[i]);
+    if (bits < 0x80) {
       text_ = tool::chars(bytes, s.count);
       return;
     }

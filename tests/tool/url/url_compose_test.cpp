@@ -67,4 +67,16 @@ TEST(UrlCompose, origin_and_request_target_table) {
   }
 }
 
+TEST(UrlCompose, host_and_port_table) {
+  struct {
+    const char* text;
+    const char* host_and_port;
+  } cases[] = {
+      {"http://h:8080/p", "h:8080"}, {"http://h:80/p", "h"},       {"https://h/", "h"},
+      {"ws://h:8080/x", "h:8080"},   {"http://[::1]/", "[::1]"},   {"http://[::1]:81/", "[::1]:81"},
+      {"file:///x", ""},             {"mailto:a@b", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8(url(c.text).host_and_port()), c.host_and_port) << c.text;
+}
+
 }  // namespace

@@ -19,6 +19,7 @@ TEST(UrlFilePath, file_url_from_path_table) {
   } cases[] = {
       {u"C:\\dir\\a b.htm", "file://C:/dir/a%20b.htm"},
       {u"/home/u/a b.htm", "file:///home/u/a%20b.htm"},
+      {u"/home/u/a#b.htm", "file:///home/u/a%23b.htm"},  // a '#' would begin the fragment
       {u"rel\\a b?.htm", "rel/a%20b%3F.htm"},
       {u"/\u00E9/\U0001F600", "file:///%C3%A9/%F0%9F%98%80"},
       {u"file://any thing", "file://any thing"},

@@ -23,7 +23,7 @@ TEST(ContextGlobals, TheDocumentScope) {
       {"[test(), test(true)].join()", "false,false"},
       {"devicePixelRatio", "1"},
       {"document === document && document.getElementById('a') !== null", "true"},
-      {"[typeof console, typeof data, location, typeof application].join()", "object,object,,undefined"},
+      {"[typeof console, typeof data, location, typeof application].join()", "object,object,http://app/page.htm,undefined"},
       {"velkoCopied", "42"},
       {"typeof Document == 'function' && typeof NativeFunctor", "function"},
       {"scrollTo(10, 20)", "true"},

@@ -44,7 +44,7 @@ TEST(DocumentClass, MembersAnswerForThePage) {
       {"document.url()", "http://app/dir/page.htm"},
       {"document.url('img/x.png')", "http://app/dir/img/x.png"},
       {"document.createDocument()", "null"},
-      {"document.location", "null"},
+      {"document.location instanceof URL && document.location.href", "http://app/dir/page.htm"},
       {"document.globalThis === globalThis && document.defaultView === globalThis", "true"},
       {"Document.prototype.body", "null"},
       {"Document.prototype.URL", "about:blank"},

@@ -46,7 +46,8 @@ TEST(StandaloneScript, ApplicationObjectAndGlobals) {
                             "application.quit(application.start('direct2d') && !application.start('Direct2D') &&"
                             " typeof console == 'object' && typeof document == 'undefined' &&"
                             " typeof window == 'undefined' && typeof location == 'undefined' &&"
-                            " typeof setTimeout == 'undefined' ? 11 : 12); application.run();"}});
+                            " typeof setTimeout == 'undefined' && new URL('http://h/a.txt').extension == 'txt' ? 11 : 12);"
+                            " application.run();"}});
   EXPECT_EQ(qjs::run_standalone_script(tool::chars("this://app/check.js"), loader), 11);
   mswin::application::release_instance();
 }
