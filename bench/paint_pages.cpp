@@ -13,14 +13,16 @@
 // page again with no saved font facts (a cache folder of its own, empty at each spawn), as the
 // first run after an install is; and the runner alone on a page whose component takes 200 ms to
 // render, to the first frame that shows the component (VELKO_PRESENTED_PIXEL names a pixel it
-// draws). Memory is the peak of the PSS summed over the process and all it starts, sampled in
-// a run of its own so that the sampling slows no timed run.
+// draws). Memory is the peak of the PSS summed over the process and all it starts, sampled
+// every millisecond up to the end point and at it (the runner stopped there), in a run of its
+// own so that the sampling slows no timed run.
 // Each spawn row is one process a round (after the warm-up); the rounds run every row in turn,
 // so that the sides of a page spawn next to each other, and the summary gives the median of the
 // rounds for each row's time and memory, and of the per-round ratios.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,12 +53,6 @@ namespace {
 constexpr int frame_width = 1920, frame_height = 1080;
 constexpr int page_width = 800, page_height = 600;
 
-const char* const hello_page =
-    "<html><head><title>Hello</title><style>body { margin: 16px; font: 14px sans-serif; color: #222; }"
-    " h1 { color: #1d4e89; } .note { padding: 6px; border: 1px solid #ccc; border-radius: 4px; }</style></head>"
-    "<body><h1>Hello from a small page</h1><p>This greeting weighs about half a kilobyte: a heading, two "
-    "paragraphs and a short list, as the first window of a small application shows.</p><ul><li>one</li>"
-    "<li>two</li><li>three</li></ul><p class=note>A note in a rounded box closes it.</p></body></html>";
 const char* const empty_page = "<html><body></body></html>";
 
 // The runner takes its window's client size from the root's attributes; other programs ignore
@@ -66,8 +63,18 @@ std::string sized_800x600(std::string text) {
   return text;
 }
 
+// The hello page is kept in a file of its own, sized for the runner already: the runner's
+// start-up order is written from its start too (scripts/startup_order.sh).
+const std::string& hello_page() {
+  static const std::string text = [] {
+    std::ifstream in(VELKO_HELLO_PAGE, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  return text;
+}
+
 const page_file& hello_file() {
-  static const page_file f("hello-800x600.html", sized_800x600(hello_page));
+  static const page_file f("hello-800x600.html", hello_page());
   return f;
 }
 const page_file& empty_file() {
@@ -89,7 +96,7 @@ constexpr const char* component_pixel = "10,10,00C853";
 
 const page_file& component_file() {
   static const page_file f("component-800x600.html", [] {
-    std::string text = sized_800x600(hello_page);
+    std::string text = hello_page();
     return text.insert(text.find("</body>"), slow_component);
   }());
   return f;
@@ -261,6 +268,13 @@ spawn_result velko_to_first_frame(const std::string& page, const char* pixel, bo
     r.peak_kb = std::max(r.peak_kb, tree_pss_kb(pid));
   }
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  // Sampled at the frame itself too, the process stopped there (Chromium's side is sampled once
+  // its paint is told): the samples before it miss what the last millisecond brought, the
+  // frame's own pixels among it.
+  if (sample && r.ok) {
+    kill(-pid, SIGSTOP);
+    r.peak_kb = std::max(r.peak_kb, tree_pss_kb(pid));
+  }
   close(presented[0]);
   if (pid) end_process_group(pid, 0);
   return r;

@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
 #include "html/dom/document.h"
@@ -17,12 +16,11 @@
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/window.h"
 #include "platform/windows/frame.h"
-#include "process_tree.h"
 #include "ratio_reporter.h"
 #include "winapi_testing.h"
 
 // Last: Xlib's macros (None, Bool, Status ...) must not reach the engine's headers.
-#include <X11/Xlib.h>
+#include "x_server.h"
 #include <X11/Xutil.h>
 #include <gtk/gtk.h>
 
@@ -33,10 +31,7 @@ constexpr double frame_budget_ms = 16;
 using bench_clock = std::chrono::steady_clock;
 
 // The X server both sides draw on, and a connection of our own to read its screen.
-struct x_screen {
-  pid_t xvfb = 0;
-  Display* display = nullptr;
-
+struct x_screen : x_server {
   // A light pixel at the point: a menu's background, not the black root.
   bool light_at(int x, int y) const {
     XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
@@ -48,33 +43,6 @@ struct x_screen {
 };
 
 x_screen screen;
-
-// Once the benchmarks are done the server goes, and with it every connection to it: the
-// display's and GTK's too, which would otherwise end the program as failed.
-bool ending = false;
-int ended_connection(Display*) {
-  if (ending) _exit(0);
-  std::fputs("popup_show: the X server went away\n", stderr);
-  _exit(1);
-}
-
-// A display of our own unless one is given: Xvfb with a black root.
-bool open_screen() {
-  if (!std::getenv("DISPLAY")) {
-    std::string name = ":" + std::to_string(180 + getpid() % 60);
-    screen.xvfb = spawn_in_own_group({"Xvfb", name, "-screen", "0", "1920x1080x24", "-br", "-nolisten", "tcp"}, nullptr);
-    if (!screen.xvfb) return false;
-    setenv("DISPLAY", name.c_str(), 1);
-    for (int i = 0; i < 100 && !screen.display; ++i) {
-      usleep(50000);
-      screen.display = XOpenDisplay(nullptr);
-    }
-  } else {
-    screen.display = XOpenDisplay(nullptr);
-  }
-  XSetIOErrorHandler(ended_connection);
-  return screen.display != nullptr;
-}
 
 // Runs `step` until the pixel is light (or dark), at most five seconds; false on time-out.
 template <typename Step>
@@ -275,7 +243,7 @@ BENCHMARK(peer_gtk_menu_popup)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!open_screen()) {
+  if (!open_x_server(screen, "popup_show")) {
     std::puts("popup_show: no X server (Xvfb) to draw on");
     return 1;
   }
@@ -284,8 +252,6 @@ int main(int argc, char** argv) {
                   "peer_gtk_menu_popup/manual_time");
     t.print_budget("show_popup 20 items to first frame vs 16 ms", "ours_show_popup/manual_time", frame_budget_ms);
   });
-  std::fflush(stdout);
-  ending = true;
-  if (screen.xvfb) end_process_group(screen.xvfb);
+  close_x_server(screen);
   return code;
 }

@@ -39,23 +39,19 @@ public:
   struct ratio_figure {
     double median = 0, low = 0, high = 0;
   };
-  ratio_figure ratio(const std::string& ours, const std::string& peer) const {
-    const std::vector<double>& a = of(ours);
-    const std::vector<double>& b = of(peer);
-    std::vector<double> r;
-    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-      if (b[i] > 0) r.push_back(a[i] / b[i]);
-    if (r.empty()) return {};
-    auto [lo, hi] = std::minmax_element(r.begin(), r.end());
-    return {median(r), *lo, *hi};
-  }
+  ratio_figure ratio(const std::string& ours, const std::string& peer) const { return ratio_of(of(ours), of(peer)); }
 
   // Prints "label  1.23x (1.18-1.30, n=5)"; nothing when either side did not run.
   void print_ratio(const char* label, const std::string& ours, const std::string& peer) const {
     if (!count(ours) || !count(peer)) return;
-    ratio_figure f = ratio(ours, peer);
-    std::printf("%-48s %6.2fx  (%.2f-%.2f, n=%zu)\n", label, f.median, f.low, f.high,
-                std::min(of(ours).size(), of(peer).size()));
+    print_figure(label, ratio(ours, peer), std::min(of(ours).size(), of(peer).size()));
+  }
+  // The same for a counter that both benchmarks report each round (a second time they took).
+  void print_counter_ratio(const char* label, const std::string& ours, const std::string& peer, const std::string& counter) const {
+    const std::vector<double>& a = counter_of(ours, counter);
+    const std::vector<double>& b = counter_of(peer, counter);
+    if (a.empty() || b.empty()) return;
+    print_figure(label, ratio_of(a, b), std::min(a.size(), b.size()));
   }
 
   // Prints "label  0.50x (0.45-0.60, n=5)" for a time against a fixed budget in the
@@ -73,9 +69,8 @@ public:
   void print_median(const char* label, const std::string& name, const char* unit, const char* counter = nullptr) const {
     if (!count(name)) return;
     std::printf("%-48s %8.2f %s (%.2f-%.2f)", label, median(of(name)), unit, low(of(name)), high(of(name)));
-    auto found = counter ? counters_.find(name + "/" + counter) : counters_.end();
-    if (found != counters_.end()) {
-      const std::vector<double>& c = found->second;
+    if (counter && !counter_of(name, counter).empty()) {
+      const std::vector<double>& c = counter_of(name, counter);
       std::printf("  %s %.2f (%.2f-%.2f)", counter, median(c), low(c), high(c));
     }
     std::printf("  n=%zu\n", of(name).size());
@@ -84,10 +79,25 @@ public:
 private:
   static double low(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
   static double high(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-  const std::vector<double>& of(const std::string& name) const {
+  static const std::vector<double>& found_in(const std::map<std::string, std::vector<double>>& in, const std::string& key) {
     static const std::vector<double> none;
-    auto it = runs_.find(name);
-    return it == runs_.end() ? none : it->second;
+    auto it = in.find(key);
+    return it == in.end() ? none : it->second;
+  }
+  const std::vector<double>& of(const std::string& name) const { return found_in(runs_, name); }
+  const std::vector<double>& counter_of(const std::string& name, const std::string& counter) const {
+    return found_in(counters_, name + "/" + counter);
+  }
+  static ratio_figure ratio_of(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> r;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+      if (b[i] > 0) r.push_back(a[i] / b[i]);
+    if (r.empty()) return {};
+    auto [lo, hi] = std::minmax_element(r.begin(), r.end());
+    return {median(r), *lo, *hi};
+  }
+  static void print_figure(const char* label, const ratio_figure& f, size_t n) {
+    std::printf("%-48s %6.2fx  (%.2f-%.2f, n=%zu)\n", label, f.median, f.low, f.high, n);
   }
   static double median(std::vector<double> v) {
     if (v.empty()) return 0;

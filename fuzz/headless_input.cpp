@@ -39,6 +39,9 @@ void check_step(const input_step& s) {
     case input_step::kind::freeze:
       if (s.amount != 0 || !s.name.empty()) std::abort();
       break;
+    case input_step::kind::window:
+      if (s.amount < 1 || s.amount > 1000 || !s.name.empty()) std::abort();
+      break;
   }
 }
 

@@ -12,6 +12,8 @@ bench_packages=(chromium-headless-shell wkhtmltopdf)
 # setting up installs.)
 # The spell checker's peer: Hunspell's own command.
 bench_packages+=(hunspell)
+# The modal dialog benchmark's peer, a program bench/CMakeLists.txt builds against WebKitGTK.
+bench_packages+=(libwebkit2gtk-4.1-dev)
 bench_missing=()
 for p in "${bench_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || bench_missing+=("$p")

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Sets up, builds the optimised runner `velko` and the packager `velko-pack`, packs the sample
 # application demo/sample/ into ./velko-sample and runs it. Headless (the default) it plays the
-# steps of demo/sample-steps.txt (a hover, a click, Tab, the wheel, a wait for the page's
-# ticker, a click into a field and an input method's composition there, a line typed into the
-# form's next field), writing the window's
-# image after each as velko-NAME.png here, and at the end velko-window-1.png before its window
-# is closed; with VELKO_DISPLAY=sdl it shows a real window
+# steps of demo/sample-steps.txt (a hover, a click, Tab, the settings dialog with a word typed
+# into it and OK, the about box, the quit question answered "No", the wheel, a wait for the
+# page's ticker, a click into a field and an input method's composition there, a line typed into
+# the form's next field), writing the active window's image (the dialog's while one runs) after
+# each as velko-NAME.png here, and at the end velko-window-1.png before its window is closed;
+# with VELKO_DISPLAY=sdl it shows a real window
 # until the user closes it. Then it runs the standalone script demo/script-sample/run.js with
 # `velko` twice and prints the exit code of each.
 set -euo pipefail
@@ -26,10 +27,15 @@ if [ "${VELKO_DISPLAY:-null}" = null ]; then
   for name in $(sed -n 's/^snap \([A-Za-z0-9_-]*\).*/\1/p' "$VELKO_INPUT") window-1; do images+=("velko-$name.png"); done
   rm -f "${images[@]}"
 fi
+# The sample keeps the settings its dialog answers under the application-data folder: one of
+# this folder's own, emptied first, so that each run starts from the sample's starting values.
+export XDG_CONFIG_HOME=$here/velko-config
+rm -rf "$XDG_CONFIG_HOME/velko-sample"
 status=0
 ./velko-sample || status=$?
 unset VELKO_INPUT
 echo "velko-sample ended with $status"
+[ -f "$XDG_CONFIG_HOME/velko-sample/settings.json" ] && echo "  saved its settings in $XDG_CONFIG_HOME/velko-sample/settings.json"
 for image in "${images[@]}"; do
   if [ -f "$image" ]; then echo "  wrote $here/$image"; else echo "  did not write $image"; status=1; fi
 done

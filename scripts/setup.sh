@@ -60,6 +60,9 @@ packages=(
   # the benchmarks' peers that their programs compile against (the test build compiles them
   # too): Pango, GLib, librsvg, SQLite and GTK 3
   libpango1.0-dev libglib2.0-dev librsvg2-dev libsqlite3-dev libgtk-3-dev
+  # child processes: the outside client that the front end's road starts, with its settings
+  # file as argument, against a loopback TLS listener (certificate made by openssl)
+  stunnel4 openssl
 )
 
 # one query for all of them (one each takes seconds)

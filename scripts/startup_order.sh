@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Writes runner/startup_order.txt, the order in which the optimised runner's link lays out its
-# functions: those that velko runs for a standalone script (demo/script-sample/run.js), then
-# those it runs further for the sample application's window (demo/sample/main.htm) up to its
-# close, each list sorted by name (so that writing it again changes only the names that moved).
+# functions. It profiles three starts of velko: a standalone script (demo/script-sample/run.js),
+# a small page's window up to its first frame (bench/hello.htm) and the sample application's
+# window (demo/sample/main.htm) up to its close. First come the functions that both the script
+# and the small page run, then those only the small page runs, then those only the script runs,
+# then those the sample application runs further, each list sorted by name (so that writing it
+# again changes only the names that moved). A start maps the code it runs with the pages around
+# it, so the script and the small page each map one or two runs of code and little else: with
+# the script's own functions between them, the small page mapped them too (0.6 MB of 4.4).
 # Names are written without the suffix of a file-local function that link-time optimisation made
 # visible to other units (".llvm.<hash>", which changes with the unit): the link resolves them.
 # Stale names are only left out of the order, so the file needs writing again only when much of
@@ -23,8 +28,16 @@ velko=$(realpath "$build/runner/velko")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-profile() { valgrind --tool=callgrind --demangle=no --callgrind-out-file="$1" "$velko" "${@:2}" >/dev/null 2>&1; }
+# profile OUT [VALGRIND OPTION...] FILE
+profile() {
+  local out=$1 file=${*: -1}
+  valgrind --tool=callgrind --demangle=no --callgrind-out-file="$out" "${@:2:$#-2}" "$velko" "$file" >/dev/null 2>&1
+}
 profile script.out "$root/demo/script-sample/run.js" || true
+# The small page's profile is dumped after each frame it presents: the first part is its start.
+profile hello.out --dump-after='_ZN6winapi7display12_GLOBAL__N_117null_display_impl16window_presentedEP6HWND__' \
+  "$root/bench/hello.htm"
+mv hello.out.1 first-frame.out
 profile window.out "$root/demo/sample/main.htm"
 # Callgrind names each object and function in full once, "ob=(N) NAME" or "fn=(N) NAME" (a "c"
 # before them for a callee), and by number after that; a function's own lines follow its "fn=".
@@ -42,6 +55,13 @@ awk -v program="$velko" '
     name = named($0, functions)
     sub(/\047[0-9]+$/, "", name)
     sub(/\.llvm\.[0-9]+$/, "", name)
-    if (object == program && name !~ /^0x|[ (]/ && !(name in seen)) { seen[name] = 1; print (FILENAME == "script.out" ? 1 : 2) "\t" name }
-  }' script.out window.out | LC_ALL=C sort -k1,1 -k2,2 | cut -f2 >"$root/runner/startup_order.txt"
+    if (object == program && name !~ /^0x|[ (]/) runs[name, FILENAME] = names[name] = 1
+  }
+  END {
+    for (name in names) {
+      script = (name, "script.out") in runs
+      page = (name, "first-frame.out") in runs
+      print (script && page ? 1 : page ? 2 : script ? 3 : 4) "\t" name
+    }
+  }' script.out first-frame.out window.out | LC_ALL=C sort -k1,1 -k2,2 | cut -f2 >"$root/runner/startup_order.txt"
 echo "wrote $(wc -l <"$root/runner/startup_order.txt") functions to runner/startup_order.txt"

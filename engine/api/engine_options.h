@@ -29,7 +29,8 @@ enum : uint32_t {
   // What the system HTTP loader does with a certificate of an unknown authority: 0 fail,
   // 1 ask through the system dialog, 2 accept; other values as 0 (default 1).
   unknown_authority = 3,
-  // Script features, a mask: 1 file I/O, 2 network and processes, 8 system information (0).
+  // Script features, a mask: 1 the file system, 2 the network, 8 the system functions and child
+  // processes (0).
   script_features = 8,
   // Debug mode of views that do not set their own: 0 off, else on (0).
   debug_mode = 10,

@@ -6,14 +6,18 @@
 // reactor element's component shows its list and re-renders as its signal changes, the text
 // area's one misspelled word is underlined, an input method's composition shows underlined in
 // the field clicked and a line typed into the form's next field shows with the caret after it;
-// Enter moves the line into a list and the failing listener is reported. Then the standalone
+// Enter moves the line into a list and the failing listener is reported. The settings dialog,
+// the about box and the quit question each write their own image while they run (the dialog
+// shows the word typed into it), the settings the dialog answered show beside the buttons, read
+// back from the settings file it saved (0600, in a folder of 0700), and
+// "No" to the quit question leaves the sample running to its last image. Then the standalone
 // sample script prints through the console, counts its runs in the folder (the
 // second run prints one more) and ends with the code it quits with.
 // usage: node sample_run.mjs <velko> <velko-pack> <demo folder>
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 
 import { readPng } from "./png_pixels.mjs";
 
@@ -68,17 +72,33 @@ try {
   if (pack.status !== 0) failures.push(`velko-pack ended with ${ended(pack)}: ${pack.stderr}`);
   // The spell checker follows the user's language: English here, whatever the machine's.
   const sample = run(join(folder, "velko-sample"), [], {
-    VELKO_INPUT: join(demo, "sample-steps.txt"), LC_ALL: "C.UTF-8", LANG: "C.UTF-8",
+    VELKO_INPUT: join(demo, "sample-steps.txt"), LC_ALL: "C.UTF-8", LANG: "C.UTF-8", XDG_CONFIG_HOME: join(folder, "config"),
   });
   if (sample.status !== 0) failures.push(`velko-sample ended with ${ended(sample)}: ${sample.stderr}`);
-  const steps = ["loaded", "hover", "click", "tab", "wheel", "timers", "field", "compose", "typed", "entered"];
+  // The settings the dialog answered are in the user's settings file, which only the user may
+  // read, in a folder only the user may enter.
+  const settingsFile = join(folder, "config", "velko-sample", "settings.json");
+  if (!existsSync(settingsFile)) {
+    failures.push("the sample saved no settings file");
+  } else {
+    const saved = readFileSync(settingsFile, "utf8");
+    if (JSON.parse(saved).user !== "ada lovelace") failures.push(`the settings file holds ${saved}`);
+    const modes = [settingsFile, dirname(settingsFile)].map((p) => (statSync(p).mode & 0o777).toString(8)).join(" ");
+    if (modes !== "600 700") failures.push(`the settings file and its folder have modes ${modes}`);
+  }
+  const steps = ["loaded", "hover", "click", "tab", "settings", "settings-done", "about", "quit-question", "wheel",
+                 "timers", "field", "compose", "typed", "entered"];
+  // Images of the dialogs the sample runs over its window, which are smaller.
+  const dialogs = new Set(["settings", "about", "quit-question"]);
   const paths = [...steps.map((s) => `velko-${s}.png`), "velko-window-1.png"].map((n) => join(folder, n));
   const missing = paths.filter((p) => !existsSync(p));
   if (missing.length) failures.push(`images not written: ${missing.join(" ")}`);
   else {
     const images = Object.fromEntries(steps.map((s, i) => [s, readPng(paths[i])]));
-    for (const [name, image] of Object.entries(images))
-      if (image.width !== 1024 || image.height !== 768) failures.push(`${name} is ${image.width}x${image.height}`);
+    for (const [name, image] of Object.entries(images)) {
+      const sized = dialogs.has(name) ? image.width < 1024 && image.height < 768 : image.width === 1024 && image.height === 768;
+      if (!sized) failures.push(`${name} is ${image.width}x${image.height}`);
+    }
     for (let i = 1; i < steps.length; ++i)
       if (readFileSync(paths[i]).equals(readFileSync(paths[i - 1])))
         failures.push(`the ${steps[i]} image shows the same as the ${steps[i - 1]} image`);
@@ -153,6 +173,19 @@ try {
     const report = (sample.stdout ?? "") + (sample.stderr ?? "");
     if (!report.includes("a listener that fails once is reported and heard again") || !/main\.htm[:(]\d+/.test(report))
       failures.push(`the failing listener was not reported with its place: ${report}`);
+    // The settings dialog's name field holds the word typed after the name it was given, and the
+    // settings it answered show, longer by that word, in italics beside the buttons.
+    const nameField = { x: 100, y: 18, width: 220, height: 18 };
+    const darkIn = (image, box) => {
+      let dark = 0;
+      for (let j = box.y; j < box.y + box.height; ++j)
+        for (let i = box.x; i < box.x + box.width; ++i) if (isDark(images[image].at(i, j))) ++dark;
+      return dark;
+    };
+    if (!(darkIn("settings", nameField) > 150)) failures.push(`the settings dialog's field shows no typed word: ${darkIn("settings", nameField)} dark pixels`);
+    const settingsNote = (image) => pixelsNear(images[image], "#1d4e89", { x: 530, y: 158, width: 300, height: 22 });
+    if (!(settingsNote("settings-done") > settingsNote("tab") + 25))
+      failures.push(`the settings answered do not show: ${settingsNote("tab")} then ${settingsNote("settings-done")} pixels`);
     // The badge's gradient runs from orange on the left to blue on the right.
     const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);
     if (!(lr > lb + 40 && rb > rr + 40)) failures.push("the badge shows no orange-to-blue gradient");

@@ -20,6 +20,7 @@ std::string read_input_script(const std::string& text) {
       case kind::snap: out += "snap " + s.name; break;
       case kind::compose: out += "compose " + std::to_string(s.amount) + " " + s.name; break;
       case kind::freeze: out += "freeze"; break;
+      case kind::window: out += "window " + std::to_string(s.amount); break;
     }
     out += "\n";
   }

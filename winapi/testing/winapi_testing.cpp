@@ -350,6 +350,7 @@ void map_frames_ahead(size_t bytes, int count, const std::function<bool()>& want
 }
 
 void forget_frames_mapped_ahead() { winapi::forget_everything_mapped_ahead(); }
+size_t frame_bytes_held() { return winapi::bytes_populated_held(); }
 
 std::vector<std::string> system_configuration_match(const char* family, bool own_loader) {
   std::vector<std::string> out;

@@ -346,6 +346,9 @@ size_t frame_bytes_present_ahead();
 // goes and no more are made.
 void map_frames_ahead(size_t bytes, int count, const std::function<bool()>& wanted);
 void forget_frames_mapped_ahead();
+// What the frames and bitmaps of a quarter megabyte or more in use (window images, render
+// targets' buffers, sections) hold, in bytes.
+size_t frame_bytes_held();
 
 // The non-client metrics SystemParametersInfoW answers at every resolution from now on; null
 // returns to the layer's own (the sans family of the fonts' configuration, 9 points).
@@ -417,5 +420,13 @@ std::vector<DWORD> drag_from_outside(const std::vector<offered_format>& data, co
 // in the script's own words with keys by their virtual key ("key 9") and compositions with
 // their count of code points ("compose 2 ab"), or its error.
 std::string read_input_script(const std::string& text);
+
+// ---- Named pipes ----
+// The socket that the pipe name ("\\.\pipe\NAME") maps to, its private folder made first;
+// empty when it maps to none.
+std::string named_pipe_socket(const std::string& pipe_name);
+// Both ends of a named pipe take every peer to run as that user (-1: each peer's own), so that
+// the check of the peer's user is seen to refuse another user's program.
+void report_pipe_peer_uid(long long uid);
 
 }  // namespace winapi_testing

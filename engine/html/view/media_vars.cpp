@@ -148,6 +148,7 @@ void view::on_resolution_change(int x_dpi, int y_dpi) {
   if (document* d = get_document()) {
     d->notify_resolution_change(this);
     request_update(d, 5);
+    if (fits_content) keep_content_min_size();
   }
   post_media_update();
 }

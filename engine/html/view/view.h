@@ -499,6 +499,19 @@ public:
   // The root's "window-state": "shown", "hidden", "minimized", "maximized", "full-screen"; any
   // other text shows the window.
   virtual void apply_root_attribute(document* d);
+  // The window, of that client size (else its own), placed by the alignment: 1 to 9 on the
+  // work area, -1 to -9 against the parent window.
+  void place_window(int alignment, const gool::size* client);
+  // ---- A window that takes its content's size (view_content_size.cpp) ----
+  // Set by fit_window_to_content: state and resolution changes set the minimum size again.
+  bool fits_content = false;
+  // The root's max-content width, at most its "max-width" (text wraps past it), and its height
+  // at that width, in device pixels.
+  gool::size measure_content_size();
+  // The window takes its content's size, placed by the alignment, and keeps it as its minimum.
+  void fit_window_to_content(int alignment);
+  // The content's size in 1/96 inch becomes the window's minimum size.
+  void keep_content_min_size();
   // The icon at the URL (against the document's) becomes the window's when it arrives.
   virtual void load_window_icon(tool::wchars url);
   // What the setup asks of the window; a view without a window keeps none of it.

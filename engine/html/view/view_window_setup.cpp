@@ -66,27 +66,6 @@ gool::rect placing_area(view* v) {
   return parent ? parent->get_work_area() : v->get_work_area();
 }
 
-void place_window(view* v, int alignment, const gool::size* client) {
-  view* parent = v->get_parent_view();
-  gool::rect area = placing_area(v);
-  gool::size size = v->get_window_size();
-  gool::rect r{0, 0, size.width, size.height};
-  if (client) {
-    gool::rect margins = v->get_frame_margins();
-    gool::rect outer = gool::outset({0, 0, client->width, client->height}, margins);
-    r = gool::rect_at({0, 0}, {outer.width(), outer.height()});
-  }
-  if (alignment >= -9 && alignment <= -1) {
-    gool::rect reference = parent ? parent->get_window_rect() : area;
-    r.place_at(reference.anchor_point(-alignment), -alignment);
-    r.fit_into(area);
-  } else if (alignment >= 1 && alignment <= 9) {
-    r.place_at(area.anchor_point(alignment), alignment);
-    r.fit_into(area);
-  }
-  v->set_window_rect(r, false);
-}
-
 // The client area starts where it is, so the frame stays in place, unless the window, placed on
 // its work area, would then run off it: it moves back onto it (and is cut to it when larger). A
 // window put off the work area on purpose stays there.
@@ -107,6 +86,27 @@ tool::ustring root_attribute(element* root, const char* name) {
 
 }  // namespace
 
+void view::place_window(int alignment, const gool::size* client) {
+  view* parent = get_parent_view();
+  gool::rect area = placing_area(this);
+  gool::size size = get_window_size();
+  gool::rect r{0, 0, size.width, size.height};
+  if (client) {
+    gool::rect margins = get_frame_margins();
+    gool::rect outer = gool::outset({0, 0, client->width, client->height}, margins);
+    r = gool::rect_at({0, 0}, {outer.width(), outer.height()});
+  }
+  if (alignment >= -9 && alignment <= -1) {
+    gool::rect reference = parent ? parent->get_window_rect() : area;
+    r.place_at(reference.anchor_point(-alignment), -alignment);
+    r.fit_into(area);
+  } else if (alignment >= 1 && alignment <= 9) {
+    r.place_at(area.anchor_point(alignment), alignment);
+    r.fit_into(area);
+  }
+  set_window_rect(r, false);
+}
+
 void view::update_window_from_document(document* d) {
   if (!d || !takes_document_setup(window_kind)) return;
   element_handle root(d);
@@ -124,7 +124,7 @@ void view::update_window_from_document(document* d) {
   if (sized && !given(a.alignment)) {
     keep_window_in_place(this, client);
   } else if (given(a.alignment)) {
-    place_window(this, a.alignment, sized ? &client : nullptr);
+    place_window(a.alignment, sized ? &client : nullptr);
   }
   tool::ustring icon = root_attribute(d, "window-icon");
   if (!icon.is_empty()) load_window_icon(icon.to_slice());

@@ -28,6 +28,7 @@ void view::on_state_change() {
   close_popups_inside(root);
   // Through the element, so that only a style that selects on the attribute is computed again.
   root->set_attribute(attribute_id_of_cstr("window-state"), tool::ustring(window_state_text(get_window_state())), this);
+  if (fits_content) keep_content_min_size();
 }
 
 }  // namespace html

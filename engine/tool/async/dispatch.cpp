@@ -31,6 +31,11 @@ void wake() {
   if (auto hook = wake_hook.load()) hook();
 }
 
+uv_loop_s* current_loop() {
+  wake();
+  return dispatch::current()->uv_loop();
+}
+
 // Counts the pump's nesting; when the last reference went during the pump, the shutdown
 // runs once the outermost pump is done with the dispatcher.
 class dispatch::pump_scope {

@@ -80,4 +80,9 @@ private:
 void set_wake_hook(void (*hook)());
 void wake();
 
+// The event loop of the calling thread's dispatcher (made on first use), on which the script
+// system module makes every handle and request. The thread's idle processing is scheduled
+// first, so that its idle hook soon runs the loop with what the caller starts there.
+uv_loop_s* current_loop();
+
 }  // namespace tool::async

@@ -146,6 +146,9 @@ JSValue modal(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   } catch (const om::type_error&) {
     return JS_UNDEFINED;
   }
+  // The box's script fills its body once the document is ready, after the window got its first
+  // size: it takes its content's size now, before the run shows it.
+  if (!page) dialog->fit_window_to_content(centred_on_parent);
   return run_and_take(ctx, dialog);
 }
 

@@ -137,6 +137,7 @@ void context::release_script_state() {
     }
   }
   if (JSRuntime* rt = runtime::engine_of_thread()) {
+    sys.release(rt);
     for (JSValue v : released) JS_FreeValueRT(rt, v);
     runtime::of(rt)->released_elsewhere.run();
   }

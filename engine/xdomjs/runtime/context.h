@@ -20,6 +20,7 @@
 #include "xdomjs/runtime/script_proxy.h"
 #include "xdomjs/runtime/window_method_list.h"
 #include "xdomjs/runtime/xcontext.h"
+#include "xdomjs/uv/context_state.h"
 
 namespace qjs {
 
@@ -114,6 +115,9 @@ public:
   // Ends the context's script life: proxies let go of their values, the table goes and the
   // engine context is released.
   void release_script_state();
+
+  // The system module's state in this context (its operations in flight among it).
+  uv::context_state sys;
 
   // The proxies made in this context; a proxy may leave from any thread.
   void add_proxy(script_proxy* p);

@@ -21,6 +21,7 @@
 #include "xdomjs/dom/node_class.h"
 #include "xdomjs/runtime/reactor_object.h"
 #include "xdomjs/runtime/trovex_module.h"
+#include "xdomjs/uv/sys_module.h"
 #include "xdomjs/modules/url_class.h"
 
 namespace qjs {
@@ -33,6 +34,8 @@ void add_big_number_intrinsics(JSContext* ctx) {
   JS_AddIntrinsicOperators(ctx);
   JS_EnableBignumExt(ctx, 1);
 }
+
+void declare_sys_module(JSContext* ctx) { uv::register_sys_module(ctx); }
 
 struct registration {
   int row;
@@ -61,6 +64,7 @@ constexpr registration registrations[] = {
     {34, register_native_functor, true},
     {36, register_reactor, true},
     {40, add_big_number_intrinsics, true},
+    {41, declare_sys_module, true},
     {42, db::script::register_storage_module, true},
 };
 

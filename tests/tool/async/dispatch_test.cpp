@@ -167,6 +167,26 @@ TEST_F(DispatchTest, EntityLoopWakesTheViewLayer) {
   p->finished = true;
 }
 
+// The thread's own loop, on a thread that had no dispatcher before too, with its idle
+// processing scheduled first.
+TEST_F(DispatchTest, CurrentLoopIsTheThreadsAndWakesTheViewLayer) {
+  static std::atomic<int> wakes{0};
+  wakes = 0;
+  set_wake_hook([] { ++wakes; });
+  EXPECT_EQ(current_loop(), d->uv_loop());
+  EXPECT_EQ(wakes, 1);
+  std::thread other([&] {
+    handle<dispatch> own;
+    uv_loop_s* loop = current_loop();
+    own = dispatch::current();
+    EXPECT_EQ(loop, own->uv_loop());
+    EXPECT_NE(loop, d->uv_loop());
+  });
+  other.join();
+  EXPECT_EQ(wakes, 2);
+  set_wake_hook(nullptr);
+}
+
 TEST_F(DispatchTest, CallsPostedFromThreadsRunInOrderOnTheOwner) {
   constexpr int threads = 4, calls = 200;
   std::vector<std::vector<int>> seen(threads);

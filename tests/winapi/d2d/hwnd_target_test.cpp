@@ -1,5 +1,6 @@
 // Render targets over windows, read back through the windows' backing images: a frame drawn
-// and presented by EndDraw, premultiplied pixels, a failed EndDraw that presents nothing,
+// and presented by EndDraw, premultiplied pixels, a failed EndDraw that presents nothing, the
+// first frame drawn into the window's image and the frames after it into a copy,
 // resizing (from a zero-sized client area too), the window's state, IsSupported with and
 // without the test switch that reports hardware, and refused windows and formats.
 #include <vector>
@@ -100,20 +101,50 @@ TEST_F(HwndTarget, PremultipliedTargetsPresentTheirAlpha) {
   EXPECT_EQ(image.at(15, 5), 0u);
 }
 
+// The first frame, drawn into the window's image, as well as a later one: a failed first frame
+// leaves the image as it was made.
 TEST_F(HwndTarget, AFailedEndDrawPresentsNothing) {
   HWND hwnd = window(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
   ptr<ID2D1HwndRenderTarget> target;
   ASSERT_EQ(make(hwnd, {20, 20}, target), S_OK);
+  auto failed_frame = [&](uint32_t argb) {
+    winapi_testing::fail_next_end_draw(D2DERR_RECREATE_TARGET);
+    target->BeginDraw();
+    D2D1_COLOR_F c = color(argb);
+    target->Clear(&c);
+    EXPECT_EQ(target->EndDraw(), D2DERR_RECREATE_TARGET);
+  };
+  failed_frame(blue);
+  EXPECT_EQ(winapi_testing::backing_image(hwnd).at(5, 5), 0u) << "a failed first frame";
   target->BeginDraw();
   D2D1_COLOR_F c = color(red);
   target->Clear(&c);
   ASSERT_EQ(target->EndDraw(), S_OK);
-  winapi_testing::fail_next_end_draw(D2DERR_RECREATE_TARGET);
-  target->BeginDraw();
-  c = color(blue);
-  target->Clear(&c);
-  EXPECT_EQ(target->EndDraw(), D2DERR_RECREATE_TARGET);
+  failed_frame(blue);
   EXPECT_EQ(winapi_testing::backing_image(hwnd).at(5, 5), red);
+}
+
+// A window that has presented nothing gets its first frame drawn straight into its image, so it
+// holds one frame; the target draws the next into a copy of its own, which keeps the first.
+TEST_F(HwndTarget, AWindowsFirstFrameIsDrawnIntoItsImage) {
+  HWND hwnd = window(WS_POPUP | WS_VISIBLE, {0, 0, 400, 300});
+  const size_t frame = size_t(400) * 300 * 4, before = winapi_testing::frame_bytes_held();
+  ptr<ID2D1HwndRenderTarget> target;
+  ASSERT_EQ(make(hwnd, {400, 300}, target), S_OK);
+  target->BeginDraw();
+  D2D1_COLOR_F c = color(red);
+  target->Clear(&c);
+  ASSERT_EQ(target->EndDraw(), S_OK);
+  EXPECT_EQ(winapi_testing::frame_bytes_held(), before + frame) << "the window's image alone";
+  EXPECT_EQ(winapi_testing::backing_image(hwnd).at(399, 299), red) << "opaque";
+
+  target->BeginDraw();
+  fill(target.get(), {0, 0, 10, 10}, blue);
+  ASSERT_EQ(target->EndDraw(), S_OK);
+  EXPECT_EQ(winapi_testing::frame_bytes_held(), before + 2 * frame);
+  auto image = winapi_testing::backing_image(hwnd);
+  EXPECT_EQ(image.at(5, 5), blue);
+  EXPECT_EQ(image.at(399, 299), red) << "the copy starts from the first frame";
 }
 
 TEST_F(HwndTarget, ResizeGivesANewBackBufferOfTheSize) {

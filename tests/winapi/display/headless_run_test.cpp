@@ -237,6 +237,39 @@ TEST(HeadlessRun, PlaysTheInputScriptFirst) {
   for (const auto& [name, colour] : pictures) EXPECT_EQ(read_png(images.path() / name).centre(), colour) << name;
 }
 
+// Steps act on the active window: a modal dialog while it runs (its client coordinates, its
+// image), its owner again once it is gone; "window N" activates the Nth window to appear, and
+// one that is not there, or is disabled under a dialog, ends the input.
+TEST(HeadlessRun, StepsActOnTheActiveWindowOrTheOneAWindowStepPicks) {
+  const struct {
+    const char* mode;
+    const char* script;
+    const char* out;
+    std::vector<std::pair<const char*, uint32_t>> pictures;
+    const char* error;  // on stderr
+  } cases[] = {
+      {"modal", "click 10 10\nsnap dialog\nclick 20 30\nkey a\nkey Escape\nsnap back\nkey b\n",
+       "move 10 10\nclick 10 10\nother move 20 30\nother click 20 30\nother key 65\nother key 27\nkey 66\nclose main\nended\n",
+       {{"velko-dialog.png", teal}, {"velko-back.png", page_blue}, {"velko-window-1.png", yellow}}, ""},
+      {"two", "window 1\nkey a\nsnap first\nwindow 2\nclick 5 5\nsnap second\nwindow 3\nkey b\n",
+       "key 65\nother move 5 5\nother click 5 5\nclose main\nclose other\nended\n",
+       {{"velko-first.png", yellow}, {"velko-second.png", teal}, {"velko-window-1.png", yellow}, {"velko-window-2.png", teal}},
+       "window 3 is not open"},
+      {"modal", "click 10 10\nwindow 1\nkey a\n", "move 10 10\nclick 10 10\nclose main\nended\n",
+       {{"velko-window-1.png", page_blue}, {"velko-window-2.png", teal}}, "window 1 is not open"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    winapi_test::temp_folder folder, images;
+    std::ofstream(folder.path() / "input.txt") << c.script;
+    run_result run = run_headless(folder.path(), {c.mode}, {"VELKO_INPUT=input.txt", "VELKO_SNAPSHOTS=" + images.path().string()});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    for (const auto& [name, colour] : c.pictures) EXPECT_EQ(read_png(images.path() / name).centre(), colour) << name;
+  }
+}
+
 TEST(HeadlessRun, RefusesABadScriptAndStillEnds) {
   const std::pair<const char*, const char*> scripts[] = {
       {"move 1 2\njump 3 4\n", "line 2: unknown step \"jump\""},
@@ -264,6 +297,10 @@ TEST(HeadlessInputScript, ReadsStepsAndRefusesBadLines) {
       {"wait 0\nwait 60000\nsnap a-B_9", "wait 0\nwait 60000\nsnap a-B_9\n"},
       {"freeze\nwait 5", "freeze\nwait 5\n"},
       {"freeze now", "line 1: freeze takes 0 argument(s)"},
+      {"window 1\nwindow 1000", "window 1\nwindow 1000\n"},
+      {"window 0", "line 1: window takes a window's number from 1 to 1000"},
+      {"window 1001", "line 1: window takes a window's number from 1 to 1000"},
+      {"window", "line 1: window takes 1 argument(s)"},
       {"move 1", "line 1: move takes 2 argument(s)"},
       {"click 1 2 3", "line 1: click takes 2 argument(s)"},
       {"move 1 32768", "line 1: a point is two whole numbers of at most 32767 each way"},

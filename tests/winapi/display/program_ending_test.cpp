@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/output_pipe.h"
+#include "support/process_state.h"
 #include "support/source_tree.h"
 #include "support/temp_folder.h"
 
@@ -33,12 +34,6 @@ using steady = std::chrono::steady_clock;
 class window_program {
  public:
   window_program(const std::vector<std::string>& args, const std::vector<std::string>& extra_env) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
     std::vector<std::string> argv_text{VELKO_HEADLESS_WINDOW};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     // the extra variables first: the first of a name is the one read
@@ -54,10 +49,7 @@ class window_program {
     for (std::string& e : env_text) env.push_back(e.data());
     argv.push_back(nullptr);
     env.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    out_ = out[0];
+    pid_ = winapi_test::spawn_with_output_pipe(argv.data(), env.data(), out_);
   }
   ~window_program() {
     if (pid_) {
@@ -134,20 +126,6 @@ TEST(ProgramEnding, SignalsCloseTheWindowsThenEndTheLoop) {
   }
 }
 
-// Whether the process is gone (or only waits to be reaped), within 5 s.
-// Whether the process ends (or is left a zombie) within the time, in steps of 10 ms.
-bool process_ends(pid_t pid, int steps = 500) {
-  for (int i = 0; i < steps; ++i) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return true;
-    size_t state = line.rfind(')');
-    if (state != std::string::npos && state + 2 < line.size() && line[state + 2] == 'Z') return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 // The shell's opener is a stand-in on PATH that tells its process number and waits: it ends with
 // the program. The same stand-in spawned without waiting goes on on its own.
 TEST(ProgramEnding, TheOpenerEndsWithTheProgramAndASpawnGoesOn) {
@@ -177,7 +155,7 @@ TEST(ProgramEnding, TheOpenerEndsWithTheProgramAndASpawnGoesOn) {
       // An opener ends within milliseconds of the program; a spawn has a third of a second to
       // show that it goes on.
       bool opened = std::string(mode) == "open";
-      bool ends = process_ends(opener_pid, opened ? 500 : 30);
+      bool ends = winapi_test::process_ends(opener_pid, opened ? 500 : 30);
       EXPECT_EQ(ends, opened);
       if (!ends) kill(opener_pid, SIGKILL);
     }

@@ -2,6 +2,7 @@
 // sequences, the placement, and the non-client sizes of AdjustWindowRectEx.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "winapi/user/window_fixture.h"
@@ -229,18 +230,18 @@ HWND sized_window(int width, int height) {
   return hwnd;
 }
 
-// A window that has not drawn gets its two first frames mapped ahead at its size; sized again
-// before it draws, it keeps only frames of the new size.
+// A window that has not drawn gets its first frame mapped ahead at its size; sized again before
+// it draws, it keeps only a frame of the new size.
 TEST_F(Positions, FramesMappedAheadFollowTheSizeOfAWindowThatHasNotDrawn) {
   const size_t before = frames_ahead_from_none();
   HWND hwnd = sized_window(700, 560);
   const size_t first = frame_bytes(hwnd);
-  EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before + 2 * first);
+  EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before + first);
   SetWindowPos(hwnd, nullptr, 0, 0, 600, 450, SWP_NOMOVE | SWP_NOZORDER);
   wait_for_layer_worker();
   const size_t second = frame_bytes(hwnd);
   ASSERT_NE(second, first);
-  EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before + 2 * second);
+  EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before + second);
   DestroyWindow(hwnd);
 }
 
@@ -273,6 +274,30 @@ TEST_F(Positions, FramesLeftAheadGoWhenTheWindowFirstDraws) {
   DestroyWindow(hwnd);
 }
 
+// An allocation of a frame's size that comes while the frame is being mapped ahead (a window
+// that draws before the worker is done) takes that frame over as it is, zeroed: no second one
+// is made, and none is left ahead.
+TEST_F(Positions, AFrameBeingMappedAheadIsTakenOverByAnAllocationOfItsSize) {
+  constexpr int width = 600, height = 500;
+  constexpr size_t frame = size_t(width) * height * 4;
+  const size_t before = frames_ahead_from_none(), held = winapi_testing::frame_bytes_held();
+  HBITMAP section = nullptr;
+  uint8_t* bits = nullptr;
+  winapi_testing::map_frames_ahead(frame, 1, [&] {
+    if (!section) {
+      BITMAPINFO info{};
+      info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+      section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+    }
+    return true;
+  });
+  ASSERT_TRUE(section);
+  EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before);
+  EXPECT_EQ(winapi_testing::frame_bytes_held(), held + frame);
+  EXPECT_TRUE(std::all_of(bits, bits + frame, [](uint8_t b) { return b == 0; }));
+  DeleteObject(section);
+}
+
 // The worker writes the frames' pages present itself, for a size that takes 4 KB pages and one
 // that takes huge pages, so that the first frame finds them ready.
 TEST_F(Positions, FramesMappedAheadHaveTheirPagesPresent) {
@@ -283,7 +308,7 @@ TEST_F(Positions, FramesMappedAheadHaveTheirPagesPresent) {
     const size_t before = frames_ahead_from_none();
     const size_t present_before = winapi_testing::frame_bytes_present_ahead();
     HWND hwnd = sized_window(c.width, c.height);
-    const size_t frames = 2 * frame_bytes(hwnd);
+    const size_t frames = frame_bytes(hwnd);
     EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before + frames) << c.width << "x" << c.height;
     EXPECT_EQ(winapi_testing::frame_bytes_present_ahead(), present_before + frames) << c.width << "x" << c.height;
     DestroyWindow(hwnd);

@@ -1,7 +1,7 @@
 // The built-in message box by its pixels and its close values: the icon of each
 // type, the buttons a plain object and a JSX "question" get, the caption, text that keeps its
-// line breaks and is never markup, a footer button's id as the close value, and a close by the
-// user.
+// line breaks and is never markup, a footer button's id as the close value, a close by the
+// user, and the size it takes from its content at 96 and 144 DPI.
 #include <winapi_testing.h>
 
 #include "html/dom/document.h"
@@ -119,6 +119,27 @@ TEST_F(MessageBox, AButtonClosesWithItsIdAndTheUsersCloseWithUndefined) {
   }
 }
 
+// The keys of a box: Enter presses the default button, Escape the cancel button.
+TEST_F(MessageBox, EnterAndEscapePressTheDefaultAndCancelButtons) {
+  struct key_case {
+    const char* source;
+    UINT key;
+    const char* answer;
+  };
+  const key_case cases[] = {
+      {"<question caption='Quit?'>Quit the sample?</question>", VK_RETURN, "yes"},
+      {"<question caption='Quit?'>Quit the sample?</question>", VK_ESCAPE, "no"},
+      {"{content: 'Saved.'}", VK_RETURN, "ok"},
+  };
+  for (const key_case& c : cases) {
+    std::string answer = run_box(c.source, [&](html::view*) {
+      winapi_testing::press_key(c.key);
+      settle_inside();
+    });
+    EXPECT_EQ(answer, c.answer) << c.source << " " << c.key;
+  }
+}
+
 TEST_F(MessageBox, TheCaptionAndTheTextAsWritten) {
   struct text_case {
     const char* source;
@@ -188,6 +209,163 @@ TEST_F(MessageBox, OkUnderAFormClosesWithTheFormsValue) {
                  "<input name='who' value='Ada'/></form></content><buttons><button id='ok'>OK</button></buttons></question>))"),
             "{\"who\":\"Ada\"}");
   EXPECT_TRUE(clicked);
+}
+
+// The box takes its content's size, at most 800 device-independent pixels wide, and keeps it
+// as its minimum.
+class MessageBoxSize : public MessageBox {
+protected:
+  void SetUp() override {
+    MessageBox::SetUp();
+    winapi_testing::reset_monitors();
+    mswin::testing::add_dense_monitor();
+  }
+  void TearDown() override {
+    MessageBox::TearDown();
+    winapi_testing::reset_monitors();
+  }
+};
+
+// The box's geometry in its own device pixels.
+struct box_geometry {
+  int dpi = 0;
+  SIZE client{};
+  SIZE outer{};
+  POINT min_track{};
+  RECT content{};
+  RECT footer{};
+  RECT body{};
+  int button_ink = 0;
+};
+
+RECT rect_of(html::view* box, html::element* e) {
+  gool::point at = e->get_position_in_view(box);
+  gool::size size = e->get_size();
+  return {at.x, at.y, at.x + size.width, at.y + size.height};
+}
+
+box_geometry geometry_of(html::view* box) {
+  box_geometry g;
+  HWND hwnd = box->get_hwnd();
+  g.dpi = box->get_resolution().x;
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  g.client = {r.right, r.bottom};
+  GetWindowRect(hwnd, &r);
+  g.outer = {r.right - r.left, r.bottom - r.top};
+  MINMAXINFO info{};
+  SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  g.min_track = info.ptMinTrackSize;
+  g.content = rect_of(box, first_in(box, u".content"));
+  g.footer = rect_of(box, first_in(box, u"footer"));
+  g.body = rect_of(box, first_in(box, u"body"));
+  // The pixels of the default button that differ from the box's background: it is drawn.
+  RECT button = rect_of(box, first_in(box, u"footer > [role=default-button]"));
+  winapi_testing::window_pixels image = winapi_testing::backing_image(hwnd);
+  if (image.width != g.client.cx || image.height != g.client.cy) return g;
+  for (int y = std::max(0, int(button.top)); y < std::min(image.height, int(button.bottom)); ++y)
+    for (int x = std::max(0, int(button.left)); x < std::min(image.width, int(button.right)); ++x)
+      if (image.at(x, y) != image.at(0, 0)) ++g.button_ink;
+  return g;
+}
+
+int in_dips(int pixels, int dpi) { return pixels * 96 / dpi; }
+
+TEST_F(MessageBoxSize, TakesItsContentsSizeAtMost800DipsWide) {
+  std::string words;
+  for (int i = 0; i < 120; ++i) words += "word ";
+  const std::string sources[] = {"{content: 'short'}", "{content: '" + words + "'}",
+                                 "{content: 'a\\nb\\nc\\nd\\ne\\nf'}"};
+  enum { shorter, wrapped, lines };
+  std::map<int, std::vector<box_geometry>> at;
+  for (int dpi : {96, 144}) {
+    if (dpi == 144) {
+      SetWindowPos(w->get_hwnd(), nullptr, -2000, -1000, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      settle();
+    }
+    for (const std::string& source : sources) {
+      box_geometry g;
+      run_box(source, [&](html::view* box) { g = geometry_of(box); });
+      EXPECT_EQ(g.dpi, dpi) << source;
+      EXPECT_LE(in_dips(g.client.cx, dpi), 800) << source << " at " << dpi;
+      EXPECT_LE(g.footer.right, g.client.cx) << source << " at " << dpi;
+      EXPECT_GE(g.footer.top, g.content.bottom) << "the content is not cut: " << source << " at " << dpi;
+      EXPECT_NEAR(g.body.bottom, g.client.cy, 1) << "as high as the content: " << source << " at " << dpi;
+      EXPECT_GT(g.button_ink, 0) << source << " at " << dpi;
+      EXPECT_NEAR(g.min_track.x, g.outer.cx, 1) << "the minimum is the content's size: " << source << " at " << dpi;
+      EXPECT_NEAR(g.min_track.y, g.outer.cy, 1) << source << " at " << dpi;
+      at[dpi].push_back(g);
+    }
+  }
+  for (int dpi : {96, 144}) {
+    const std::vector<box_geometry>& g = at[dpi];
+    ASSERT_EQ(g.size(), 3u);
+    EXPECT_LT(in_dips(g[shorter].client.cx, dpi), 300) << "a short text makes a narrow box at " << dpi;
+    EXPECT_EQ(in_dips(g[wrapped].client.cx, dpi), 800) << "a long text wraps at 800 at " << dpi;
+    int line = (g[lines].content.bottom - g[lines].content.top) / 6;
+    EXPECT_GE(g[wrapped].content.bottom - g[wrapped].content.top, 3 * line) << "in several lines at " << dpi;
+    EXPECT_GE(g[lines].client.cy - g[shorter].client.cy, 2 * line) << "each break a line at " << dpi;
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(at[144][i].client.cx, at[96][i].client.cx * 3 / 2, at[96][i].client.cx / 20) << sources[i];
+    EXPECT_NEAR(at[144][i].client.cy, at[96][i].client.cy * 3 / 2, at[96][i].client.cy / 20) << sources[i];
+  }
+}
+
+// Content that grows while the box is open raises its minimum at the next state or resolution
+// change.
+TEST_F(MessageBoxSize, TheMinimumFollowsTheContentOnStateAndResolutionChanges) {
+  struct change_case {
+    const char* name;
+    std::function<void(HWND)> change;
+  };
+  const change_case cases[] = {
+      {"state", [](HWND box) {
+         ShowWindow(box, SW_MINIMIZE);
+         ShowWindow(box, SW_RESTORE);
+       }},
+      {"resolution", [](HWND box) { SetWindowPos(box, nullptr, -2000, -1000, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }},
+  };
+  for (const change_case& c : cases) {
+    int before = 0, after = 0, grown = 0;
+    run_box("{content: 'one\\ntwo'}", [&](html::view* box) {
+      auto min_height = [](const box_geometry& g) { return in_dips(g.min_track.y - (g.outer.cy - g.client.cy), g.dpi); };
+      auto content_height = [](const box_geometry& g) { return in_dips(g.content.bottom - g.content.top, g.dpi); };
+      box_geometry g = geometry_of(box);
+      before = min_height(g);
+      grown = -content_height(g);
+      eval_in(box, "var c = document.querySelector('.content'); c.textContent = c.textContent + '\\n3\\n4\\n5\\n6\\n7\\n8'");
+      settle_inside();
+      c.change(box->get_hwnd());
+      settle_inside();
+      g = geometry_of(box);
+      after = min_height(g);
+      grown += content_height(g);
+    });
+    EXPECT_GT(grown, 40) << c.name;
+    EXPECT_NEAR(after - before, grown, 2) << c.name;
+  }
+}
+
+// Content higher than the work area: the box is cut to it, and its minimum is what the area
+// holds.
+TEST_F(MessageBoxSize, AHigherContentStaysOnTheWorkArea) {
+  std::string lines;
+  for (int i = 0; i < 200; ++i) lines += "line\\n";
+  box_geometry g;
+  RECT outer{}, area{};
+  run_box("{content: '" + lines + "'}", [&](html::view* box) {
+    g = geometry_of(box);
+    GetWindowRect(box->get_hwnd(), &outer);
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    GetMonitorInfoW(MonitorFromWindow(box->get_hwnd(), MONITOR_DEFAULTTONEAREST), &info);
+    area = info.rcWork;
+  });
+  EXPECT_GT(g.content.bottom, area.bottom - area.top) << "the content is higher than the area";
+  EXPECT_GE(outer.top, area.top);
+  EXPECT_LE(outer.bottom, area.bottom);
+  EXPECT_LE(g.min_track.y, area.bottom - area.top);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Windows, dialogs and loads started by a remote document's scripts (a page a loopback HTTP
 // server serves, and a data: page it opens): their documents are remote too, their local URLs
 // are refused as the page's navigations are, and the window-level native objects (the runner's
-// "velko") are not offered to them; the application's own pages keep all of it.
+// "velko") and "@sys" beyond its errors are not offered to them; the application's own pages
+// keep all of it.
 #include <winapi_testing.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "html/markup/request.h"
 #include "winapi/wininet/python_peer.h"
 #include "xdomjs/modules/window_script_fixture.h"
+#include "xdomjs/uv/sys_page.h"
 
 namespace {
 
@@ -69,6 +71,15 @@ protected:
     ASSERT_NE(w->get_document()->find_by_id(u"remote"), nullptr) << url;
     ASSERT_EQ(w->get_document()->is_remote(), remote);
     w->add_window_ctl(tool::handle<html::ctl>(new velko_like_ctl).ptr());
+  }
+  // Every window of the case closed, the page's the last.
+  void close_all() {
+    for (const tool::handle<html::view>& v : html::registered_views())
+      if (v.ptr() != w.ptr() && IsWindow(v->get_hwnd())) DestroyWindow(v->get_hwnd());
+    w->unload_document(true);
+    DestroyWindow(w->get_hwnd());
+    pump();
+    w = nullptr;
   }
   static bool shows(html::view* v, const char16_t* id) {
     return v && v->get_document() && v->get_document()->find_by_id(id) != nullptr;
@@ -128,12 +139,24 @@ TEST_F(WindowOrigin, ARemotePagesWindowsDialogsAndLoadsAreRemoteAndGetNoLocalUrl
     eval(("inline.load('" + local + "'); 1").c_str());
     EXPECT_EQ(shows(inline_window.ptr(), u"local"), !remote);
 
-    for (const tool::handle<html::view>& v : html::registered_views())
-      if (v.ptr() != w.ptr() && IsWindow(v->get_hwnd())) DestroyWindow(v->get_hwnd());
-    w->unload_document(true);
-    DestroyWindow(w->get_hwnd());
-    pump();
-    w = nullptr;
+    close_all();
+  }
+}
+
+// "@sys" in a page the server serves, and in a data: page that page opens, exports only "Error"
+// whatever option 8 says; the application's pages get every group the option gives.
+TEST_F(WindowOrigin, ARemotePageAndTheDataPageItOpensGetOnlyTheSystemErrors) {
+  script_test::features_option every(15);
+  for (bool remote : {true, false}) {
+    SCOPED_TRACE(remote ? "remote page" : "the application's page");
+    open(remote);
+    eval("new Window({url: 'data:text/html,<p id=data>d</p>', width: 80, height: 60}); 1");
+    tool::handle<html::view> data_window = newest_window();
+    ASSERT_TRUE(shows(data_window.ptr(), u"data"));
+    for (html::view* v : {static_cast<html::view*>(w.ptr()), data_window.ptr()})
+      EXPECT_EQ(sys_test::export_names(qjs::context_of(v->get_document())->engine_context()),
+                remote ? "Error" : "AF_INET,AF_INET6,AF_UNSPEC,Error,Pipe,TCP,TTY,fs,spawn");
+    close_all();
   }
 }
 

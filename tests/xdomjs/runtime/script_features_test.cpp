@@ -216,12 +216,36 @@ bool storage_opens(JSContext* ctx, const std::string& folder) {
   return true;
 }
 
+// "@sys" exports the group of the bit: its module namespace has the group's name.
+template <const char* name>
+bool sys_exports(JSContext* ctx, const std::string&) {
+  qjs::hvalue ns = qjs::hvalue::adopt(qjs::import_module_sync(ctx, "@sys"));
+  if (!JS_IsObject(ns.get())) return false;
+  qjs::hvalue error = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, ns.get(), "Error"));
+  JSAtom atom = JS_NewAtom(ctx, name);
+  int has = JS_HasProperty(ctx, ns.get(), atom);
+  JS_FreeAtom(ctx, atom);
+  return JS_IsFunction(ctx, error.get()) && has > 0;
+}
+constexpr char address_families[] = "AF_INET";
+constexpr char tcp_class[] = "TCP";
+constexpr char tty_class[] = "TTY";
+constexpr char pipe_class[] = "Pipe";
+constexpr char file_system[] = "fs";
+constexpr char spawn_function[] = "spawn";
+
 const gated_case gated[] = {
     {"@storage open", feature::file_access, storage_opens},
     {"@env exec", feature::processes, env_exec_starts},
     {"@env variable read", 0, env_variable_reads},
     {"@env variable set", 0, env_variable_sets},
     {"@env launch of a file", 0, env_launch_opens_a_file},
+    {"@sys TCP", feature::sockets, sys_exports<tcp_class>},
+    {"@sys TTY", feature::sockets, sys_exports<tty_class>},
+    {"@sys Pipe", feature::sockets, sys_exports<pipe_class>},
+    {"@sys fs", feature::file_access, sys_exports<file_system>},
+    {"@sys AF_INET", feature::processes, sys_exports<address_families>},
+    {"@sys spawn", feature::processes, sys_exports<spawn_function>},
 };
 
 TEST_F(ScriptFeatures, EveryGatedModuleAndClassFollowsTheCheck) {

@@ -8,16 +8,19 @@
 // more time mapping, faulting in and unmapping its pages than drawing. A kept block is zeroed
 // again when it is handed out (unless it never served), and poisoned for the address
 // sanitizer while it waits. Blocks mapped ahead wait in the same list; their pages are made
-// present by writing one byte of each rather than by the system's populating calls, which hold
-// the address space's lock for the whole block (some 0.8 ms for a frame of 4 KB pages) while
-// every mapping the program's other threads make waits behind it: a fault takes only its own
-// mapping's lock. Writing stops, and the block goes, once it is no longer wanted.
+// present 256 KB at a time rather than in one call, which would hold the address space's lock
+// for the whole block (some 0.8 ms for a frame of 4 KB pages) while every mapping the program's
+// other threads make waits behind it. Making them present stops, and the block goes, once it
+// is no longer wanted; an allocation of its size that comes while it is being made takes it
+// over as it is (making present leaves the bytes of a present page as they are), so that a
+// window that draws before the worker is done does not hold two frames.
 #include "base/populated_memory.h"
 
 #include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -41,11 +44,21 @@ struct freed_block {
   bool zeroed;  // mapped ahead: its pages are still as the system zeroed them
 };
 
+// The block the worker is mapping ahead.
+struct block_being_made {
+  uint8_t* start = nullptr;
+  size_t bytes = 0;
+  bool taken = false;  // by an allocation, which made the rest of its pages present
+};
+
 struct freed_blocks {
   std::mutex lock;
   std::vector<freed_block> list;  // oldest first
   size_t bytes = 0;
+  block_being_made making;
 };
+
+std::atomic<size_t> bytes_held{0};
 
 // Never destroyed: sections freed during static destruction still come back here.
 freed_blocks& freed() {
@@ -83,15 +96,11 @@ size_t mapped_length(size_t bytes) {
 
 void unmap(void* block, size_t bytes) { munmap(block, mapped_length(bytes)); }
 
-// A byte of each page, checking between pieces of 256 KB that the block is still wanted; false
-// when it was not. A page written after another of the same huge page is present already.
-bool write_pages(uint8_t* block, size_t length, const std::function<bool()>& wanted) {
-  constexpr size_t piece = size_t(256) << 10;
-  for (size_t at = 0; at < length; at += small_page) {
-    if (at % piece == 0 && wanted && !wanted()) return false;
-    block[at] = 0;
-  }
-  return true;
+// Makes the block's pages present, writing a byte of each where the system has no populating
+// advice (older systems). A page written after another of the same huge page is present already.
+void make_present(uint8_t* block, size_t length) {
+  if (madvise(block, length, MADV_POPULATE_WRITE) == 0) return;
+  for (size_t at = 0; at < length; at += small_page) block[at] = 0;
 }
 
 // A block of the size with its pages present, or not yet. One of huge pages is mapped one huge
@@ -111,14 +120,12 @@ void* map_block(size_t bytes, bool present) {
   if (const size_t after = first + span - (start + length)) munmap(reinterpret_cast<void*>(start + length), after);
   auto* block = reinterpret_cast<uint8_t*>(start);
   madvise(block, length, MADV_HUGEPAGE);
-  if (present && madvise(block, length, MADV_POPULATE_WRITE) != 0) write_pages(block, length, nullptr);
+  if (present) make_present(block, length);
   return block;
 }
 
-bool keep(void* block, size_t bytes, bool zeroed) {
+bool keep_locked(freed_blocks& f, void* block, size_t bytes, bool zeroed) {
   if (bytes > largest_kept) return false;
-  freed_blocks& f = freed();
-  std::lock_guard<std::mutex> hold(f.lock);
   while (f.bytes + bytes > kept_at_most) {
     freed_block oldest = f.list.front();
     f.list.erase(f.list.begin());
@@ -130,6 +137,55 @@ bool keep(void* block, size_t bytes, bool zeroed) {
   f.bytes += bytes;
   ASAN_POISON_MEMORY_REGION(block, bytes);
   return true;
+}
+
+bool keep(void* block, size_t bytes, bool zeroed) {
+  freed_blocks& f = freed();
+  std::lock_guard<std::mutex> hold(f.lock);
+  return keep_locked(f, block, bytes, zeroed);
+}
+
+bool taken_over(freed_blocks& f, const uint8_t* block) {
+  std::lock_guard<std::mutex> hold(f.lock);
+  return f.making.start == block && f.making.taken;
+}
+
+// Makes the pages of a block mapped ahead present a piece at a time while it is wanted and not
+// taken over, then keeps it; false when it went (no longer wanted, or the system has no
+// populating advice: nothing is made ahead then). Only one block at a time can be taken over
+// while being made (the worker makes one at a time).
+bool make_ahead(uint8_t* block, size_t bytes, const std::function<bool()>& wanted) {
+  constexpr size_t piece = size_t(256) << 10;
+  const size_t length = mapped_length(bytes);
+  freed_blocks& f = freed();
+  {
+    std::lock_guard<std::mutex> hold(f.lock);
+    if (!f.making.start) f.making = {block, bytes, false};
+  }
+  bool whole = true;
+  for (size_t at = 0; whole && at < length && !taken_over(f, block); at += piece)
+    whole = (!wanted || wanted()) && madvise(block + at, std::min(piece, length - at), MADV_POPULATE_WRITE) == 0;
+  std::lock_guard<std::mutex> hold(f.lock);
+  const bool taken = f.making.start == block && f.making.taken;
+  if (f.making.start == block) f.making = {};
+  if (taken) return true;
+  if (whole && keep_locked(f, block, bytes, true)) return true;
+  unmap(block, bytes);
+  return false;
+}
+
+// The block being mapped ahead, when it has the size, with its pages made present.
+void* take_over_ahead(size_t bytes) {
+  freed_blocks& f = freed();
+  uint8_t* block = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(f.lock);
+    if (!f.making.start || f.making.bytes != bytes || f.making.taken) return nullptr;
+    f.making.taken = true;
+    block = f.making.start;
+  }
+  make_present(block, mapped_length(bytes));
+  return block;
 }
 
 // Under the lock: unmaps up to count blocks mapped ahead and never taken, of the size when it
@@ -150,25 +206,25 @@ void forget_ahead_locked(freed_blocks& f, size_t bytes, int count) {
 
 void* allocate_populated(size_t bytes) {
   if (bytes < populated_threshold) return std::calloc(bytes ? bytes : 1, 1);
-  if (void* block = reuse(bytes)) return block;
-  return map_block(bytes, true);
+  void* block = reuse(bytes);
+  if (!block) block = take_over_ahead(bytes);
+  if (!block) block = map_block(bytes, true);
+  if (block) bytes_held += bytes;
+  return block;
 }
 
 void release_populated(void* block, size_t bytes) {
   if (!block) return;
-  if (bytes < populated_threshold) std::free(block);
-  else if (!keep(block, bytes, false)) unmap(block, bytes);
+  if (bytes < populated_threshold) return std::free(block);
+  bytes_held -= bytes;
+  if (!keep(block, bytes, false)) unmap(block, bytes);
 }
 
 void map_ahead(size_t bytes, int count, const std::function<bool()>& wanted) {
   if (bytes < populated_threshold || bytes > largest_kept) return;
   for (int i = 0; i < count; ++i) {
     auto* block = static_cast<uint8_t*>(map_block(bytes, false));
-    if (!block) return;
-    if (!write_pages(block, mapped_length(bytes), wanted) || !keep(block, bytes, true)) {
-      unmap(block, bytes);
-      return;
-    }
+    if (!block || !make_ahead(block, bytes, wanted)) return;
   }
 }
 
@@ -206,6 +262,7 @@ size_t sum_mapped_ahead(bool present_only) {
 }
 
 size_t bytes_mapped_ahead() { return sum_mapped_ahead(false); }
+size_t bytes_populated_held() { return bytes_held; }
 size_t bytes_mapped_ahead_present() { return sum_mapped_ahead(true); }
 
 }  // namespace winapi

@@ -27,6 +27,9 @@ size_t bytes_mapped_ahead();
 size_t bytes_mapped_ahead_present();
 // Tests only: unmaps every block mapped ahead and not yet taken.
 void forget_everything_mapped_ahead();
+// Tests only: what the blocks handed out and not given back hold, in bytes (those the heap
+// serves left out).
+size_t bytes_populated_held();
 
 // One such block of bytes, sized once. (A vector through an allocator builds and destroys
 // its bytes one call at a time where the build does not inline them: three million calls

@@ -22,9 +22,9 @@ void copy_rows(const uint8_t* from, int from_stride, uint8_t* to, int to_stride,
   for (int y = 0; y < rows; ++y) std::memcpy(to + size_t(y) * to_stride, from + size_t(y) * from_stride, size_t(bytes));
 }
 
-// Each pixel made opaque (the high byte of its 32-bit value) as it is copied, eight at a time
-// as one vector of 4-byte aligned words (rows of 32-bit pixels are 4-byte aligned), which even
-// an unoptimised build keeps as a few vector operations.
+// Each pixel made opaque (the high byte of its 32-bit value) as it is copied, or in place, eight
+// at a time as one vector of 4-byte aligned words (rows of 32-bit pixels are 4-byte aligned),
+// which even an unoptimised build keeps as a few vector operations.
 void copy_rows_opaque(const uint8_t* from, int from_stride, uint8_t* to, int to_stride, int pixels, int rows) {
   typedef uint32_t eight_pixels __attribute__((vector_size(32), aligned(4)));
   for (int y = 0; y < rows; ++y) {
@@ -37,9 +37,11 @@ void copy_rows_opaque(const uint8_t* from, int from_stride, uint8_t* to, int to_
   }
 }
 
-HWND top_level_of(HWND hwnd) {
+// Notes that the window presented its pixels; its top-level window.
+HWND presented_top_level(HWND hwnd) {
   user::window_guard guard(user::window_lock());
   user::window* w = user::find_window(hwnd);
+  if (w) w->presented = true;
   while (w && w->is_child() && w->parent) {
     user::window* p = user::find_window(w->parent);
     if (!p) break;
@@ -83,7 +85,7 @@ std::shared_ptr<gdi::bitmap_object> backing_image(user::window& w) {
   } else if (w.frames_ahead_bytes) {
     // The first frames are taken by now: what was mapped ahead for them and not taken (its
     // first paint came before the worker had them) would only hold its pages.
-    forget_mapped_ahead(std::exchange(w.frames_ahead_bytes, 0), 2);
+    forget_mapped_ahead(std::exchange(w.frames_ahead_bytes, 0), user::first_frames_mapped_ahead);
   }
   w.backing = std::move(fresh);
   return w.backing;
@@ -111,7 +113,32 @@ bool present_to_window(HWND hwnd, const void* pixels, int stride, int width, int
 }
 
 void window_drawn(HWND hwnd) {
-  if (HWND top = top_level_of(hwnd)) current_display().window_presented(top);
+  if (HWND top = presented_top_level(hwnd)) current_display().window_presented(top);
+}
+
+std::shared_ptr<gdi::bitmap_object> unpresented_image(HWND hwnd, int width, int height) {
+  user::window_guard guard(user::window_lock());
+  user::window* w = user::find_window(hwnd);
+  if (!w || w->presented || w->client_width() != width || w->client_height() != height) return nullptr;
+  return backing_image(*w);
+}
+
+bool is_unpresented_image(HWND hwnd, const gdi::bitmap_object& image) {
+  user::window_guard guard(user::window_lock());
+  user::window* w = user::find_window(hwnd);
+  return w && !w->presented && w->backing.get() == &image;
+}
+
+bool present_drawn_image(HWND hwnd, gdi::bitmap_object& image, bool opaque) {
+  // Nothing shows the image before it is presented, so it is made opaque outside the lock.
+  if (opaque) copy_rows_opaque(image.row(0), image.stride, image.row(0), image.stride, image.width, image.height);
+  {
+    user::window_guard guard(user::window_lock());
+    user::window* w = user::find_window(hwnd);
+    if (!w || w->backing.get() != &image) return false;
+  }
+  window_drawn(hwnd);
+  return true;
 }
 
 image window_image(HWND hwnd, bool with_children) {

@@ -179,7 +179,14 @@ class watcher {
       }
       std::vector<HWND> windows = open_windows();
       if (windows.empty() || stopped()) return !stopped();
-      HWND target = windows.front();
+      if (step.what == input_step::kind::window) {
+        if (!activate_numbered(step.amount)) {
+          std::fprintf(stderr, "velko: VELKO_INPUT: window %d is not open to take input; the rest is not played\n", step.amount);
+          return true;
+        }
+        continue;
+      }
+      HWND target = acting_window(windows);
       if (step.what == input_step::kind::snap) {
         if (!let_late_timers_run(target)) return false;
         write_image(target, step.name);
@@ -190,6 +197,30 @@ class watcher {
       input_handled(target, input_limit_ms);
     }
     return true;
+  }
+
+  // The active window when it is one of the open ones (a modal dialog while it runs), else the
+  // first of them.
+  static HWND acting_window(const std::vector<HWND>& windows) {
+    HWND front = GetForegroundWindow();
+    return std::find(windows.begin(), windows.end(), front) != windows.end() ? front : windows.front();
+  }
+
+  // Makes the window that appeared as the number-th the active one, once its thread has taken
+  // the activation; false when it is gone, hidden, closed by the run or cannot be activated
+  // (disabled under a modal dialog).
+  bool activate_numbered(int number) {
+    HWND chosen = nullptr;
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      if (size_t(number) <= known.size()) chosen = known[size_t(number) - 1];
+    }
+    std::vector<HWND> windows = open_windows();
+    if (!chosen || std::find(windows.begin(), windows.end(), chosen) == windows.end() || !SetForegroundWindow(chosen))
+      return false;
+    note_activity_now();
+    input_handled(chosen, input_limit_ms);
+    return GetForegroundWindow() == chosen;
   }
 
   // A step's image shows what the window's timers had made of the time waited: on a loaded

@@ -41,7 +41,8 @@ void play_input_step(HWND window, const input_step& step) {
       break;
     case input_step::kind::wait:
     case input_step::kind::snap:
-    case input_step::kind::freeze: break;
+    case input_step::kind::freeze:
+    case input_step::kind::window: break;
   }
 }
 

@@ -7,8 +7,8 @@
 namespace winapi::display {
 
 // Moves, clicks, presses a key or turns the wheel at the step's point in the window's client
-// area, or composes the step's text in the focus window; waits and snaps are not input and do
-// nothing here.
+// area, or composes the step's text in the focus window; waits, snaps and window choices are not
+// input and do nothing here.
 void play_input_step(HWND window, const input_step& step);
 
 }  // namespace winapi::display

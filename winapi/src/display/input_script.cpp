@@ -17,6 +17,7 @@ namespace {
 constexpr int coordinate_limit = 32767, notch_limit = 100, wait_limit_ms = 60000;
 constexpr size_t snap_name_limit = 64;
 constexpr int composition_limit = 256;
+constexpr int window_number_limit = 1000;
 
 struct named_key {
   std::string_view name;
@@ -113,6 +114,7 @@ constexpr step_form step_forms[] = {
     {"move", input_step::kind::move, 2}, {"click", input_step::kind::click, 2}, {"key", input_step::kind::key, 1},
     {"wheel", input_step::kind::wheel, 3}, {"wait", input_step::kind::wait, 1}, {"snap", input_step::kind::snap, 1},
     {"compose", input_step::kind::compose, 0}, {"freeze", input_step::kind::freeze, 0},
+    {"window", input_step::kind::window, 1},
 };
 
 // The point of the last two words.
@@ -170,6 +172,12 @@ std::string read_step(std::string_view line, const std::vector<std::string_view>
       if (!usable_snap_name(words[1])) return "a snap name is 1 to 64 letters, digits, '-' or '_'";
       step.name = std::string(words[1]);
       return {};
+    case input_step::kind::window: {
+      auto number = number_in(words[1], 1, window_number_limit);
+      if (!number) return "window takes a window's number from 1 to 1000";
+      step.amount = *number;
+      return {};
+    }
     case input_step::kind::compose:
     case input_step::kind::freeze: break;
   }

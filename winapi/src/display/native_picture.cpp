@@ -20,6 +20,7 @@ RECT native_rect(const user::window& w) {
 native_picture native_picture_of(HWND hwnd) {
   native_picture out;
   int bar_height = 0;
+  bool presented = false;
   {
     user::window_guard guard(user::window_lock());
     user::window* w = user::find_window(hwnd);
@@ -38,8 +39,11 @@ native_picture native_picture_of(HWND hwnd) {
       return out;
     }
     bar_height = int(user::client_screen_rect(*w).top - out.at.top);
+    presented = w->presented;
   }
-  image client = window_image(hwnd, true);
+  // A client area that has presented nothing shows nothing (its render target may be drawing
+  // its first frame into its image).
+  image client = presented ? window_image(hwnd, true) : image{};
   if (bar_height > 0) {
     image bar = menu_bar_picture(hwnd);
     int bar_rows = std::min({bar.height, bar_height, out.pixels.height}), columns = std::min(bar.width, out.pixels.width);

@@ -2,7 +2,6 @@
 // that a name made here can be opened again by name without another user swapping the file;
 // new files are made exclusively, never by opening a name that may already exist.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,31 +13,14 @@
 #include "base/last_error.h"
 #include "base/path.h"
 #include "base/text.h"
+#include "file/private_folder.h"
 #include "fileapi.h"
 #include "winerror.h"
 
 namespace {
 
-// A folder we made or find that only this user can enter.
-bool private_folder(const std::string& path) {
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return false;
-  if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077)) {
-    errno = EACCES;
-    return false;
-  }
-  return true;
-}
-
 bool temp_folder(std::string& path) {
-  const char* runtime = getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime == '/') {
-    path = std::string(runtime) + "/velko-temp";
-    if (private_folder(path)) return true;
-  }
-  path = "/tmp/velko-temp-" + std::to_string(getuid());
-  if (private_folder(path)) return true;
+  if (winapi::user_private_folder("velko-temp", path)) return true;
   winapi::set_last_error_from_errno();
   return false;
 }

@@ -59,6 +59,7 @@ bool look_further(int error) {
 
 // In the child of a threaded process: a few calls, none that takes a lock another thread held.
 [[noreturn]] void become(const start_request& r, pid_t parent, int report) {
+  signal(SIGPIPE, SIG_DFL);  // ignored by this program alone
   if (r.end == child_end::with_program) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) _exit(127);  // the program ended before the signal was armed

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "kernel/tracked_children.h"
 #include "message/thread_queue.h"
 #include "user/window_object.h"
 
@@ -79,7 +80,8 @@ void serve_signals() {
     if (++count == 1) {
       for (HWND hwnd : windows_to_close()) PostMessageW(hwnd, WM_CLOSE, 0, 0);
     } else if (count == 2) {
-      set_handler(SIG_DFL);
+      // the third ends the program as the signal does, its children first
+      set_handler(winapi::end_children_then_default);
       end_loops(128 + number);
     }
   }

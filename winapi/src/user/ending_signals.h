@@ -3,7 +3,8 @@
 // would (WM_CLOSE to the visible ones, to every one when none is visible), so that an
 // application may still ask; a second ends the message loops of the main thread and of the
 // threads with top-level windows at once (WM_QUIT with 128 + the signal's number); a third ends
-// the process as the signal does. Programs on the testing API keep the signals' own meaning.
+// the process as the signal does, once the children that end with it have ended. Programs on
+// the testing API keep the signals' own meaning.
 #pragma once
 
 namespace winapi::user {

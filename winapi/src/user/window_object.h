@@ -18,6 +18,10 @@ struct bitmap_object;
 namespace winapi::user {
 
 struct window_class;
+
+// The frames mapped ahead for a window that has not drawn (user/window_pos.cpp): its image, into
+// which its render target draws its first frame.
+inline constexpr int first_frames_mapped_ahead = 1;
 struct thread_queue;
 
 struct window {
@@ -53,6 +57,9 @@ struct window {
   bool erase_pending = false;
   // The persistent client-size image of the window (32-bit premultiplied BGRA, top-down).
   std::shared_ptr<gdi::bitmap_object> backing;
+  // It presented pixels (a device context closed, a render target presented): its image may be
+  // on the screen from then on.
+  bool presented = false;
   // The size of the frames mapped ahead for it while it has not drawn (user/window_pos.cpp).
   size_t frames_ahead_bytes = 0;
   // What UpdateLayeredWindow last gave a layered window (window-sized, premultiplied) and its

@@ -98,12 +98,12 @@ size_t first_frame_bytes(HWND hwnd) {
   return w ? first_frame_bytes(*w) : 0;
 }
 
-// Under the lock: a window that never drew, sized, has its first frames (a render target's back
-// buffer and the backing image it presents into) mapped on the worker while it lays out what it
-// will draw, at the size it has by the time the worker gets to it. Sized again before it drew
-// (a program's first window often takes its size from its content), the frames of the old size
-// go, and so does the one being made: nothing else asks for that size, and they would only hold
-// their pages and the worker.
+// Under the lock: a window that never drew, sized, has its first frame (its image, which its
+// render target draws its first frame into) mapped on the worker while it lays out what it will
+// draw, at the size it has by the time the worker gets to it. Sized again before it drew (a
+// program's first window often takes its size from its content), the frame of the old size
+// goes, and so does the one being made: nothing else asks for that size, and it would only hold
+// its pages and the worker.
 void map_first_frames_ahead(window& w) {
   if (w.backing) return;
   kernel::queue_work([hwnd = w.handle] {
@@ -116,8 +116,8 @@ void map_first_frames_ahead(window& w) {
       before = std::exchange(sized->frames_ahead_bytes, bytes);
     }
     if (bytes == before) return;
-    if (before) forget_mapped_ahead(before, 2);
-    if (bytes) map_ahead(bytes, 2, [hwnd, bytes] { return first_frame_bytes(hwnd) == bytes; });
+    if (before) forget_mapped_ahead(before, first_frames_mapped_ahead);
+    if (bytes) map_ahead(bytes, first_frames_mapped_ahead, [hwnd, bytes] { return first_frame_bytes(hwnd) == bytes; });
   });
 }
 

@@ -177,6 +177,10 @@ void end() {
 
 tool::handle<text_analysis> take(html::view* v, html::element* block, tool::slice<html::node_handle> nodes) {
   prefetched& p = thread_prefetch();
+  // A layout nested in the forecast (a behavior attached as it styles lays the page out), or
+  // one after an edit, takes nothing: a record taken would leave a hole in what the forecast
+  // still hands to the worker.
+  if (html::edit_count() != p.edits) return nullptr;
   size_t at = p.find(block, p.next, std::min(p.records.size(), p.next + prefetch_look));
   if (at != p.records.size()) p.next = at + 1;
   // A block asked for out of order is looked for a little behind too.
@@ -192,7 +196,7 @@ tool::handle<text_analysis> take(html::view* v, html::element* block, tool::slic
     if (text_analysis* last = text_worker::take_back(r->text_length)) prefetch_compute(p, last);
     else break;
   const bool computed = text_worker::claim(r.ptr());
-  if (html::edit_count() != p.edits || r->get_view() != v || nodes.length != ahead.node_count ||
+  if (r->get_view() != v || nodes.length != ahead.node_count ||
       ahead.first_node + nodes.length > block->children.length())
     return nullptr;
   const html::node_handle* children = block->children.begin() + ahead.first_node;

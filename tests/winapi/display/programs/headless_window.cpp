@@ -1,10 +1,12 @@
 // A program that shows windows without the testing API, for the tests of headless runs. Its
 // window fills its client area with the colour of the last thing that happened to it (red when
 // shown; a move, click, key, wheel or timer tick each has its own) and prints each input step
-// it gets; a close destroys the window, and the program ends with 0 once no window is left. The first argument picks a mode:
+// it gets, those of any other window after "other"; a close destroys the window, and the
+// program ends with 0 once no window is left. The first argument picks a mode:
 // "ticks" changes the colour at each of ten 50 ms timer ticks, "poll" keeps a 40 ms timer that
 // draws nothing, "slow" spends 600 ms over its first paint, "two" shows a second window, "ask" answers its first close by showing a question
-// window, whose close ends the program; "hidden" never shows its window, "hidden-then-shown"
+// window, whose close ends the program; "modal" answers the first click by running a dialog
+// modally over the window (disabled meanwhile) until Escape there ends it; "hidden" never shows its window, "hidden-then-shown"
 // shows it at a one-second timer; "open" first opens a web address through the shell, "spawn"
 // first starts the program "xdg-open" found along PATH with the C run time's spawn. A second
 // argument "tell" prints "shown" once the first window is up.
@@ -26,9 +28,10 @@ const char* mode = "";
 COLORREF colour = shown_colour;
 int ticks = 0, open_windows = 0;
 bool slow_paint_done = false;
-HWND main_window = nullptr, question_window = nullptr;
+HWND main_window = nullptr, question_window = nullptr, dialog_window = nullptr;
 
 void now_colour(HWND hwnd, COLORREF c) {
+  if (hwnd != main_window) return;
   colour = c;
   InvalidateRect(hwnd, nullptr, FALSE);
 }
@@ -48,17 +51,31 @@ void paint(HWND hwnd) {
   EndPaint(hwnd, &ps);
 }
 
-HWND create_window(const char16_t* title, int x) {
+HWND create_window(const char16_t* title, int x, HWND owner = nullptr) {
   RECT r{0, 0, 160, 120};
   AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
   return CreateWindowExW(0, u"headless-window", title, WS_OVERLAPPEDWINDOW, x, 40, r.right - r.left, r.bottom - r.top,
-                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+                         owner, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 HWND show_window(HWND hwnd) {
   ShowWindow(hwnd, SW_SHOW);
   UpdateWindow(hwnd);
   return hwnd;
+}
+
+const char* whose(HWND hwnd) { return hwnd == main_window ? "" : "other "; }
+
+// A nested loop until the dialog is gone, the owner disabled for it, as a modal dialog runs.
+void run_dialog() {
+  EnableWindow(main_window, FALSE);
+  dialog_window = show_window(create_window(u"dialog", 300, main_window));
+  MSG msg;
+  while (IsWindow(dialog_window) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  if (IsWindow(main_window)) EnableWindow(main_window, TRUE);
 }
 
 LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -69,19 +86,25 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
       return 0;
     case WM_PAINT: paint(hwnd); return 0;
     case WM_MOUSEMOVE:
-      std::printf("move %d %d\n", int(short(LOWORD(lparam))), int(short(HIWORD(lparam))));
+      std::printf("%smove %d %d\n", whose(hwnd), int(short(LOWORD(lparam))), int(short(HIWORD(lparam))));
       now_colour(hwnd, moved_colour);
       return 0;
     case WM_LBUTTONUP:
-      std::printf("click %d %d\n", int(short(LOWORD(lparam))), int(short(HIWORD(lparam))));
+      std::printf("%sclick %d %d\n", whose(hwnd), int(short(LOWORD(lparam))), int(short(HIWORD(lparam))));
       now_colour(hwnd, clicked_colour);
+      if (std::strcmp(mode, "modal") == 0 && hwnd == main_window && !dialog_window) run_dialog();
       return 0;
     case WM_KEYDOWN:
-      std::printf("key %d\n", int(wparam));
+      std::printf("%skey %d\n", whose(hwnd), int(wparam));
       now_colour(hwnd, key_colour);
+      // the owner enabled first, so that the activation can return to it
+      if (hwnd == dialog_window && wparam == VK_ESCAPE) {
+        EnableWindow(main_window, TRUE);
+        DestroyWindow(hwnd);
+      }
       return 0;
     case WM_MOUSEWHEEL:
-      std::printf("wheel %d\n", int(short(HIWORD(wparam))) / WHEEL_DELTA);
+      std::printf("%swheel %d\n", whose(hwnd), int(short(HIWORD(wparam))) / WHEEL_DELTA);
       now_colour(hwnd, wheel_colour);
       return 0;
     case WM_TIMER:

@@ -1,0 +1,16 @@
+// The testing API of the named pipes: where a name's socket is, and the peer's user as the
+// check sees it.
+#include "pipes/peer_user.h"
+#include "pipes/pipe_names.h"
+#include "winapi_testing.h"
+
+namespace winapi_testing {
+
+std::string named_pipe_socket(const std::string& pipe_name) {
+  std::string path;
+  return winapi::pipes::socket_path_of(pipe_name, path) == 0 ? path : std::string();
+}
+
+void report_pipe_peer_uid(long long uid) { winapi::pipes::report_peer_uid(uid); }
+
+}  // namespace winapi_testing
