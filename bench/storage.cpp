@@ -7,6 +7,13 @@
 // texts), which must agree; the file sizes are compared after the write. The same write and
 // lookups run through "@storage" from a script, against our C-level figures.
 //
+// Our files are larger than SQLite's. A record repeats its field names and takes whole 32-byte
+// quanta with its checksum; each id has an entry in both copies of the object index, which grow
+// by half; and the old versions of the pages that the last transaction changed stay free in the
+// file until later transactions reuse them (a commit never writes over the committed state),
+// which counts less as the file grows. Leaves share keys with a neighbour before they split, so
+// a string index of random keys stays near nine tenths full.
+//
 // Both sides read through the operating system's cache, which holds the file after the write:
 // each read step runs twice, as it comes ("warm") and with the file dropped from the cache
 // first ("cold", as after a restart: posix_fadvise's DONTNEED on the clean file).
@@ -460,7 +467,9 @@ int main(int argc, char** argv) {
         ratio("reopen, range" + of + both, step_name("ours_range", n, temperature), step_name("sqlite_range", n, temperature));
       }
       long long ours = sizes_written["ours" + std::to_string(n)], peer = sizes_written["sqlite" + std::to_string(n)];
-      if (peer) std::printf("%-48s %6.2fx  (%lld to %lld bytes)\n", ("file size" + of).c_str(), double(ours) / double(peer), ours, peer);
+      if (peer)
+        std::printf("%-48s %6.2fx  (%lld to %lld bytes, %.0f to %.0f a record)\n", ("file size" + of).c_str(),
+                    double(ours) / double(peer), ours, peer, double(ours) / n, double(peer) / n);
     }
     const std::string n = std::to_string(script_records);
     ratio("write through @storage, to the C-level interface", "script_write_" + n, "ours_write_" + n);

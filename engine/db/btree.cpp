@@ -105,14 +105,7 @@ std::vector<uint32_t> dbBtree::cuts(const btree_node& n, bool appended) const {
   } else {
     // the first item always goes to the new page: the old one is left with fewer keys, so
     // that ascending inserts, which split the rightmost pages, grow the tree by halves
-    uint32_t best = 0, best_difference = UINT32_MAX;
-    for (uint32_t c = 1; c < m; ++c) {
-      if (!fit(c)) continue;
-      uint32_t a = part_used(0, c), b = part_used(n.inner ? c + 1 : c, m);
-      uint32_t difference = a > b ? a - b : b - a;
-      if (difference < best_difference) best = c, best_difference = difference;
-    }
-    if (best_difference != UINT32_MAX) return {best};
+    if (uint32_t c = n.even_cut(1); c != UINT32_MAX) return {c};
   }
   std::vector<uint32_t> out;
   for (uint32_t start = 0, i = 0; i < m; ++i) {
@@ -134,7 +127,8 @@ bool dbBtree::store(uint32_t id, btree_node& n, splits& out, bool appended) {
     part.items.assign(n.items.begin() + start, n.items.begin() + c);
     const btree_item& up = n.inner ? n.items[c] : n.items[c - 1];
     if (n.inner) part.last = up.id;
-    uint32_t page_id = store_.allocate_page();
+    // the full part of an ascending split takes no more keys
+    uint32_t page_id = store_.allocate_page(appended);
     write_page(page_id, part);
     out.push_back({std::vector<uint8_t>(up.key, up.key + up.length), page_id});
     start = n.inner ? c + 1 : c;

@@ -58,7 +58,7 @@ class dbBtree {
     uint32_t page;
   };
   using splits = std::vector<split>;
-  enum result { done = 0, split_up = 1, underfull = 2, duplicate = 3, not_found = 4 };
+  enum result { done = 0, split_up = 1, underfull = 2, duplicate = 3, not_found = 4, overflow = 5 };
 
   btree_node node(uint32_t id, uint32_t level);
   // Writes a node to its page, splitting it into new pages (listed in out, in key order, each
@@ -69,11 +69,15 @@ class dbBtree {
   std::vector<uint32_t> cuts(const btree_node& n, bool appended) const;
   void insert_splits(btree_node& n, uint32_t at, const splits& s);
   void grow(splits& s);
-  result insert_into(uint32_t id, dbKey key, uint32_t level, uint32_t object, bool replace, bool rightmost, splits& out);
+  result insert_into(uint32_t id, dbKey key, uint32_t level, uint32_t object, bool replace, bool rightmost, splits& out,
+                     btree_node* held = nullptr);
   bool insert_in_place(uint32_t id, uint32_t level, uint32_t i, dbKey key, uint32_t value);
   bool take_from_leaf(uint32_t id, uint32_t i);
   result remove_from(uint32_t id, dbKey key, uint32_t level, uint32_t object, splits& out);
   result rebalance(uint32_t id, btree_node& parent, uint32_t j, uint32_t level, splits& out);
+  // An overflowing leaf, the child at position at of a parent, shared out with a neighbour into
+  // the two pages when their keys fit; the new separator's bytes go to separator.
+  bool share_with_neighbour(btree_node& parent, uint32_t at, const btree_node& page, std::vector<uint8_t>& separator);
   bool short_of_keys(const btree_node& n) const { return short_of_keys(uint32_t(n.items.size()), n.used(), n.inner); }
   bool short_of_keys(uint32_t count, uint32_t used, bool inner) const;
   void shrink();

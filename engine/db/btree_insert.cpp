@@ -1,6 +1,7 @@
 // Insertion: down to the leaf at the key's lower bound, then back up with the splits of every
 // page that overflowed; a split of the root makes the tree one level higher. A page with room
-// takes its new key in place; only a page that overflows is rebuilt from its items.
+// takes its new key in place; only a page that overflows is rebuilt from its items, a leaf
+// sharing them with a neighbour that has room before it splits.
 #include "db/btree.h"
 
 namespace db {
@@ -23,9 +24,10 @@ bool dbBtree::insert(dbKey key, uint32_t object, bool replace) {
   return true;
 }
 
-// rightmost: the page is the last of its level, where ascending keys arrive.
+// rightmost: the page is the last of its level, where ascending keys arrive. held: where a leaf
+// that overflows goes unwritten to its parent, which shares its keys with a neighbour or splits it.
 dbBtree::result dbBtree::insert_into(uint32_t id, dbKey key, uint32_t level, uint32_t object, bool replace, bool rightmost,
-                                     splits& out) {
+                                     splits& out, btree_node* held) {
   const uint8_t* p = page(id, level);
   btree_page view(p, type_, level > 1);
   uint32_t i = view.lower_bound(key.bytes, key.length, false);
@@ -35,8 +37,18 @@ dbBtree::result dbBtree::insert_into(uint32_t id, dbKey key, uint32_t level, uin
   store_.cache().unpin(p);
   splits below;
   if (level > 1) {
-    result r = insert_into(child, key, level - 1, object, replace, at_end, below);
-    if (r != split_up) return r;
+    // a leaf that overflows comes back unwritten; the rightmost, where ascending keys arrive,
+    // splits where it is full instead
+    btree_node overflowed(type_, false);
+    result r = insert_into(child, key, level - 1, object, replace, at_end, below, level == 2 && !at_end ? &overflowed : nullptr);
+    if (r == overflow) {
+      btree_node n = node(id, level);
+      std::vector<uint8_t> separator;
+      if (share_with_neighbour(n, i, overflowed, separator)) return store(id, n, out) ? split_up : done;
+      store(child, overflowed, below);
+    } else if (r != split_up) {
+      return r;
+    }
   } else if (equal && !replace && unique_) {
     return duplicate;
   }
@@ -52,6 +64,10 @@ dbBtree::result dbBtree::insert_into(uint32_t id, dbKey key, uint32_t level, uin
   if (level > 1) insert_splits(n, i, below);
   else if (equal && replace) n.items[i].id = object;
   else n.items.insert(n.items.begin() + i, btree_item{key.bytes, key.length, object});
+  if (held && !n.fits()) {
+    *held = std::move(n);
+    return overflow;
+  }
   return store(id, n, out, at_end && !(equal && replace)) ? split_up : done;
 }
 

@@ -1,6 +1,7 @@
 // Reading and writing B-tree pages in both layouts.
 #include "db/btree_page.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "db/db_format.h"
@@ -156,6 +157,19 @@ uint32_t btree_node::used_of(uint32_t from, uint32_t to) const {
   uint32_t bytes = ids * 8;
   for (uint32_t i = from; i < to; ++i) bytes += items[i].length;
   return bytes;
+}
+
+uint32_t btree_node::even_cut(uint32_t first) const {
+  const uint32_t m = uint32_t(items.size());
+  uint32_t total = used(), best = UINT32_MAX, best_difference = UINT32_MAX;
+  for (uint32_t c = first, before = used_of(0, std::min(first, m)); c < m; before += items[c].length + 8, ++c) {
+    // an inner page's key at the cut goes up, its child staying as the first part's last
+    uint32_t after = total - before - (inner ? items[c].length : 0);
+    if (before > db_page_room || after > db_page_room) continue;
+    uint32_t difference = before > after ? before - after : after - before;
+    if (difference < best_difference) best = c, best_difference = difference;
+  }
+  return best;
 }
 
 void btree_node::write(uint8_t* page) const {

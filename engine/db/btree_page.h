@@ -60,6 +60,10 @@ struct btree_node {
   uint32_t used() const { return used_of(0, uint32_t(items.size())); }
   uint32_t used_of(uint32_t from, uint32_t to) const;
   bool fits() const { return used() <= db_page_room; }
+  // The cut from `first` on that parts the items of string keys into two pages closest in size (a leaf's part
+  // ends before it; in an inner page the item at the cut goes up), or UINT32_MAX when no cut
+  // leaves both parts fitting.
+  uint32_t even_cut(uint32_t first) const;
   uint32_t child(uint32_t i) const { return i < items.size() ? items[i].id : last; }
   void set_child(uint32_t i, uint32_t id) { (i < items.size() ? items[i].id : last) = id; }
 

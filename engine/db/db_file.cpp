@@ -39,7 +39,7 @@ int dbFile::open(const char* path, int flags) {
   DWORD access = read_only ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   DWORD share = read_only ? FILE_SHARE_READ : 0;
   DWORD disposition = read_only ? OPEN_EXISTING : (flags & db_file_truncate) ? CREATE_ALWAYS : OPEN_ALWAYS;
-  DWORD attributes = (flags & db_file_sequential) ? FILE_FLAG_SEQUENTIAL_SCAN : FILE_FLAG_RANDOM_ACCESS;
+  DWORD attributes = (flags & db_file_sequential) ? FILE_FLAG_SEQUENTIAL_SCAN : (flags & db_file_read_ahead) ? 0 : FILE_FLAG_RANDOM_ACCESS;
   if (flags & db_file_unbuffered) attributes |= FILE_FLAG_NO_BUFFERING;
   handle_ = CreateFileW(wide.data(), access, share, nullptr, disposition, attributes, nullptr);
   return handle_ == INVALID_HANDLE_VALUE ? last_error_or(ERROR_GEN_FAILURE) : 0;

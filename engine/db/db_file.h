@@ -14,6 +14,7 @@ enum dbFileFlags {
   db_file_truncate = 2,
   db_file_sequential = 4,
   db_file_unbuffered = 8,
+  db_file_read_ahead = 16,  // no access hint: the system reads ahead where reads go on
 };
 
 // Results: 0, -1 when fewer bytes than asked were moved (reads also at or past the end), or the

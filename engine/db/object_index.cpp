@@ -119,10 +119,12 @@ void dbStore::extend_size(uint64_t end) {
   working().size = std::max(working().size, uint32_t(end));
 }
 
-// Doubles the working index; the old copy is no part of the committed state, so it is freed at once.
+// Grows the working index by half, in whole pages: each of the two copies then stays at least
+// two thirds used, where doubling left a copy as little as half used. The old copy is no part of
+// the committed state, so it is freed at once.
 void dbStore::grow_index() {
   dbRootRecord& w = working();
-  uint64_t grown = uint64_t(w.index_size) * 2;
+  uint64_t grown = round_up(uint64_t(w.index_size) + w.index_size / 2, db_entries_per_page);
   if (grown * 4 > 0xFFFFF000ull) raise(db_full, "Out of memory");
   uint32_t old_index = w.index, old_size = w.index_size;
   uint32_t position = allocate(uint32_t(grown * 4));
@@ -284,10 +286,10 @@ uint32_t dbStore::root_object() {
   return working().root_object;
 }
 
-uint32_t dbStore::allocate_page() {
+uint32_t dbStore::allocate_page(bool after_records) {
   DB_HOLD_OPEN(0)
   uint32_t id = allocate_id();
-  set_entry(id, allocate(db_page_size) | db_page_object | db_modified);
+  set_entry(id, allocate(db_page_size, 0, after_records) | db_page_object | db_modified);
   return id;
 }
 

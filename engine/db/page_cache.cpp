@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "db/db_format.h"
 
@@ -23,7 +24,9 @@ namespace {
 
 constexpr uint32_t sector_size = 512;
 constexpr uint8_t all_sectors = 0xFF;
-constexpr uint32_t staging_bytes = 32 * 4096;
+constexpr uint32_t staging_bytes = 128 * 4096;
+constexpr uint32_t first_window = 32;  // pages of a stream's first read ahead
+constexpr uint32_t stream_reach = 4;  // pages past a lone miss where a stream goes on
 
 // The sectors that n bytes of a page from offset `from` on touch.
 uint8_t sectors_of(uint32_t from, uint32_t n) {
@@ -55,8 +58,10 @@ bool dbPageCache::open(dbFile* file, uint32_t file_end, uint32_t pool_size) {
   file_end_ = file_end;
   pool_size_ = pool_size;
   whole_pages_ = false;
-  buffer_ = static_cast<uint8_t*>(VirtualAlloc(nullptr, size_t(pool_size) * 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-  staging_ = static_cast<uint8_t*>(VirtualAlloc(nullptr, staging_bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  // from the heap: a reopen takes memory the process has already touched instead of faulting in
+  // a fresh page for every frame it fills
+  buffer_ = static_cast<uint8_t*>(::operator new(size_t(pool_size) * 4096, std::align_val_t(4096), std::nothrow));
+  staging_ = static_cast<uint8_t*>(::operator new(staging_bytes, std::align_val_t(4096), std::nothrow));
   if (!buffer_ || !staging_) {
     close();
     return false;
@@ -68,13 +73,13 @@ bool dbPageCache::open(dbFile* file, uint32_t file_end, uint32_t pool_size) {
   hash_.assign(std::bit_ceil(std::max<uint32_t>(16384, pool_size)), 0);
   dirty_.clear();
   dirty_.reserve(pool_size);
-  std::fill(std::begin(recent_misses_), std::end(recent_misses_), UINT32_MAX);
+  std::fill(std::begin(recent_misses_), std::end(recent_misses_), miss{UINT32_MAX, 0});
   return true;
 }
 
 void dbPageCache::close() {
-  if (buffer_) VirtualFree(buffer_, 0, MEM_RELEASE);
-  if (staging_) VirtualFree(staging_, 0, MEM_RELEASE);
+  ::operator delete(buffer_, std::align_val_t(4096));
+  ::operator delete(staging_, std::align_val_t(4096));
   buffer_ = staging_ = nullptr;
   frames_.clear();
   hash_.clear();
@@ -221,30 +226,51 @@ uint32_t dbPageCache::clean_frame() {
   return f;
 }
 
-// The pages after a missed one that a read takes with it: when the page before it was missed
-// lately, as many of the following pages as are not cached, below file_end (at most a staging
-// buffer's worth).
-uint32_t dbPageCache::pages_ahead(uint32_t position) {
-  bool sequential = false;
-  for (uint32_t missed : recent_misses_) sequential |= missed + 4096 == position;
-  if (!sequential) return 0;
-  uint32_t n = 0;
-  while (n + 1 < staging_bytes / 4096 && position + (n + 2) * uint64_t(4096) <= file_end_ &&
-         !cached(position + (n + 1) * 4096))
-    ++n;
-  return n;
+// Whether a missed page goes on from a stream whose last page read was `m`: it lies within
+// the stream's reach past it, and the pages between are cached but for a run right before it,
+// which the read takes too (an index leaf read before the records around it, or after them).
+bool dbPageCache::goes_on(const miss& m, uint32_t position, uint32_t& behind) {
+  if (m.position == UINT32_MAX || position <= m.position) return false;
+  const uint32_t between = (position - m.position) / 4096 - 1;
+  if (between >= std::max(m.window, stream_reach)) return false;
+  behind = 0;
+  while (behind < between && !cached(position - (behind + 1) * 4096)) ++behind;
+  for (uint32_t at = m.position + 4096; at < position - behind * 4096; at += 4096)
+    if (!cached(at)) return false;
+  return true;
 }
 
-// Reads a missed page with the pages that follow it in one transfer; they go into clean frames
-// as released pages. False when the transfer failed: the page is then read alone.
-bool dbPageCache::read_ahead(uint32_t f, uint32_t ahead) {
-  uint32_t position = frames_[f].position;
-  if (file_->read(position, staging_, (ahead + 1) * 4096) != 0) return false;
-  memcpy(bytes_of(f), staging_, 4096);
-  for (uint32_t i = 1; i <= ahead; ++i) {
+// The pages around a missed one that a read takes with it: when it goes on from a stream read
+// lately, the uncached pages between them and as many of the following pages as are not cached,
+// below file_end. A stream that goes on past what was read ahead for it takes twice as many the
+// next time, up to a staging buffer's worth, so that a long scan costs few transfers and a short
+// one reads little past it.
+dbPageCache::read_span dbPageCache::span_of(uint32_t position) {
+  read_span span{};
+  for (const miss& m : recent_misses_) {
+    uint32_t behind;
+    if (!goes_on(m, position, behind)) continue;
+    uint32_t window = m.window ? std::min(2 * m.window, staging_bytes / 4096) : first_window;
+    if (window > span.window) span = {behind, 0, window};
+  }
+  span.behind = std::min(span.behind, span.window / 2);
+  while (span.behind + span.ahead + 1 < span.window && position + (span.ahead + 2) * uint64_t(4096) <= file_end_ &&
+         !cached(position + (span.ahead + 1) * 4096))
+    ++span.ahead;
+  return span;
+}
+
+// Reads a missed page with the pages around it in one transfer; they go into clean frames as
+// released pages. False when the transfer failed: the page is then read alone.
+bool dbPageCache::read_around(uint32_t f, const read_span& span) {
+  const uint32_t first = frames_[f].position - span.behind * 4096, pages = span.behind + 1 + span.ahead;
+  if (file_->read(first, staging_, pages * 4096) != 0) return false;
+  memcpy(bytes_of(f), staging_ + span.behind * 4096, 4096);
+  for (uint32_t i = 0; i < pages; ++i) {
+    if (i == span.behind) continue;
     uint32_t g = clean_frame();
     if (!g) break;
-    uint32_t at = position + i * 4096;
+    uint32_t at = first + i * 4096;
     frames_[g] = frame{0, 0, chain_of(at), 0, at, 0, 0, frame_held, 0};
     chain_of(at) = g;
     memcpy(bytes_of(g), staging_ + i * 4096, 4096);
@@ -253,8 +279,8 @@ bool dbPageCache::read_ahead(uint32_t f, uint32_t ahead) {
   return true;
 }
 
-void dbPageCache::note_miss(uint32_t position) {
-  recent_misses_[next_miss_] = position;
+void dbPageCache::note_miss(uint32_t position, uint32_t window) {
+  recent_misses_[next_miss_] = {position, window};
   next_miss_ = (next_miss_ + 1) % std::size(recent_misses_);
 }
 
@@ -265,13 +291,13 @@ void dbPageCache::fill(uint32_t f) {
     memset(page, 0, 4096);
     return;
   }
-  uint32_t ahead = pages_ahead(position);
-  if (ahead && read_ahead(f, ahead)) {
+  read_span span = span_of(position);
+  if ((span.behind || span.ahead) && read_around(f, span)) {
     frames_[f].flags |= frame_held;
-    note_miss(position + ahead * 4096);  // where the next read ahead follows on
+    note_miss(position + span.ahead * 4096, span.window);  // where the next read ahead follows on
     return;
   }
-  note_miss(position);
+  note_miss(position, 0);
   int result = file_->read(position, page, 4096);
   if (result == 0) {
     frames_[f].flags |= frame_held;
@@ -293,7 +319,7 @@ uint8_t* dbPageCache::pin(uint32_t position, uint8_t sectors, bool read) {
     return bytes_of(f);
   }
   uint32_t f = take_frame();
-  frames_[f] = frame{0, 0, chain_of(position), 1, position, 0, 0, 0, 0};
+  frames_[f] = frame{0, 0, 0, 1, position, 0, 0, 0, 0};
   if (read) {
     try {
       fill(f);
@@ -304,6 +330,8 @@ uint8_t* dbPageCache::pin(uint32_t position, uint8_t sectors, bool read) {
       throw;
     }
   }
+  // linked as the chain is after the fill, whose read ahead may have taken the chain's head
+  frames_[f].hash_next = chain_of(position);
   chain_of(position) = f;
   mark_dirty(f, sectors);
   return bytes_of(f);

@@ -76,9 +76,19 @@ class dbPageCache {
   uint32_t take_frame();
   bool cached(uint32_t position);
   uint32_t clean_frame();
-  uint32_t pages_ahead(uint32_t position);
-  bool read_ahead(uint32_t f, uint32_t ahead);
-  void note_miss(uint32_t position);
+  // Pages missed lately, each with the pages its stream read ahead last (0 for none).
+  struct miss {
+    uint32_t position, window;
+  };
+  // What a read of a missed page takes with it: pages before it and after it, and the stream's
+  // window for the next read.
+  struct read_span {
+    uint32_t behind, ahead, window;
+  };
+  bool goes_on(const miss& m, uint32_t position, uint32_t& behind);
+  read_span span_of(uint32_t position);
+  bool read_around(uint32_t f, const read_span& span);
+  void note_miss(uint32_t position, uint32_t window);
   void fill(uint32_t f);
 
   dbErrorSink& errors_;
@@ -92,7 +102,7 @@ class dbPageCache {
   std::vector<uint32_t> dirty_;
   std::vector<piece> pieces_;
   bool whole_pages_ = false;  // the file refuses transfers of parts of pages
-  uint32_t recent_misses_[4];
+  miss recent_misses_[4];
   uint32_t next_miss_ = 0;
   uint64_t file_end_ = 0;
 };

@@ -9,11 +9,12 @@
 // a write garbled by a crash reaches nothing that the committed state holds.
 //
 // Small requests (records) take the space freed last where they fit in it, else go on right
-// after the last one while the space there is free, and
-// otherwise look for a run of records_run quanta further on; only when there is none they take
-// any hole that fits, and only while a quarter of the file is free, else the file grows. Records written
-// together stay together in the file, the single pages that old versions of tree pages leave
-// free go to the pages that replace them, and no more than a quarter of the file stays unused.
+// after the last one while the space there is free, and otherwise look for a run of
+// records_run quanta further on, then from the start of the file (the old copies of a grown
+// object index leave megabytes); only when there is none they take any hole that fits, and only
+// while a quarter of the file is free, else the file grows. Records written together stay
+// together in the file, the single pages that old versions of tree pages leave free go to the
+// pages that replace them, and no more than a quarter of the file stays unused.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -47,7 +48,8 @@ constexpr byte_holes make_byte_holes() {
 constexpr byte_holes holes = make_byte_holes();
 constexpr uint32_t page_quanta = db_page_size / db_quantum;  // 128: 16 bitmap bytes
 constexpr uint32_t max_hole_cap = db_quanta_per_bitmap_page;
-constexpr uint32_t records_run = 512;  // 16 KiB
+// 256 KiB: room for the records of a transaction, so that they lie in one stream
+constexpr uint32_t records_run = 8192;
 
 uint64_t quantum_of(uint32_t page, uint32_t byte) {
   return uint64_t(page - db_first_bitmap_page) * db_quanta_per_bitmap_page + uint64_t(byte) * 8;
@@ -247,19 +249,35 @@ bool dbStore::mostly_free() {
   return (quanta - taken_quanta_) * 4 > quanta;
 }
 
-uint32_t dbStore::allocate(uint32_t size, uint32_t id) {
+// A page that stays as it is, at the first page boundary past the records being written, when
+// that page is free: a scan over records written together then reads the leaves that index them
+// in the same stream. Pages that change again keep to the holes that old versions left, so that
+// their moves leave no holes among the records.
+bool dbStore::place_page_by_records(hole_search& s) {
+  if (!small_end_) return false;
+  uint64_t quantum = round_up(small_end_, page_quanta);
+  if (!free_at(quantum, page_quanta)) return false;
+  s.found = uint32_t(quantum);
+  return true;
+}
+
+uint32_t dbStore::allocate(uint32_t size, uint32_t id, bool after_records) {
   begin_change();
   uint64_t rounded = round_up(std::max<uint32_t>(size, 1), db_quantum);
   if (rounded > 0xFFFFF000ull) raise(db_full, "Out of memory");
   size = uint32_t(rounded);
   hole_search s{size / db_quantum, size % db_page_size == 0};
+  if (after_records && size == db_page_size && place_page_by_records(s)) {
+    place(0, s.found * db_quantum, size);
+    return s.found * db_quantum;
+  }
   uint32_t end_run = 0;
   const bool direct = !s.page_request && place_small_directly(s);
   bool found = direct;
   if (!found && !s.page_request && s.need < records_run) {
     hole_search run{records_run, false};
     uint32_t run_at_end;
-    found = find_hole(run, run_at_end, false);
+    found = find_hole(run, run_at_end, true);
     s.found = run.found;
     if (!found && !mostly_free()) {
       // the frontier: the free run that ends the bitmap, the file growing past it when too short

@@ -71,7 +71,10 @@ class dbStore : public dbErrorSink {
 
   // Page objects: pinned pages of the working state, the one for update moved on its first
   // change in the transaction; the caller unpins them through the cache.
-  uint32_t allocate_page();
+  // after_records: a page that takes no more changes (the full page that an ascending split
+  // leaves behind) goes beside the records being written, so that a scan over them reads it in
+  // the same stream; any other page takes a hole that old versions left.
+  uint32_t allocate_page(bool after_records = false);
   void free_page(uint32_t id);
   uint8_t* get_page(uint32_t id);
   uint8_t* get_page_for_update(uint32_t id);
@@ -89,7 +92,7 @@ class dbStore : public dbErrorSink {
   uint64_t entry_changes() const { return entry_changes_; }
 
   // The space allocator (space_allocator.cpp).
-  uint32_t allocate(uint32_t size, uint32_t id = 0);
+  uint32_t allocate(uint32_t size, uint32_t id = 0, bool after_records = false);
   void free(uint32_t position, uint32_t size);
   void clone_bitmap(uint32_t position, uint32_t size);
 
@@ -168,6 +171,7 @@ class dbStore : public dbErrorSink {
   bool find_hole(hole_search& s, uint32_t& end_run, bool wrap);
   bool free_at(uint64_t quantum, uint32_t count);
   bool place_small_directly(hole_search& s);
+  bool place_page_by_records(hole_search& s);
   bool mostly_free();
   uint32_t extend_bitmap(uint32_t size, uint32_t id, uint32_t run, hole_search& s);
   void mark_quanta(uint64_t quantum, uint64_t count, bool set);

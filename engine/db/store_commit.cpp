@@ -69,15 +69,18 @@ void dbStore::commit_transaction() {
 void dbStore::free_old_versions(uint32_t below) {
   const dbRootRecord& old = committed();
   std::vector<std::pair<uint32_t, uint32_t>> released;
+  // an index page of both copies at a time: a transaction that changes pages all over a large
+  // tree dirties most index pages, and an entry at a time cost two cache lookups an id
+  uint32_t was[db_entries_per_page], now[db_entries_per_page];
   for (uint32_t p = 0; p * db_entries_per_page < below; ++p) {
     if (!dirty_index_pages_[p]) continue;
-    uint32_t first = p * db_entries_per_page, last = std::min(below, first + db_entries_per_page);
-    for (uint32_t id = first; id < last; ++id) {
-      uint32_t was;
-      cache_.get(old.index + id * 4, &was, 4);
-      if (was == entry(id) || (was & db_free_entry) || was == 0) continue;
-      uint32_t position = was & ~db_flag_bits;
-      released.emplace_back(position, (was & db_page_object) ? db_page_size : record_extent_at(position));
+    uint32_t first = p * db_entries_per_page, count = std::min(below - first, db_entries_per_page);
+    cache_.get(old.index + first * 4, was, count * 4);
+    cache_.get(working().index + first * 4, now, count * 4);
+    for (uint32_t i = 0; i < count; ++i) {
+      if (was[i] == now[i] || (was[i] & db_free_entry) || was[i] == 0) continue;
+      uint32_t position = was[i] & ~db_flag_bits;
+      released.emplace_back(position, (was[i] & db_page_object) ? db_page_size : record_extent_at(position));
     }
   }
   for (auto [position, size] : released) clone_bitmap(position, size);

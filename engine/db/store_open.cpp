@@ -39,7 +39,7 @@ void dbStore::report(int code, const char* message) {
 
 bool dbStore::open(const char* path) {
   // reads go through the operating system's cache; a commit is durable by its flushes
-  int flags = read_write_ ? 0 : db_file_read_only;
+  int flags = db_file_read_ahead | (read_write_ ? 0 : db_file_read_only);
   if (path[0] == '@') {
     const char* message = nullptr;
     auto volume = open_volume(path, flags, message);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <future>
 
 #include "db/page_cache.h"
 #include "db/support/fault_file.h"
@@ -148,15 +151,18 @@ TEST_F(PageCache, SequentialReadsTakeThePagesAhead) {
     const char* name;
     std::vector<uint32_t> pages;  // read in this order
     int reads;
+    uint32_t file_pages = 40;
   } cases[] = {
       {"in order: one page, then 32, then the 7 left", {0, 1, 2, 20, 32, 33, 39}, 3},
       {"out of order", {0, 10, 20, 5, 30}, 5},
       {"backwards", {3, 2, 1, 0}, 4},
+      {"a stream that goes on reads twice as far each time, up to 128", {0, 1, 33, 97, 225, 299}, 5, 300},
+      {"a page missed a little past a stream takes the pages between", {0, 1, 40, 33, 41, 95, 160}, 4, 200},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    make_file(40, 40 * 4096, 64);
-    for (uint32_t page : c.pages) EXPECT_EQ(first_byte(page * 4096), page + 1) << "page " << page;
+    make_file(c.file_pages, c.file_pages * 4096, 256);
+    for (uint32_t page : c.pages) EXPECT_EQ(first_byte(page * 4096), uint8_t(page + 1)) << "page " << page;
     EXPECT_EQ(disk_->reads, c.reads);
   }
   make_file(40, 40 * 4096, 64);
@@ -164,6 +170,25 @@ TEST_F(PageCache, SequentialReadsTakeThePagesAhead) {
   disk_->reads = 0;
   for (uint32_t page : {3u, 4u, 5u, 6u}) EXPECT_EQ(first_byte(page * 4096), page == 5 ? 'z' : page + 1) << "page " << page;
   EXPECT_EQ(disk_->reads, 3) << "the read ahead from page 4 stops before the dirty page 5";
+}
+
+// A read ahead can take, for a page it reads ahead, the frame at the head of the missed page's
+// own hash chain (pages 16384 apart share one): the missed page's frame joins its chain as the
+// chain is after the read, or the chain went on through the frame taken for another page, and a
+// lookup could then walk a cycle forever.
+TEST_F(PageCache, AReadAheadThatTakesAFrameOfTheSameChainLeavesTheChainWhole) {
+  constexpr uint32_t apart = 16384;
+  make_file(apart + 8, (apart + 8) * 4096, 3);
+  auto ends = [&](uint32_t page) {
+    auto read = std::async(std::launch::async, [&] { return first_byte(page * 4096); });
+    if (read.wait_for(std::chrono::seconds(20)) == std::future_status::ready) return read.get();
+    ADD_FAILURE() << "the lookup of page " << page << " never ends";
+    std::_Exit(1);  // the lookup cannot be stopped
+  };
+  // the least recently released frames: page 5's, then page 0's, the head of the chain of page 16384
+  for (uint32_t page : {5u, 0u, apart - 1}) ends(page);
+  EXPECT_EQ(ends(apart), uint8_t(apart + 1)) << "a read ahead of 7 pages through the frames of 0 and 16383";
+  for (uint32_t page : {0u, 1u, 2u, apart, 2 * apart}) EXPECT_EQ(ends(page), page < apart + 8 ? uint8_t(page + 1) : 0) << page;
 }
 
 TEST_F(PageCache, FailedWritesKeepPagesDirty) {

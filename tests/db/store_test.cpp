@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "db/support/test_store.h"
 
@@ -259,14 +261,17 @@ TEST(Store, RecordsOfATransactionStayTogether) {
   }
 }
 
-// Once nothing is left past the last record, a small request takes a hole while more than a
+// Once nothing is left past the last record, a small request takes a run of 256 KiB wherever one
+// is free (an old copy of the object index leaves megabytes), any hole while more than a
 // quarter of the file is free, and grows the file otherwise.
 TEST(Store, RecordsTakeHolesOnlyWhenMuchIsFree) {
   struct {
     const char* name;
-    int freed_every;
+    int freed_every, run;
     bool into_hole;
-  } cases[] = {{"every other page free", 2, true}, {"every eighth page free", 8, false}};
+  } cases[] = {{"every other page free", 2, 1, true},
+               {"every eighth page free", 8, 1, false},
+               {"four pages in a row of every hundred free: too short a run", 100, 4, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test_store s;
@@ -274,7 +279,8 @@ TEST(Store, RecordsTakeHolesOnlyWhenMuchIsFree) {
     std::vector<uint32_t> pages;
     for (int i = 0; i < 200; ++i) pages.push_back(s->allocate_page());
     ASSERT_TRUE(s->commit());
-    for (int i = 0; i < 200; i += c.freed_every) s->free_page(pages[i]);
+    for (int i = 0; i < 200; i += c.freed_every)
+      for (int k = 0; k < c.run; ++k) s->free_page(pages[i + k]);
     ASSERT_TRUE(s->commit());
     // one object up to the end of the bitmap's first MiB
     const uint32_t used = s->header().root[1 - s->header().curr].size, region_end = 1024 * 1024;
@@ -285,12 +291,39 @@ TEST(Store, RecordsTakeHolesOnlyWhenMuchIsFree) {
   }
 }
 
+// Records start in a run that holds a transaction's records (a thousand small ones), not in the
+// first few free pages, which the copies of changed tree pages take: a range scan over records
+// written together then reads one stream instead of jumping every few pages (a scan of a tenth
+// of a million records read some hundred scattered pages so).
+TEST(Store, RecordsStartInARunThatHoldsATransaction) {
+  test_store s;
+  ASSERT_TRUE(s.open());
+  std::vector<uint32_t> pages;
+  for (int i = 0; i < 1000; ++i) pages.push_back(s->allocate_page());
+  ASSERT_TRUE(s->commit());
+  const uint32_t long_run = s->entry(pages[500]) & ~7u;
+  const std::pair<int, int> free_runs[] = {{100, 32}, {300, 32}, {500, 70}};  // first, count
+  for (auto [from, count] : free_runs)
+    for (int k = 0; k < count; ++k) s->free_page(pages[from + k]);
+  ASSERT_TRUE(s->commit());
+  uint32_t previous = 0;
+  for (int i = 0; i < 200; ++i) {
+    uint32_t at = s->allocate(1024);
+    if (previous) {
+      EXPECT_EQ(at, previous + 1024) << "record " << i;
+    } else {
+      EXPECT_GE(at, long_run) << "the first record goes into the run of 280 KiB";
+    }
+    previous = at;
+  }
+}
+
 TEST(Store, IndexGrowsPastItsFirstCapacity) {
   test_store s;
   ASSERT_TRUE(s.open());
   std::vector<uint32_t> ids;
   for (int i = 0; i < 10240 - 4099 + 200; ++i) ids.push_back(s->allocate_object(record_of(4099, std::to_string(i))));
-  EXPECT_EQ(s->header().root[1].index_size, 20480u);
+  EXPECT_EQ(s->header().root[1].index_size, 15360u);
   s->set_root(ids.back());
   ASSERT_TRUE(s->commit());
   for (int round = 0; round < 2; ++round) {
