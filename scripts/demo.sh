@@ -2,7 +2,8 @@
 # Sets up, builds the optimised runner `velko` and the packager `velko-pack`, packs the sample
 # application demo/sample/ into ./velko-sample and runs it. Headless (the default) it plays the
 # steps of demo/sample-steps.txt (a hover, a click, Tab, the settings dialog with a word typed
-# into it and OK, the about box, the quit question answered "No", the wheel, a wait for the
+# into it and OK, the about box, the quit question answered "No", Start, which runs the outside
+# client demo/client/run.js and shows its lines, the wheel, a wait for the
 # page's ticker, a click into a field and an input method's composition there, a line typed into
 # the form's next field), writing the active window's image (the dialog's while one runs) after
 # each as velko-NAME.png here, and at the end velko-window-1.png before its window is closed;
@@ -21,6 +22,9 @@ velko=$(realpath "$build/runner/velko")
 cd "$here"
 "$(dirname "$velko")/velko-pack" "$root/demo/sample" velko-sample
 echo "packed $root/demo/sample into $here/velko-sample"
+# The starting settings beside the program, which name the outside client that Start runs.
+python3 -c 'import json, sys; print(json.dumps({"user": "ada", "theme": "light", "client": sys.argv[1:]}, indent=2))' \
+  "$velko" "$root/demo/client/run.js" > settings.json
 images=()
 if [ "${VELKO_DISPLAY:-null}" = null ]; then
   export VELKO_INPUT=$root/demo/sample-steps.txt
@@ -28,13 +32,14 @@ if [ "${VELKO_DISPLAY:-null}" = null ]; then
   rm -f "${images[@]}"
 fi
 # The sample keeps the settings its dialog answers under the application-data folder: one of
-# this folder's own, emptied first, so that each run starts from the sample's starting values.
+# this folder's own, emptied first, so that each run starts from the settings.json above.
 export XDG_CONFIG_HOME=$here/velko-config
 rm -rf "$XDG_CONFIG_HOME/velko-sample"
 status=0
 ./velko-sample || status=$?
 unset VELKO_INPUT
 echo "velko-sample ended with $status"
+if pgrep -f "$root/demo/client/run.js" >/dev/null; then echo "  left its client running"; status=1; fi
 [ -f "$XDG_CONFIG_HOME/velko-sample/settings.json" ] && echo "  saved its settings in $XDG_CONFIG_HOME/velko-sample/settings.json"
 for image in "${images[@]}"; do
   if [ -f "$image" ]; then echo "  wrote $here/$image"; else echo "  did not write $image"; status=1; fi

@@ -63,6 +63,8 @@ packages=(
   # child processes: the outside client that the front end's road starts, with its settings
   # file as argument, against a loopback TLS listener (certificate made by openssl)
   stunnel4 openssl
+  # the demo's look for a client left running after the sample ended
+  procps
 )
 
 # one query for all of them (one each takes seconds)

@@ -2,11 +2,15 @@
 // window with the settings as its parameters, the about box with a link that opens through the
 // system's launcher, and the quit question, whose "No" keeps the sample running. The settings
 // the dialog answers are saved to the settings file and shown as read back from it; the
-// sample starts from the file's settings, or from its own when there are none.
-import { readSettings, saveSettings, settingsFilePath } from "./settings-file.js";
+// sample starts from the user's settings file, else from the starting values beside the
+// program, else from its own.
+import { readSettings, readStartingSettings, saveSettings, settingsFilePath } from "./settings-file.js";
 
 const settingsFile = settingsFilePath();
-let settings = (settingsFile && readSettings(settingsFile)) || { user: "ada", theme: "light" };
+let settings = (settingsFile && readSettings(settingsFile)) || readStartingSettings() || { user: "ada", theme: "light" };
+
+// The settings the sample runs with now.
+export const currentSettings = () => settings;
 
 function showSettings(document) {
   document.getElementById("settings-note").textContent = `Settings: ${settings.user}, ${settings.theme}`;

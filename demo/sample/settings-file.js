@@ -1,6 +1,8 @@
 // The sample's settings file. The settings may hold the client's credentials, so the file is
 // the user's alone (0600, in a folder of 0700), and a save writes a new file beside it and
-// renames that over it, so that a crash never leaves half a file.
+// renames that over it, so that a crash never leaves half a file. A `settings.json` beside the
+// program gives the starting values while the user has no file of their own; the sample never
+// writes or changes that one.
 import * as env from "@env";
 import { fs } from "@sys";
 import { decode } from "@trovex";
@@ -14,12 +16,35 @@ export function settingsFilePath() {
   return URL.toPath(env.pathURL("appdata", "velko-sample/settings.json"));
 }
 
-// The settings the file holds, or undefined when there is no file. A file that others may
-// read or write is made the user's alone first.
+// The file of starting values beside the program.
+export function startingSettingsPath() {
+  return URL.toPath(env.home("settings.json"));
+}
+
+// The settings the user's file holds, or undefined when there is no file. A file that others
+// may read or write is made the user's alone first.
 export function readSettings(path) {
   const found = fs.statSync(path);
   if (!found) return undefined;
   if (found.st_mode & 0o077) fs.chmodSync(path, privateFile);
+  return parseFile(path);
+}
+
+// The starting values beside the program, left as they are; undefined when there is no such
+// file or it holds no settings object.
+export function readStartingSettings() {
+  const path = startingSettingsPath();
+  if (!path || !fs.statSync(path)) return undefined;
+  try {
+    const settings = parseFile(path);
+    return settings && typeof settings == "object" && !Array.isArray(settings) ? settings : undefined;
+  } catch (e) {
+    console.log(`the starting settings in ${path} are not read: ${e.message}`);
+    return undefined;
+  }
+}
+
+function parseFile(path) {
   return JSON.parse(decode(fs.readFileSync(path), "utf-8"));
 }
 

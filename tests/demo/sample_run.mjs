@@ -10,12 +10,15 @@
 // the about box and the quit question each write their own image while they run (the dialog
 // shows the word typed into it), the settings the dialog answered show beside the buttons, read
 // back from the settings file it saved (0600, in a folder of 0700), and
-// "No" to the quit question leaves the sample running to its last image. Then the standalone
+// "No" to the quit question leaves the sample running to its last image. The settings start
+// from a settings.json beside the program, which names the outside client and stays as it was;
+// Start runs that client, whose lines of standard output and error show in the page, and no
+// client is left once the sample has ended. Then the standalone
 // sample script prints through the console, counts its runs in the folder (the
 // second run prints one more) and ends with the code it quits with.
 // usage: node sample_run.mjs <velko> <velko-pack> <demo folder>
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 
@@ -70,11 +73,24 @@ function colouredPixels(image, { x, y, width, height }) {
 try {
   const pack = run(velkoPack, [join(demo, "sample"), "velko-sample"]);
   if (pack.status !== 0) failures.push(`velko-pack ended with ${ended(pack)}: ${pack.stderr}`);
+  // The starting values beside the program, as scripts/demo.sh writes them.
+  const client = join(demo, "client", "run.js");
+  const starting = JSON.stringify({ user: "ada", theme: "light", client: [velko, client] }) + "\n";
+  writeFileSync(join(folder, "settings.json"), starting);
   // The spell checker follows the user's language: English here, whatever the machine's.
   const sample = run(join(folder, "velko-sample"), [], {
     VELKO_INPUT: join(demo, "sample-steps.txt"), LC_ALL: "C.UTF-8", LANG: "C.UTF-8", XDG_CONFIG_HOME: join(folder, "config"),
   });
   if (sample.status !== 0) failures.push(`velko-sample ended with ${ended(sample)}: ${sample.stderr}`);
+  if (readFileSync(join(folder, "settings.json"), "utf8") !== starting) failures.push("the sample changed the settings beside it");
+  // The client ends with the sample: none is left a moment after it ended.
+  let left = "";
+  for (let tries = 0; tries < 20; ++tries) {
+    left = spawnSync("pgrep", ["-af", client], { encoding: "utf8" }).stdout.trim();
+    if (!left) break;
+    spawnSync("sleep", ["0.1"]);
+  }
+  if (left) failures.push(`clients left after the sample ended: ${left}`);
   // The settings the dialog answered are in the user's settings file, which only the user may
   // read, in a folder only the user may enter.
   const settingsFile = join(folder, "config", "velko-sample", "settings.json");
@@ -86,7 +102,7 @@ try {
     const modes = [settingsFile, dirname(settingsFile)].map((p) => (statSync(p).mode & 0o777).toString(8)).join(" ");
     if (modes !== "600 700") failures.push(`the settings file and its folder have modes ${modes}`);
   }
-  const steps = ["loaded", "hover", "click", "tab", "settings", "settings-done", "about", "quit-question", "wheel",
+  const steps = ["loaded", "hover", "click", "tab", "settings", "settings-done", "about", "quit-question", "client", "wheel",
                  "timers", "field", "compose", "typed", "entered"];
   // Images of the dialogs the sample runs over its window, which are smaller.
   const dialogs = new Set(["settings", "about", "quit-question"]);
@@ -186,6 +202,13 @@ try {
     const settingsNote = (image) => pixelsNear(images[image], "#1d4e89", { x: 530, y: 158, width: 300, height: 22 });
     if (!(settingsNote("settings-done") > settingsNote("tab") + 25))
       failures.push(`the settings answered do not show: ${settingsNote("tab")} then ${settingsNote("settings-done")} pixels`);
+    // The client's lines in their box beside the badge: standard output's in blue, standard
+    // error's in red, none before Start.
+    const clientBox = { x: 634, y: 82, width: 340, height: 70 };
+    const lines = (image) => ["#1d4e89", "#c62828"].map((colour) => pixelsNear(images[image], colour, clientBox));
+    const [outBefore, errBefore] = lines("tab"), [out, err] = lines("client");
+    if (!(outBefore + errBefore === 0 && out > 100 && err > 100))
+      failures.push(`the client's lines do not show: ${outBefore} and ${errBefore}, then ${out} and ${err} pixels`);
     // The badge's gradient runs from orange on the left to blue on the right.
     const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);
     if (!(lr > lb + 40 && rb > rr + 40)) failures.push("the badge shows no orange-to-blue gradient");
