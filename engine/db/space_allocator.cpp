@@ -2,7 +2,8 @@
 // (small requests and whole pages each have their own), scanning a byte at a time through tables
 // of the holes in a byte, skipping bitmap pages known to be too full, and extending the bitmap at
 // the end of the file when nothing fits. Bitmap pages are page objects and move on first change
-// like any other; `reserved` keeps space being handed out from being handed out twice meanwhile.
+// like any other, into a region whose bitmap page has moved already where one has room;
+// `reserved` keeps space being handed out from being handed out twice meanwhile.
 //
 // A 512-byte sector that holds committed data takes no new data in the transaction: the scan
 // reads such a sector's quanta as taken. The page cache writes pages by their dirty sectors, so
