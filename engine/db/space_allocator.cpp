@@ -2,7 +2,8 @@
 // (small requests and whole pages each have their own), scanning a byte at a time through tables
 // of the holes in a byte, skipping bitmap pages known to be too full, and extending the bitmap at
 // the end of the file when nothing fits. Bitmap pages are page objects and move on first change
-// like any other; `reserved` keeps space being handed out from being handed out twice meanwhile.
+// like any other, into a region whose bitmap page has moved already where one has room;
+// `reserved` keeps space being handed out from being handed out twice meanwhile.
 //
 // A 512-byte sector that holds committed data takes no new data in the transaction: the scan
 // reads such a sector's quanta as taken. The page cache writes pages by their dirty sectors, so
@@ -104,6 +105,7 @@ struct dbStore::bitmap_view {
 // Scans one bitmap page from a byte on; true with s.found set when a hole of s.need fits.
 bool dbStore::scan_page(uint32_t page_id, uint32_t byte, hole_search& s, bool& dropped) {
   bitmap_view bitmap(*this, page_id);
+  ++bitmap_pages_scanned_;
   bool found = false;
   for (uint32_t i = byte; i < db_page_size && !found;) {
     uint8_t x = bitmap[i];
@@ -175,7 +177,10 @@ void dbStore::mark_quanta(uint64_t quantum, uint64_t count, bool set) {
       byte = set ? byte | mask : byte & uint8_t(~mask);
     }
     cache_.unpin(page);
-    if (!set) max_hole_[page_id] = INT32_MAX;
+    if (!set) {
+      max_hole_[page_id] = INT32_MAX;
+      if (freed_bitmap_pages_.empty() || freed_bitmap_pages_.back() != page_id) freed_bitmap_pages_.push_back(page_id);
+    }
     quantum += n;
     count -= n;
   }
@@ -192,6 +197,19 @@ void dbStore::place(uint32_t id, uint32_t position, uint32_t size) {
   }
   mark_quanta(position / db_quantum, size / db_quantum, true);
   reserved_.pop_back();
+  if (is_bitmap_page(id)) changed_bitmap_pages_.push_back(id);
+}
+
+// A moved bitmap page goes where a bitmap page changed in this transaction already governs: in
+// a region whose bitmap page has no working copy yet it would move that one too, and so on
+// through every region with a free page, each transaction. Pages found full leave the list.
+bool dbStore::place_in_changed_region(hole_search& s) {
+  while (!changed_bitmap_pages_.empty()) {
+    uint32_t p = changed_bitmap_pages_.back();
+    if (p < working().bitmap_end && scan({p, 0}, p, s)) return true;
+    changed_bitmap_pages_.pop_back();
+  }
+  return false;
 }
 
 // From the request's cursor to the end, then (with wrap) from the start; end_run is the free run
@@ -267,8 +285,9 @@ uint32_t dbStore::allocate(uint32_t size, uint32_t id, bool after_records) {
   if (rounded > 0xFFFFF000ull) raise(db_full, "Out of memory");
   size = uint32_t(rounded);
   hole_search s{size / db_quantum, size % db_page_size == 0};
-  if (after_records && size == db_page_size && place_page_by_records(s)) {
-    place(0, s.found * db_quantum, size);
+  if ((after_records && size == db_page_size && place_page_by_records(s)) ||
+      (is_bitmap_page(id) && place_in_changed_region(s))) {
+    place(id, s.found * db_quantum, size);
     return s.found * db_quantum;
   }
   uint32_t end_run = 0;
@@ -316,6 +335,7 @@ uint32_t dbStore::extend_bitmap(uint32_t size, uint32_t id, uint32_t run, hole_s
     cache_.unpin(page);
   }
   w.bitmap_end = u + k;
+  for (uint32_t i = 0; i < k; ++i) changed_bitmap_pages_.push_back(u + i);
   reserved_.emplace_back(uint32_t(position), size);
   mark_quanta(region / db_quantum, in_region / db_quantum, true);
   mark_quanta(first_new / db_quantum, uint64_t(k) * page_quanta, true);

@@ -101,6 +101,8 @@ class dbStore : public dbErrorSink {
   uint32_t entry(uint32_t id);
   uint32_t index_used() const { return index_used_; }
   dbPageCache& cache() { return cache_; }
+  // Bitmap pages the allocator's searches have read, since the store was made.
+  uint64_t bitmap_pages_scanned() const { return bitmap_pages_scanned_; }
 
   // Class records in memory: a copy of the record, and its names pointing into the copy.
   struct class_record {
@@ -172,6 +174,8 @@ class dbStore : public dbErrorSink {
   bool free_at(uint64_t quantum, uint32_t count);
   bool place_small_directly(hole_search& s);
   bool place_page_by_records(hole_search& s);
+  bool place_in_changed_region(hole_search& s);
+  static bool is_bitmap_page(uint32_t id) { return id >= db_first_bitmap_page && id <= db_last_bitmap_page; }
   bool mostly_free();
   uint32_t extend_bitmap(uint32_t size, uint32_t id, uint32_t run, hole_search& s);
   void mark_quanta(uint64_t quantum, uint64_t count, bool set);
@@ -211,6 +215,9 @@ class dbStore : public dbErrorSink {
   uint64_t small_freed_ = 0;  // the first quantum of the small space freed last
   int64_t taken_quanta_ = -1;  // set bits of the working bitmap, counted when first needed
   std::vector<uint32_t> max_hole_;
+  uint64_t bitmap_pages_scanned_ = 0;
+  std::vector<uint32_t> freed_bitmap_pages_;  // bitmap pages that quanta were freed in since the last commit
+  std::vector<uint32_t> changed_bitmap_pages_;  // bitmap pages moved since the last commit, but those found full
   std::vector<std::pair<uint32_t, uint32_t>> reserved_;
   uint32_t extension_quantum_ = 524288;
   std::vector<std::unique_ptr<class_record>> classes_;

@@ -56,8 +56,11 @@ void dbStore::commit_transaction() {
   prepare_next_working(index_moved, a, b);
   committed_index_used_ = b;
   modified_ = gc_done_ = false;
-  // sectors of what was the committed state may take new data now
-  max_hole_.assign(max_hole_.size(), INT32_MAX);
+  // sectors of what was the committed state may take new data now: only where the transaction
+  // freed space, elsewhere the committed state now holds what the working one did
+  for (uint32_t p : freed_bitmap_pages_) max_hole_[p] = INT32_MAX;
+  freed_bitmap_pages_.clear();
+  changed_bitmap_pages_.clear();
   // pages look for the holes of the old versions just freed from the start of the file, away
   // from where the records go on
   page_cursor_ = {db_first_bitmap_page, 0};

@@ -69,6 +69,8 @@ bool dbStore::open_file(std::unique_ptr<dbFile> file) {
   opened_ = modified_ = gc_done_ = failed_ = false;
   dirty_index_pages_.clear();
   max_hole_.assign(db_last_bitmap_page + 1, INT32_MAX);
+  freed_bitmap_pages_.clear();
+  changed_bitmap_pages_.clear();
   small_cursor_ = page_cursor_ = {db_first_bitmap_page, 0};
   small_end_ = small_freed_ = 0;
   taken_quanta_ = -1;
