@@ -14,12 +14,13 @@
 class qjs_peer : public line_peer {
 public:
   // name tells the script's temporary file apart from other benchmarks'. The script runs as a
-  // module of the unpatched qjs, or under the interpreter given (node, say) when there is one.
-  qjs_peer(const char* name, const char* script, const char* interpreter = nullptr) {
+  // module of the unpatched qjs, or under the interpreter given (node, say) when there is one,
+  // then with the argument given after it.
+  qjs_peer(const char* name, const char* script, const char* interpreter = nullptr, const char* argument = nullptr) {
     script_ = "/tmp/velko-bench-" + std::to_string(getpid()) + "-" + name + ".js";
     std::ofstream(script_, std::ios::binary) << script;
     const char* module[] = {VELKO_QJS_PEER, "-m", script_.c_str(), nullptr};
-    const char* other[] = {interpreter, script_.c_str(), nullptr};
+    const char* other[] = {interpreter, script_.c_str(), argument, nullptr};
     spawn(interpreter ? other : module);
   }
   // A peer program of its own (built beside qjs from the same library) that reads and answers

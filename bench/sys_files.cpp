@@ -8,18 +8,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "api/engine_options.h"
 #include "qjs_peer.h"
 #include "ratio_reporter.h"
-#include "script_page.h"
-#include "xdomjs/runtime/idle_pump.h"
-#include "xdomjs/runtime/module_loader.h"
+#include "sys_page.h"
 
 namespace {
 
@@ -60,13 +56,7 @@ const char* const node_script =
     "});";
 
 qjs_peer& node() {
-  static const std::string script_path = [] {
-    std::string path = "/tmp/velko-bench-" + std::to_string(getpid()) + "-sys-node.js";
-    std::ofstream(path) << node_script;
-    return path;
-  }();
-  static const char* argv[] = {"/usr/bin/node", script_path.c_str(), bench_folder().c_str(), nullptr};
-  static qjs_peer p(argv);
+  static qjs_peer p("sys-node", node_script, "/usr/bin/node", bench_folder().c_str());
   return p;
 }
 
@@ -81,55 +71,20 @@ const char* const our_script =
     "function statSync() { let s = 0; for (const f of files) s += Number(sys.fs.statSync(f).st_size); return s | 0; }"
     "function answered() { return answer === undefined ? -1 : answer | 0; }";
 
-// Our side: a local page with "@sys" and the folder as globals.
-class sys_side {
-public:
-  sys_side() : page_("<html><body></body></html>", "file:///bench/sys.htm") {
-    JSContext* ctx = page_.js();
-    JSValue global = JS_GetGlobalObject(ctx);
-    JS_SetPropertyStr(ctx, global, "sys", qjs::import_module_sync(ctx, "@sys"));
-    JS_SetPropertyStr(ctx, global, "dir", JS_NewString(ctx, bench_folder().c_str()));
-    JS_FreeValue(ctx, global);
-    page_.eval(our_script);
-  }
-  int run(const char* name) { return page_.call(name, {}); }
-  // Starts the promise form and pumps the idle step until it settled (-1 when it does not
-  // within a minute).
-  int run_promise(const char* name) {
-    page_.call(name, {});
-    auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    int answer;
-    while ((answer = page_.call("answered", {})) < 0 && std::chrono::steady_clock::now() < until) qjs::idle_pump();
-    return answer;
-  }
-  void close() { page_.close(); }
-
-private:
-  script_page page_;
-};
-
-std::unique_ptr<sys_side>& side() {
-  static std::unique_ptr<sys_side> s;
-  return s;
-}
-sys_side& ours() {
-  if (!side()) side() = std::make_unique<sys_side>();
-  return *side();
+// Our side, a local page made on first use (main closes it before the script runtime goes).
+sys_page& ours() {
+  static sys_page page("file:///bench/sys.htm", "dir", bench_folder(), our_script);
+  return page;
 }
 
-template <class F>
-void timed(benchmark::State& s, int expected, F&& run) {
-  timed_answer(s, expected, "the sides answered differently", run);
-}
-
-void BM_read_file_ours(benchmark::State& s) { timed(s, big_file_bytes, [] { return ours().run_promise("readFile"); }); }
-void BM_read_file_node(benchmark::State& s) { timed(s, big_file_bytes, [] { return node().run(0, "readFile"); }); }
-void BM_read_file_sync_ours(benchmark::State& s) { timed(s, big_file_bytes, [] { return ours().run("readFileSync"); }); }
-void BM_read_file_sync_node(benchmark::State& s) { timed(s, big_file_bytes, [] { return node().run(0, "readFileSync"); }); }
-void BM_stat_ours(benchmark::State& s) { timed(s, small_sizes(), [] { return ours().run_promise("stat"); }); }
-void BM_stat_node(benchmark::State& s) { timed(s, small_sizes(), [] { return node().run(0, "stat"); }); }
-void BM_stat_sync_ours(benchmark::State& s) { timed(s, small_sizes(), [] { return ours().run("statSync"); }); }
-void BM_stat_sync_node(benchmark::State& s) { timed(s, small_sizes(), [] { return node().run(0, "statSync"); }); }
+void BM_read_file_ours(benchmark::State& s) { timed_sides(s, big_file_bytes, [] { return ours().settled("readFile()"); }); }
+void BM_read_file_node(benchmark::State& s) { timed_sides(s, big_file_bytes, [] { return node().run(0, "readFile"); }); }
+void BM_read_file_sync_ours(benchmark::State& s) { timed_sides(s, big_file_bytes, [] { return ours().run("readFileSync"); }); }
+void BM_read_file_sync_node(benchmark::State& s) { timed_sides(s, big_file_bytes, [] { return node().run(0, "readFileSync"); }); }
+void BM_stat_ours(benchmark::State& s) { timed_sides(s, small_sizes(), [] { return ours().settled("stat()"); }); }
+void BM_stat_node(benchmark::State& s) { timed_sides(s, small_sizes(), [] { return node().run(0, "stat"); }); }
+void BM_stat_sync_ours(benchmark::State& s) { timed_sides(s, small_sizes(), [] { return ours().run("statSync"); }); }
+void BM_stat_sync_node(benchmark::State& s) { timed_sides(s, small_sizes(), [] { return node().run(0, "statSync"); }); }
 
 BENCHMARK(BM_read_file_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_read_file_node)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -152,8 +107,7 @@ int main(int argc, char** argv) {
     t.print_ratio("stat 10,000 files, promise (aim 1.5x)", "BM_stat_ours/manual_time", "BM_stat_node/manual_time");
     t.print_ratio("statSync 10,000 files (aim 1.5x)", "BM_stat_sync_ours/manual_time", "BM_stat_sync_node/manual_time");
   });
-  if (side()) side()->close();
-  side().reset();
+  script_page::close_all();
   std::filesystem::remove_all(bench_folder());
   return status;
 }

@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,9 +16,7 @@
 #include "api/engine_options.h"
 #include "qjs_peer.h"
 #include "ratio_reporter.h"
-#include "script_page.h"
-#include "xdomjs/runtime/idle_pump.h"
-#include "xdomjs/runtime/module_loader.h"
+#include "sys_page.h"
 
 namespace {
 
@@ -119,52 +116,22 @@ function answered() { return answer === undefined ? -1 : answer; }
 )";
 
 qjs_peer& node() {
-  static const std::string script = [] {
-    std::string path = "/tmp/velko-bench-" + std::to_string(getpid()) + "-streams-node.js";
-    std::ofstream(path) << node_script;
-    return path;
-  }();
-  static const char* argv[] = {"/usr/bin/node", script.c_str(), cat_file().c_str(), nullptr};
-  static qjs_peer p(argv);
+  static qjs_peer p("streams-node", node_script, "/usr/bin/node", cat_file().c_str());
   return p;
 }
 
-script_page& ours() {
-  static script_page page("<html><body></body></html>", "file:///bench/streams.htm");
-  static const bool ready = [] {
-    JSContext* ctx = page.js();
-    JSValue global = JS_GetGlobalObject(ctx);
-    JS_SetPropertyStr(ctx, global, "sys", qjs::import_module_sync(ctx, "@sys"));
-    JS_SetPropertyStr(ctx, global, "file", JS_NewString(ctx, cat_file().c_str()));
-    JS_FreeValue(ctx, global);
-    page.eval(our_script);
-    return true;
-  }();
-  (void)ready;
-  return page;
-}
-
-// Starts the job and pumps the idle step until it answered (-1 when not within a minute).
+// Our side, a local page made on first use (main closes it before the script runtime goes).
 int ours_run(const char* job) {
-  std::string call = std::string("start('") + job + "')";
-  ours().eval(call.c_str());
-  auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  int answer;
-  while ((answer = ours().call("answered", {})) == -1 && std::chrono::steady_clock::now() < until) qjs::idle_pump();
-  return answer;
+  static sys_page page("file:///bench/streams.htm", "file", cat_file(), our_script);
+  return page.settled(std::string("start('") + job + "')");
 }
 
-template <class F>
-void timed(benchmark::State& s, int expected, F&& run) {
-  timed_answer(s, expected, "the sides answered differently", run);
-}
-
-void BM_spawn_true_ours(benchmark::State& s) { timed(s, spawn_count, [] { return ours_run("spawnTrue"); }); }
-void BM_spawn_true_node(benchmark::State& s) { timed(s, spawn_count, [] { return node().run(0, "spawnTrue"); }); }
-void BM_cat_pipe_ours(benchmark::State& s) { timed(s, gib_in_mib, [] { return ours_run("catPipe"); }); }
-void BM_cat_pipe_node(benchmark::State& s) { timed(s, gib_in_mib, [] { return node().run(0, "catPipe"); }); }
-void BM_tcp_echo_ours(benchmark::State& s) { timed(s, gib_in_mib, [] { return ours_run("tcpEcho"); }); }
-void BM_tcp_echo_node(benchmark::State& s) { timed(s, gib_in_mib, [] { return node().run(0, "tcpEcho"); }); }
+void BM_spawn_true_ours(benchmark::State& s) { timed_sides(s, spawn_count, [] { return ours_run("spawnTrue"); }); }
+void BM_spawn_true_node(benchmark::State& s) { timed_sides(s, spawn_count, [] { return node().run(0, "spawnTrue"); }); }
+void BM_cat_pipe_ours(benchmark::State& s) { timed_sides(s, gib_in_mib, [] { return ours_run("catPipe"); }); }
+void BM_cat_pipe_node(benchmark::State& s) { timed_sides(s, gib_in_mib, [] { return node().run(0, "catPipe"); }); }
+void BM_tcp_echo_ours(benchmark::State& s) { timed_sides(s, gib_in_mib, [] { return ours_run("tcpEcho"); }); }
+void BM_tcp_echo_node(benchmark::State& s) { timed_sides(s, gib_in_mib, [] { return node().run(0, "tcpEcho"); }); }
 
 BENCHMARK(BM_spawn_true_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_spawn_true_node)->UseManualTime()->Unit(benchmark::kMillisecond);
