@@ -1,6 +1,7 @@
 // Creation of the element classes, their constructors and static "create", and the short member
 // tables of SVGElement, HTMLTemplateElement and DocumentFragment.
 #include "xdomjs/dom/element_class.h"
+#include "xdomjs/dom/selection_class.h"
 
 #include <iterator>
 
@@ -113,6 +114,7 @@ void init_element_class(JSContext* ctx) {
                      template_element_members, int(std::size(template_element_members)));
   init_related_class(ctx, dom_class::document_fragment, "DocumentFragment", construct_unbound_of<dom_class::document_fragment>,
                      fragment_members, int(std::size(fragment_members)));
+  init_selection_class(ctx, ctor);
 }
 
 }  // namespace qjs

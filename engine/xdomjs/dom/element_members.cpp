@@ -150,6 +150,7 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::method("offGlobalEvent", 1, guarded<off_global_event>),
       entry::method("patch", 2, guarded<patch>),
       entry::method("componentUpdate", 1, guarded<component_update>),
+      entry::getter("selection", guarded_getter<selection>),
       entry::getter("window", guarded_getter<window>),
       entry::method("signal", 1, guarded<element_signal_member>),
   };

@@ -42,5 +42,8 @@ JSValue value_get(JSContext* ctx, JSValueConst self);
 JSValue value_set(JSContext* ctx, JSValueConst self, JSValueConst val);
 JSValue xcall(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 
+// A new Selection over the element's selection context (selection_class.cpp).
+JSValue selection(JSContext* ctx, JSValueConst self);
+
 }  // namespace element_member
 }  // namespace qjs
