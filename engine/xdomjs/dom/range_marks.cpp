@@ -1,23 +1,33 @@
 // The Range members over character marks: putting named marks on the characters between the
 // ends (which style sheets then style as ::mark(name)), taking them off, reading them, and
 // growing the range to a marked run. The ends go to the walks in document order.
+#include <algorithm>
+
 #include "html/layout/char_mark_ranges.h"
 #include "xdomjs/dom/range_class.h"
 #include "xdomjs/runtime/binding_call.h"
+#include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/runtime/xcontext.h"
 
 namespace qjs::range_member {
 namespace {
 
+// Only 254 names ever have ids and a character holds 8 of them, so a longer list is read no
+// further: a script's huge "length" must not walk billions of holes.
+constexpr uint32_t mark_names_read = 256;
+
 // A string is one name, an array its items; any other value is `refusal` thrown, or no names.
 tool::array<tool::string> mark_names_arg(JSContext* ctx, JSValueConst v, const char* refusal) {
   tool::array<tool::string> out;
   if (JS_IsString(v)) {
     out.push(js_to_string(ctx, v));
-  } else if (JS_IsArray(ctx, v)) {
-    for (const tool::ustring& name : xcontext(ctx).js_array_to_wstrings(v))
-      out.push(tool::string::construct_from_wide(name.to_slice()));
+  } else if (JS_IsArray(ctx, v) > 0) {
+    hvalue length = hvalue::adopt(JS_GetPropertyStr(ctx, v, "length"));
+    int32_t count = 0;
+    if (JS_IsException(length.get()) || JS_ToInt32(ctx, &count, length.get()) < 0) throw om::type_error("int expected");
+    for (uint32_t i = 0; i < std::min(uint32_t(std::max(count, 0)), mark_names_read); ++i)
+      out.push(js_to_string(ctx, hvalue::adopt(JS_GetPropertyUint32(ctx, v, i)).get()));
   } else if (refusal) {
     throw om::type_error(refusal);
   }

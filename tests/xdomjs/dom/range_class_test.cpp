@@ -61,6 +61,8 @@ TEST(RangeClass, EndsAndTheirReadings) {
       {"ends(over(d))", "div,0,div,2,false"},
       {"const r = new Range(); [r.setStart(t, 99), r.startOffset, r.start[0] === t, r.start[1]].join()", "true,2,true,2"},
       {"const r = new Range(); r.setStart(t, -5); r.startOffset", "0"},
+      {"const r = new Range(); [NaN, Infinity, -Infinity, 1e300].map((x) => (r.setStart(t, x), r.startOffset)).join()", "0,0,0,0"},
+      {"const r = new Range(); r.setStart(t, 2 ** 31); r.startOffset", "0"},
       {"const r = over(t); t.remove(); const a = [r.startOffset, r.endOffset].join(); p.appendChild(t); a", "0,2"},
       {"const r = new Range(); r.setStart(t, 99); t.remove(); const a = r.startOffset; p.appendChild(t); a", "99"},
       {"const r = over(t); [r.setStartBefore(null), ends(r)].join(' ')", "false #text,0,#text,2,false"},
@@ -102,6 +104,10 @@ TEST(RangeClass, CharacterMarks) {
       {"caught(() => over(u).applyMark())", "TypeError: Array expected"},
       {"caught(() => over(u).applyMark({length: Symbol()}))", "TypeError: Array expected"},
       {"caught(() => over(u).applyMark(Object.assign([], {length: 1}).fill('k')))", "true"},
+      // A huge length is read no further than the names a mark set could ever hold.
+      {"const names = []; names.length = 2 ** 31 - 1; names[0] = 'huge'; const r = over(u);"
+       " [r.applyMark(names), r.marks().includes('huge'), r.clearMark(names), r.marks().includes('huge')].join()",
+       "true,true,true,false"},
       {"const r = new Range([u, 1], [u, 3]); r.applyMark('run'); const s = new Range([u, 1], [u, 1]);"
        " [s.setToMark('run'), s.startOffset, s.endOffset].join()",
        "bc,1,3"},
