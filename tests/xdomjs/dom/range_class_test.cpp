@@ -84,6 +84,9 @@ TEST(RangeClass, EndsAndTheirReadings) {
       {"over(d).nodes().map((n) => n.nodeName).join()", "div,b,#text,#text,i,#text"},
       {"new Range([t, 1], [u, 1]).nodes().map((n) => n.nodeName).join()", "p,#text,p,#text"},
       {"const r = new Range(); r.setStart(null); r.nodes().length", "0"},
+      // Ends stored far past their nodes still order against every node of the walk.
+      {"[new Range([t, 2 ** 31 - 1], [t, 0]).nodes().length, new Range([t, 1 - 2 ** 31], [u, 2 ** 31 - 1]).nodes().length].join()",
+       "0,4"},
   });
 }
 
