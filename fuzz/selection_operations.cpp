@@ -1,6 +1,6 @@
 // Fuzzes what scripts do with ranges and selections over a fuzzed page: both ends of a plain
 // selection context and of one that belongs to an element set from positions anywhere (unset,
-// negative, past the end, on any node), containment, the ranges and text handed out, the cell
+// negative, far past the end, on any node), containment, the ranges and text handed out, the cell
 // the selection is in, queries inside it with fuzzed selectors, and character marks put on,
 // taken off, read and grown to between fuzzed positions. A context that belongs to an element
 // never takes a position outside it, and no character ever holds more than eight marks.
@@ -26,8 +26,14 @@ html::bookmark selection_fuzz_position(fuzz_bytes& in, const tool::array<html::n
   if (nodes.length() == 0 || in.small(8) == 0) return b;
   b.target = nodes[size_t(in.half()) % nodes.length()];
   static const int32_t picks[] = {html::bookmark::unset, html::bookmark::unset + 1, -1, 0, 1, 2, 5, INT32_MAX};
-  b.pos = in.small(2) ? picks[in.small(8)] : int32_t(in.small(12));
-  b.after = in.small(2);
+  // As callers make them: scripts store any offset before its item; the after flag comes from
+  // the nodes' own positions, at their items.
+  if (in.small(2)) {
+    b.pos = picks[in.small(8)];
+  } else {
+    b.pos = int32_t(in.small(12));
+    b.after = in.small(2);
+  }
   return b;
 }
 
