@@ -5,12 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "html/dom/document.h"
-#include "html/markup/istream.h"
-#include "html/markup/name_registries.h"
 #include "script_runtime.h"
 #include "xdomjs/runtime/hvalue.h"
-#include "xdomjs/runtime/xview.h"
 
 namespace {
 
@@ -26,17 +22,11 @@ const char* const state_lengths_prelude =
     "}";
 
 struct state_lengths_page {
-  state_lengths_page() : view(new qjs::xview()) {
-    html::init_name_registries(true);
-    fuzz_script_runtime();
-    view->init_media_vars();
-    view->on_size({320, 240});
-    const char markup[] =
-        "<html><body><div id=a style='width:120px;height:80px;font-size:13px'>x</div>"
-        "<p id=b style='font-size:0;width:0'>y</p><span id=c>z</span>"
-        "<div id=d style='overflow:auto;height:20px;padding:1e9px'>w</div></body></html>";
-    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup), sizeof markup - 1), "http://fuzz/page.htm", false);
-    view->load_document_from_stream(in);
+  state_lengths_page()
+      : view(fuzz_script_view(tool::chars(
+            "<html><body><div id=a style='width:120px;height:80px;font-size:13px'>x</div>"
+            "<p id=b style='font-size:0;width:0'>y</p><span id=c>z</span>"
+            "<div id=d style='overflow:auto;height:20px;padding:1e9px'>w</div></body></html>"))) {
     ctx = view->get_document()->script_context.get();
     JS_FreeValue(ctx, JS_Eval(ctx, state_lengths_prelude, strlen(state_lengths_prelude), "prelude.js", JS_EVAL_TYPE_GLOBAL));
     qjs::hvalue global = qjs::hvalue::adopt(JS_GetGlobalObject(ctx));
