@@ -139,6 +139,19 @@ TEST_F(ElementStateGeometry, ClippingVisibilityFlowAndSizes) {
             "ok ok");
 }
 
+// A transition the hover starts makes the element animating until it ends.
+TEST_F(ElementStateGeometry, AnimatingWhileATransitionRuns) {
+  open_page("<html><head><style>#mover { width: 10px; transition: width 200ms linear } #mover:hover { width: 100px }"
+            "</style></head><body><div id=mover>m</div><script>var log = []; const m = document.getElementById('mover').state;"
+            "</script></body></html>");
+  EXPECT_EQ(eval("m.animating + ' ' + JSON.stringify(m.animationType)"), "false \"\"");
+  eval("m.hover = true");
+  advance(20);
+  EXPECT_EQ(eval("m.animating + ' ' + m.animationType"), "true transition");
+  advance(300);
+  EXPECT_EQ(eval("m.animating + ' ' + JSON.stringify(m.animationType)"), "false \"\"");
+}
+
 // Only the boolean true or "strict" captures, through the window; anything else releases a
 // capture this element holds, and only that.
 TEST_F(ElementStateGeometry, CaptureGoesThroughTheWindow) {
