@@ -42,7 +42,12 @@ gool::rect box_of_kind(html::view* v, html::element* e, tool::chars kind) {
   }
   if (kind == tool::chars("clip")) return e->paint_clip_rect(v);
   gool::rect found;
-  if (kind == tool::chars("caret")) return e->behavior_caret_rect(v, found) ? found : gool::rect();
+  if (kind == tool::chars("caret")) {
+    // The controls give the caret in view coordinates.
+    if (!e->behavior_caret_rect(v, found)) return {};
+    box_move_back(found, e->get_position_in_view(v));
+    return found;
+  }
   if (kind == tool::chars("selection")) {
     html::visit_behaviors(e->behaviors, [&](html::ctl* b) { return b->get_selection_rect(v, e, found); });
     return found;

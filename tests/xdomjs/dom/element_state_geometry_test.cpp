@@ -10,6 +10,7 @@
 
 #include "box_tree_lines.h"
 #include "box_tree_text.h"
+#include "html/behaviors/builtin_behaviors.h"
 #include "html/layout/layout_data.h"
 #include "xdomjs/script_window_fixture.h"
 
@@ -137,6 +138,33 @@ TEST_F(ElementStateGeometry, ClippingVisibilityFlowAndSizes) {
   EXPECT_EQ(eval("var p = s.mapLocalToWindow(3, 4), q = s.mapWindowToLocal(p[0], p[1]);"
                  "near(q, [3, 4]) + ' ' + near(s.mapLocalToWindow(0, 0), s.box('position', 'inner', 'window', false))"),
             "ok ok");
+}
+
+// The boxes a scroller, an image and an editor add: the client area without the scrollbars,
+// the scrolled content, the clip, the foreground image and the caret, which the editor gives in
+// view coordinates and the box in the element's own.
+TEST_F(ElementStateGeometry, ClientContentClipIconAndCaretBoxes) {
+  html::register_builtin_behaviors();
+  open_page("<html><body style='margin:0'><div id=pane style='overflow:auto;width:100px;height:60px'>"
+            "<div style='height:200px;width:300px'>a</div></div><textarea id=ta style='width:100px;height:40px'>hello</textarea>"
+            "<img id=pic style='foreground-image:url(data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==);"
+            "width:20px;height:20px'><script>var log = []; const [pane, ta, pic] = ['pane', 'ta', 'pic'].map(id => document.getElementById(id));"
+            "</script></body></html>",
+            400, 300);
+  EXPECT_EQ(eval("var c = pane.state.box('ltrb', 'client'); [c[0], c[1], c[2] < 100, c[3] < 60].join()"), "0,0,true,true");
+  EXPECT_EQ(eval("pane.state.box('ltrb', 'clip').join() === c.join()"), "true");
+  EXPECT_EQ(eval("pane.state.box('dimension', 'content').join() + ' ' + pane.state.box('ltrb', 'inner', 'scroll').join()"),
+            "300,200 0,0,100,60");
+  EXPECT_EQ(eval("pic.state.box('ltrb', 'icon').join()"), "0,0,20,20");
+  eval("ta.state.focus = true");
+  gool::rect caret;
+  ASSERT_TRUE(w->get_document()->find_by_id(u"ta")->behavior_caret_rect(w.ptr(), caret));
+  EXPECT_EQ(eval("ta.state.box('ltrb', 'caret', 'window').join()"),
+            std::to_string(caret.left) + "," + std::to_string(caret.top) + "," + std::to_string(caret.right) + "," +
+                std::to_string(caret.bottom));
+  EXPECT_EQ(eval("var k = ta.state.box('ltrb', 'caret', undefined, true); k[1] >= 0 && k[3] <= 40 && k[2] > k[0]"), "true")
+      << "inside the editor";
+  EXPECT_EQ(eval("pane.state.box('ltrb', 'caret').join() + ' ' + pane.state.box('ltrb', 'selection').join()"), "0,0,0,0 0,0,0,0");
 }
 
 // A transition the hover starts makes the element animating until it ends.
