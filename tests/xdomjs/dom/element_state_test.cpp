@@ -179,6 +179,10 @@ TEST(ElementState, BadInput) {
       {"s.capture(Symbol()) && s.wantsGestures({ toString() { throw 1 } })", "false"},
       {"try { s.capture.call(5) } catch (e) { e.message }", "Element expected"},
       {"s.requestDelayedMeasure(Symbol())", "false"},
+      {"var el = document.getElementById('box'); [el.box(Symbol()), el.box('border', Symbol()), el.box('border', NaN, 1e300), "
+       "el.box({}, -Infinity, Symbol())].map(r => r.constructor.name).join()",
+       "Rect,Rect,Rect,Rect"},
+      {"try { el.box.call(s.box) } catch (e) { e.message }", "Element expected"},
   });
 }
 
