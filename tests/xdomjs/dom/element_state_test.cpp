@@ -17,7 +17,7 @@ using script_test::scripted_page;
 const char* state_page_markup =
     "<html><body><div id=box>text</div><div id=blank></div><div id=tabbed tabindex=0>t</div>"
     "<div id=off disabled><p id=under>u</p></div><div id=fixed readonly><p id=kept>k</p></div>"
-    "<input id=field value=abc></body></html>";
+    "<input id=field value=abc><div id=wrap><div id=inwrap tabindex=0>i</div></div></body></html>";
 
 TEST(ElementState, ClassMembersAndObjects) {
   scripted_page page(state_page_markup);
@@ -134,6 +134,10 @@ TEST(ElementState, FocusGesturesReconciliationAndFacts) {
   expect_evals(page, {
       {"t.focus = true; t.focus + ' ' + s.focus", "true false"},
       {"t.focus = false; t.focus", "false"},
+      {"var inside = document.getElementById('inwrap').state; inside.focus = true; var had = inside.focus;"
+       "document.getElementById('wrap').state.disabled = true; had + ' ' + inside.focus",
+       "true false"},
+      {"var one = box.state, two = box.state; one.hover = true; two.hover + ' ' + (one === two)", "true false"},
       {"[s.wantsGestures('zoom'), s.wantsGestures('zoom'), s.wantsGestures('bogus')].join()", "false,true,false"},
       {"[s.wantsGestures('pan-horizontal', 'rotation'), s.wantsGestures(Symbol('x'), 2, 'pan-vertical')].join()",
        "false,false"},
