@@ -1,7 +1,6 @@
 // Creation of the element classes, their constructors and static "create", and the short member
 // tables of SVGElement, HTMLTemplateElement and DocumentFragment.
 #include "xdomjs/dom/element_class.h"
-#include "xdomjs/dom/selection_class.h"
 
 #include <iterator>
 
@@ -14,6 +13,7 @@
 #include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/dom/element_members.h"
 #include "xdomjs/dom/element_state_class.h"
+#include "xdomjs/dom/selection_class.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/node_wrappers.h"
