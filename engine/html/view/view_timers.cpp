@@ -2,6 +2,7 @@
 // id that is unique in the process. An element timer runs on while its element's behaviors ask
 // for it; one whose element is gone ends at its next expiry.
 #include <atomic>
+#include <utility>
 
 #include "html/dom/element.h"
 #include "html/view/input_batch_scope.h"
@@ -117,8 +118,11 @@ bool view::on_listed_timer(timer_record& listed) {
   timer_record record = element_timers.take(listed);
   input_batch_scope batch(this, true);
   set_window_timer(timer_id, 0, nullptr);
-  if (!view_membership(this).belongs(target.ptr()) || !on_element_timer(target.ptr(), record) || record.killed)
-    return false;
+  if (!view_membership(this).belongs(target.ptr())) return false;
+  timer_record* outer = std::exchange(current_timer, &record);
+  bool keep = on_element_timer(target.ptr(), record);
+  current_timer = outer;
+  if (!keep || record.killed) return false;
   set_window_timer(timer_id, record.interval, &record.window_cookie);
   if (element_timers.put_back(std::move(record), get_tick_count())) return true;
   set_window_timer(timer_id, 0, nullptr);

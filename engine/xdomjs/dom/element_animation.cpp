@@ -48,6 +48,12 @@ context& animation_owner(JSContext* ctx) {
   return *c;
 }
 
+// The "duration" option: -1 when missing or not a number, a getter's throw passed on.
+int32_t duration_option(xcontext& xc, JSValueConst options) {
+  int32_t ms = xc.get_int_prop(options, "duration");
+  return ms == xcontext::not_set ? -1 : ms;
+}
+
 html::ease::easing easing_named(const tool::ustring& name) {
   return html::ease::from_value(tool::value::make_string(name.to_slice()));
 }
@@ -78,7 +84,7 @@ html::effect_animator_worker::change_function change_calling(context& c, JSValue
 // or easing, or no time to show it in.
 tool::handle<html::animated_effect> effect_of(xcontext& xc, JSValueConst options, const char* default_effect,
                                               int32_t& direction) {
-  int32_t duration = xc.int_option_or_minus_one("duration", options);
+  int32_t duration = duration_option(xc, options);
   if (duration == -1) duration = effect_default_ms;
   tool::ustring ease = xc.text_option("ease", options, tool::wchars(u"linear"));
   tool::string effect = xc.utf8_option("effect", options, tool::chars(default_effect));
@@ -167,7 +173,7 @@ JSValue animate(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv)
   if (JS_IsObject(options)) {
     tool::string effect = c.utf8_option("effect", options, tool::chars(""));
     if (effect.is_empty()) {
-      int32_t duration = c.int_option_or_minus_one("duration", options);
+      int32_t duration = duration_option(c, options);
       tool::ustring ease = c.text_option("ease", options, tool::wchars(u"linear"));
       tool::handle<html::script_animator> a = step_animator(c, step, easing_named(ease), duration);
       int32_t fps = c.get_int_prop(options, "FPS");
@@ -190,7 +196,7 @@ JSValue morph_content(JSContext* ctx, JSValueConst self, int argc, JSValueConst*
   int32_t duration = effect_default_ms;
   tool::ustring ease(u"ease");
   if (JS_IsObject(options)) {
-    duration = c.int_option_or_minus_one("duration", options);
+    duration = duration_option(c, options);
     if (duration == -1) duration = effect_default_ms;
     ease = c.text_option("ease", options, tool::wchars(u"linear"));
   }
