@@ -226,7 +226,9 @@ JSValue take_off(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv
   html::element_handle e(element_this(ctx, self));
   html::view* v = xcontext(ctx).get_view();
   if (!v) return JS_TRUE;
-  if (!JS_IsObject(options) || !e->parent()) {
+  // A detached element's parent is the fragment that keeps it: it has none in a document.
+  html::element* parent = e->parent();
+  if (!JS_IsObject(options) || !parent || parent->is_document_fragment()) {
     v->land_element(e.ptr());
     return JS_TRUE;
   }
