@@ -122,7 +122,7 @@ held_function end_listener(context& c, JSValueConst on_end, hvalue& promise) {
 }
 
 void tell_end(const held_function& f, html::element* e, bool animated) {
-  JSValue argv[] = {JS_NewBool(nullptr, animated)};
+  JSValue argv[] = {animated ? JS_TRUE : JS_FALSE};
   f.call(e, 1, argv);
 }
 

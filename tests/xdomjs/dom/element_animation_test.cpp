@@ -80,6 +80,25 @@ TEST(ElementAnimation, ProgressSequences) {
   }
 }
 
+// The frame interval the animator asks the view for, whatever quantum the view serves it in.
+TEST(ElementAnimation, FrameRateAsTheFirstDelay) {
+  struct row {
+    const char* options;
+    uint32_t delay;
+  } rows[] = {
+      {"{}", 16}, {"{FPS: 25}", 40}, {"{FPS: 50}", 20}, {"{FPS: 0}", 16}, {"{FPS: -25}", 16},
+      {"{FPS: 1000}", 1}, {"{FPS: 5000}", 1}, {"{FPS: 3}", 333}, {"{FPS: 'x'}", 16}, {"{FPS: Infinity}", 16},
+  };
+  for (const row& r : rows) {
+    animated a;
+    a.start((std::string("box.animate(always, ") + r.options + ")").c_str());
+    html::element* box = a.t.page.doc->find_by_id(tool::wchars(u"box"));
+    ASSERT_TRUE(box && box->animations) << r.options;
+    EXPECT_EQ(box->animations->get_name(), tool::chars("scriptAnimation")) << r.options;
+    EXPECT_EQ(box->animations->next_step_time - box->animations->start_time, r.delay) << r.options;
+  }
+}
+
 TEST(ElementAnimation, PromisesAndEndCallbacks) {
   struct row {
     const char* start;
