@@ -177,4 +177,18 @@ TEST(ElementAnimation, BadInput) {
   a.run(1);
 }
 
+// Animations still running when their page goes end with it: their end news reaches script
+// while the context lives, and nothing they hold outlives the page.
+TEST(ElementAnimation, RunningWhenThePageGoes) {
+  script_test::scripted_page page(animated_page);
+  page.eval(animation_script);
+  page.eval("box.animate(always, {}, told('end')); box.animate(always, {duration: 1e6}).then(told('resolved'));"
+            "box.morphContent(always); box.timer(10, always)");
+  html::element* box = page.doc->find_by_id(tool::wchars(u"box"));
+  ASSERT_TRUE(box && box->animations);
+  page.doc->dispose_node(page.view.ptr());
+  EXPECT_FALSE(box->animations);
+  EXPECT_EQ(page.eval("String(log.splice(0))"), "0@0,0@0,0@0,end true");
+}
+
 }  // namespace
