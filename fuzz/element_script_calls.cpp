@@ -8,12 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "html/dom/document.h"
-#include "html/markup/istream.h"
-#include "html/markup/name_registries.h"
 #include "html/view/view.h"
+#include "script_bytes.h"
 #include "script_runtime.h"
-#include "xdomjs/runtime/xview.h"
 
 namespace {
 
@@ -26,17 +23,15 @@ const char* const calls_prelude =
 
 class call_generator {
 public:
-  call_generator(const uint8_t* data, size_t size) : p_(data), end_(data + size) {}
+  call_generator(const uint8_t* data, size_t size) : in_(data, size) {}
 
   std::string script() {
-    std::string out;
-    for (int k = 0; k < 16 && p_ < end_; ++k) out += "try {" + call() + "} catch (e) {}\n";
-    return out;
+    return in_.tried_steps(16, [this] { return call(); });
   }
 
 private:
-  uint8_t next() { return p_ < end_ ? *p_++ : 0; }
-  std::string pick(std::initializer_list<const char*> words) { return words.begin()[next() % words.size()]; }
+  uint8_t next() { return in_.next(); }
+  std::string pick(std::initializer_list<const char*> words) { return in_.pick(words); }
   std::string element() { return "els[" + std::to_string(next() % 3) + "]"; }
   std::string number() {
     return pick({"0", "1", "-1", "7", "16", "300", "0.3", "NaN", "Infinity", "-Infinity", "1e300", "-1e300", "2 ** 31",
@@ -79,27 +74,14 @@ private:
     }
   }
 
-  const uint8_t* p_;
-  const uint8_t* end_;
+  fuzz_script_bytes in_;
 };
 
 // One script view with a small document for the whole run.
 struct calls_page {
-  calls_page() : view(new qjs::xview()) {
-    html::init_name_registries(true);
-    fuzz_script_runtime();
-    view->init_media_vars();
-    view->on_size({320, 240});
-    const char markup[] = "<html><body><div id=a>a</div><p id=b>b</p></body></html>";
-    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup), sizeof markup - 1), "http://fuzz/page.htm", false);
-    view->load_document_from_stream(in);
+  calls_page() : view(fuzz_script_view(tool::chars("<html><body><div id=a>a</div><p id=b>b</p></body></html>"))) {
     ctx = view->get_document()->script_context.get();
-    run(calls_prelude);
-  }
-  void run(const std::string& text) {
-    JSValue r = JS_Eval(ctx, text.c_str(), text.size(), "fuzz.js", JS_EVAL_TYPE_GLOBAL);
-    if (JS_IsException(r)) JS_FreeValue(ctx, JS_GetException(ctx));
-    JS_FreeValue(ctx, r);
+    fuzz_run_script(ctx, calls_prelude);
   }
   tool::handle<qjs::xview> view;
   JSContext* ctx = nullptr;
@@ -110,7 +92,7 @@ struct calls_page {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static calls_page page;
   html::view* v = page.view.ptr();
-  page.run(call_generator(data, size).script());
+  fuzz_run_script(page.ctx, call_generator(data, size).script());
   // A second of frames and the timers due in it, each timer fired at most a few times.
   uint32_t now = v->get_time();
   for (int frame = 0; frame < 64; ++frame) v->step_animations(now + 16 * uint32_t(frame + 1));
