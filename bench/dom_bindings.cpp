@@ -4,7 +4,8 @@
 // through firstChild, nextSibling and parentNode, from a page no script has touched (its
 // wrappers are made on the way) and again over the same objects; 1,000,000 reads of two members of elements ("tag" and "uid";
 // jsdom's "tagName" and "nodeType"; plain objects' data properties of our names); and 100,000
-// rounds of a listener added for one delivery and an event dispatched to it. Every side answers
+// rounds of a listener added for one delivery and an event dispatched to it; and 100,000 ranges
+// made and set over an element's contents ("selectNodeContents"). Every side answers
 // a count, compared with the others'. jsdom is one node process for the run, asked over a pipe
 // and timed by this program's clock around each answer.
 // For instruction counts under callgrind, "--once FUNCTION TIMES" loads our page and calls one of
@@ -31,6 +32,7 @@ namespace {
 
 constexpr int member_reads = 500000;  // two members each: 1,000,000 reads
 constexpr int listener_rounds = 100000;
+constexpr int range_rounds = 100000;
 
 // Sections of fifty paragraphs of one text node: 101,000 nodes below the body.
 const std::string& page_markup() {
@@ -90,7 +92,11 @@ const char* const plain_setup =
     "  }"
     "}"
     "var plainElements = Array.from({length: 1000}, (_, i) => ({tag: 'p', uid: 1000 + i}));"
-    "var plainTarget = new PlainTarget();";
+    "var plainTarget = new PlainTarget();"
+    "class PlainRange {"
+    "  constructor() { this.startContainer = null; this.startOffset = 0; this.endContainer = null; this.endOffset = 0; }"
+    "  selectNodeContents(n) { this.startContainer = this.endContainer = n; this.startOffset = 0; this.endOffset = 0; }"
+    "}";
 
 // Our side: the page in a script-enabled view, made again (untimed) behind each walk.
 class our_side {
@@ -114,7 +120,12 @@ public:
                 "var plainBody = plainTree();"
                 "function plainWalk() { return walk(plainBody); }"
                 "function plainReads(n) { return reads(plainElements, n, 'tag', 'uid'); }"
-                "function plainRounds(n) { return rounds(plainTarget, n, () => new PlainEvent('ping')); }");
+                "function plainRounds(n) { return rounds(plainTarget, n, () => new PlainEvent('ping')); }"
+                "function ourRanges(n) {"
+                "  ourElements = ourElements || Array.from(document.querySelectorAll('p')).slice(0, 1000);"
+                "  return ranges(ourElements, n, () => new Range());"
+                "}"
+                "function plainRanges(n) { return ranges(plainElements, n, () => new PlainRange()); }");
     // The last page's plain tree is cyclic garbage that only a collection frees: it goes with
     // the page's teardown, not in the next timed walk.
     page_->collect();
@@ -179,6 +190,12 @@ void BM_rounds_plain(benchmark::State& s) {
   timed(s, listener_rounds, [] { return ours().call("plainRounds", {listener_rounds}); });
 }
 
+// Every range starts at its node's first position: two points each.
+constexpr int ranges_answer = range_rounds * 2;
+void BM_ranges_ours(benchmark::State& s) { timed(s, ranges_answer, [] { return ours().call("ourRanges", {range_rounds}); }); }
+void BM_ranges_jsdom(benchmark::State& s) { timed(s, ranges_answer, [] { return jsdom().run(range_rounds, "ranges"); }); }
+void BM_ranges_plain(benchmark::State& s) { timed(s, ranges_answer, [] { return ours().call("plainRanges", {range_rounds}); }); }
+
 BENCHMARK(BM_walk_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_walk_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_walk_warm_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -190,13 +207,16 @@ BENCHMARK(BM_reads_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_rounds_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_rounds_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_rounds_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ranges_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ranges_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ranges_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--once") == 0) {
-    // The walks take no argument; the reads and rounds their benchmarks' counts.
-    int count = std::strstr(argv[2], "Reads") ? member_reads : listener_rounds;
+    // The walks take no argument; the reads, rounds and ranges their benchmarks' counts.
+    int count = std::strstr(argv[2], "Reads") ? member_reads : std::strstr(argv[2], "Ranges") ? range_rounds : listener_rounds;
     our_side& side = ours();
     int answer = 0;
     for (int i = std::atoi(argv[3]); i > 0; --i) answer = side.call(argv[2], {count});
@@ -214,6 +234,9 @@ int main(int argc, char** argv) {
     t.print_ratio("1,000,000 member reads, to plain objects", "BM_reads_ours/manual_time", "BM_reads_plain/manual_time");
     t.print_ratio("100,000 listener rounds, to jsdom", "BM_rounds_ours/manual_time", "BM_rounds_jsdom/manual_time");
     t.print_ratio("100,000 listener rounds, to plain objects", "BM_rounds_ours/manual_time", "BM_rounds_plain/manual_time");
+    t.print_ratio("100,000 ranges over node contents, to jsdom", "BM_ranges_ours/manual_time", "BM_ranges_jsdom/manual_time");
+    t.print_ratio("100,000 ranges over node contents, to plain objects", "BM_ranges_ours/manual_time",
+                  "BM_ranges_plain/manual_time");
   });
   our_page().reset();
   return status;

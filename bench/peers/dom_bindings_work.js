@@ -1,7 +1,7 @@
 // The work of the DOM bindings benchmark, the same text on every side: walking a tree through
 // firstChild, nextSibling and parentNode, reading two members of elements, and rounds of a
-// listener added for one delivery and an event dispatched to it. Each answers a count that the
-// sides compare.
+// listener added for one delivery and an event dispatched to it, and ranges made and set over
+// the contents of nodes. Each answers a count that the sides compare.
 function walk(root) {
   let count = 0;
   let n = root.firstChild;
@@ -35,4 +35,16 @@ function rounds(target, count, make) {
     target.dispatchEvent(make());
   }
   return heard;
+}
+// Two points a range: its start is the node's own first position on every side (the end's
+// offset is where the dialects differ).
+function ranges(nodes, count, make) {
+  let sum = 0;
+  for (let i = 0; i < count; ++i) {
+    const n = nodes[i % nodes.length];
+    const r = make();
+    r.selectNodeContents(n);
+    sum += (r.startContainer === n) + (r.startOffset === 0);
+  }
+  return sum;
 }

@@ -18,6 +18,10 @@ const answer = {
     return reads(elements, n, "tagName", "nodeType");
   },
   rounds: (n) => rounds(dom.window.document.body.firstChild, n, () => new dom.window.Event("ping")),
+  ranges: (n) => {
+    elements = elements || Array.from(dom.window.document.querySelectorAll("p")).slice(0, 1000);
+    return ranges(elements, n, () => dom.window.document.createRange());
+  },
 };
 readline.createInterface({ input: process.stdin }).on("line", (line) => {
   const [command, n] = line.split(" ");

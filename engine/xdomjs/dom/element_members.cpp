@@ -162,6 +162,7 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::method("animate", 3, guarded<animate>),
       entry::method("replaceContent", 2, guarded<replace_content>),
       entry::method("morphContent", 2, guarded<morph_content>),
+      entry::getter("selection", guarded_getter<selection>),
       entry::getter("window", guarded_getter<window>),
       entry::method("signal", 1, guarded<element_signal_member>),
       entry::method("box", 3, guarded<element_member::box>),

@@ -53,5 +53,8 @@ JSValue replace_content(JSContext* ctx, JSValueConst self, int argc, JSValueCons
 JSValue morph_content(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 JSValue timer(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 
+// A new Selection over the element's selection context (selection_class.cpp).
+JSValue selection(JSContext* ctx, JSValueConst self);
+
 }  // namespace element_member
 }  // namespace qjs

@@ -151,6 +151,4 @@ void register_node_iterator(JSContext* ctx) {
   make_class_prototype(ctx, dom_class::node_iterator, dom_class::iterator);
 }
 
-void register_range(JSContext* ctx) { make_class_prototype(ctx, dom_class::range, dom_class::count); }
-
 }  // namespace qjs
