@@ -33,6 +33,24 @@ const JSCFunctionListEntry iterator_members[] = {
 
 }  // namespace
 
+JSValue make_iterator_object(JSContext* ctx, iterator* it) { return new_dom_object(ctx, dom_class::iterator, it); }
+
+JSValue iteration_value(JSContext* ctx, JSValue value) {
+  JSValue step = JS_NewObject(ctx);
+  if (JS_IsException(step)) {
+    JS_FreeValue(ctx, value);
+    return step;
+  }
+  JS_DefinePropertyValueStr(ctx, step, "value", value, JS_PROP_C_W_E);
+  return step;
+}
+
+JSValue iteration_done(JSContext* ctx) {
+  JSValue step = JS_NewObject(ctx);
+  if (!JS_IsException(step)) JS_DefinePropertyValueStr(ctx, step, "done", JS_TRUE, JS_PROP_C_W_E);
+  return step;
+}
+
 void register_iterator(JSContext* ctx) {
   make_class_prototype(ctx, dom_class::iterator, dom_class::count, iterator_members, int(std::size(iterator_members)));
 }
