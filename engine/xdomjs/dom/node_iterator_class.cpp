@@ -72,9 +72,11 @@ JSValue node_iterator_root(JSContext* ctx, JSValueConst self) {
   return it.walker.root ? element_object_of(ctx, it.walker.root.ptr()) : JS_NULL;
 }
 
-// A second object over the same walk: stepping either steps both.
+// The object itself: a second object over the same walk would have the collector count the
+// filter's references twice.
 JSValue node_iterator_self(JSContext* ctx, JSValueConst self, int, JSValueConst*) {
-  return new_dom_object(ctx, dom_class::node_iterator, &node_iterator_this(self));
+  node_iterator_this(self);
+  return JS_DupValue(ctx, self);
 }
 
 const JSCFunctionListEntry node_iterator_members[] = {
