@@ -18,7 +18,7 @@ iterator* iterator_of(JSValueConst v) {
 
 JSValue iterator_next_method(JSContext* ctx, JSValueConst this_val, int, JSValueConst*) {
   iterator* it = iterator_of(this_val);
-  if (!it) throw om::type_error("Iterator expected");
+  if (!it) throw om::type_error("Iterator was deleted");
   tool::handle<iterator> keep(it);
   return it->iterator_next(ctx);
 }

@@ -46,6 +46,8 @@ TEST(CollectionClasses, NodeListIsLiveAndIndexed) {
        "NodeList was deleted"},
       {"try { new NodeList() } catch (e) { e instanceof TypeError }", "true"},
       {"typeof NodeList + ' ' + typeof Iterator + ' ' + typeof NodeIterator", "function undefined undefined"},
+      {"try { Object.create(Object.getPrototypeOf(list[Symbol.iterator]())).next() } catch (e) { e.message }",
+       "Iterator was deleted"},
   });
 }
 
@@ -67,6 +69,10 @@ TEST(CollectionClasses, ElementListOverChildElements) {
       {"try { list.add(5) } catch (e) { e.message }", "Node was deleted"},
       {"try { list.item({ valueOf() { throw 1 } }) } catch (e) { e.message }", "int expected"},
       {"$('mixed').options", "null"},
+      // A node of another document moves in as any other node does.
+      {"var other = document.createHTMLDocument('x'), o = other.createElement('em');"
+       "other.body.appendChild(o); list.add(o); [list.length, o.parentNode === k, other.body.childNodes.length].join()",
+       "4,true,0"},
       {"try { new ElementList() } catch (e) { e instanceof TypeError }", "true"},
   });
 }
