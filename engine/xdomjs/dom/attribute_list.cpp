@@ -6,7 +6,6 @@
 #include "html/style/style_prop_list.h"
 #include "xdomjs/dom/binding_conversions.h"
 #include "xdomjs/dom/collection_classes.h"
-#include "xdomjs/dom/iterator.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/hvalue.h"
@@ -56,25 +55,15 @@ JSValue attribute_list_named_item(JSContext* ctx, JSValueConst self, int argc, J
   return a ? attribute_item_object(ctx, name.to_slice(), a->value.to_slice()) : JS_NULL;
 }
 
-class attribute_list_value_iterator final : public iterator {
-public:
-  explicit attribute_list_value_iterator(html::element* e) : element_(e) {}
-  JSValue iterator_next(JSContext* ctx) override {
-    if (uint64_t(++index_) >= element_->attributes.size()) {
-      --index_;
-      return iteration_done(ctx);
-    }
-    return iteration_value(ctx, attribute_item_at(ctx, element_.ptr(), index_));
-  }
-
-private:
-  html::element_handle element_;
-  int32_t index_ = -1;
-};
+bool attribute_list_item_at(JSContext* ctx, html::element* e, int32_t index, JSValue& out) {
+  if (uint64_t(index) >= e->attributes.size()) return false;
+  out = attribute_item_at(ctx, e, index);
+  return true;
+}
+using attribute_list_value_iterator = element_item_iterator<attribute_list_item_at>;
 
 JSValue attribute_list_values(JSContext* ctx, JSValueConst self, int, JSValueConst*) {
-  tool::handle<iterator> it(new attribute_list_value_iterator(attribute_list_this(self)));
-  return make_iterator_object(ctx, it.ptr());
+  return element_items<attribute_list_value_iterator>(ctx, attribute_list_this(self));
 }
 
 // The attribute id a property name stands for: 0 for a symbol (and for a name the full registry
@@ -94,7 +83,7 @@ int attribute_list_own_property(JSContext* ctx, JSPropertyDescriptor* desc, JSVa
   if (!e) return 0;
   uint32_t index = 0;
   if (atom_index(atom, index))
-    return index < e->attributes.size() ? collection_data_property(ctx, desc, attribute_item_at(ctx, e, index)) : 0;
+    return indexed_own_property<dom_class::attribute_list, attribute_list_item_at>(ctx, desc, obj, atom);
   uint32_t id = attribute_id_of_atom(ctx, atom);
   const html::attribute_item* a = id ? e->attributes.find(id) : nullptr;
   return a ? collection_data_property(ctx, desc, wstring_to_js(ctx, a->value.to_slice())) : 0;

@@ -6,7 +6,6 @@
 #include "tool/containers/array.h"
 #include "xdomjs/dom/binding_conversions.h"
 #include "xdomjs/dom/collection_classes.h"
-#include "xdomjs/dom/iterator.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/node_wrappers.h"
@@ -189,34 +188,30 @@ JSValue class_list_set_value(JSContext* ctx, JSValueConst self, JSValueConst val
   return JS_UNDEFINED;
 }
 
-class class_list_value_iterator final : public iterator {
-public:
-  enum mode_t : uint8_t { entries = 0, values = 1, keys = 2 };
-  class_list_value_iterator(html::element* e, mode_t mode) : element_(e), mode_(mode) {}
-  JSValue iterator_next(JSContext* ctx) override {
-    tool::wchars name;
-    if (!class_name_at(class_text(element_.ptr()), ++index_, name)) {
-      --index_;
-      return iteration_done(ctx);
-    }
-    if (mode_ == keys) return iteration_value(ctx, JS_NewInt32(ctx, index_));
-    if (mode_ == values) return iteration_value(ctx, wstring_to_js(ctx, name));
-    JSValue pair = JS_NewArray(ctx);
-    JS_SetPropertyUint32(ctx, pair, 0, JS_NewInt32(ctx, index_));
-    JS_SetPropertyUint32(ctx, pair, 1, wstring_to_js(ctx, name));
-    return iteration_value(ctx, pair);
+// The three ways of the class list's iterators: [index, name] pairs, names, indexes.
+enum class class_list_mode { entries, values, keys };
+
+template <class_list_mode Mode>
+bool class_list_item_at(JSContext* ctx, html::element* e, int32_t index, JSValue& out) {
+  tool::wchars name;
+  if (!class_name_at(class_text(e), index, name)) return false;
+  if constexpr (Mode == class_list_mode::keys) {
+    out = JS_NewInt32(ctx, index);
+  } else if constexpr (Mode == class_list_mode::values) {
+    out = wstring_to_js(ctx, name);
+  } else {
+    out = JS_NewArray(ctx);
+    JS_SetPropertyUint32(ctx, out, 0, JS_NewInt32(ctx, index));
+    JS_SetPropertyUint32(ctx, out, 1, wstring_to_js(ctx, name));
   }
+  return true;
+}
+template <class_list_mode Mode>
+using class_list_value_iterator = element_item_iterator<class_list_item_at<Mode>>;
 
-private:
-  html::element_handle element_;
-  mode_t mode_;
-  int32_t index_ = -1;
-};
-
-template <class_list_value_iterator::mode_t Mode>
+template <class_list_mode Mode>
 JSValue class_list_iterate(JSContext* ctx, JSValueConst self, int, JSValueConst*) {
-  tool::handle<iterator> it(new class_list_value_iterator(class_list_this(self), Mode));
-  return make_iterator_object(ctx, it.ptr());
+  return element_items<class_list_value_iterator<Mode>>(ctx, class_list_this(self));
 }
 
 }  // namespace
@@ -230,10 +225,10 @@ const JSCFunctionListEntry class_list_members[] = {
     entry::method("toggle", 2, guarded<class_list_toggle>),
     entry::getter("length", guarded_getter<class_list_length>),
     entry::getter_setter("value", guarded_getter<class_list_value>, guarded_setter<class_list_set_value>),
-    entry::method("[Symbol.iterator]", 0, guarded<class_list_iterate<class_list_value_iterator::values>>),
-    entry::method("entries", 0, guarded<class_list_iterate<class_list_value_iterator::entries>>),
-    entry::method("keys", 0, guarded<class_list_iterate<class_list_value_iterator::keys>>),
-    entry::method("values", 0, guarded<class_list_iterate<class_list_value_iterator::values>>),
+    entry::method("[Symbol.iterator]", 0, guarded<class_list_iterate<class_list_mode::values>>),
+    entry::method("entries", 0, guarded<class_list_iterate<class_list_mode::entries>>),
+    entry::method("keys", 0, guarded<class_list_iterate<class_list_mode::keys>>),
+    entry::method("values", 0, guarded<class_list_iterate<class_list_mode::values>>),
     entry::method("replace", 2, guarded<class_list_replace>),
 };
 const int class_list_member_count = int(std::size(class_list_members));

@@ -6,6 +6,7 @@
 
 #include "html/dom/element.h"
 #include "quickjs.h"
+#include "xdomjs/dom/iterator.h"
 #include "xdomjs/runtime/dom_classes.h"
 
 namespace qjs {
@@ -40,6 +41,42 @@ inline bool atom_index(JSAtom atom, uint32_t& index) {
   return true;
 }
 int collection_data_property(JSContext* ctx, JSPropertyDescriptor* desc, JSValue value);
+
+// An iterator over one element's items by index, reading the element as it is at each step:
+// the index goes up by one, then Item gives the item at it (true and a new value), or false
+// past the end, which makes the step the last.
+template <bool (*Item)(JSContext*, html::element*, int32_t, JSValue&)>
+class element_item_iterator final : public iterator {
+public:
+  explicit element_item_iterator(html::element* e) : element_(e) {}
+  JSValue iterator_next(JSContext* ctx) override {
+    if (index_ < 0x7FFFFFFF) ++index_;
+    JSValue item;
+    return Item(ctx, element_.ptr(), index_, item) ? iteration_value(ctx, item) : iteration_done(ctx);
+  }
+
+private:
+  html::element_handle element_;
+  int32_t index_ = -1;
+};
+
+// A new Iterator object over the items of a collection object's element.
+template <class Iterator>
+JSValue element_items(JSContext* ctx, html::element* e) {
+  tool::handle<iterator> it(new Iterator(e));
+  return make_iterator_object(ctx, it.ptr());
+}
+
+// The own-property hook of a class whose array-index names are its items: a data property for
+// an index below the count, nothing for other names.
+template <dom_class C, bool (*Item)(JSContext*, html::element*, int32_t, JSValue&)>
+int indexed_own_property(JSContext* ctx, JSPropertyDescriptor* desc, JSValueConst obj, JSAtom atom) {
+  uint32_t index = 0;
+  JSValue item;
+  auto* e = static_cast<html::element*>(payload_of(obj, C));
+  if (!e || !atom_index(atom, index) || index > 0x7FFFFFFFu || !Item(ctx, e, int32_t(index), item)) return 0;
+  return collection_data_property(ctx, desc, item);
+}
 
 // The prototypes' member tables, in their order (each class's own file).
 extern const JSCFunctionListEntry node_list_members[];

@@ -4,7 +4,6 @@
 #include "html/markup/attribute_names.h"
 #include "xdomjs/dom/binding_conversions.h"
 #include "xdomjs/dom/collection_classes.h"
-#include "xdomjs/dom/iterator.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/node_wrappers.h"
@@ -71,33 +70,16 @@ JSValue element_list_remove(JSContext* ctx, JSValueConst self, int argc, JSValue
   return JS_TRUE;
 }
 
-class child_list_value_iterator final : public iterator {
-public:
-  explicit child_list_value_iterator(html::element* e) : element_(e) {}
-  JSValue iterator_next(JSContext* ctx) override {
-    html::element* child = element_->nth_element_child(++index_);
-    if (!child) {
-      index_ = element_->element_child_count();
-      return iteration_done(ctx);
-    }
-    return iteration_value(ctx, element_to_js(ctx, child));
-  }
-
-private:
-  html::element_handle element_;
-  int32_t index_ = -1;
-};
+bool child_list_item_at(JSContext* ctx, html::element* e, int32_t index, JSValue& out) {
+  html::element* child = e->nth_element_child(index);
+  if (!child) return false;
+  out = element_to_js(ctx, child);
+  return true;
+}
+using child_list_value_iterator = element_item_iterator<child_list_item_at>;
 
 JSValue element_list_values(JSContext* ctx, JSValueConst self, int, JSValueConst*) {
-  tool::handle<iterator> it(new child_list_value_iterator(element_list_this(self)));
-  return make_iterator_object(ctx, it.ptr());
-}
-
-int element_list_own_property(JSContext* ctx, JSPropertyDescriptor* desc, JSValueConst obj, JSAtom atom) {
-  uint32_t index = 0;
-  auto* e = static_cast<html::element*>(payload_of(obj, dom_class::element_list));
-  if (!e || !atom_index(atom, index) || index >= uint32_t(e->element_child_count())) return 0;
-  return collection_data_property(ctx, desc, element_to_js(ctx, e->nth_element_child(int(index))));
+  return element_items<child_list_value_iterator>(ctx, element_list_this(self));
 }
 
 }  // namespace
@@ -113,6 +95,7 @@ const JSCFunctionListEntry element_list_members[] = {
 };
 const int element_list_member_count = int(std::size(element_list_members));
 
-const JSClassExoticMethods element_list_exotic_methods = {.get_own_property = element_list_own_property};
+const JSClassExoticMethods element_list_exotic_methods = {
+    .get_own_property = indexed_own_property<dom_class::element_list, child_list_item_at>};
 
 }  // namespace qjs

@@ -3,7 +3,6 @@
 
 #include "xdomjs/dom/binding_conversions.h"
 #include "xdomjs/dom/collection_classes.h"
-#include "xdomjs/dom/iterator.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/node_wrappers.h"
@@ -24,33 +23,15 @@ JSValue node_list_item(JSContext* ctx, JSValueConst self, int argc, JSValueConst
   return node_list_child(ctx, node_list_this(self), index);
 }
 
-// Steps over the element's children as they are at each step.
-class node_list_value_iterator final : public iterator {
-public:
-  explicit node_list_value_iterator(html::element* e) : element_(e) {}
-  JSValue iterator_next(JSContext* ctx) override {
-    if (++index_ >= element_->child_count()) {
-      index_ = element_->child_count();
-      return iteration_done(ctx);
-    }
-    return iteration_value(ctx, node_list_child(ctx, element_.ptr(), index_));
-  }
-
-private:
-  html::element_handle element_;
-  int32_t index_ = -1;
-};
+bool node_list_item_at(JSContext* ctx, html::element* e, int32_t index, JSValue& out) {
+  if (index >= e->child_count()) return false;
+  out = node_list_child(ctx, e, index);
+  return true;
+}
+using node_list_value_iterator = element_item_iterator<node_list_item_at>;
 
 JSValue node_list_values(JSContext* ctx, JSValueConst self, int, JSValueConst*) {
-  tool::handle<iterator> it(new node_list_value_iterator(node_list_this(self)));
-  return make_iterator_object(ctx, it.ptr());
-}
-
-int node_list_own_property(JSContext* ctx, JSPropertyDescriptor* desc, JSValueConst obj, JSAtom atom) {
-  uint32_t index = 0;
-  auto* e = static_cast<html::element*>(payload_of(obj, dom_class::node_list));
-  if (!e || !atom_index(atom, index) || index >= uint32_t(e->child_count())) return 0;
-  return collection_data_property(ctx, desc, node_list_child(ctx, e, index));
+  return element_items<node_list_value_iterator>(ctx, node_list_this(self));
 }
 
 }  // namespace
@@ -63,6 +44,7 @@ const JSCFunctionListEntry node_list_members[] = {
 };
 const int node_list_member_count = int(std::size(node_list_members));
 
-const JSClassExoticMethods node_list_exotic_methods = {.get_own_property = node_list_own_property};
+const JSClassExoticMethods node_list_exotic_methods = {
+    .get_own_property = indexed_own_property<dom_class::node_list, node_list_item_at>};
 
 }  // namespace qjs
