@@ -14,7 +14,8 @@ using script_test::scripted_page;
 const char* collections_markup =
     "<html><body><div id=mixed>a<b id=B>b</b><!--c--></div>"
     "<div id=kids>t<b id=kb name=nb>1</b>u<i id=ki key=k2>2</i></div>"
-    "<p id=cls class='a b'></p><p id=attrs title=t lang=en></p></body></html>";
+    "<p id=cls class='a b'></p><p id=attrs title=t lang=en></p>"
+    "<select id=sel><option>1</option><option>2</option></select><template id=tpl><i>t</i>x</template></body></html>";
 
 void define_helpers(scripted_page& page) {
   page.eval("var $ = id => document.getElementById(id);"
@@ -69,6 +70,10 @@ TEST(CollectionClasses, ElementListOverChildElements) {
       {"try { list.add(5) } catch (e) { e.message }", "Node was deleted"},
       {"try { list.item({ valueOf() { throw 1 } }) } catch (e) { e.message }", "int expected"},
       {"$('mixed').options", "null"},
+      // The members read the element that receives the children (a template's content); a select
+      // whose control gives no list element has no options.
+      {"var sel = $('sel'); [sel.options, sel.children.length, sel.children[1].tag].join()", ",2,option"},
+      {"var tpl = $('tpl'); [tpl.children.length, tpl.childNodes.length, tpl.children[0].tag].join()", "1,2,i"},
       // A node of another document moves in as any other node does.
       {"var other = document.createHTMLDocument('x'), o = other.createElement('em');"
        "other.body.appendChild(o); list.add(o); [list.length, o.parentNode === k, other.body.childNodes.length].join()",
