@@ -136,6 +136,9 @@ TEST(CollectionClasses, ClassListObjectAndRefusals) {
       {"try { p.classList.item(Symbol()) } catch (e) { e.message }", "int expected"},
       {"var it = p.classList.values(); p.classList.value = 'q'; it.next().value + ' ' + it.next().done", "q true"},
       {"try { new Element.AttributeList() } catch (e) { e instanceof TypeError }", "true"},
+      {"var many = new Array(6000).fill('q'); p.classList.value = 'a b'; p.classList.add(...many);"
+       "[p.classList.length, p.classList.remove('q'), p.classList.value].join()",
+       "6002,true,a b"},
   });
 }
 

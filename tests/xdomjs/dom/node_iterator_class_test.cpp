@@ -73,6 +73,9 @@ TEST(NodeIteratorClass, Members) {
       {"try { document.createNodeIterator(r, 1, {acceptNode: () => Symbol()}).nextNode() } catch (e) { e.message }",
        "int expected"},
       {"try { document.createNodeIterator(5) } catch (e) { e.message }", "Node was deleted"},
+      {"var other = document.createHTMLDocument('x'); other.body.appendChild(other.createElement('em'));"
+       "walk(document.createNodeIterator(other.body, 1))",
+       "em"},
   });
 }
 
