@@ -54,20 +54,10 @@ void init_collection_classes(JSContext* ctx, JSValueConst element_constructor) {
                        attribute_list_member_count);
   // Nested in Element, not global: constructed, a ClassList has no element; an AttributeList
   // cannot be made.
-  struct nested {
-    dom_class c;
-    const char* name;
-    JSCFunction* construct;
-  } const nested_classes[] = {
-      {dom_class::class_list, "ClassList", construct_unbound_of<dom_class::class_list>},
-      {dom_class::attribute_list, "AttributeList", construct_refused},
-  };
-  for (const nested& n : nested_classes) {
-    JSValue ctor = JS_NewCFunction2(ctx, n.construct, n.name, 2, JS_CFUNC_constructor, 0);
-    hvalue proto = hvalue::adopt(JS_GetClassProto(ctx, class_id_of(n.c)));
-    JS_SetConstructor(ctx, ctor, proto.get());
-    JS_DefinePropertyValueStr(ctx, element_constructor, n.name, ctor, JS_PROP_CONFIGURABLE);
-  }
+  make_class_constructor_on(ctx, element_constructor, "ClassList", dom_class::class_list, "ClassList",
+                            construct_unbound_of<dom_class::class_list>, JS_PROP_CONFIGURABLE);
+  make_class_constructor_on(ctx, element_constructor, "AttributeList", dom_class::attribute_list, "AttributeList",
+                            construct_refused, JS_PROP_CONFIGURABLE);
 }
 
 }  // namespace qjs
