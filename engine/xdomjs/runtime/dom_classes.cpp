@@ -63,11 +63,10 @@ const dom_class_record class_records[] = {
 static_assert(std::size(class_records) == size_t(dom_class::count));
 
 uint8_t carried_by(dom_class c) {
+  // State objects carry their element; NodeList and ElementList objects the element whose
+  // children they show.
   bool element = (c >= dom_class::element && c <= dom_class::document_fragment) || c == dom_class::document ||
-                 c == dom_class::element_state;
-  // NodeList and ElementList objects carry the element whose children they show.
-  bool element = (c >= dom_class::element && c <= dom_class::document_fragment) || c == dom_class::document ||
-                 c == dom_class::node_list || c == dom_class::element_list;
+                 c == dom_class::element_state || c == dom_class::node_list || c == dom_class::element_list;
   return uint8_t((c <= dom_class::document ? detail::carries_node : 0) | (element ? detail::carries_element : 0));
 }
 
