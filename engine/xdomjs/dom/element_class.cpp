@@ -8,6 +8,7 @@
 #include "html/dom/document.h"
 #include "html/dom/document_fragment.h"
 #include "html/markup/tags.h"
+#include "xdomjs/dom/collection_classes.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/dom_classes.h"
@@ -109,6 +110,7 @@ void init_element_class(JSContext* ctx) {
                                              JS_PROP_CONFIGURABLE);
   JS_DefinePropertyValueStr(ctx, ctor, "create", JS_NewCFunction(ctx, element_create, "create", 2),
                             JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE);
+  init_collection_classes(ctx, ctor);
   init_related_class(ctx, dom_class::svg_element, "SVGElement", construct_unbound_of<dom_class::svg_element>, svg_element_members,
                      int(std::size(svg_element_members)));
   init_related_class(ctx, dom_class::template_element, "HTMLTemplateElement", construct_unbound_of<dom_class::template_element>,
