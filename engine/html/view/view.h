@@ -768,7 +768,7 @@ public:
   virtual void on_element_size_changing(element*, bool /*horizontal*/, int /*size*/) {}
   // Whether a behavior or a script of the element listens to size changes.
   virtual bool wants_size_notification(element* e);
-  // Sends "sizechange" to the element (its behaviors' size hooks come with the behaviors).
+  // Tells the element's behaviors that take size changes (on_size), then sends "sizechange".
   virtual void notify_size_changed(element* e);
   // The last word on a hit of the element's box; the base view accepts every hit.
   virtual bool confirm_hit(element*, gool::point) { return true; }
