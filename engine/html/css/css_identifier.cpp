@@ -1,5 +1,6 @@
-// Escaping follows the tokenizer's reading of identifiers: code points as hexadecimal escapes
-// ended by a space, anything else printable after a backslash.
+// Escaping follows the tokenizer's reading of identifiers: a code point as a hexadecimal escape
+// of all six digits (so that no following character reads as a digit of it, and no space needs
+// to end it), anything else printable after a backslash.
 #include "html/css/css_identifier.h"
 
 namespace html {
@@ -9,14 +10,7 @@ namespace {
 void append_hex_escape(tool::ustring& out, char16_t c) {
   constexpr char digits[] = "0123456789abcdef";
   out += u'\\';
-  bool started = false;
-  for (int shift = 12; shift >= 0; shift -= 4) {
-    int d = (c >> shift) & 0xF;
-    if (!d && !started && shift) continue;
-    started = true;
-    out += char16_t(digits[d]);
-  }
-  out += u' ';
+  for (int shift = 20; shift >= 0; shift -= 4) out += char16_t(digits[(c >> shift) & 0xF]);
 }
 
 bool is_plain_identifier_char(char16_t c) {

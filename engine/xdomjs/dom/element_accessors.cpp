@@ -138,7 +138,9 @@ JSValue has_attribute(JSContext* ctx, JSValueConst self, int argc, JSValueConst*
 JSValue remove_attribute(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   uint32_t id = attribute_name_argument(ctx, argc, argv);
   html::element* e = element_this(ctx, self);
-  return JS_NewBool(ctx, id && e->remove_attribute(id, e->get_document_view()));
+  bool had = id && e->attributes.has(id);
+  if (had) e->remove_attribute(id, e->get_document_view());
+  return JS_NewBool(ctx, had);
 }
 
 JSValue set_attribute(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
@@ -148,7 +150,11 @@ JSValue set_attribute(JSContext* ctx, JSValueConst self, int argc, JSValueConst*
   if (!id) return JS_FALSE;
   html::view* v = e->get_document_view();
   e->ensure_layout(v);
-  return JS_NewBool(ctx, e->set_attribute(id, value, v));
+  // The answer is whether the value changed; the element's own reaction is its business.
+  tool::ustring old;
+  bool changed = !e->attributes.try_get(id, old) || old != value;
+  e->set_attribute(id, value, v);
+  return JS_NewBool(ctx, changed);
 }
 
 // Disabled and read-only are inherited, so read from the derived state; checked is the element's own.
