@@ -1,18 +1,14 @@
 // Fuzzes the selector members of elements: the input, cut at NUL bytes into texts, goes as the
 // selector or the names to querySelector, querySelectorAll, closest, matches, "$o",
-// getElementsByClassName and getElementsByName, called on elements of a small page (one inside
-// a popup-like owner chain among them). Each call answers or throws a script error: nothing
-// crashes, hangs or leaks, and a query's matches lie below the element it was asked of.
+// getElementsByClassName and getElementsByName, called on elements of a small page (a template
+// and an element of no document among them). Each call answers or throws a script error:
+// nothing crashes, hangs or leaks, and a query's matches lie below the element it was asked of.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "html/dom/document.h"
-#include "html/markup/istream.h"
-#include "html/markup/name_registries.h"
 #include "script_runtime.h"
-#include "xdomjs/runtime/xview.h"
 
 namespace {
 
@@ -33,17 +29,11 @@ const char* const page_script =
 
 struct fuzz_page {
   fuzz_page() : view(new qjs::xview()) {
-    html::init_name_registries(true);
-    fuzz_script_runtime();
-    view->init_media_vars();
-    view->on_size({320, 240});
-    const char markup[] =
+    ctx = fuzz_script_page(
+        view.ptr(),
         "<html><body><div id=r class='a b' name=n><p class='a:b' name=\"O'Brien\">x</p><ul><li class=1st>1</li>"
         "<li id=deep name=\"x'],*,[name='y\" lang=en-US>2</li></ul></div><template id=tpl><b class=a>t</b></template>"
-        "<select><option name=o>o</option></select></body></html>";
-    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup), sizeof markup - 1), "http://fuzz/page.htm", false);
-    view->load_document_from_stream(in);
-    ctx = view->get_document()->script_context.get();
+        "<select><option name=o>o</option></select></body></html>");
     JSValue r = JS_Eval(ctx, page_script, std::char_traits<char>::length(page_script), "fuzz.js", JS_EVAL_TYPE_GLOBAL);
     JS_FreeValue(ctx, r);
     JSValue global = JS_GetGlobalObject(ctx);

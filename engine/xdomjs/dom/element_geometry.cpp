@@ -31,26 +31,6 @@ JSValue bounding_client_rect(JSContext* ctx, JSValueConst self, int, JSValueCons
   return new_rect_object(ctx, e->bounding_rect_in_dips(e->get_document_view()));
 }
 
-JSValue offset_height(JSContext* ctx, JSValueConst self) {
-  html::element* e = element_this(ctx, self);
-  return number_to_js(e->border_box_size_in_dips(e->get_document_view()).height);
-}
-
-JSValue offset_width(JSContext* ctx, JSValueConst self) {
-  html::element* e = element_this(ctx, self);
-  return number_to_js(e->border_box_size_in_dips(e->get_document_view()).width);
-}
-
-JSValue offset_left(JSContext* ctx, JSValueConst self) {
-  html::element* e = element_this(ctx, self);
-  return number_to_js(e->offset_in_dips(e->get_document_view()).x);
-}
-
-JSValue offset_top(JSContext* ctx, JSValueConst self) {
-  html::element* e = element_this(ctx, self);
-  return number_to_js(e->offset_in_dips(e->get_document_view()).y);
-}
-
 JSValue offset_box(JSContext* ctx, JSValueConst self) {
   html::element* e = element_this(ctx, self);
   html::view* v = e->get_document_view();
@@ -62,40 +42,10 @@ JSValue offset_parent(JSContext* ctx, JSValueConst self) {
   return element_to_js(ctx, e->script_offset_parent(e->get_document_view()));
 }
 
-JSValue client_height(JSContext* ctx, JSValueConst self) {
-  html::element* e = element_this(ctx, self);
-  return number_to_js(e->viewport_size_in_dips(e->get_document_view()).height);
-}
-
-JSValue client_width(JSContext* ctx, JSValueConst self) {
-  html::element* e = element_this(ctx, self);
-  return number_to_js(e->viewport_size_in_dips(e->get_document_view()).width);
-}
-
-JSValue client_left(JSContext* ctx, JSValueConst self) {
-  html::element* e = element_this(ctx, self);
-  return number_to_js(e->client_offset_in_dips(e->get_document_view()).x);
-}
-
-JSValue client_top(JSContext* ctx, JSValueConst self) {
-  html::element* e = element_this(ctx, self);
-  return number_to_js(e->client_offset_in_dips(e->get_document_view()).y);
-}
-
 JSValue client_box(JSContext* ctx, JSValueConst self) {
   html::element* e = element_this(ctx, self);
   html::view* v = e->get_document_view();
   return geometry_rect(ctx, e->client_offset_in_dips(v), e->viewport_size_in_dips(v));
-}
-
-JSValue scroll_height(JSContext* ctx, JSValueConst self) {
-  html::element* e = element_this(ctx, self);
-  return number_to_js(e->scroll_extent_in_dips(e->get_document_view()).height);
-}
-
-JSValue scroll_width(JSContext* ctx, JSValueConst self) {
-  html::element* e = element_this(ctx, self);
-  return number_to_js(e->scroll_extent_in_dips(e->get_document_view()).width);
 }
 
 JSValue scroll_size(JSContext* ctx, JSValueConst self) {

@@ -10,6 +10,7 @@
 
 #include "html/dom/element.h"
 #include "quickjs.h"
+#include "xdomjs/runtime/value_conversion.h"
 
 namespace qjs {
 
@@ -43,29 +44,23 @@ JSValue value_get(JSContext* ctx, JSValueConst self);
 JSValue value_set(JSContext* ctx, JSValueConst self, JSValueConst val);
 JSValue xcall(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 
-// Geometry and hit tests (element_geometry.cpp), in units of 1/96 inch.
+// Geometry and hit tests (element_geometry.cpp), in units of 1/96 inch. A measure's number:
+// one coordinate of the point or size the element's measure gives.
+template <class T, T (html::element::*measure)(html::view*), float T::*part>
+JSValue measured(JSContext* ctx, JSValueConst self) {
+  html::element* e = element_this(ctx, self);
+  return number_to_js((e->*measure)(e->get_document_view()).*part);
+}
 JSValue bounding_client_rect(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
-JSValue offset_height(JSContext* ctx, JSValueConst self);
-JSValue offset_left(JSContext* ctx, JSValueConst self);
-JSValue offset_top(JSContext* ctx, JSValueConst self);
-JSValue offset_width(JSContext* ctx, JSValueConst self);
 JSValue offset_box(JSContext* ctx, JSValueConst self);
 JSValue offset_parent(JSContext* ctx, JSValueConst self);
-JSValue client_height(JSContext* ctx, JSValueConst self);
-JSValue client_left(JSContext* ctx, JSValueConst self);
-JSValue client_top(JSContext* ctx, JSValueConst self);
-JSValue client_width(JSContext* ctx, JSValueConst self);
 JSValue client_box(JSContext* ctx, JSValueConst self);
-JSValue scroll_height(JSContext* ctx, JSValueConst self);
-JSValue scroll_width(JSContext* ctx, JSValueConst self);
 JSValue scroll_size(JSContext* ctx, JSValueConst self);
 JSValue element_from_point(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 JSValue range_from_point(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 
 // Scroll positions and requests (element_scrolling.cpp).
-JSValue scroll_left_get(JSContext* ctx, JSValueConst self);
 JSValue scroll_left_set(JSContext* ctx, JSValueConst self, JSValueConst val);
-JSValue scroll_top_get(JSContext* ctx, JSValueConst self);
 JSValue scroll_top_set(JSContext* ctx, JSValueConst self, JSValueConst val);
 JSValue scroll_position_get(JSContext* ctx, JSValueConst self);
 JSValue scroll_position_set(JSContext* ctx, JSValueConst self, JSValueConst val);

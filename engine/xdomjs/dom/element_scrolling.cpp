@@ -70,16 +70,6 @@ scroll_target scroll_arguments(JSContext* ctx, int argc, JSValueConst* argv, boo
 
 }  // namespace
 
-JSValue scroll_left_get(JSContext* ctx, JSValueConst self) {
-  html::element* e = element_this(ctx, self);
-  return number_to_js(e->scroll_position_in_dips(e->get_document_view()).x);
-}
-
-JSValue scroll_top_get(JSContext* ctx, JSValueConst self) {
-  html::element* e = element_this(ctx, self);
-  return number_to_js(e->scroll_position_in_dips(e->get_document_view()).y);
-}
-
 JSValue scroll_position_get(JSContext* ctx, JSValueConst self) {
   html::element* e = element_this(ctx, self);
   return new_point_object(ctx, e->scroll_position_in_dips(e->get_document_view()));

@@ -3,6 +3,8 @@
 // receivers, and names that hold selector syntax selecting exactly themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "xdomjs/script_view_fixture.h"
 
 namespace {
@@ -37,6 +39,20 @@ TEST(ElementAccessors, AttributesIdentityAndText) {
       {"document.getElementById('pic').src", "http://app/pics/a.png"},
       {"document.getElementById('frag').src", "#top"},
   });
+}
+
+// Assigning the source it has loads it again.
+TEST(ElementAccessors, SourceSetAgainReloads) {
+  scripted_page page(accessor_page);
+  auto requests = [&] { return std::count(page.view->served.begin(), page.view->served.end(), "http://app/pics/a.png"); };
+  page.eval("var pic = document.getElementById('pic'); pic.src = pic.getAttribute('src')");
+  page.view->update(false);
+  auto before = requests();
+  ASSERT_GE(before, 1);
+  page.eval("pic.src = pic.getAttribute('src')");
+  page.view->update(false);
+  EXPECT_EQ(requests(), before + 1);
+  EXPECT_EQ(page.eval("pic.src = 'b.png'; pic.getAttribute('src') + ' ' + pic.src"), "b.png http://app/b.png");
 }
 
 TEST(ElementAccessors, ChildrenOfTheReceivingElement) {
