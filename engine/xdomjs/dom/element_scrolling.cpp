@@ -31,9 +31,10 @@ int behavior_mode(xcontext& c, JSValueConst options) {
   return behavior == "smooth" ? html::view::scroll_animated : html::view::scroll_instant;
 }
 
-// Where "scrollTo" and "scrollBy" go, read from their arguments, the last first: two numbers
-// (missing y: 0), or an options object whose "position" gives both axes, else "left" and "top"
-// each the one of its axis; an axis the options leave out is not set.
+// Where "scrollTo" and "scrollBy" go, read from their arguments, the last first (a second argument
+// is always a number): two numbers (missing y: 0), or an options object whose "position" gives
+// both axes, else "left" and "top" each the one of its axis; an axis the options leave out is
+// not set.
 struct scroll_target {
   gool::pointf at;
   bool has_x = true, has_y = true;
@@ -44,11 +45,9 @@ struct scroll_target {
 };
 
 scroll_target scroll_arguments(JSContext* ctx, int argc, JSValueConst* argv, bool takes_position, int numbers_mode) {
+  float y = argc > 1 ? float(js_to_number(ctx, argv[1])) : 0;
   JSValueConst first = arg_at(argc, argv, 0);
-  if (!JS_IsObject(first)) {
-    float y = argc > 1 ? float(js_to_number(ctx, argv[1])) : 0;
-    return {{float(js_to_number(ctx, first)), y}, true, true, numbers_mode};
-  }
+  if (!JS_IsObject(first)) return {{float(js_to_number(ctx, first)), y}, true, true, numbers_mode};
   xcontext c(ctx);
   scroll_target t{{}, false, false, behavior_mode(c, first)};
   if (takes_position)

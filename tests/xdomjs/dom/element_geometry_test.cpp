@@ -165,6 +165,7 @@ TEST(ElementGeometry, ScrollRequestsAtOnce) {
        "TypeError: number expected TypeError: number expected 250"},
       {"err(() => sc.scrollTo({top: Symbol()})) + ' ' + err(() => sc.scrollTo({position: 'x'}))",
        "TypeError: number expected TypeError: Cannot coerce the value to point"},
+      {"err(() => sc.scrollTo({top: 1}, Symbol())) + ' ' + sc.scrollTop", "TypeError: number expected 250"},
   });
 }
 
