@@ -28,12 +28,12 @@ const char* const page_script =
     "  } }";
 
 struct fuzz_page {
-  fuzz_page() : view(new qjs::xview()) {
-    ctx = fuzz_script_page(
-        view.ptr(),
-        "<html><body><div id=r class='a b' name=n><p class='a:b' name=\"O'Brien\">x</p><ul><li class=1st>1</li>"
-        "<li id=deep name=\"x'],*,[name='y\" lang=en-US>2</li></ul></div><template id=tpl><b class=a>t</b></template>"
-        "<select><option name=o>o</option></select></body></html>");
+  fuzz_page()
+      : view(fuzz_script_view(tool::chars(
+            "<html><body><div id=r class='a b' name=n><p class='a:b' name=\"O'Brien\">x</p><ul><li class=1st>1</li>"
+            "<li id=deep name=\"x'],*,[name='y\" lang=en-US>2</li></ul></div><template id=tpl><b class=a>t</b></template>"
+            "<select><option name=o>o</option></select></body></html>"))) {
+    ctx = view->get_document()->script_context.get();
     JSValue r = JS_Eval(ctx, page_script, std::char_traits<char>::length(page_script), "fuzz.js", JS_EVAL_TYPE_GLOBAL);
     JS_FreeValue(ctx, r);
     JSValue global = JS_GetGlobalObject(ctx);

@@ -99,8 +99,8 @@ private:
 
 // One script view with a small document for the whole run.
 struct fuzz_page {
-  fuzz_page() : view(new qjs::xview()) {
-    ctx = fuzz_script_page(view.ptr(), "<html><body><div id=root></div></body></html>");
+  fuzz_page() : view(fuzz_script_view(tool::chars("<html><body><div id=root></div></body></html>"))) {
+    ctx = view->get_document()->script_context.get();
     test_support::install_reactor_calls(ctx);
     run(prelude);
   }

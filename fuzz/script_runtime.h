@@ -1,14 +1,12 @@
-// The thread's script runtime as the script fuzz targets use it: under a memory limit, so that
-// inputs that would build huge values end in out-of-memory errors instead of exhausting the run.
+// The thread's script runtime as the script fuzz targets use it, and a script view over a small
+// document of a target's own. The runtime runs under a memory limit, so that inputs that would
+// build huge values end in out-of-memory errors instead of exhausting the run.
 #pragma once
-
-#include <cstdint>
 
 #include "html/dom/document.h"
 #include "html/markup/istream.h"
 #include "html/markup/name_registries.h"
 #include "quickjs.h"
-#include "tool/text/slice.h"
 #include "xdomjs/runtime/runtime.h"
 #include "xdomjs/runtime/xview.h"
 
@@ -21,13 +19,15 @@ inline JSRuntime* fuzz_script_runtime() {
   return rt;
 }
 
-// A script view of 320 x 240 showing the markup; the document's script context.
-inline JSContext* fuzz_script_page(qjs::xview* view, tool::chars markup) {
+// A 320 x 240 script view over the markup loaded as its document; its script context is the
+// document's.
+inline tool::handle<qjs::xview> fuzz_script_view(tool::chars markup) {
   html::init_name_registries(true);
   fuzz_script_runtime();
+  tool::handle<qjs::xview> view(new qjs::xview());
   view->init_media_vars();
   view->on_size({320, 240});
   html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup.start), markup.length), "http://fuzz/page.htm", false);
   view->load_document_from_stream(in);
-  return view->get_document()->script_context.get();
+  return view;
 }

@@ -10,6 +10,7 @@
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/node_wrappers.h"
 #include "xdomjs/runtime/value_conversion.h"
+#include "xdomjs/runtime/xcontext.h"
 
 namespace qjs::element_member {
 
@@ -32,18 +33,18 @@ uint32_t attribute_name_argument(JSContext* ctx, int argc, JSValueConst* argv) {
   return html::attribute_id_of(js_to_string(ctx, arg_at(argc, argv, 0)));
 }
 
-JSValue set_state_flag(JSContext* ctx, JSValueConst self, JSValueConst val, uint64_t bit) {
-  bool on = JS_ToBool(ctx, val) > 0;
-  html::element* e = element_this(ctx, self);
-  html::view* v = e->get_document_view();
+}  // namespace
+
+JSValue set_state_bits(JSContext* ctx, JSValueConst self, JSValueConst value, uint64_t mask) {
+  bool on = JS_ToBool(ctx, value) > 0;
+  html::element_handle e(element_this(ctx, self));
+  html::view* v = xcontext(ctx).get_view();
   if (on)
-    e->set_state(v, bit);
+    e->set_state(v, mask);
   else
-    e->clear_state(v, bit);
+    e->clear_state(v, mask);
   return JS_UNDEFINED;
 }
-
-}  // namespace
 
 JSValue class_name_get(JSContext* ctx, JSValueConst self) { return attribute_text(ctx, self, html::attribute::id_class); }
 JSValue class_name_set(JSContext* ctx, JSValueConst self, JSValueConst val) {
@@ -162,19 +163,19 @@ JSValue disabled_get(JSContext* ctx, JSValueConst self) {
   return JS_NewBool(ctx, (element_this(ctx, self)->effective_state() & html::state::disabled) != 0);
 }
 JSValue disabled_set(JSContext* ctx, JSValueConst self, JSValueConst val) {
-  return set_state_flag(ctx, self, val, html::state::disabled);
+  return set_state_bits(ctx, self, val, html::state::disabled);
 }
 JSValue readonly_get(JSContext* ctx, JSValueConst self) {
   return JS_NewBool(ctx, (element_this(ctx, self)->effective_state() & html::state::readonly) != 0);
 }
 JSValue readonly_set(JSContext* ctx, JSValueConst self, JSValueConst val) {
-  return set_state_flag(ctx, self, val, html::state::readonly);
+  return set_state_bits(ctx, self, val, html::state::readonly);
 }
 JSValue checked_get(JSContext* ctx, JSValueConst self) {
   return JS_NewBool(ctx, element_this(ctx, self)->has_state(html::state::checked));
 }
 JSValue checked_set(JSContext* ctx, JSValueConst self, JSValueConst val) {
-  return set_state_flag(ctx, self, val, html::state::checked);
+  return set_state_bits(ctx, self, val, html::state::checked);
 }
 
 JSValue focus(JSContext* ctx, JSValueConst self, int, JSValueConst*) {

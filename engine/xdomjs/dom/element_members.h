@@ -94,6 +94,9 @@ JSValue readonly_get(JSContext* ctx, JSValueConst self);
 JSValue readonly_set(JSContext* ctx, JSValueConst self, JSValueConst val);
 JSValue checked_get(JSContext* ctx, JSValueConst self);
 JSValue checked_set(JSContext* ctx, JSValueConst self, JSValueConst val);
+// Sets the bits of the state word when the value is truthy, else clears them, through the
+// document model (also the state object's flags).
+JSValue set_state_bits(JSContext* ctx, JSValueConst self, JSValueConst value, uint64_t mask);
 JSValue focus(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 
 // Selector matching up the tree, and the queries by class and name (element_queries.cpp).

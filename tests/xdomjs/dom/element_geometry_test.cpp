@@ -24,7 +24,7 @@ namespace {
 using script_test::expect_evals;
 using script_test::scripted_page;
 
-const char* geometry_page =
+const char* measured_page =
     "<html><head><style>body { margin: 0 } div { display: block }"
     "#frame { position: relative; margin: 10px; padding: 5px; border: 3px solid; width: 150px; height: 90px }"
     "#box { margin: 4px 6px; padding: 2px 7px; border: 1px solid; border-left-width: 4px; width: 60px; height: 30px }"
@@ -79,7 +79,7 @@ public:
 
 class laid_out_page : public scripted_page {
 public:
-  explicit laid_out_page(int dpi, const char* markup = geometry_page)
+  explicit laid_out_page(int dpi, const char* markup = measured_page)
       : scripted_page(markup, "http://app/page.htm", new shaping_view()) {
     view->set_resolution(dpi, dpi);
     view->on_size({400, 600});
