@@ -72,11 +72,7 @@ JSValue range_from_point(JSContext* ctx, JSValueConst self, int argc, JSValueCon
   html::bookmark at = e->find_position_at(v, html::element::dips_to_script_pixels(v, point), 0);
   html::node* n = at.target.ptr();
   if (!n || !n->is_connected() || !n->get_owner_document() || !(n->is_element() || n->parent())) return JS_NULL;
-  tool::handle<range> r(new range);
-  r->start_node = r->end_node = at.target;
-  r->start_offset = r->end_offset = at.pos;
-  r->start_flag = r->end_flag = at.after;
-  return new_dom_object(ctx, dom_class::range, r.ptr());
+  return wrap_range(ctx, at, at);
 }
 
 }  // namespace qjs::element_member

@@ -257,14 +257,14 @@ std::string range_position(scripted_page& page, const char* expression) {
   qjs::hvalue r = qjs::hvalue::adopt(page.ctx->eval_script(tool::chars(expression), "range.js"));
   auto* native = static_cast<qjs::range*>(qjs::payload_of(r.get(), qjs::dom_class::range));
   if (!native) return page.eval(expression);
-  EXPECT_EQ(native->start_node.ptr(), native->end_node.ptr());
-  EXPECT_EQ(native->start_offset, native->end_offset);
-  html::node* n = native->start_node.ptr();
+  EXPECT_EQ(native->start.target.ptr(), native->end.target.ptr());
+  EXPECT_EQ(native->start.caret_offset(), native->end.caret_offset());
+  html::node* n = native->start.target.ptr();
   html::element* parent = n ? n->parent() : nullptr;
   tool::ustring id = parent ? parent->attributes.get(html::attribute::id_id) : tool::ustring();
   std::string text = tool::to_utf8_bom(n ? n->get_text() : tool::ustring(), false).c_str();
   return text + " in " + std::string(tool::to_utf8_bom(id.to_slice(), false).c_str()) + " at " +
-         std::to_string(native->start_offset + native->start_flag);
+         std::to_string(native->start.caret_offset());
 }
 
 TEST(ElementGeometry, RangeFromPoint) {
