@@ -287,8 +287,7 @@ BENCHMARK(BM_iterate_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--once") == 0) {
-    // The walks take no argument; the reads, rounds, ranges, toggles and queries their benchmarks'
-    // counts.
+    // The walks take no argument; the others their benchmarks' counts.
     int count = std::strstr(argv[2], "Reads")     ? member_reads
                 : std::strstr(argv[2], "Ranges")  ? range_rounds
                 : std::strstr(argv[2], "Toggles") ? class_toggles
