@@ -40,7 +40,7 @@ TEST(WindowFrameCtl, HitTestsOfAViewWithoutAWindow) {
     gool::point at;
     int code;
   } cases[] = {
-      {false, {1, 1}, HTCAPTION},    // no borders without resizing
+      {false, {1, 1}, HTCLIENT},  {false, {200, 20}, HTCAPTION},  // no borders without resizing
       {true, {1, 1}, HTTOPLEFT},     {true, {150, 1}, HTTOP},   {true, {299, 199}, HTBOTTOMRIGHT},
       {true, {150, 20}, HTCAPTION},  {true, {150, 100}, HTCLIENT},
       {true, p.middle(u"ok"), HTCLIENT},  // the button's control stops the role search
