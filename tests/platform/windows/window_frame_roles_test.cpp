@@ -25,12 +25,9 @@ protected:
     DenseMonitorFixture::TearDown();
   }
   tool::handle<d2d::frame_window> framed(POINT at) {
-    auto w = make_frame(300, 200);
+    auto w = frame_with_body(frame_page);
     SetWindowPos(w->get_hwnd(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(w->get_hwnd(), SW_SHOW);
-    std::string url = std::string("data:text/html,<html><body style='margin:0'>") + frame_page + "</body></html>";
-    EXPECT_TRUE(w->load_url(url.c_str()));
-    advance(50);
+    advance(20);
     EXPECT_TRUE(w->enable_window_frame(2));
     advance(20);
     return w;

@@ -24,14 +24,6 @@ public:
 
 class WindowedElements : public WindowFixture {
 protected:
-  tool::handle<d2d::frame_window> loading(const std::string& body) {
-    auto w = make_frame(300, 200);
-    ShowWindow(w->get_hwnd(), SW_SHOW);
-    std::string url = "data:text/html,<html><body style='margin:0'>" + body + "</body></html>";
-    EXPECT_TRUE(w->load_url(url.c_str()));
-    advance(50);
-    return w;
-  }
   static html::element* by_id(html::view* v, const char16_t* id) {
     return v->get_document()->find_by_id(tool::wchars(id));
   }
@@ -44,7 +36,7 @@ protected:
 };
 
 TEST_F(WindowedElements, AWindowOverTheBoxFromAttachOrFirstSize) {
-  auto w = loading("<div id=a style='margin-left:20px;width:100px;height:50px'></div><div id=b style='width:0'></div>");
+  auto w = frame_with_body("<div id=a style='margin-left:20px;width:100px;height:50px'></div><div id=b style='width:0'></div>");
   html::element* a = by_id(w.ptr(), u"a");
   auto ctl = windowed();
   ASSERT_TRUE(ctl);
@@ -79,7 +71,7 @@ TEST_F(WindowedElements, AWindowOverTheBoxFromAttachOrFirstSize) {
 }
 
 TEST_F(WindowedElements, MethodsByNameAndTheInspectionMethods) {
-  auto w = loading("<style>.x { color: red }</style><div id=x class=x></div><div id=y></div>");
+  auto w = frame_with_body("<style>.x { color: red }</style><div id=x class=x></div><div id=y></div>");
   html::element* x = by_id(w.ptr(), u"x");
   html::element* y = by_id(w.ptr(), u"y");
   y->attach_behavior(w.ptr(), new named_answer("_notifyWinEvent"));
