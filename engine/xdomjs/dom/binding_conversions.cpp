@@ -9,6 +9,8 @@
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/node_wrappers.h"
 #include "xdomjs/runtime/om_error.h"
+#include "xdomjs/runtime/reactor.h"
+#include "xdomjs/runtime/vnode.h"
 #include "xdomjs/values/value_classes.h"
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/runtime/xcontext.h"
@@ -153,6 +155,27 @@ tool::array<tool::ustring> xcontext::js_to_wstring_array(js_args args) {
   tool::array<tool::ustring> out;
   for (JSValueConst a : args) out.push(js_to_wstring(ctx_, a));
   return out;
+}
+
+bool xcontext::collect_nodes(JSValueConst v, node_collector& out) {
+  if (JS_IsArray(ctx_, v) <= 0) return false;
+  uint32_t length = array_length(ctx_, v);
+  for (uint32_t i = 0; i < length; ++i) {
+    hvalue item = hvalue::adopt(JS_GetPropertyUint32(ctx_, v, i));
+    if (JS_IsException(item.get())) throw exec_exception();
+    if (qjs::context* c = owner(); c && is_vnode(ctx_, item.get())) {
+      // A fragment's children would go into the parent at once: they are kept in order here.
+      bool fragment = vnode_is_fragment(ctx_, item.get());
+      vnode_builder builder(*c, item.get(), fragment ? nullptr : out.parent);
+      if (html::element_handle made = builder.build())
+        out.nodes.push(html::node_handle(made.ptr()));
+      else
+        for (const html::node_handle& n : builder.nodes) out.nodes.push(n);
+    } else if (html::node* n = node_of(ctx_, item.get())) {
+      out.nodes.push(html::node_handle(n));
+    }
+  }
+  return true;
 }
 
 JSValue xcontext::wrap_rect(const gool::rectf& box) {
