@@ -26,11 +26,15 @@ tool::bytes bytes_of(const tool::string& text) {
   return tool::bytes(reinterpret_cast<const uint8_t*>(text.c_str()), text.length());
 }
 
-// Markup parsed into the tree at the element in a mode of html::view::insert_html; false when
-// nothing could be parsed there (no view, or no parent for the modes that need one).
+// Markup parsed into the tree at the element in a mode of html::view::insert_html, in one
+// mutation scope on the element that receives it; false when nothing could be parsed there (no
+// view, or no parent for the modes that go around the element).
 bool parse_at(JSContext* ctx, html::element* at, const tool::string& markup, int mode) {
   html::view* v = mutation_view(ctx);
-  if (!v) return false;
+  bool around = mode == html::replace_element || mode == html::insert_before || mode == html::insert_after;
+  html::element* receiver = around ? script_parent(at) : at;
+  if (!v || !receiver) return false;
+  html::mutation_scope scope(v, receiver);
   int32_t result;
   return v->insert_html(at, bytes_of(markup), mode, tool::chars(), result);
 }
@@ -42,11 +46,6 @@ JSValue markup_of(JSContext* ctx, const html::element* e, bool outer) {
   else
     e->emit_children(out);
   return xcontext(ctx).wrap_string(tool::chars(reinterpret_cast<const char*>(out.buffer.data()), out.buffer.length()));
-}
-
-bool replace_content_with_markup(JSContext* ctx, html::element* container, const tool::string& markup) {
-  html::mutation_scope scope(mutation_view(ctx), container);
-  return parse_at(ctx, container, markup, html::replace_content);
 }
 
 void replace_content_with_text(JSContext* ctx, html::element* container, const tool::ustring& text) {
@@ -115,7 +114,7 @@ JSValue inner_html_get(JSContext* ctx, JSValueConst self) {
 JSValue inner_html_set(JSContext* ctx, JSValueConst self, JSValueConst val) {
   tool::string markup = js_to_string(ctx, val);
   html::element_handle e(element_this(ctx, self));
-  replace_content_with_markup(ctx, container_or_refuse(ctx, e.ptr()).ptr(), markup);
+  parse_at(ctx, container_or_refuse(ctx, e.ptr()).ptr(), markup, html::replace_content);
   return JS_UNDEFINED;
 }
 
@@ -125,9 +124,6 @@ JSValue outer_html_get(JSContext* ctx, JSValueConst self) { return markup_of(ctx
 JSValue outer_html_set(JSContext* ctx, JSValueConst self, JSValueConst val) {
   tool::string markup = js_to_string(ctx, val);
   html::element_handle e(element_this(ctx, self));
-  html::element_handle parent(e->parent());
-  if (!parent || !e->is_connected()) return JS_UNDEFINED;
-  html::mutation_scope scope(mutation_view(ctx), parent.ptr());
   if (parse_at(ctx, e.ptr(), markup, html::replace_element)) xcontext(ctx).adopt_detached_element(e.ptr());
   return JS_UNDEFINED;
 }
@@ -162,15 +158,14 @@ JSValue insert_adjacent_html(JSContext* ctx, JSValueConst self, int argc, JSValu
       mode = p.mode;
       break;
     }
-  html::element* parent = container->parent();
-  bool outside = mode == html::insert_before || mode == html::insert_after;
-  html::mutation_scope scope(mutation_view(ctx), outside && parent ? parent : container.ptr());
   return JS_NewBool(ctx, parse_at(ctx, container.ptr(), markup, mode));
 }
 
 JSValue clear(JSContext* ctx, JSValueConst self, int, JSValueConst*) {
   html::element_handle container = container_or_refuse(ctx, element_this(ctx, self));
-  container->dispose_children(mutation_view(ctx));
+  html::view* v = mutation_view(ctx);
+  html::mutation_scope scope(v, container.ptr());
+  container->dispose_children(v);
   return JS_TRUE;
 }
 
@@ -181,7 +176,7 @@ JSValue content(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv)
   html::element_handle container = container_or_refuse(ctx, element_this(ctx, self));
   html::view* v = mutation_view(ctx);
   if (JS_IsString(value)) {
-    replace_content_with_markup(ctx, container.ptr(), js_to_string(ctx, value));
+    parse_at(ctx, container.ptr(), js_to_string(ctx, value), html::replace_content);
   } else if (is_vnode(ctx, value)) {
     html::mutation_scope scope(v, container.ptr());
     container->dispose_children(v);
@@ -195,6 +190,7 @@ JSValue content(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv)
     } else {
       given = nodes_of_array(ctx, value, container.ptr());
     }
+    html::mutation_scope scope(v, container.ptr());
     html::node_list order;
     for (const html::node_handle& n : given)
       if (!take_fragment_children(n, order)) order.push(n);

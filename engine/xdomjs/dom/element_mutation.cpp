@@ -16,6 +16,11 @@ namespace qjs {
 
 html::view* mutation_view(JSContext* ctx) { return xcontext(ctx).get_view(); }
 
+html::element* script_parent(const html::node* n) {
+  html::element* p = n->is_connected() ? n->parent() : nullptr;
+  return p && !p->has_flag(html::flag::no_script_object) ? p : nullptr;
+}
+
 html::element_handle container_or_refuse(JSContext* ctx, html::element* e) {
   html::element_handle c = mutation_container_of(ctx, e);
   if (!c) throw om::type_error("operation disabled");
@@ -102,8 +107,8 @@ JSValue swap_with(JSContext* ctx, JSValueConst self, int argc, JSValueConst* arg
 // nothing changes then.
 JSValue unwrap_in_place(JSContext* ctx, JSValueConst self, int, JSValueConst*) {
   html::element_handle e(element_this(ctx, self));
-  html::element_handle parent(e->parent());
-  if (!parent || !e->is_connected()) return JS_FALSE;
+  html::element_handle parent(script_parent(e.ptr()));
+  if (!parent) return JS_FALSE;
   html::view* v = mutation_view(ctx);
   html::mutation_scope scope(v, parent.ptr());
   int at = std::max(0, e->get_index());
@@ -176,6 +181,7 @@ JSValue replace_children(JSContext* ctx, JSValueConst self, int argc, JSValueCon
   html::element_handle container = container_or_refuse(ctx, e.ptr());
   for (const html::node_handle& n : given) refuse_cycle(container.ptr(), n.ptr());
   html::view* v = mutation_view(ctx);
+  html::mutation_scope scope(v, container.ptr());
   html::node_list order;
   // The container's own children among them keep their place in it until it is arranged.
   for (size_t i = given.length(); i-- > 0;)
@@ -187,8 +193,8 @@ JSValue replace_children(JSContext* ctx, JSValueConst self, int argc, JSValueCon
 JSValue replace_with(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   tool::handle<html::node> n = unwrap_node(ctx, arg_at(argc, argv, 0));
   html::element_handle e(element_this(ctx, self));
-  html::element_handle parent(e->parent());
-  if (!parent || !e->is_connected()) throw om::type_error("operation disabled");
+  html::element_handle parent(script_parent(e.ptr()));
+  if (!parent) throw om::type_error("operation disabled");
   if (!n) return JS_NULL;
   if (n.ptr() == e.ptr()) return JS_DupValue(ctx, argv[0]);
   refuse_cycle(parent.ptr(), n.ptr());

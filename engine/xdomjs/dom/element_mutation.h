@@ -8,6 +8,8 @@ namespace qjs {
 
 // The view the changes are made for (null without one).
 html::view* mutation_view(JSContext* ctx);
+// The node's parent as scripts see it: none for a node parked in the script context.
+html::element* script_parent(const html::node* n);
 // The element's container (mutation_container_of); om::type_error "operation disabled" for none.
 html::element_handle container_or_refuse(JSContext* ctx, html::element* e);
 // om::type_error "node contains the element" when n is the container or one of its ancestors.
