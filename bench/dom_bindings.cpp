@@ -4,7 +4,9 @@
 // through firstChild, nextSibling and parentNode, from a page no script has touched (its
 // wrappers are made on the way) and again over the same objects; 1,000,000 reads of two members of elements ("tag" and "uid";
 // jsdom's "tagName" and "nodeType"; plain objects' data properties of our names); and 100,000
-// rounds of a listener added for one delivery and an event dispatched to it. Every side answers
+// rounds of a listener added for one delivery and an event dispatched to it; about a megabyte of
+// markup set through innerHTML and read back; 100,000 rounds of a child appended to an element
+// and removed from it. Every side answers
 // a count, compared with the others'. jsdom is one node process for the run, asked over a pipe
 // and timed by this program's clock around each answer.
 // For instruction counts under callgrind, "--once FUNCTION TIMES" loads our page and calls one of
@@ -31,6 +33,7 @@ namespace {
 
 constexpr int member_reads = 500000;  // two members each: 1,000,000 reads
 constexpr int listener_rounds = 100000;
+constexpr int append_rounds = 100000;
 
 // Sections of fifty paragraphs of one text node: 101,000 nodes below the body.
 const std::string& page_markup() {
@@ -89,6 +92,13 @@ const char* const plain_setup =
     "    return true;"
     "  }"
     "}"
+    "class PlainNode {"
+    "  constructor() { this.childNodes = []; this.parentNode = null; }"
+    "  appendChild(c) { this.childNodes.push(c); c.parentNode = this; return c; }"
+    "  removeChild(c) { this.childNodes.splice(this.childNodes.indexOf(c), 1); c.parentNode = null; }"
+    "}"
+    "var plainParent = new PlainNode();"
+    "for (let i = 0; i < 50; ++i) plainParent.appendChild(new PlainNode());"
     "var plainElements = Array.from({length: 1000}, (_, i) => ({tag: 'p', uid: 1000 + i}));"
     "var plainTarget = new PlainTarget();";
 
@@ -114,7 +124,12 @@ public:
                 "var plainBody = plainTree();"
                 "function plainWalk() { return walk(plainBody); }"
                 "function plainReads(n) { return reads(plainElements, n, 'tag', 'uid'); }"
-                "function plainRounds(n) { return rounds(plainTarget, n, () => new PlainEvent('ping')); }");
+                "function plainRounds(n) { return rounds(plainTarget, n, () => new PlainEvent('ping')); }"
+                "var markupTarget = document.body.appendChild(document.createElement('div')), markupText = bigMarkup();"
+                "function ourMarkup() { return markupRound(markupTarget, markupText); }"
+                "function markupLength() { return markupText.length; }"
+                "function ourAppends(n) { return appendRemoveRounds(document.body.firstChild, document.createElement('span'), n); }"
+                "function plainAppends(n) { return appendRemoveRounds(plainParent, new PlainNode(), n); }");
     // The last page's plain tree is cyclic garbage that only a collection frees: it goes with
     // the page's teardown, not in the next timed walk.
     page_->collect();
@@ -179,6 +194,19 @@ void BM_rounds_plain(benchmark::State& s) {
   timed(s, listener_rounds, [] { return ours().call("plainRounds", {listener_rounds}); });
 }
 
+// About a megabyte of markup set into an element and read back, the length of what is read.
+void BM_markup_ours(benchmark::State& s) {
+  static const int length = ours().call("markupLength", {});
+  timed(s, length, [] { return ours().call("ourMarkup", {}); });
+}
+void BM_markup_jsdom(benchmark::State& s) {
+  static const int length = ours().call("markupLength", {});
+  timed(s, length, [] { return jsdom().run(0, "markup"); });
+}
+void BM_appends_ours(benchmark::State& s) { timed(s, append_rounds, [] { return ours().call("ourAppends", {append_rounds}); }); }
+void BM_appends_jsdom(benchmark::State& s) { timed(s, append_rounds, [] { return jsdom().run(append_rounds, "appends"); }); }
+void BM_appends_plain(benchmark::State& s) { timed(s, append_rounds, [] { return ours().call("plainAppends", {append_rounds}); }); }
+
 BENCHMARK(BM_walk_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_walk_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_walk_warm_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -190,6 +218,11 @@ BENCHMARK(BM_reads_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_rounds_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_rounds_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_rounds_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_markup_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_markup_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_appends_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_appends_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_appends_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -214,6 +247,9 @@ int main(int argc, char** argv) {
     t.print_ratio("1,000,000 member reads, to plain objects", "BM_reads_ours/manual_time", "BM_reads_plain/manual_time");
     t.print_ratio("100,000 listener rounds, to jsdom", "BM_rounds_ours/manual_time", "BM_rounds_jsdom/manual_time");
     t.print_ratio("100,000 listener rounds, to plain objects", "BM_rounds_ours/manual_time", "BM_rounds_plain/manual_time");
+    t.print_ratio("1 MB innerHTML set and read, to jsdom", "BM_markup_ours/manual_time", "BM_markup_jsdom/manual_time");
+    t.print_ratio("100,000 append and remove rounds, to jsdom", "BM_appends_ours/manual_time", "BM_appends_jsdom/manual_time");
+    t.print_ratio("100,000 append and remove rounds, to plain", "BM_appends_ours/manual_time", "BM_appends_plain/manual_time");
   });
   our_page().reset();
   return status;

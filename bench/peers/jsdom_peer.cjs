@@ -10,14 +10,27 @@ eval(fs.readFileSync(path.join(__dirname, "dom_bindings_work.js"), "utf8"));
 let dom = new JSDOM(markup);
 // The elements of the reads, found on the first reads of a document, as on the other sides.
 let elements = null;
+// The element the markup goes into, at the body's end, and the text, made once.
+let markupTarget = null;
+let text = null;
 const answer = {
-  load: () => { dom = new JSDOM(markup); elements = null; return 0; },
+  load: () => { dom = new JSDOM(markup); elements = null; markupTarget = null; return 0; },
   walk: () => walk(dom.window.document.body),
   reads: (n) => {
     elements = elements || Array.from(dom.window.document.querySelectorAll("p")).slice(0, 1000);
     return reads(elements, n, "tagName", "nodeType");
   },
   rounds: (n) => rounds(dom.window.document.body.firstChild, n, () => new dom.window.Event("ping")),
+  markup: () => {
+    const document = dom.window.document;
+    markupTarget = markupTarget || document.body.appendChild(document.createElement("div"));
+    text = text || bigMarkup();
+    return markupRound(markupTarget, text);
+  },
+  appends: (n) => {
+    const document = dom.window.document;
+    return appendRemoveRounds(document.body.firstChild, document.createElement("span"), n);
+  },
 };
 readline.createInterface({ input: process.stdin }).on("line", (line) => {
   const [command, n] = line.split(" ");
