@@ -148,6 +148,9 @@ TEST_F(ElementMutation, AnswersAndRefusals) {
       {"try { Element.prototype.appendChild.call(null, p1) } catch (e) { e.message }", "Element expected"},
       {"try { Element.prototype.clear.call({}) } catch (e) { e.message }", "Element expected"},
       {"a.innerHTML = Symbol.iterator; a.childNodes.length", "1"},
+      // a huge length costs only the items the array holds
+      {"var huge = new Array(2e9); huge[19e8] = p1; huge[7] = p2; huge.x = p3; a.content(huge); shape(a)", "div(p(2),p(1))"},
+      {"a.append(make('i'), NaN); a.append(make('b'), -1); a.prepend(make('u'), 1e300); shape(a)", "div(u,i,p(2),p(1),b)"},
   });
 }
 
