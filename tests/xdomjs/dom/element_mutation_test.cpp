@@ -178,6 +178,9 @@ TEST_F(ElementMutation, ContentAppendAndPrepend) {
       {"a.append(make('s'), 1); a.append('<q></q>', 0); shape(a)", "div(u(1),s,hr,b,i,q)"},
       {"a.append(make('em'), 99); a.prepend([make('br')]); shape(a)", "div(br,u(1),s,hr,b,i,q,em)"},
       {"var f = document.createDocumentFragment(); f.appendChild(make('kbd')); a.prepend(f); shape(a).slice(0, 12) + f.childNodes.length", "div(kbd,br,u0"},
+      // a fragment numbers its element children again after one leaves
+      {"var g = document.createDocumentFragment(), gi = make('i'), gu = make('u'); g.append([make('b'), gi, gu]);"
+       "gu.elementIndex + ' ' + (g.removeChild(gi), gu.elementIndex)", "2 1"},
   });
 }
 
