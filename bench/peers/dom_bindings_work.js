@@ -40,7 +40,7 @@ function rounds(target, count, make) {
 // attribute, escaped text and inline elements.
 function bigMarkup() {
   const parts = [];
-  for (let i = 0; i < 12000; ++i) parts.push('<p class="c">text &amp; more ' + i + ' <b>bold</b> <i>it</i></p>');
+  for (let i = 0; i < 17000; ++i) parts.push('<p class="c">text &amp; more ' + i + ' <b>bold</b> <i>it</i></p>');
   return parts.join("");
 }
 function markupRound(target, text) {

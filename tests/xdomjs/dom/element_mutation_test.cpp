@@ -7,6 +7,7 @@
 
 #include "html/behaviors/builtin_behaviors.h"
 #include "html/behaviors/ctl.h"
+#include "support/thread_cpu_time.h"
 #include "xdomjs/script_view_fixture.h"
 #include "xdomjs/script_window_fixture.h"
 
@@ -222,6 +223,22 @@ TEST_F(ElementMutation, OneChildrenChangedReportPerBulkCall) {
   page.view->refreshes.clear();
   page.eval("a.firstChild.unwrapElement()");
   EXPECT_EQ(page.view->refreshes[by_id(u"a")], 1);
+}
+
+// Markup set over markup: each change of the scope's element used to drop the styles below it
+// again, so the time grew with the square of the children.
+TEST_F(ElementMutation, MarkupSetOverMarkupTakesTimeInProportion) {
+  auto run_at = [&](int paragraphs) {
+    std::string make = "var text = '<p class=c>t <b>b</b></p>'.repeat(" + std::to_string(paragraphs) + "); a.innerHTML = text;";
+    page.eval(make.c_str());
+    double start = test_support::thread_cpu_seconds();
+    page.eval("a.innerHTML = text; a.append(text)");
+    return test_support::thread_cpu_seconds() - start;
+  };
+  std::array<double, 3> t = test_support::least_times_until_held(run_at, {250, 500, 1000}, [](const auto& t) {
+    return test_support::grows_linearly(t);
+  });
+  EXPECT_TRUE(test_support::grows_linearly(t)) << t[0] << " " << t[1] << " " << t[2];
 }
 
 class ElementMutationInWindow : public ScriptWindowFixture {};
