@@ -11,6 +11,7 @@
 
 #include "script_page.h"
 #include "support/reactor_calls.h"
+#include "xdomjs/runtime/xview.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/dom/element_members.h"
+#include "xdomjs/dom/element_state_class.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/node_wrappers.h"
@@ -128,6 +129,7 @@ void init_element_class(JSContext* ctx) {
   init_svg_element_class(ctx);
   init_template_element_class(ctx);
   init_fragment_class(ctx);
+  init_element_state_class(ctx);
 }
 
 }  // namespace qjs

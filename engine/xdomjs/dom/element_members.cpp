@@ -3,6 +3,8 @@
 #include "xdomjs/dom/element_members.h"
 
 #include "html/dom/selector_query.h"
+#include "xdomjs/dom/element_boxes.h"
+#include "xdomjs/dom/element_state_class.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/function_list.h"
@@ -120,6 +122,8 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::getter_setter("value", guarded_getter<value_get>, guarded_setter<value_set>),
       entry::getter("nextElementSibling", guarded_getter<next_element_sibling>, hidden),
       entry::getter("previousElementSibling", guarded_getter<previous_element_sibling>, hidden),
+      entry::getter("state", guarded_getter<state>, hidden),
+      entry::getter("elementState", guarded_getter<state>, hidden),
       entry::method("appendChild", 1, guarded<append_child>),
       entry::method("insertBefore", 2, guarded<insert_before>),
       entry::method("insertAfter", 2, guarded<insert_after>),
@@ -151,14 +155,23 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::method("execCommand", 3, guarded<exec_command>),
       entry::method("onGlobalEvent", 2, guarded<on_global_event>),
       entry::method("offGlobalEvent", 1, guarded<off_global_event>),
+      entry::method("timer", 2, guarded<timer>),
       entry::method("clear", 0, guarded<element_member::clear>),
       entry::method("content", 1, guarded<content>),
       entry::method("prepend", 1, guarded<prepend>),
       entry::method("append", 2, guarded<append>),
       entry::method("patch", 2, guarded<patch>),
       entry::method("componentUpdate", 1, guarded<component_update>),
+      entry::method("popupAt", 3, guarded<popup_at>),
+      entry::method("popupFor", 3, guarded<popup_for>),
+      entry::method("popup", 2, guarded<element_member::popup>),
+      entry::method("takeOff", 1, guarded<take_off>),
+      entry::method("animate", 3, guarded<animate>),
+      entry::method("replaceContent", 2, guarded<replace_content>),
+      entry::method("morphContent", 2, guarded<morph_content>),
       entry::getter("window", guarded_getter<window>),
       entry::method("signal", 1, guarded<element_signal_member>),
+      entry::method("box", 3, guarded<element_member::box>),
       entry::getter_setter("ownerElement", guarded_getter<owner_element_get>, guarded_setter<owner_element_set>),
   };
   return table;
