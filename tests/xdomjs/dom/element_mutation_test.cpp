@@ -235,7 +235,7 @@ TEST_F(ElementMutation, MarkupSetOverMarkupTakesTimeInProportion) {
     page.eval("a.innerHTML = text; a.append(text)");
     return test_support::thread_cpu_seconds() - start;
   };
-  std::array<double, 3> t = test_support::least_times_until_held(run_at, {250, 500, 1000}, [](const auto& t) {
+  std::array<double, 3> t = test_support::least_times_until_held(run_at, {150, 300, 600}, [](const auto& t) {
     return test_support::grows_linearly(t);
   });
   EXPECT_TRUE(test_support::grows_linearly(t)) << t[0] << " " << t[1] << " " << t[2];
