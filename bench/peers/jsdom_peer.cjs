@@ -10,7 +10,11 @@ eval(fs.readFileSync(path.join(__dirname, "dom_bindings_work.js"), "utf8"));
 let dom = new JSDOM(markup);
 // The elements of the reads, found on the first reads of a document, as on the other sides.
 let elements = null;
-// The element the markup goes into, at the body's end, and the text, made once.
+// The box of the queries and the element of the toggles, made on their first use.
+let box = null;
+const queried = () => (box = box || queryBox(dom.window.document));
+// The element the markup goes into, outside the page (which the walks count), and the text,
+// made once.
 let markupTarget = null;
 let text = null;
 const answer = {
@@ -21,9 +25,16 @@ const answer = {
     return reads(elements, n, "tagName", "nodeType");
   },
   rounds: (n) => rounds(dom.window.document.body.firstChild, n, () => new dom.window.Event("ping")),
+  ranges: (n) => {
+    elements = elements || Array.from(dom.window.document.querySelectorAll("p")).slice(0, 1000);
+    return ranges(elements, n, () => dom.window.document.createRange());
+  },
+  toggles: (n) => toggles(queried().lastChild, n),
+  queries: (n) => queries(queried(), n),
+  iterate: () => iterate(dom.window.document.body),
   markup: () => {
     const document = dom.window.document;
-    markupTarget = markupTarget || document.body.appendChild(document.createElement("div"));
+    markupTarget = markupTarget || document.createElement("div");
     text = text || bigMarkup();
     return markupRound(markupTarget, text);
   },

@@ -6,11 +6,13 @@
 #include "html/dom/document.h"
 #include "html/dom/document_fragment.h"
 #include "html/markup/tags.h"
+#include "xdomjs/dom/collection_classes.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/dom/element_members.h"
 #include "xdomjs/dom/element_state_class.h"
+#include "xdomjs/dom/selection_class.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/node_wrappers.h"
@@ -126,10 +128,12 @@ void init_element_class(JSContext* ctx) {
                                              JS_PROP_CONFIGURABLE);
   JS_DefinePropertyValueStr(ctx, ctor, "create", JS_NewCFunction(ctx, element_create, "create", 2),
                             JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE);
+  init_collection_classes(ctx, ctor);
   init_svg_element_class(ctx);
   init_template_element_class(ctx);
   init_fragment_class(ctx);
   init_element_state_class(ctx);
+  init_selection_class(ctx, ctor);
 }
 
 }  // namespace qjs
