@@ -61,7 +61,7 @@ TEST_F(ElementMutation, InsertingMembersWorkOnTheContainer) {
   expect_evals(page, {
       {"tpl.appendChild(make('i')); tpl.prepend(make('u')); tpl.append('<s>h</s>'); shape(tpl.content)", "#(u,b(t),i,s(h))"},
       {"tpl.insertBefore(make('em'), tpl.content.firstChild); shape(tpl.content)", "#(em,u,b(t),i,s(h))"},
-      {"tpl.innerHTML = '<q>n</q>'; shape(tpl.content) + ' ' + tpl.innerHTML + ' ' + tpl.childNodes.length", "#(q(n)) <q>n</q> 0"},
+      {"tpl.innerHTML = '<q>n</q>'; shape(tpl.content) + ' ' + tpl.innerHTML + ' ' + tpl.firstChild", "#(q(n)) <q>n</q> null"},
       {"drop.appendChild(make('li')); drop.append('<li>2</li>'); drop.insertAdjacentHTML('afterbegin', '<li>0</li>');"
        "shape(drop)", "div(span(s),ul(li(0),li,li(2)))"},
       {"drop.innerText = 'only'; shape(drop) + ' ' + drop.innerHTML", "div(span(s),ul(only)) only"},
