@@ -1,6 +1,8 @@
 // The members that read and replace an element's content as markup, text or script values, and
 // its owner element. Bulk changes run in one mutation scope on the container, so that the
 // children-changed report comes once per call.
+#include <unordered_set>
+
 #include "html/dom/element.h"
 #include "html/markup/ostream.h"
 #include "html/markup/tree_builder.h"
@@ -88,8 +90,11 @@ bool insert_value(JSContext* ctx, html::element* container, JSValueConst value, 
   if (JS_IsArray(ctx, value) > 0) {
     html::node_list given = nodes_of_array(ctx, value, container);
     html::mutation_scope scope(v, container);
+    // A node listed again is inserted once, where it is first listed.
+    std::unordered_set<const html::node*> listed;
     html::node_list taken;
-    for (const html::node_handle& n : given) take_for_insertion(n, v, taken);
+    for (const html::node_handle& n : given)
+      if (listed.insert(n.ptr()).second) take_for_insertion(n, v, taken);
     container->insert_children_at(index(), taken.to_slice(), v);
     return true;
   }

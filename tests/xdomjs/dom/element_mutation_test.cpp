@@ -182,6 +182,8 @@ TEST_F(ElementMutation, ContentAppendAndPrepend) {
       // a fragment numbers its element children again after one leaves
       {"var g = document.createDocumentFragment(), gi = make('i'), gu = make('u'); g.append([make('b'), gi, gu]);"
        "gu.elementIndex + ' ' + (g.removeChild(gi), gu.elementIndex)", "2 1"},
+      // a node listed twice goes in once
+      {"var twice = make('samp'); a.innerHTML = '<br>'; a.append([twice, twice]); a.prepend([i, twice, i]); shape(a)", "div(i(x),samp,br)"},
   });
 }
 
