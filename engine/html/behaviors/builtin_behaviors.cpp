@@ -8,6 +8,7 @@
 #include "html/behaviors/buttons.h"
 #include "html/behaviors/reactor_ctl.h"
 #include "html/behaviors/select_ctl.h"
+#include "html/behaviors/swipe_ctl.h"
 #include "html/behaviors/text_editors.h"
 #include "tool/lock.h"
 
@@ -34,7 +35,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"slider", nullptr}, {"progress", nullptr},
     {"menu-bar", nullptr}, {"menu", nullptr}, {"popup-menu", nullptr}, {"popup-selector", nullptr},
     {"number", nullptr}, {"integer", nullptr}, {"decimal", nullptr},
-    {"swipe", nullptr}, {"swipe-touch", nullptr},
+    {"swipe", behavior::register_swipe_behaviors}, {"swipe-touch", behavior::register_swipe_behaviors},
     {"scroll-bar", nullptr},
     {"column-resizer", nullptr},
     {"expandable-list", nullptr}, {"collapsible-list", nullptr}, {"details", nullptr},
