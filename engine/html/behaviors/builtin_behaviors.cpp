@@ -6,6 +6,7 @@
 
 #include "api/key_codes.h"
 #include "html/behaviors/buttons.h"
+#include "html/behaviors/marquee_ctl.h"
 #include "html/behaviors/reactor_ctl.h"
 #include "html/behaviors/select_ctl.h"
 #include "html/behaviors/swipe_ctl.h"
@@ -40,7 +41,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"column-resizer", nullptr},
     {"expandable-list", nullptr}, {"collapsible-list", nullptr}, {"details", nullptr},
     {"virtual-list", nullptr},
-    {"sticky-scroll", nullptr}, {"marquee", nullptr},
+    {"sticky-scroll", behavior::register_marquee_behaviors}, {"marquee", behavior::register_marquee_behaviors},
     {"lottie", nullptr},
     {"richtext", nullptr},
     {"plaintext", nullptr},
