@@ -6,6 +6,7 @@
 
 #include "api/key_codes.h"
 #include "html/behaviors/buttons.h"
+#include "html/behaviors/column_resizer_ctl.h"
 #include "html/behaviors/marquee_ctl.h"
 #include "html/behaviors/reactor_ctl.h"
 #include "html/behaviors/select_ctl.h"
@@ -38,7 +39,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"number", nullptr}, {"integer", nullptr}, {"decimal", nullptr},
     {"swipe", behavior::register_swipe_behaviors}, {"swipe-touch", behavior::register_swipe_behaviors},
     {"scroll-bar", nullptr},
-    {"column-resizer", nullptr},
+    {"column-resizer", behavior::register_column_resizer_behavior},
     {"expandable-list", nullptr}, {"collapsible-list", nullptr}, {"details", nullptr},
     {"virtual-list", nullptr},
     {"sticky-scroll", behavior::register_marquee_behaviors}, {"marquee", behavior::register_marquee_behaviors},
