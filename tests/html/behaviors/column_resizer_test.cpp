@@ -8,6 +8,7 @@
 #include "html/behaviors/behavior_events.h"
 #include "html/behaviors/column_resizer_ctl.h"
 #include "html/dom/element.h"
+#include "html/view/event_behavior.h"
 #include "html/style/style.h"
 #include "html/css/length.h"
 
@@ -122,6 +123,31 @@ TEST(ColumnResizer, FlexColumnsResizeTheirNeighbourAndKeepTheSum) {
   EXPECT_EQ(t.set_width(u"a"), -1);
   EXPECT_EQ(t.set_width(u"b"), b - 20);
   EXPECT_EQ(t.changes.substr(0, 1), "b");
+}
+
+// Double and triple clicks on an edge are announced by name from the cell; elsewhere nothing.
+TEST(ColumnResizer, ClicksOnAnEdgeAreNamed) {
+  table_page t(results_table);
+  std::string names;
+  struct gap_logger : html::ctl {
+    explicit gap_logger(std::string& log) : log(log) { subscriptions = 0x100; }
+    bool on_event(html::view*, html::element*, html::event& ev) override {
+      if (ev.is_sinking() || ev.get_type() != html::behavior::column_resizer_ctl::named_event) return false;
+      log += test_support::ascii(static_cast<html::event_behavior&>(ev).behavior_name.to_slice()) + " ";
+      return false;
+    }
+    std::string& log;
+  };
+  t.page.at(u"name")->attach_behavior(t.page.v(), new gap_logger(names));
+  for (int dx : {-1, -30}) {
+    gool::point p = t.edge(u"name", dx);
+    t.page.move(p);
+    t.page.v()->on_mouse(5, 1, 0, p, 4);
+    t.page.v()->on_mouse(15, 1, 0, p, 4);
+    t.page.up(p);
+    t.page.settle();
+  }
+  EXPECT_EQ(names, "doubleclick-gap tripleclick-gap ");
 }
 
 }  // namespace
