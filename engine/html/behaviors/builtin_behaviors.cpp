@@ -6,6 +6,8 @@
 
 #include "api/key_codes.h"
 #include "html/behaviors/buttons.h"
+#include "html/behaviors/hyperlink.h"
+#include "html/behaviors/menus.h"
 #include "html/behaviors/reactor_ctl.h"
 #include "html/behaviors/select_ctl.h"
 #include "html/behaviors/text_editors.h"
@@ -21,7 +23,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"switch", behavior::register_button_behaviors}, {"label", behavior::register_button_behaviors},
     {"toggle", behavior::register_button_behaviors},
     {"frame", nullptr}, {"history", nullptr}, {"frame-set", nullptr}, {"form", nullptr}, {"style-bag", nullptr},
-    {"hyperlink", nullptr},
+    {"hyperlink", behavior::register_hyperlink_behavior},
     {"selectable", nullptr},
     {"textarea", behavior::register_text_behaviors}, {"edit", behavior::register_text_behaviors},
     {"password", behavior::register_text_behaviors},
@@ -32,7 +34,8 @@ builtin_behavior builtin_behavior_rows[] = {
     {"calendar", nullptr}, {"date", nullptr}, {"time", nullptr},
     {"masked-edit", nullptr},
     {"slider", nullptr}, {"progress", nullptr},
-    {"menu-bar", nullptr}, {"menu", nullptr}, {"popup-menu", nullptr}, {"popup-selector", nullptr},
+    {"menu-bar", behavior::register_menu_behaviors}, {"menu", behavior::register_menu_behaviors},
+    {"popup-menu", behavior::register_menu_behaviors}, {"popup-selector", behavior::register_menu_behaviors},
     {"number", nullptr}, {"integer", nullptr}, {"decimal", nullptr},
     {"swipe", nullptr}, {"swipe-touch", nullptr},
     {"scroll-bar", nullptr},
