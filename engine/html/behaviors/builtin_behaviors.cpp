@@ -8,6 +8,7 @@
 #include "html/behaviors/buttons.h"
 #include "html/behaviors/hyperlink.h"
 #include "html/behaviors/menus.h"
+#include "html/behaviors/numeric.h"
 #include "html/behaviors/reactor_ctl.h"
 #include "html/behaviors/select_ctl.h"
 #include "html/behaviors/text_editors.h"
@@ -36,7 +37,8 @@ builtin_behavior builtin_behavior_rows[] = {
     {"slider", nullptr}, {"progress", nullptr},
     {"menu-bar", behavior::register_menu_behaviors}, {"menu", behavior::register_menu_behaviors},
     {"popup-menu", behavior::register_menu_behaviors}, {"popup-selector", behavior::register_menu_behaviors},
-    {"number", nullptr}, {"integer", nullptr}, {"decimal", nullptr},
+    {"number", behavior::register_numeric_behaviors}, {"integer", behavior::register_numeric_behaviors},
+    {"decimal", behavior::register_numeric_behaviors},
     {"swipe", nullptr}, {"swipe-touch", nullptr},
     {"scroll-bar", nullptr},
     {"column-resizer", nullptr},
