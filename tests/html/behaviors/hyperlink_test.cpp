@@ -13,21 +13,6 @@ namespace {
 using controls_test::controls_page;
 namespace keys = html::behavior::keys;
 
-// Logs the link clicks that reach an element as "id(reason)".
-class link_logger : public html::ctl {
-public:
-  link_logger(std::string& log, std::string id) : log(log), id(std::move(id)) { subscriptions = 0x100; }
-  bool on_event(html::view*, html::element* e, html::event& ev) override {
-    if (ev.is_sinking() || ev.target.ptr() != e || ev.get_type() != 128) return false;
-    if (!log.empty()) log += ' ';
-    log += id + "(" + std::to_string(ev.get_reason()) + ")";
-    // Taken here, so that the test page does not navigate.
-    return true;
-  }
-  std::string& log;
-  std::string id;
-};
-
 const char* const settings_link_page =
     "<style>body{margin:0} a{display:inline-block;width:80px;height:20px}</style>"
     "<input id=name><a id=about href='about.htm'>About</a><a id=off href='#x' disabled>Off</a>"
@@ -35,7 +20,8 @@ const char* const settings_link_page =
 
 struct link_page {
   link_page() : page(settings_link_page) {
-    page.at(u"about")->attach_behavior(page.v(), new link_logger(log, "about"));
+    // Taken, so that the test page does not navigate.
+    page.at(u"about")->attach_behavior(page.v(), new controls_test::code_logger(log, "about", {128}, true));
     page.settle();
   }
   std::string take() {
@@ -52,9 +38,9 @@ TEST(Hyperlink, TabReachesTheLinkAndEnterOrSpaceClicksIt) {
   l.page.key(258);
   EXPECT_EQ(l.page.v()->focus_element.ptr(), l.page.at(u"about")) << "Tab reaches the link";
   l.page.key(keys::enter);
-  EXPECT_EQ(l.take(), "about(1)");
+  EXPECT_EQ(l.take(), "about:128(1)");
   l.page.key(keys::space);
-  EXPECT_EQ(l.take(), "about(1)");
+  EXPECT_EQ(l.take(), "about:128(1)");
   // A key up of another key than the one pressed forgets the press.
   l.page.v()->on_key(0, keys::space, 0, 0);
   l.page.v()->on_key(1, 'a', 0, 0);
@@ -81,7 +67,7 @@ TEST(Hyperlink, PressDraggedOffClicksNothing) {
   l.page.move(off, 1);
   l.page.move(on, 1);
   l.page.up(on);
-  EXPECT_EQ(l.take(), "about(0)") << "dragged off and back";
+  EXPECT_EQ(l.take(), "about:128(0)") << "dragged off and back";
 }
 
 TEST(Hyperlink, ValueIsTheResolvedHref) {
@@ -101,7 +87,7 @@ TEST(Hyperlink, ValueIsTheResolvedHref) {
     if (dynamic_cast<html::behavior::hyperlink_ctl*>(b)) link = b;
   ASSERT_NE(link, nullptr);
   EXPECT_TRUE(link->call_method(l.page.v(), l.page.at(u"about"), call));
-  EXPECT_EQ(l.take(), "about(0)");
+  EXPECT_EQ(l.take(), "about:128(0)");
 }
 
 }  // namespace

@@ -36,21 +36,6 @@ public:
   }
 };
 
-// Logs the menu events that reach an element as "id:code(reason)".
-class menu_logger : public html::ctl {
-public:
-  menu_logger(std::string& log, std::string id) : log(log), id(std::move(id)) { subscriptions = 0x100; }
-  bool on_event(html::view*, html::element* e, html::event& ev) override {
-    int code = ev.get_type();
-    if (ev.is_sinking() || ev.target.ptr() != e || (code != 2 && code != 11 && code != 34)) return false;
-    if (!log.empty()) log += ' ';
-    log += id + ":" + std::to_string(code) + "(" + std::to_string(ev.get_reason()) + ")";
-    return false;
-  }
-  std::string& log;
-  std::string id;
-};
-
 const char* const menu_bar_page =
     "<style>body{margin:0} li{height:20px} #bar{height:22px}</style>"
     "<menu id=bar class=bar>"
@@ -71,7 +56,7 @@ struct menu_page {
     while (walk.next(e) && e) {
       tool::ustring id;
       if (e->attributes.try_get(html::attribute::id_id, id) && !id.is_empty())
-        e->attach_behavior(page.v(), new menu_logger(log, test_support::ascii(id.to_slice())));
+        e->attach_behavior(page.v(), new controls_test::code_logger(log, test_support::ascii(id.to_slice()), {2, 11, 34}));
     }
     page.settle();
   }
@@ -98,6 +83,12 @@ struct menu_page {
   std::string take() {
     page.settle();
     return std::exchange(log, std::string());
+  }
+  // The keys, then the events they raised.
+  std::string keys_then_take(std::initializer_list<int> pressed) {
+    take();
+    for (int key : pressed) page.key(key);
+    return take();
   }
   std::string log;
   tool::handle<menu_host> host;
@@ -171,9 +162,7 @@ TEST(Menus, ArrowsEnterAndLeaveSubmenusPassingDisabledItems) {
 TEST(Menus, EnterClicksTheItemTellsTheOwnerAndClosesTheChain) {
   menu_page m;
   m.press(u"file");
-  m.take();
-  for (int key : {keys::down, keys::down, keys::right, keys::down, keys::enter}) m.page.key(key);
-  EXPECT_EQ(m.take(), "r2:11(1) recent:34(0)");
+  EXPECT_EQ(m.keys_then_take({keys::down, keys::down, keys::right, keys::down, keys::enter}), "r2:11(1) recent:34(0)");
   EXPECT_FALSE(m.open(u"recentmenu"));
   EXPECT_FALSE(m.open(u"filemenu")) << "every menu up the chain closes";
   // A click by the pointer: the release over the current item.
@@ -233,10 +222,7 @@ TEST(Menus, MenuButtonPressedWhileOpenDoesNotReopen) {
   m.wait(450);
   m.press(u"mb");
   EXPECT_TRUE(m.open(u"mbmenu"));
-  m.take();
-  m.page.key(keys::down);
-  m.page.key(keys::enter);
-  EXPECT_EQ(m.take(), "m1:11(1) mb:34(0)");
+  EXPECT_EQ(m.keys_then_take({keys::down, keys::enter}), "m1:11(1) mb:34(0)");
   EXPECT_FALSE(m.open(u"mbmenu"));
 }
 
@@ -253,10 +239,7 @@ TEST(Menus, PopupSelectorCopiesTheChoiceIntoItsCaption) {
   ASSERT_TRUE(m.open(u"opts"));
   EXPECT_TRUE(m.current(u"b")) << "the chosen item is current in the open menu";
   EXPECT_TRUE(m.page.has(u"b", html::state::checked));
-  m.take();
-  m.page.key(keys::down);
-  m.page.key(keys::enter);
-  EXPECT_EQ(m.take(), "c:11(1) sel:2(1) sel:34(0)");
+  EXPECT_EQ(m.keys_then_take({keys::down, keys::enter}), "c:11(1) sel:2(1) sel:34(0)");
   EXPECT_EQ(test_support::ascii(caption->get_text().to_slice()), "Gamma");
   EXPECT_EQ(m.page.value_text(u"sel"), "c");
   // A value that names no item changes nothing.
@@ -298,10 +281,7 @@ TEST(Menus, DeepSubmenusOpenAndCloseTogether) {
   EXPECT_TRUE(m.open(u"m29"));
   EXPECT_FALSE(m.open(u"m30"));
   EXPECT_TRUE(m.current(u"i29"));
-  m.take();
-  m.page.key(keys::down);
-  m.page.key(keys::enter);
-  EXPECT_EQ(m.take(), "l29:11(1) i28:34(0)");
+  EXPECT_EQ(m.keys_then_take({keys::down, keys::enter}), "l29:11(1) i28:34(0)");
   EXPECT_FALSE(m.open(u"m29"));
   EXPECT_FALSE(m.open(u"m0"));
 }
