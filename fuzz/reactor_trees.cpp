@@ -9,8 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "html/markup/istream.h"
-#include "html/markup/name_registries.h"
 #include "script_runtime.h"
 #include "support/reactor_calls.h"
 #include "xdomjs/runtime/xview.h"
@@ -101,14 +99,7 @@ private:
 
 // One script view with a small document for the whole run.
 struct fuzz_page {
-  fuzz_page() : view(new qjs::xview()) {
-    html::init_name_registries(true);
-    fuzz_script_runtime();
-    view->init_media_vars();
-    view->on_size({320, 240});
-    const char markup[] = "<html><body><div id=root></div></body></html>";
-    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup), sizeof markup - 1), "http://fuzz/page.htm", false);
-    view->load_document_from_stream(in);
+  fuzz_page() : view(fuzz_script_view(tool::chars("<html><body><div id=root></div></body></html>"))) {
     ctx = view->get_document()->script_context.get();
     test_support::install_reactor_calls(ctx);
     run(prelude);

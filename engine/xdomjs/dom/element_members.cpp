@@ -3,6 +3,8 @@
 #include "xdomjs/dom/element_members.h"
 
 #include "html/dom/selector_query.h"
+#include "xdomjs/dom/element_boxes.h"
+#include "xdomjs/dom/element_state_class.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/function_list.h"
@@ -127,6 +129,8 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::getter_setter("value", guarded_getter<value_get>, guarded_setter<value_set>),
       entry::getter("nextElementSibling", guarded_getter<next_element_sibling>, hidden),
       entry::getter("previousElementSibling", guarded_getter<previous_element_sibling>, hidden),
+      entry::getter("state", guarded_getter<state>, hidden),
+      entry::getter("elementState", guarded_getter<state>, hidden),
       entry::method("appendChild", 1, guarded<append_child>),
       entry::method("addEventListener", 3, guarded<add_event_listener>),
       entry::method("removeEventListener", 3, guarded<remove_event_listener>),
@@ -152,6 +156,7 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::method("componentUpdate", 1, guarded<component_update>),
       entry::getter("window", guarded_getter<window>),
       entry::method("signal", 1, guarded<element_signal_member>),
+      entry::method("box", 3, guarded<element_member::box>),
   };
   return table;
 }

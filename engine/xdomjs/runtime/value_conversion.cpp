@@ -103,6 +103,9 @@ bool class_value(JSContext* ctx, JSValueConst v, tool::value& out) {
     out = tool::value::make_resource(s);
   } else if (html::node* n = node_of(ctx, v)) {
     out = tool::value::make_resource(n);
+  } else if (tool::resource* state_of = payload_of(v, dom_class::element_state)) {
+    // An element's state object stands for its element.
+    out = tool::value::make_resource(state_of);
   } else if (trovex::om::iasset* a = asset_of(v)) {
     out = tool::value::make_asset(a);
   } else {
