@@ -11,8 +11,10 @@
 #include "fuzz_document.h"
 #include "html/behaviors/builtin_behaviors.h"
 #include "html/behaviors/caption_child.h"
+#include "html/behaviors/ctl_factory.h"
 #include "html/behaviors/numeric.h"
 #include "html/behaviors/zone_offset.h"
+#include "html/markup/attribute_names.h"
 #include "winapi_testing.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls_page.h"
+#include "settings_dialog.h"
 #include "html/behaviors/control_keys.h"
 #include "html/behaviors/hyperlink.h"
 
@@ -13,13 +14,8 @@ namespace {
 using controls_test::controls_page;
 namespace keys = html::behavior::keys;
 
-const char* const settings_link_page =
-    "<style>body{margin:0} a{display:inline-block;width:80px;height:20px}</style>"
-    "<input id=name><a id=about href='about.htm'>About</a><a id=off href='#x' disabled>Off</a>"
-    "<a id=bare style='behavior:hyperlink'>Bare</a><button id=ok>OK</button>";
-
 struct link_page {
-  link_page() : page(settings_link_page) {
+  link_page() : page(controls_test::settings_dialog_page) {
     // Taken, so that the test page does not navigate.
     page.at(u"about")->attach_behavior(page.v(), new controls_test::code_logger(log, "about", {128}, true));
     page.settle();
@@ -34,9 +30,9 @@ struct link_page {
 
 TEST(Hyperlink, TabReachesTheLinkAndEnterOrSpaceClicksIt) {
   link_page l;
-  l.page.v()->set_focus(l.page.at(u"name"), 0, false);
+  l.page.v()->set_focus(l.page.at(u"scale"), 0, false);
   l.page.key(258);
-  EXPECT_EQ(l.page.v()->focus_element.ptr(), l.page.at(u"about")) << "Tab reaches the link";
+  EXPECT_EQ(l.page.v()->focus_element.ptr(), l.page.at(u"about")) << "Tab from the number input reaches the link";
   l.page.key(keys::enter);
   EXPECT_EQ(l.take(), "about:128(1)");
   l.page.key(keys::space);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "controls_page.h"
+#include "settings_dialog.h"
 #include "html/behaviors/caption_child.h"
 #include "html/behaviors/control_keys.h"
 #include "html/behaviors/numeric.h"
@@ -22,15 +23,8 @@ namespace {
 using controls_test::controls_page;
 namespace keys = html::behavior::keys;
 
-const char* const settings_dialog =
-    "<style>body{margin:0}</style>"
-    "<input id=name value=server><input type=password id=secret>"
-    "<input type=integer id=port min=1 max=65535 step=1 value=8080>"
-    "<input type=number id=scale step=0.25 min=0 max=10 value=1>"
-    "<button id=ok>OK</button><button id=cancel>Cancel</button>";
-
 struct dialog {
-  explicit dialog(const std::string& markup = settings_dialog) : page(markup) {}
+  explicit dialog(const std::string& markup = controls_test::settings_dialog_page) : page(markup) {}
   std::string caption(const char16_t* id) {
     html::element* c = html::behavior::caption_of(page.v(), page.at(id));
     return c ? test_support::ascii(c->get_text().to_slice()) : "(none)";
