@@ -101,6 +101,8 @@ bool popup_menu_ctl::on_event(view* v, element* e, event& ev) {
 }
 
 bool popup_menu_ctl::on_focus(view* v, element* e, event& ev) {
+  // Only an open menu can lose the focus; looking for a closed one would ask the handlers.
+  if (!e->has_state(state::owns_popup)) return false;
   element* menu = get_popup(v, e);
   if (menu && focus_left_popup(v, menu, ev)) {
     v->close_popup(menu, false);
