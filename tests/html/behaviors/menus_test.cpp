@@ -213,6 +213,33 @@ TEST(Menus, EditorContextMenuIsChosenByKeysAndClick) {
   EXPECT_EQ(test_support::ascii(ed->text_slice()), "");
 }
 
+// The checker's proposals head the editor's context menu; Down and Enter replace the word.
+TEST(Menus, MisspelledWordReplacedFromTheContextMenuByKeys) {
+  menu_page m;
+  m.page.page.doc->set_url(tool::url(tool::chars("file:///work/editor.htm")));
+  m.page.v()->set_focus(m.page.at(u"t"), 1, false);
+  m.page.type(u"the wrold here");
+  m.wait(450);
+  auto* ed = controls_test::editor_of(m.page.at(u"t"));
+  ASSERT_NE(ed, nullptr);
+  auto* text = static_cast<html::text*>(m.page.at(u"t")->children[0].ptr());
+  if (!text->test_char_mark(5, tool::chars("misspell"))) GTEST_SKIP() << "no checker for the view's language";
+  ed->select(m.page.v(), 6, 6);
+  // From the keyboard: the menu opens at the caret.
+  gool::point by_keyboard{-1, -1};
+  ASSERT_TRUE(m.page.v()->on_context_menu(by_keyboard));
+  m.page.settle();
+  html::element_handle menu(m.page.v()->focus_element.ptr());
+  ASSERT_TRUE(html::behavior::is_open(menu.ptr()));
+  html::element* first = menu->get_first_element_child();
+  ASSERT_TRUE(first && first->has_class(tool::wchars(u"replacement")));
+  std::string word = test_support::ascii(first->get_text().to_slice());
+  m.page.key(keys::down);
+  m.page.key(keys::enter);
+  EXPECT_FALSE(html::behavior::is_open(menu.ptr()));
+  EXPECT_EQ(test_support::ascii(ed->text_slice()), "the " + word + " here");
+}
+
 TEST(Menus, MenuButtonPressedWhileOpenDoesNotReopen) {
   menu_page m;
   m.press(u"mb");
