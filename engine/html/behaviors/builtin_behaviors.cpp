@@ -7,7 +7,10 @@
 #include "api/key_codes.h"
 #include "html/behaviors/buttons.h"
 #include "html/behaviors/column_resizer_ctl.h"
+#include "html/behaviors/hyperlink.h"
 #include "html/behaviors/marquee_ctl.h"
+#include "html/behaviors/menus.h"
+#include "html/behaviors/numeric.h"
 #include "html/behaviors/reactor_ctl.h"
 #include "html/behaviors/select_ctl.h"
 #include "html/behaviors/swipe_ctl.h"
@@ -24,7 +27,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"switch", behavior::register_button_behaviors}, {"label", behavior::register_button_behaviors},
     {"toggle", behavior::register_button_behaviors},
     {"frame", nullptr}, {"history", nullptr}, {"frame-set", nullptr}, {"form", nullptr}, {"style-bag", nullptr},
-    {"hyperlink", nullptr},
+    {"hyperlink", behavior::register_hyperlink_behavior},
     {"selectable", nullptr},
     {"textarea", behavior::register_text_behaviors}, {"edit", behavior::register_text_behaviors},
     {"password", behavior::register_text_behaviors},
@@ -35,8 +38,10 @@ builtin_behavior builtin_behavior_rows[] = {
     {"calendar", nullptr}, {"date", nullptr}, {"time", nullptr},
     {"masked-edit", nullptr},
     {"slider", nullptr}, {"progress", nullptr},
-    {"menu-bar", nullptr}, {"menu", nullptr}, {"popup-menu", nullptr}, {"popup-selector", nullptr},
-    {"number", nullptr}, {"integer", nullptr}, {"decimal", nullptr},
+    {"menu-bar", behavior::register_menu_behaviors}, {"menu", behavior::register_menu_behaviors},
+    {"popup-menu", behavior::register_menu_behaviors}, {"popup-selector", behavior::register_menu_behaviors},
+    {"number", behavior::register_numeric_behaviors}, {"integer", behavior::register_numeric_behaviors},
+    {"decimal", behavior::register_numeric_behaviors},
     {"swipe", behavior::register_swipe_behaviors}, {"swipe-touch", behavior::register_swipe_behaviors},
     {"scroll-bar", nullptr},
     {"column-resizer", behavior::register_column_resizer_behavior},
