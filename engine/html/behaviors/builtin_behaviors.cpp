@@ -6,6 +6,7 @@
 
 #include "api/key_codes.h"
 #include "html/behaviors/buttons.h"
+#include "html/behaviors/range_behaviors.h"
 #include "html/behaviors/reactor_ctl.h"
 #include "html/behaviors/select_ctl.h"
 #include "html/behaviors/text_editors.h"
@@ -44,7 +45,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"richtext", nullptr},
     {"plaintext", nullptr},
     {"terminal", nullptr},
-    {"output", nullptr},
+    {"output", behavior::register_range_behaviors},
     {"video", nullptr}, {"custom-video", nullptr}, {"video-coordinator", nullptr},
     {"pager", nullptr}, {"page-box", nullptr}, {"page-content-box", nullptr},
     {"reactor", behavior::register_reactor_factory},
