@@ -5,12 +5,14 @@
 
 #include "html/behaviors/ctl_factory.h"
 #include "html/behaviors/output.h"
+#include "html/behaviors/progress.h"
 
 namespace html::behavior {
 
 namespace {
 
 constexpr factory_row range_factory_rows[] = {
+    {"progress", register_named_factory<progress_ctl>},
     {"output", register_named_factory<output_ctl>},
 };
 
