@@ -36,7 +36,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"menu-bar", nullptr}, {"menu", nullptr}, {"popup-menu", nullptr}, {"popup-selector", nullptr},
     {"number", nullptr}, {"integer", nullptr}, {"decimal", nullptr},
     {"swipe", nullptr}, {"swipe-touch", nullptr},
-    {"scroll-bar", nullptr},
+    {"scroll-bar", behavior::register_range_behaviors},
     {"column-resizer", nullptr},
     {"expandable-list", nullptr}, {"collapsible-list", nullptr}, {"details", nullptr},
     {"virtual-list", nullptr},

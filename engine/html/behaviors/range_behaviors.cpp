@@ -6,6 +6,7 @@
 #include "html/behaviors/ctl_factory.h"
 #include "html/behaviors/output.h"
 #include "html/behaviors/progress.h"
+#include "html/behaviors/scrollbar_ctl.h"
 
 namespace html::behavior {
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr factory_row range_factory_rows[] = {
     {"progress", register_named_factory<progress_ctl>},
+    {"scroll-bar", register_named_factory<scrollbar_ctl>},
     {"output", register_named_factory<output_ctl>},
 };
 
