@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fuzz/fuzz_bytes.h"
+#include "fuzz_bytes.h"
 #include "html/behaviors/output.h"
 #include "tool/text/string.h"
 #include "tool/value/value.h"
@@ -21,7 +21,6 @@ const char16_t* const output_formats[] = {u"",      u"long",   u"short", u"full"
 
 // The rest of the bytes as UTF-16 text: a literal the formatters parse, or a picture.
 tool::ustring output_rest(fuzz_bytes& in) {
-  tool::ustring out;
   size_t count = (in.size - in.at) / 2;
   tool::array<char16_t> units;
   for (size_t i = 0; i < count; ++i) units.push(char16_t(in.half()));

@@ -69,10 +69,14 @@ output_ctl::formatted output_moment_text(const tool::value& v, tool::wchars loca
                                          tool::wchars format_text, bool time, bool local, int64_t zone_offset) {
   if (v.type() != tool::value::t_date) return {tool::ustring(fallback), out_flag::on};
   tool::date_time t{v.raw_int(), 0};
+  // A moment at the end of the tick range has no wall-clock reading in another zone.
+  int64_t shifted = 0;
   if (local)
     t.to_local();
+  else if (__builtin_add_overflow(t.ticks, zone_offset, &shifted))
+    return {tool::ustring(fallback), out_flag::on};
   else
-    t = {t.ticks + zone_offset, zone_offset};
+    t = {shifted, zone_offset};
   tool::ustring text = time ? tool::locale_format_time(locale, t, format_text) : tool::locale_format_date(locale, t, format_text);
   // A moment the calendar cannot show has no text either.
   if (text.is_empty()) return {tool::ustring(fallback), out_flag::on};

@@ -121,6 +121,7 @@ TEST(OutputControls, FallbackInvalidAndNegative) {
       {"type=decimal lang=en-US", tool::value::make_float(1e308), nullptr, 0, 0},
       {"type=decimal lang=en-US", tool::value::make_string(tool::wchars(fraction_digits.data(), fraction_digits.size())), "0.33", 0, 0},
       {"type=date novalue=none", tool::value::make_int(5), "none", 1, 1},
+      {"type=date novalue=none timezone=+10:00", tool::value::make_date(INT64_MAX - 5, 1), "none", 1, 1},
       {"type=date lang=en-US timezone=+05:30", literal(u"2024-03-15T20:00:00Z"), "3/16/2024", 0, 1},
       {"type=time lang=en-US timezone=-01:00", literal(u"2024-03-15T20:00:00Z"), "7:00 PM", 0, 1},
       {"type=time lang=en-US timezone=utc format=HH.mm", literal(u"2024-03-15T20:07:00Z"), "20.07", 0, 1},
