@@ -32,7 +32,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"file-icon", nullptr}, {"shell-icon", nullptr}, {"file-thumbnail", nullptr},
     {"calendar", nullptr}, {"date", nullptr}, {"time", nullptr},
     {"masked-edit", nullptr},
-    {"slider", nullptr}, {"progress", behavior::register_range_behaviors},
+    {"slider", behavior::register_range_behaviors}, {"progress", behavior::register_range_behaviors},
     {"menu-bar", nullptr}, {"menu", nullptr}, {"popup-menu", nullptr}, {"popup-selector", nullptr},
     {"number", nullptr}, {"integer", nullptr}, {"decimal", nullptr},
     {"swipe", nullptr}, {"swipe-touch", nullptr},

@@ -7,12 +7,14 @@
 #include "html/behaviors/output.h"
 #include "html/behaviors/progress.h"
 #include "html/behaviors/scrollbar_ctl.h"
+#include "html/behaviors/slider.h"
 
 namespace html::behavior {
 
 namespace {
 
 constexpr factory_row range_factory_rows[] = {
+    {"slider", register_factory_of<slider_ctl_factory>},
     {"progress", register_named_factory<progress_ctl>},
     {"scroll-bar", register_named_factory<scrollbar_ctl>},
     {"output", register_named_factory<output_ctl>},
