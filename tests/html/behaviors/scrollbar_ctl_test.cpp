@@ -13,9 +13,7 @@ namespace {
 using controls_test::controls_page;
 
 html::behavior::scrollbar_ctl* bar_control(html::element* e) {
-  for (html::ctl* b = e->behaviors.ptr(); b; b = b->next.ptr())
-    if (auto* s = dynamic_cast<html::behavior::scrollbar_ctl*>(b)) return s;
-  return nullptr;
+  return controls_test::control_of<html::behavior::scrollbar_ctl>(e);
 }
 
 const char* const horizontal_scroll_bar = "<input type=hscrollbar id=s style='display:block; width:200px; height:16px'>";

@@ -15,9 +15,7 @@ namespace {
 using controls_test::controls_page;
 
 html::behavior::slider_ctl* slider_control(html::element* e) {
-  for (html::ctl* b = e->behaviors.ptr(); b; b = b->next.ptr())
-    if (auto* s = dynamic_cast<html::behavior::slider_ctl*>(b)) return s;
-  return nullptr;
+  return controls_test::control_of<html::behavior::slider_ctl>(e);
 }
 
 std::string limits(controls_page& p) {
