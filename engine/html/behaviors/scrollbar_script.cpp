@@ -1,5 +1,7 @@
 // The scroll bar's script class "scrollbar": the range and position set at once, the position,
 // the overscroll flag, and the range read back.
+#include <cmath>
+
 #include "api/named_passport.h"
 #include "html/behaviors/scrollbar_ctl.h"
 #include "tool/value/value_numbers.h"
@@ -10,9 +12,16 @@ namespace {
 
 scrollbar_ctl& bar_control_of(trovex::om::iasset* a) { return *static_cast<scrollbar_ctl*>(static_cast<ctl*>(a)); }
 
+// A script's number as the bar's integer: NaN, the infinities and numbers past 32 bits are no
+// number and read as 0.
+int32_t bar_int(const tool::value& v) {
+  double x = tool::to_double_or(v, 0);
+  return std::isfinite(x) && std::fabs(x) < 2147483647.5 ? tool::to_int_rounded(v) : 0;
+}
+
 bool bar_values_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* argv, tool::value* out) {
   int32_t n[5] = {};
-  for (uintptr_t i = 0; i < argc && i < 5; ++i) n[i] = tool::to_int_rounded(argv[i]);
+  for (uintptr_t i = 0; i < argc && i < 5; ++i) n[i] = bar_int(argv[i]);
   *out = tool::value::make_bool(bar_control_of(a).set_values(n[0], n[1], n[2], n[3], n[4]));
   return true;
 }
@@ -23,7 +32,7 @@ bool bar_position_member(trovex::om::iasset* a, tool::value* out) {
 }
 
 bool set_bar_position_member(trovex::om::iasset* a, tool::value* v) {
-  bar_control_of(a).set_position(tool::to_int_rounded(*v));
+  bar_control_of(a).set_position(bar_int(*v));
   return true;
 }
 
