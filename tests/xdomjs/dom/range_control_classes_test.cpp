@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "html/behaviors/builtin_behaviors.h"
 #include "xdomjs/script_window_fixture.h"
@@ -24,17 +25,14 @@ protected:
         "  done = document.getElementById('done');</script></body></html>",
         400, 300);
   }
-  struct member_case {
-    const char* source;
-    const char* expected;
-  };
-  void expect_cases(std::initializer_list<member_case> cases) {
-    for (const member_case& c : cases) EXPECT_EQ(eval(c.source), c.expected) << c.source;
+  // Each script's result as text, against the expected text.
+  void expect_results(std::initializer_list<std::pair<const char*, const char*>> rows) {
+    for (const auto& [source, expected] : rows) EXPECT_EQ(eval(source), expected) << source;
   }
 };
 
 TEST_F(RangeControlClasses, ScrollBarMembers) {
-  expect_cases({
+  expect_results({
       {"Asset.typeOf(bar.scrollbar)", "scrollbar"},
       {"[bar.scrollbar.min, bar.scrollbar.max, bar.scrollbar.page, bar.scrollbar.step, bar.scrollbar.position].join()",
        "0,100,25,10,0"},
@@ -52,7 +50,7 @@ TEST_F(RangeControlClasses, ScrollBarMembers) {
 }
 
 TEST_F(RangeControlClasses, SliderMembers) {
-  expect_cases({
+  expect_results({
       {"Asset.typeOf(level.slider)", "slider"},
       {"[level.slider.min, level.slider.max, level.slider.step, level.value].join()", "0.5,10,0.5,2"},
       {"level.value = 3.3; level.value", "3.5"},
