@@ -63,6 +63,14 @@ public:
   bool take;
 };
 
+// The element's control of that class, if it has one.
+template <class Control>
+Control* control_of(html::element* e) {
+  for (html::ctl* b = e->behaviors.ptr(); b; b = b->next.ptr())
+    if (auto* c = dynamic_cast<Control*>(b)) return c;
+  return nullptr;
+}
+
 // The element's text editor, if it has one.
 inline html::behavior::textarea_ctl* editor_of(html::element* e) {
   for (html::ctl* b = e->behaviors.ptr(); b; b = b->next.ptr())
