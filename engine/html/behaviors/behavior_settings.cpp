@@ -95,7 +95,11 @@ bool read_value_setting(element* e, tool::chars name, tool::value& out) {
 bool read_number_attribute(element* e, tool::chars name, double& out) {
   tool::value var;
   if (!read_value_setting(e, name, var)) return false;
-  if (var.is_string()) tool::value::parse_literal(var, var.get_chars());
+  if (var.is_string()) {
+    // A style variable's text: read as a literal from a copy, since the reading replaces var.
+    tool::ustring text(var.get_chars());
+    tool::value::parse_literal(var, text.to_slice());
+  }
   if (var.type() != tool::value::t_int && var.type() != tool::value::t_int64 && var.type() != tool::value::t_float)
     return false;
   out = var.get_double();
