@@ -96,8 +96,8 @@ bool read_number_attribute(element* e, tool::chars name, double& out) {
   tool::value var;
   if (!read_value_setting(e, name, var)) return false;
   if (var.is_string()) {
-    // The text is the value's own payload: parsed from a copy, since parsing replaces it.
-    tool::ustring text = var.get_string();
+    // A style variable's text: read as a literal from a copy, since the reading replaces var.
+    tool::ustring text(var.get_chars());
     tool::value::parse_literal(var, text.to_slice());
   }
   if (var.type() != tool::value::t_int && var.type() != tool::value::t_int64 && var.type() != tool::value::t_float)
