@@ -525,6 +525,7 @@ public:
   virtual bool set_caption(tool::wchars) { return false; }
   virtual void set_minimizable(bool) {}
   virtual void set_maximizable(bool) {}
+  virtual bool is_maximizable() { return false; }
   virtual void set_blur_behind(int value) { blur_behind = value; }
   // Size limits in 1/96 inch; a zero side clears the limit.
   virtual void set_min_size(gool::size) {}
@@ -649,7 +650,11 @@ public:
     set_window_rect(r);
     return true;
   }
-  virtual bool enable_window_frame(int /*kind*/) { return false; }
+  // Non-zero: the document draws the frame through a window-level "window-frame" behavior
+  // (view_window_ctls.cpp); 0 takes it away.
+  virtual bool enable_window_frame(int kind);
+  // GetSystemMetrics at the view's resolution; the base view asks the system's default.
+  virtual int get_metric(int index);
   // 0: the system draws the frame; else the window draws its own and works in window
   // coordinates.
   virtual int get_window_controls_mode() const { return 0; }
@@ -706,6 +711,12 @@ public:
   // Offers a method call to the window-level controls that take method calls, in chain order;
   // true when one handled it, its result in the record (view_window_ctls.cpp).
   virtual bool notify_window_ctls(method_params& call);
+  // A behavior method called by name by scripts and hosts: the element's controls (null: the
+  // window-level ones), then "_applied_style_rules_", "_used_style_properties_" and
+  // "_notifyWinEvent" (one integer: the accessibility event for the element); false when
+  // nothing answered (view_named_methods.cpp).
+  virtual bool call_behavior_method_by_name(element* e, tool::chars name, tool::slice<tool::value> args,
+                                            tool::value& result);
 
   // ---- Parsed elements that element resources ask for (view_elements.cpp) ----
   // Parses UTF-8 markup against the document's URL into a new, parentless element: the first
@@ -757,7 +768,7 @@ public:
   virtual void on_element_size_changing(element*, bool /*horizontal*/, int /*size*/) {}
   // Whether a behavior or a script of the element listens to size changes.
   virtual bool wants_size_notification(element* e);
-  // Sends "sizechange" to the element (its behaviors' size hooks come with the behaviors).
+  // Tells the element's behaviors that take size changes (on_size), then sends "sizechange".
   virtual void notify_size_changed(element* e);
   // The last word on a hit of the element's box; the base view accepts every hit.
   virtual bool confirm_hit(element*, gool::point) { return true; }

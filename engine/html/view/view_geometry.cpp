@@ -47,6 +47,10 @@ bool view::wants_size_notification(element* e) {
 }
 
 void view::notify_size_changed(element* e) {
+  visit_behaviors(e->behaviors, [&](ctl* b) {
+    if (b->subscriptions & ctl::subscription_size) b->on_size(this, e);
+    return false;
+  });
   event_behavior change(e, sizechange_event);
   change.set_source(e);
   send_event(change);

@@ -1,5 +1,8 @@
 // The view's chain of window-level behaviors, in the order they were added.
+#include <windows.h>
+
 #include "html/behaviors/ctl.h"
+#include "html/behaviors/window_frame_ctl.h"
 #include "html/dom/document.h"
 #include "html/view/view.h"
 
@@ -33,6 +36,14 @@ void view::remove_window_ctl_by_name(tool::chars name) {
   for (ctl* c = window_behaviors.ptr(); c; c = c->next.ptr())
     if (c->get_name() == name) return remove_window_ctl(c);
 }
+
+bool view::enable_window_frame(int kind) {
+  remove_window_ctl_by_name(tool::chars("window-frame"));
+  if (kind != 0) add_window_ctl(new behavior::window_frame_ctl());
+  return true;
+}
+
+int view::get_metric(int index) { return GetSystemMetrics(index); }
 
 bool view::notify_window_ctls(method_params& call) {
   tool::handle<view> keep(this);

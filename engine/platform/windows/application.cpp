@@ -7,6 +7,7 @@
 
 #include "api/handle_registry.h"
 #include "html/behaviors/builtin_behaviors.h"
+#include "html/behaviors/windowed_element.h"
 #include "html/markup/name_registries.h"
 #include "platform/windows/backend_choice.h"
 #include "platform/windows/command_line.h"
@@ -29,6 +30,7 @@ application::application() {
   if (system_functions::enable_mouse_in_pointer().bind()) system_functions::enable_mouse_in_pointer()(TRUE);
   html::register_builtin_behaviors();
   html::behavior::register_sys_menu_factories();
+  html::register_factory_of<html::behavior::windowed_element_factory>("windowed");
   register_child_class();
   register_popup_classes();
 }

@@ -185,7 +185,7 @@ public:
   // kept, without a native window or a monitor resolution (a resolution below 1 is none).
   gool::point get_resolution() override;
   // GetSystemMetrics at the window's horizontal resolution.
-  int get_metric(int index);
+  int get_metric(int index) override;
   // The system-measure length kinds: scroll bars, small icons, borders, caption, caption
   // buttons and frame, from the metrics at the window's resolution and its state.
   int system_metric(int kind) override;
@@ -206,6 +206,8 @@ public:
   int set_resizable(bool on) override;
   void set_minimizable(bool on) override;
   void set_maximizable(bool on) override;
+  // Whether the window has its maximize box.
+  bool is_maximizable() override;
   void set_min_size(gool::size dips) override;
   void set_max_size(gool::size dips) override;
   // The limits in 1/96 inch; false when none is set.

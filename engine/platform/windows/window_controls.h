@@ -1,15 +1,15 @@
 // The frame-less window types a document may choose ("transparent", "solid",
-// "solid-with-shadow", "extended"): a window-level behavior of the view for as long as the type
+// "solid-with-shadow", "extended"): the document as the window's frame for as long as the type
 // holds, keeping the window's styles as they were before it so that they come back.
 #pragma once
 
 #include <windows.h>
 
-#include "html/behaviors/ctl.h"
+#include "html/behaviors/window_frame_ctl.h"
 
 namespace mswin {
 
-class window_controls : public html::ctl {
+class window_controls : public html::behavior::window_frame_ctl {
 public:
   explicit window_controls(int mode) : mode(mode) {}
   tool::string get_name() const override { return tool::string("window-controls"); }

@@ -156,6 +156,8 @@ void window::set_maximizable(bool on) {
   if (hwnd) switch_style(hwnd, WS_MAXIMIZEBOX, on);
 }
 
+bool window::is_maximizable() { return hwnd && (GetWindowLongW(hwnd, GWL_STYLE) & WS_MAXIMIZEBOX) != 0; }
+
 void window::set_min_size(gool::size dips) {
   min_size = dips.width > 0 && dips.height > 0 ? dips : gool::size{};
 }

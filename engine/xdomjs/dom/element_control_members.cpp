@@ -31,13 +31,11 @@ JSValue xcall(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   for (int i = 1; i < argc; ++i) args.push_back(js_to_value(ctx, argv[i]));
   tool::string name = argc > 0 ? js_to_string(ctx, argv[0]) : tool::string();
   html::element* e = element_this(ctx, self);
-  html::method_params call;
-  call.call_kind = html::method_params::by_name;
-  call.name = name;
-  call.arguments = tool::slice<tool::value>(args.data(), args.size());
-  if (!e->call_behavior_method(e->get_document_view(), call))
+  html::view* v = e->get_document_view();
+  tool::value result;
+  if (!v || !v->call_behavior_method_by_name(e, name.to_slice(), tool::slice<tool::value>(args.data(), args.size()), result))
     throw om::type_error(std::string("unknown name '") + name.c_str() + "'");
-  return value_to_js(ctx, std::move(call.result));
+  return value_to_js(ctx, std::move(result));
 }
 
 }  // namespace qjs::element_member

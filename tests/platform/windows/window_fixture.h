@@ -50,6 +50,16 @@ protected:
     return w;
   }
 
+  // A shown 300 x 200 frame window with a page of the body (no margin), loaded.
+  tool::handle<d2d::frame_window> frame_with_body(const std::string& body) {
+    auto w = make_frame(300, 200);
+    ShowWindow(w->get_hwnd(), SW_SHOW);
+    std::string url = "data:text/html,<html><body style='margin:0'>" + body + "</body></html>";
+    EXPECT_TRUE(w->load_url(url.c_str()));
+    advance(50);
+    return w;
+  }
+
   // A window of a test's own class (registered on first use) with the procedure.
   static HWND make_plain_window(LPCWSTR class_name, WNDPROC proc, DWORD style, RECT r = {100, 100, 300, 200}) {
     WNDCLASSEXW wc{};

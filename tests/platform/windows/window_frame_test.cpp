@@ -36,14 +36,7 @@ public:
 
 class WindowFrame : public DenseMonitorFixture {
 protected:
-  tool::handle<d2d::frame_window> loading(const std::string& body) {
-    auto w = make_frame(300, 200);
-    ShowWindow(w->get_hwnd(), SW_SHOW);
-    std::string url = "data:text/html,<html><body style='margin:0'>" + body + "</body></html>";
-    EXPECT_TRUE(w->load_url(url.c_str()));
-    advance(50);
-    return w;
-  }
+  tool::handle<d2d::frame_window> loading(const std::string& body) { return frame_with_body(body); }
   static LONG style_of(HWND hwnd) { return GetWindowLongW(hwnd, GWL_STYLE); }
   static LONG ex_style_of(HWND hwnd) { return GetWindowLongW(hwnd, GWL_EXSTYLE); }
 };
