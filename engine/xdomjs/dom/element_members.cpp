@@ -127,6 +127,8 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::getter_setter("value", guarded_getter<value_get>, guarded_setter<value_set>),
       entry::getter("nextElementSibling", guarded_getter<next_element_sibling>, hidden),
       entry::getter("previousElementSibling", guarded_getter<previous_element_sibling>, hidden),
+      entry::getter("style", guarded_getter<style>, hidden),
+      entry::getter("elementStyle", guarded_getter<style>, hidden),
       entry::method("appendChild", 1, guarded<append_child>),
       entry::method("addEventListener", 3, guarded<add_event_listener>),
       entry::method("removeEventListener", 3, guarded<remove_event_listener>),

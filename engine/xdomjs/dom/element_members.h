@@ -41,6 +41,9 @@ JSValue exec_command(JSContext* ctx, JSValueConst self, int argc, JSValueConst* 
 JSValue value_get(JSContext* ctx, JSValueConst self);
 JSValue value_set(JSContext* ctx, JSValueConst self, JSValueConst val);
 JSValue xcall(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+// "style" and "elementStyle": a new Style object over the element; null for a null receiver
+// (element_style.cpp).
+JSValue style(JSContext* ctx, JSValueConst self);
 
 }  // namespace element_member
 }  // namespace qjs

@@ -12,6 +12,7 @@
 #include "xdomjs/modules/asset_class.h"
 #include "xdomjs/modules/window_members.h"
 #include "xdomjs/dom/element_class.h"
+#include "xdomjs/dom/element_style.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/script_word.h"
 
@@ -51,11 +52,13 @@ const dom_class_record class_records[] = {
     {"Window", finalize_dom_object, &window_exotic_methods},
     {"Event", finalize_dom_object},
     {"Asset", finalize_asset_object, &asset_exotic_methods},
+    {"Style", finalize_dom_object, &style_exotic_methods},
 };
 static_assert(std::size(class_records) == size_t(dom_class::count));
 
 uint8_t carried_by(dom_class c) {
-  bool element = (c >= dom_class::element && c <= dom_class::document_fragment) || c == dom_class::document;
+  bool element = (c >= dom_class::element && c <= dom_class::document_fragment) || c == dom_class::document ||
+                 c == dom_class::style;
   return uint8_t((c <= dom_class::document ? detail::carries_node : 0) | (element ? detail::carries_element : 0));
 }
 

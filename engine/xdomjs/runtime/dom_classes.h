@@ -17,7 +17,7 @@ namespace qjs {
 
 enum class dom_class {
   node, element, svg_element, template_element, document_fragment, text, comment, document,
-  iterator, node_iterator, range, image, window, event, asset, count
+  iterator, node_iterator, range, image, window, event, asset, style, count
 };
 
 namespace detail {

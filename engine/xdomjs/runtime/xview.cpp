@@ -18,6 +18,7 @@
 #include "xdomjs/modules/request_object.h"
 #include "xdomjs/runtime/runtime.h"
 #include "xdomjs/runtime/script_word.h"
+#include "xdomjs/runtime/value_conversion.h"
 
 namespace qjs {
 namespace {

@@ -186,11 +186,11 @@ TEST_F(StyleSheetParser, StyleSets) {
 
 TEST_F(StyleSheetParser, AnonymousSetsForScripts) {
   html::css_parser p(tool::string(), tool::wchars(u"a { color: red } b {}"), doc.ptr(), tool::string("s.css"), 1);
-  handle<style_bag> set = html::parse_set_rule(p, nullptr);
+  handle<style_bag> set = html::parse_style_set(p);
   ASSERT_TRUE(set);
   EXPECT_EQ(set->rules().length(), 2u);
   html::css_parser q(tool::string(), tool::wchars(u"a { } }"), doc.ptr(), tool::string("s.css"), 1);
-  EXPECT_FALSE(html::parse_set_rule(q, nullptr));
+  EXPECT_FALSE(html::parse_style_set(q));
   EXPECT_EQ(take_messages(), "W unexpected token in style block at (s.css(1))\n");
 }
 
