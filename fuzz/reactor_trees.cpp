@@ -9,11 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "html/markup/istream.h"
-#include "html/markup/name_registries.h"
-#include "script_runtime.h"
+#include "fuzz_script_page.h"
 #include "support/reactor_calls.h"
-#include "xdomjs/runtime/xview.h"
 
 namespace {
 
@@ -99,27 +96,12 @@ private:
   const uint8_t* end_;
 };
 
-// One script view with a small document for the whole run.
-struct fuzz_page {
-  fuzz_page() : view(new qjs::xview()) {
-    html::init_name_registries(true);
-    fuzz_script_runtime();
-    view->init_media_vars();
-    view->on_size({320, 240});
-    const char markup[] = "<html><body><div id=root></div></body></html>";
-    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup), sizeof markup - 1), "http://fuzz/page.htm", false);
-    view->load_document_from_stream(in);
-    ctx = view->get_document()->script_context.get();
+// The run's page, with the reactor's calls and the prelude.
+struct fuzz_page : fuzz_script_page {
+  fuzz_page() : fuzz_script_page("<html><body><div id=root></div></body></html>") {
     test_support::install_reactor_calls(ctx);
     run(prelude);
   }
-  void run(const std::string& text) {
-    JSValue r = JS_Eval(ctx, text.c_str(), text.size(), "fuzz.js", JS_EVAL_TYPE_GLOBAL);
-    if (JS_IsException(r)) JS_FreeValue(ctx, JS_GetException(ctx));
-    JS_FreeValue(ctx, r);
-  }
-  tool::handle<qjs::xview> view;
-  JSContext* ctx = nullptr;
 };
 
 }  // namespace

@@ -7,11 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "html/markup/istream.h"
-#include "html/markup/name_registries.h"
-#include "script_runtime.h"
-#include "xdomjs/runtime/value_conversion.h"
-#include "xdomjs/runtime/xview.h"
+#include "fuzz_script_page.h"
 
 namespace {
 
@@ -27,32 +23,17 @@ const char* const calls[] = {
     "getComputedStyle(a, t)[n]; getComputedStyle(a, n).getPropertyValue(t)",
 };
 
-struct fuzz_page {
-  fuzz_page() : view(new qjs::xview()) {
-    html::init_name_registries(true);
-    fuzz_script_runtime();
-    view->init_media_vars();
-    view->on_size({320, 240});
-    const char markup[] =
-        "<html><head><style>#a::before { content: 'b' } #a { width: 10px }</style></head>"
-        "<body><div id=p><div id=a>x</div></div></body></html>";
-    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup), sizeof markup - 1), "http://fuzz/page.htm", false);
-    view->load_document_from_stream(in);
-    ctx = view->get_document()->script_context.get();
+struct fuzz_page : fuzz_script_page {
+  fuzz_page()
+      : fuzz_script_page("<html><head><style>#a::before { content: 'b' } #a { width: 10px }</style></head>"
+                         "<body><div id=p><div id=a>x</div></div></body></html>") {
     run("var a = document.getElementById('a')");
-  }
-  void run(const std::string& text) {
-    JSValue r = JS_Eval(ctx, text.c_str(), text.size(), "fuzz.js", JS_EVAL_TYPE_GLOBAL);
-    if (JS_IsException(r)) JS_FreeValue(ctx, JS_GetException(ctx));
-    JS_FreeValue(ctx, r);
   }
   void publish(const char* name, const std::string& text) {
     JSValue global = JS_GetGlobalObject(ctx);
     JS_SetPropertyStr(ctx, global, name, JS_NewStringLen(ctx, text.data(), text.size()));
     JS_FreeValue(ctx, global);
   }
-  tool::handle<qjs::xview> view;
-  JSContext* ctx = nullptr;
 };
 
 }  // namespace

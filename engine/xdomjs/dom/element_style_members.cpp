@@ -93,12 +93,20 @@ JSValue remove_property(JSContext* ctx, JSValueConst self, int argc, JSValueCons
   return wide_text_to_js(ctx, before);
 }
 
-JSValue style_color_of(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
+// The computed value of the property the argument names exactly; false for no property.
+bool computed_arg(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv, html::element*& e, tool::value& v) {
   tool::string name;
   int32_t id = exact_property_arg(ctx, argc, argv, name);
-  html::element* e = style_element(self);
-  if (id < 0) return JS_UNDEFINED;
-  tool::value v = computed_value(ctx, e, id);
+  e = style_element(self);
+  if (id < 0) return false;
+  v = computed_value(ctx, e, id);
+  return true;
+}
+
+JSValue style_color_of(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
+  html::element* e;
+  tool::value v;
+  if (!computed_arg(ctx, self, argc, argv, e, v)) return JS_UNDEFINED;
   if (v.is_function()) {
     html::element_context ec(xcontext(ctx).get_view(), e);
     v = html::eval_color_function(ec, v);
@@ -110,11 +118,9 @@ JSValue style_color_of(JSContext* ctx, JSValueConst self, int argc, JSValueConst
 }
 
 JSValue pixels_of(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
-  tool::string name;
-  int32_t id = exact_property_arg(ctx, argc, argv, name);
-  html::element* e = style_element(self);
-  if (id < 0) return JS_UNDEFINED;
-  tool::value v = computed_value(ctx, e, id);
+  html::element* e;
+  tool::value v;
+  if (!computed_arg(ctx, self, argc, argv, e, v)) return JS_UNDEFINED;
   if (v.type() != tool::value::t_length && !html::is_length_function_value(v)) return JS_UNDEFINED;
   html::view* view = xcontext(ctx).get_view();
   html::pixels converter(view, e);

@@ -11,6 +11,7 @@
 #include "tool/script_expando.h"
 #include "tool/value/value_objects.h"
 #include "xdomjs/modules/asset_class.h"
+#include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/node_wrappers.h"
 #include "xdomjs/runtime/om_error.h"
@@ -103,6 +104,9 @@ bool class_value(JSContext* ctx, JSValueConst v, tool::value& out) {
     out = tool::value::make_resource(s);
   } else if (html::node* n = node_of(ctx, v)) {
     out = tool::value::make_resource(n);
+  } else if (tool::resource* styled = payload_of(v, dom_class::style)) {
+    // A Style object stands for its element.
+    out = tool::value::make_resource(styled);
   } else if (trovex::om::iasset* a = asset_of(v)) {
     out = tool::value::make_asset(a);
   } else {

@@ -337,4 +337,29 @@ TEST_F(StyleSheetParser, SupportsAsksTheDispatcher) {
   }
 }
 
+// A condition alone, as scripts test one: it must fill the text, and nothing is reported.
+TEST_F(StyleSheetParser, SupportsConditionAlone) {
+  struct row {
+    const char16_t* text;
+    bool holds;
+    const char* error;
+  } rows[] = {
+      {u"(display: block)", true, ""},
+      {u" not (display: bogus) ", true, ""},
+      {u"(display: block) and ((color: red)) or (x: 1)", true, ""},
+      {u"(display: block) {", false, "unexpected token"},
+      {u"(display: block) (color: red)", false, "unexpected token"},
+      {u"", false, "expecting ("},
+      {u"(display: block", false, "expecting ')'"},
+  };
+  for (const row& r : rows) {
+    html::css_parser p(tool::string(), tool::wchars(r.text, std::char_traits<char16_t>::length(r.text)), doc.ptr(),
+                       tool::string("s.css"), 1);
+    const char* error = nullptr;
+    EXPECT_EQ(html::parse_supports_condition(p, &error), r.holds) << std::string(r.text, r.text + std::char_traits<char16_t>::length(r.text));
+    EXPECT_STREQ(error ? error : "", r.error);
+  }
+  EXPECT_EQ(take_messages(), "");
+}
+
 }  // namespace

@@ -32,13 +32,6 @@ protected:
     ScriptWindowFixture::SetUp();
     open_page(style_page, 400, 300);
   }
-  struct style_case {
-    const char* source;
-    const char* expected;
-  };
-  void expect_cases(std::initializer_list<style_case> cases) {
-    for (const style_case& c : cases) EXPECT_EQ(eval(c.source), c.expected) << c.source;
-  }
 };
 
 TEST_F(ElementStyle, NamedPropertiesInBothSpellings) {
@@ -96,6 +89,8 @@ TEST_F(ElementStyle, VariablesThroughAncestors) {
       {"a.style.variable('count')", "3"},
       {"Object.keys(a.style.variables()).sort().join()", "count,tone"},
       {"a.style.variable('tone', 'rgb(2, 2, 2)'); String(a.style.variables().tone)", "#020202"},
+      // A Style object converts to a value as its element.
+      {"a.style.variable('owner', b.style); a.style.variable('owner') === b", "true"},
   });
 }
 
