@@ -119,7 +119,8 @@ trovex::om::passport* computed_style::asset_class_def() {
 }
 
 bool computed_style::read(tool::chars name, tool::value& out) const {
-  tool::string css_name = std::memchr(name.start, '-', name.length) ? tool::string(name) : css_name_of(name);
+  bool dashed = name.length && std::memchr(name.start, '-', name.length);
+  tool::string css_name = dashed ? tool::string(name) : css_name_of(name);
   int32_t id = html::css_property_id_scan(css_name.c_str());
   if (id < 0) return false;
   out = tool::value();

@@ -52,7 +52,9 @@ JSValue named_set(JSContext* ctx, JSValueConst self, int argc, JSValueConst* arg
 }
 
 int style_own_property(JSContext* ctx, JSPropertyDescriptor* desc, JSValueConst, JSAtom atom) {
-  const char* name = JS_AtomToCString(ctx, atom);
+  hvalue key = hvalue::adopt(JS_AtomToValue(ctx, atom));
+  if (!JS_IsString(key.get())) return 0;  // symbols and indexes name no property
+  const char* name = JS_ToCString(ctx, key.get());
   if (!name) return -1;
   int32_t id = camel_css_property_id(tool::chars(name));
   JS_FreeCString(ctx, name);

@@ -39,7 +39,8 @@ TEST_F(ElementStyle, NamedPropertiesInBothSpellings) {
       {"String(a.style.backgroundColor) === String(a.style['background-color'])", "true"},
       {"String(a.style.backgroundColor)", "#ff0000"},
       {"String(a.style.width)", "100px"},
-      {"[a.style.fooBar, Object.getOwnPropertyDescriptor(a.style, 'fooBar')].join()", ","},
+      {"[a.style.fooBar, Object.getOwnPropertyDescriptor(a.style, 'fooBar'), a.style[Symbol('color')], a.style[0]].join()",
+       ",,,"},
       {"var d = Object.getOwnPropertyDescriptor(a.style, 'marginLeft');"
        "[typeof d.get, typeof d.set, d.enumerable, d.configurable].join()",
        "function,function,false,false"},
