@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz_script_page.h"
+#include "script_runtime.h"
 
 namespace {
 
@@ -23,17 +23,26 @@ const char* const calls[] = {
     "getComputedStyle(a, t)[n]; getComputedStyle(a, n).getPropertyValue(t)",
 };
 
-struct fuzz_page : fuzz_script_page {
+struct fuzz_page {
   fuzz_page()
-      : fuzz_script_page("<html><head><style>#a::before { content: 'b' } #a { width: 10px }</style></head>"
-                         "<body><div id=p><div id=a>x</div></div></body></html>") {
+      : view(fuzz_script_view(tool::chars("<html><head><style>#a::before { content: 'b' } #a { width: 10px }</style>"
+                                          "</head><body><div id=p><div id=a>x</div></div></body></html>"))) {
+    ctx = view->get_document()->script_context.get();
     run("var a = document.getElementById('a')");
   }
+  void run(const std::string& text) {
+    JSValue r = JS_Eval(ctx, text.c_str(), text.size(), "fuzz.js", JS_EVAL_TYPE_GLOBAL);
+    if (JS_IsException(r)) JS_FreeValue(ctx, JS_GetException(ctx));
+    JS_FreeValue(ctx, r);
+  }
+  // The text as a global string of the page.
   void publish(const char* name, const std::string& text) {
     JSValue global = JS_GetGlobalObject(ctx);
     JS_SetPropertyStr(ctx, global, name, JS_NewStringLen(ctx, text.data(), text.size()));
     JS_FreeValue(ctx, global);
   }
+  tool::handle<qjs::xview> view;
+  JSContext* ctx = nullptr;
 };
 
 }  // namespace

@@ -3,43 +3,15 @@
 // intrinsic sizes, visibility, URL resolution and the debugging highlight.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "api/entry_frame.h"
 #include "api_fixture.h"
+#include "box_tree_lines.h"
 #include "box_tree_text.h"
 
 namespace {
 
 using api_test::ApiFixture;
 using api_test::received;
-
-// One line of the box-tree dump: where the box sits in its layout parent, its content size and
-// its edges (left, top, right, bottom).
-struct dumped_box {
-  int depth = 0;
-  std::string name;
-  int x = 0, y = 0, width = 0, height = 0;
-  int margin[4] = {}, border[4] = {}, padding[4] = {};
-};
-
-std::vector<dumped_box> parse_dump(const std::string& dump) {
-  std::vector<dumped_box> boxes;
-  std::istringstream lines(dump);
-  for (std::string line; std::getline(lines, line);) {
-    size_t at = line.find(" at ");
-    if (at == std::string::npos) continue;
-    dumped_box b;
-    b.depth = int(line.find_first_not_of(' ') / 2);
-    b.name = line.substr(line.find_first_not_of(' '), line.find(' ', line.find_first_not_of(' ')) - line.find_first_not_of(' '));
-    sscanf(line.c_str() + at, " at %d,%d size %dx%d", &b.x, &b.y, &b.width, &b.height);
-    for (auto [label, quad] : {std::pair<const char*, int*>{" margin=", b.margin}, {" border=", b.border}, {" padding=", b.padding}})
-      if (size_t p = line.find(label); p != std::string::npos)
-        sscanf(line.c_str() + p + strlen(label), "%d,%d,%d,%d", &quad[0], &quad[1], &quad[2], &quad[3]);
-    boxes.push_back(b);
-  }
-  return boxes;
-}
 
 class ElementGeometryEntries : public ApiFixture {};
 
@@ -48,22 +20,11 @@ TEST_F(ElementGeometryEntries, BoxesInEveryOriginAgreeWithTheBoxTree) {
                    "<div id=outer style='margin:7px 5px;padding:3px 4px;border:2px solid;width:200px;height:120px'>"
                    "<div id=inner style='margin:9px 1px 6px 11px;padding:2px 5px 1px 3px;border:4px solid;width:50px;height:30px'>"
                    "</div></div></body></html>"));
-  std::vector<dumped_box> boxes = parse_dump(box_tree::dump(window.ptr(), window->get_document()));
+  std::vector<box_tree::box_line> boxes = box_tree::read_lines(box_tree::dump(window.ptr(), window->get_document()));
   ASSERT_FALSE(boxes.empty());
-  // Document positions: the sum of the positions in the layout parents, the document excluded.
-  std::vector<std::pair<int, int>> in_document(boxes.size());
-  for (size_t i = 0; i < boxes.size(); ++i) {
-    in_document[i] = {boxes[i].x, boxes[i].y};
-    for (size_t j = i; j-- > 0;)
-      if (boxes[j].depth == boxes[i].depth - 1) {
-        if (boxes[j].depth > 0) in_document[i] = {in_document[i].first + in_document[j].first, in_document[i].second + in_document[j].second};
-        break;
-      }
-    if (boxes[i].depth == 0) in_document[i] = {0, 0};
-  }
   int checked = 0;
   for (size_t i = 0; i < boxes.size(); ++i) {
-    const dumped_box& b = boxes[i];
+    const box_tree::box_line& b = boxes[i];
     if (b.name != "div#outer" && b.name != "div#inner") continue;
     trovex_handle h = by_id(b.name.c_str() + 4);
     // Each box grown from the content box by its own edges and the ones within it.
@@ -77,7 +38,7 @@ TEST_F(ElementGeometryEntries, BoxesInEveryOriginAgreeWithTheBoxTree) {
     for (int box = 0; box < 4; ++box) {
       for (uint32_t origin : {0u, 1u, 2u, 3u, 4u}) {
         int dx = 0, dy = 0;
-        if (origin == 0 || origin == 1 || origin == 4) dx = in_document[i].first, dy = in_document[i].second;
+        if (origin == 0 || origin == 1 || origin == 4) dx = b.document_x, dy = b.document_y;
         if (origin == 3) dx = b.x, dy = b.y;
         trovex_rect expected{-grow[box][0] + dx, -grow[box][1] + dy, b.width + grow[box][2] + dx + 1,
                              b.height + grow[box][3] + dy + 1};

@@ -139,7 +139,7 @@ enum : uint32_t {
   // ---- Script links ----
   // The element refuses a script object; it never keeps one (each request makes a fresh one
   // that the caller owns).
-  no_script_object = 0x20, script_hand_over = 0x4000,
+  no_script_object = 0x20, script_object_handed_over = 0x4000,
   // A script element the document's script pass has taken (run or skipped): it runs once.
   script_run = 0x80000000,
   // Set while a command that a script asked to run with its marker runs from the element.
@@ -158,6 +158,8 @@ enum : uint16_t {
   mount_pending = 0x200, component = 0x400,
   // Has listeners on the window, added for it.
   window_listeners = 0x800,
+  // The reconciliation mode, two bits: 0 automatic, 1 off, 2 on (reconciliation_mode()).
+  reconciliation_bits = 0x3000,
 };
 }  // namespace script_flag
 
@@ -620,6 +622,11 @@ public:
   bool has_state(uint64_t s) const { return (state & s) != 0; }
   bool has_script_flag(uint16_t f) const { return (script_flags & f) != 0; }
   bool is_disposed() const { return has_flag(flag::disposed); }
+  // Whether the element's content is reconciled with what renders it: 0 automatic, 1 off, 2 on.
+  int reconciliation_mode() const { return (script_flags & script_flag::reconciliation_bits) >> 12; }
+  void set_reconciliation_mode(int mode) {
+    script_flags = uint16_t((script_flags & ~script_flag::reconciliation_bits) | ((mode & 3) << 12));
+  }
 
   // Swapping places (element_swap.cpp): the two elements exchange their parents and indexes.
   // False, with nothing changed, when exactly one is a table row or a table cell, exactly one
@@ -640,6 +647,8 @@ public:
   uint8_t value_flags = 0;
   // The axes a gesture may scroll (1 horizontal, 2 vertical), from its start on.
   uint8_t gesture_axes = 0;
+  // The gestures a script asked for: 1 pan-horizontal, 2 pan-vertical, 4 zoom, 8 rotation.
+  uint8_t wanted_gestures = 0;
   // The element's depth among layout boxes, taken from its layout parent's when it is built.
   uint16_t layout_depth = 0;
   // Bits of script_flag (below): the hooks the element's script object has.

@@ -1039,6 +1039,10 @@ public:
   // A strict capture keeps the hover on the capturing element.
   void set_capture_flagged(element* e, bool strict);
   element* get_capture() const;
+  // Releases the capture when e holds it.
+  void release_capture_of(element* e) {
+    if (e && get_capture() == e) set_capture(nullptr);
+  }
   // The element a keyboard request acts on: from the focus element (or e) the nearest focusable
   // one, then its innermost "current" descendant.
   element* find_current_element(element* e);

@@ -12,6 +12,7 @@
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/dom/element_members.h"
+#include "xdomjs/dom/element_state_class.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/node_wrappers.h"
@@ -113,6 +114,7 @@ void init_element_class(JSContext* ctx) {
                      template_element_members, int(std::size(template_element_members)));
   init_related_class(ctx, dom_class::document_fragment, "DocumentFragment", construct_unbound_of<dom_class::document_fragment>,
                      fragment_members, int(std::size(fragment_members)));
+  init_element_state_class(ctx);
 }
 
 }  // namespace qjs

@@ -3,6 +3,8 @@
 #include "xdomjs/dom/element_members.h"
 
 #include "html/dom/selector_query.h"
+#include "xdomjs/dom/element_boxes.h"
+#include "xdomjs/dom/element_state_class.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/function_list.h"
@@ -129,6 +131,8 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::getter("previousElementSibling", guarded_getter<previous_element_sibling>, hidden),
       entry::getter("style", guarded_getter<style>, hidden),
       entry::getter("elementStyle", guarded_getter<style>, hidden),
+      entry::getter("state", guarded_getter<state>, hidden),
+      entry::getter("elementState", guarded_getter<state>, hidden),
       entry::method("appendChild", 1, guarded<append_child>),
       entry::method("addEventListener", 3, guarded<add_event_listener>),
       entry::method("removeEventListener", 3, guarded<remove_event_listener>),
@@ -154,6 +158,7 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::method("componentUpdate", 1, guarded<component_update>),
       entry::getter("window", guarded_getter<window>),
       entry::method("signal", 1, guarded<element_signal_member>),
+      entry::method("box", 3, guarded<element_member::box>),
   };
   return table;
 }

@@ -42,4 +42,14 @@ JSValue guarded_setter(JSContext* ctx, JSValueConst this_val, JSValueConst value
   return binding_call(ctx, [&] { return F(ctx, this_val, value); });
 }
 
+template <JSValue (*F)(JSContext*, JSValueConst, int)>
+JSValue guarded_getter_magic(JSContext* ctx, JSValueConst this_val, int magic) {
+  return binding_call(ctx, [&] { return F(ctx, this_val, magic); });
+}
+
+template <JSValue (*F)(JSContext*, JSValueConst, JSValueConst, int)>
+JSValue guarded_setter_magic(JSContext* ctx, JSValueConst this_val, JSValueConst value, int magic) {
+  return binding_call(ctx, [&] { return F(ctx, this_val, value, magic); });
+}
+
 }  // namespace qjs

@@ -53,12 +53,13 @@ const dom_class_record class_records[] = {
     {"Event", finalize_dom_object},
     {"Asset", finalize_asset_object, &asset_exotic_methods},
     {"Style", finalize_dom_object, &style_exotic_methods},
+    {"ElementState", finalize_dom_object},
 };
 static_assert(std::size(class_records) == size_t(dom_class::count));
 
 uint8_t carried_by(dom_class c) {
   bool element = (c >= dom_class::element && c <= dom_class::document_fragment) || c == dom_class::document ||
-                 c == dom_class::style;
+                 c == dom_class::style || c == dom_class::element_state;
   return uint8_t((c <= dom_class::document ? detail::carries_node : 0) | (element ? detail::carries_element : 0));
 }
 
@@ -126,15 +127,20 @@ void make_class_prototype(JSContext* ctx, dom_class c, dom_class parent,
   JS_SetClassProto(ctx, class_id_of(c), proto);
 }
 
-JSValueConst make_class_constructor(JSContext* ctx, dom_class c, const char* name, JSCFunction* construct,
-                                    int global_flags) {
+JSValueConst make_class_constructor_on(JSContext* ctx, JSValueConst holder, const char* property, dom_class c,
+                                       const char* name, JSCFunction* construct, int flags) {
   JSValue ctor = JS_NewCFunction2(ctx, construct, name, 2, JS_CFUNC_constructor, 0);
   hvalue proto = hvalue::adopt(JS_GetClassProto(ctx, class_id_of(c)));
   JS_SetConstructor(ctx, ctor, proto.get());
-  hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
-  JS_DefinePropertyValueStr(ctx, global.get(), name, JS_DupValue(ctx, ctor), global_flags);
+  JS_DefinePropertyValueStr(ctx, holder, property, JS_DupValue(ctx, ctor), flags);
   JS_FreeValue(ctx, ctor);
   return ctor;
+}
+
+JSValueConst make_class_constructor(JSContext* ctx, dom_class c, const char* name, JSCFunction* construct,
+                                    int global_flags) {
+  hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
+  return make_class_constructor_on(ctx, global.get(), name, c, name, construct, global_flags);
 }
 
 JSValue construct_unbound(JSContext* ctx, JSValueConst new_target, dom_class c) {

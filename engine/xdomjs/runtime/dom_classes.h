@@ -17,7 +17,7 @@ namespace qjs {
 
 enum class dom_class {
   node, element, svg_element, template_element, document_fragment, text, comment, document,
-  iterator, node_iterator, range, image, window, event, asset, style, count
+  iterator, node_iterator, range, image, window, event, asset, style, element_state, count
 };
 
 namespace detail {
@@ -59,7 +59,8 @@ JSValue new_dom_object(JSContext* ctx, dom_class c, tool::resource* payload);
 tool::resource* payload_of(JSValueConst v, dom_class c);
 // Whether objects of the class id carry a node.
 inline bool is_node_class(JSClassID id) { return detail::carries(id, detail::carries_node); }
-// Whether objects of the class id carry an element: the element classes and Document.
+// Whether objects of the class id carry an element: the element classes, Document and the
+// element's state objects.
 inline bool is_element_class(JSClassID id) { return detail::carries(id, detail::carries_element); }
 // Whether v is the context's prototype of the class.
 bool is_class_prototype(JSContext* ctx, JSValueConst v, dom_class c);
@@ -72,6 +73,9 @@ void make_class_prototype(JSContext* ctx, dom_class c, dom_class parent,
 // prototype and defines it on the global object under the flags; the constructor, not counted.
 JSValueConst make_class_constructor(JSContext* ctx, dom_class c, const char* name, JSCFunction* construct,
                                     int global_flags);
+// The same defined as the property of holder (a nested class: Element.State).
+JSValueConst make_class_constructor_on(JSContext* ctx, JSValueConst holder, const char* property, dom_class c,
+                                       const char* name, JSCFunction* construct, int flags);
 // What the constructors of the classes whose objects only native code binds make: an object of
 // the class, without payload, whose prototype is the "prototype" of the constructor new aimed at.
 JSValue construct_unbound(JSContext* ctx, JSValueConst new_target, dom_class c);

@@ -52,6 +52,16 @@ inline JSCFunctionListEntry getter_magic(const char* name, JSValue (*get)(JSCont
   return e;
 }
 
+// A getter with its setter, both receiving the magic number.
+inline JSCFunctionListEntry getter_setter_magic(const char* name, JSValue (*get)(JSContext*, JSValueConst, int),
+                                                JSValue (*set)(JSContext*, JSValueConst, JSValueConst, int),
+                                                int16_t magic,
+                                                uint8_t flags = JS_PROP_CONFIGURABLE | JS_PROP_ENUMERABLE) {
+  JSCFunctionListEntry e = getter_magic(name, get, magic, flags);
+  e.u.getset.set.setter_magic = set;
+  return e;
+}
+
 // A getter with its setter.
 inline JSCFunctionListEntry getter_setter(const char* name, JSValue (*get)(JSContext*, JSValueConst),
                                           JSValue (*set)(JSContext*, JSValueConst, JSValueConst),

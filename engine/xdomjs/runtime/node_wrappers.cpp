@@ -118,7 +118,7 @@ JSValue new_element_object(JSContext* ctx, html::node* n) {
   JSValue obj = new_dom_object(ctx, element_class_of(e), e);
   if (!JS_IsObject(obj)) return obj;
   if (html::view* v = xcontext(ctx).get_view()) e->ensure_style(v);
-  if (!e->has_flag(html::flag::script_hand_over)) keep_object(e, obj, true);
+  if (!e->has_flag(html::flag::script_object_handed_over)) keep_object(e, obj, true);
   return obj;
 }
 

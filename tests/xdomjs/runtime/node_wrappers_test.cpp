@@ -76,7 +76,7 @@ TEST_F(NodeWrappers, OneObjectPerNodeUnlessHandedOverOrRefused) {
   element* kept = dom_test::by_id(tree.ptr(), "a");
   element* handed = dom_test::by_id(tree.ptr(), "b");
   element* refusing = dom_test::by_id(tree.ptr(), "c");
-  handed->internal_flags |= html::flag::script_hand_over;
+  handed->internal_flags |= html::flag::script_object_handed_over;
   refusing->internal_flags |= html::flag::no_script_object;
   for (auto [name, e] : {std::pair{"a", kept}, {"b", handed}, {"c", refusing}}) {
     publish((std::string(name) + "1").c_str(), qjs::element_to_js(ctx, e));
