@@ -88,13 +88,10 @@ void register_element_style(JSContext* ctx) {
   int count = 0;
   const JSCFunctionListEntry* members = style_members(count);
   make_class_prototype(ctx, dom_class::style, dom_class::count, members, count);
-  JSValue ctor = JS_NewCFunction2(ctx, construct_unbound_of<dom_class::style>, "Style", 2, JS_CFUNC_constructor, 0);
-  hvalue proto = hvalue::adopt(JS_GetClassProto(ctx, class_id_of(dom_class::style)));
-  JS_SetConstructor(ctx, ctor, proto.get());
   hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
   hvalue element = hvalue::adopt(JS_GetPropertyStr(ctx, global.get(), "Element"));
-  if (JS_IsObject(element.get())) JS_DefinePropertyValueStr(ctx, element.get(), "Style", ctor, JS_PROP_CONFIGURABLE);
-  else JS_FreeValue(ctx, ctor);
+  make_class_constructor_on(ctx, element.get(), "Style", dom_class::style, "Style", construct_unbound_of<dom_class::style>,
+                            JS_PROP_CONFIGURABLE);
 }
 
 }  // namespace qjs
