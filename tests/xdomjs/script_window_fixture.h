@@ -16,11 +16,12 @@
 class ScriptWindowFixture : public mswin::testing::WindowFixture {
 protected:
   // Loads the markup as the window's document at the manual clock's pace; the page's scripts
-  // have run and its layout has settled when it returns.
+  // have run and its layout has settled when it returns. A test may give a window class of its own.
+  template <class Window = d2d::frame_window>
   void open_page(const std::string& markup, int width = 300, int height = 200) {
     winapi_testing::reset_input();
     winapi_testing::clear_debug_output();
-    w = make_frame(width, height);
+    w = make_frame<Window>(width, height);
     ShowWindow(w->get_hwnd(), SW_SHOW);
     SetForegroundWindow(w->get_hwnd());
     html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size()), "file:///page.htm",

@@ -26,6 +26,8 @@ struct timer_record {
   uint32_t kind = 0;
   uint64_t window_cookie = 0;
   tool::handle<tool::resource> extra;
+  // Killed while it was delivered, out of the list: it must not go back.
+  bool killed = false;
   // The list's own: the element it was armed for (a key only, never followed) and its place in
   // due order, the due time on a clock that does not wrap and the serial of its arming.
   const element* armed_for = nullptr;

@@ -338,6 +338,9 @@ public:
   uint64_t set_element_timer(element* e, uint32_t ms, uint64_t key, uint32_t kind,
                              tool::handle<tool::resource> extra = {});
   void kill_element_timer(element* e, uint64_t key, uint32_t kind);
+  // Stops and removes the element's timers (null: the view's own) whose key and kind the
+  // predicate accepts; the one being delivered, if accepted, is not armed again.
+  void kill_element_timers_if(element* e, tool::function_ref<bool(uint64_t key, uint32_t kind)> accept);
   // Kills every timer; answers how many there were.
   size_t clear_element_timers();
   // A window timer expired; false when it is not one of the view's or ended now.
@@ -358,6 +361,9 @@ public:
   virtual bool on_element_timer(element* e, timer_record& record);
   // The record of the element timer being delivered (out of the list meanwhile), or null.
   timer_record* current_timer = nullptr;
+  // A listed timer stopped and out of the list; the delivered one marked killed when accepted.
+  void drop_listed_timer(uint64_t id);
+  void mark_delivered_killed(element* e, tool::function_ref<bool(uint64_t key, uint32_t kind)> accept);
 
   // Markup put into a live document (view_fragments.cpp) with a fragment mode; empty input
   // and 8-bit input read as UTF-8, input whose first byte is 0 and second is not as UTF-16LE.

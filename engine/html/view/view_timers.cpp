@@ -2,6 +2,7 @@
 // id that is unique in the process. An element timer runs on while its element's behaviors ask
 // for it; one whose element is gone ends at its next expiry.
 #include <atomic>
+#include <utility>
 
 #include "html/dom/element.h"
 #include "html/view/input_batch_scope.h"
@@ -40,11 +41,29 @@ uint64_t view::set_element_timer(element* e, uint32_t ms, uint64_t key, uint32_t
   return element_timers.add(std::move(record), get_tick_count()).id;
 }
 
+// The one-key case, found by its owner at once: every arming asks for it.
 void view::kill_element_timer(element* e, uint64_t key, uint32_t kind) {
-  timer_record* r = element_timers.find(e, key, kind);
-  if (!r) return;
-  set_window_timer(r->id, 0, nullptr);
-  element_timers.remove(r->id);
+  if (timer_record* r = element_timers.find(e, key, kind)) drop_listed_timer(r->id);
+  mark_delivered_killed(e, [&](uint64_t k, uint32_t kd) { return k == key && kd == kind; });
+}
+
+void view::kill_element_timers_if(element* e, tool::function_ref<bool(uint64_t key, uint32_t kind)> accept) {
+  // Ids first: removing a record frees its slot under the walk.
+  tool::array<uint64_t> ids;
+  for (const timer_record& r : element_timers)
+    if (r.armed_for == e && accept(r.key, r.kind)) ids.push(r.id);
+  for (uint64_t id : ids) drop_listed_timer(id);
+  mark_delivered_killed(e, accept);
+}
+
+void view::drop_listed_timer(uint64_t id) {
+  set_window_timer(id, 0, nullptr);
+  element_timers.remove(id);
+}
+
+void view::mark_delivered_killed(element* e, tool::function_ref<bool(uint64_t key, uint32_t kind)> accept) {
+  timer_record* r = current_timer;
+  if (r && r->armed_for == e && accept(r->key, r->kind)) r->killed = true;
 }
 
 size_t view::clear_element_timers() {
@@ -99,7 +118,11 @@ bool view::on_listed_timer(timer_record& listed) {
   timer_record record = element_timers.take(listed);
   input_batch_scope batch(this, true);
   set_window_timer(timer_id, 0, nullptr);
-  if (!view_membership(this).belongs(target.ptr()) || !on_element_timer(target.ptr(), record)) return false;
+  if (!view_membership(this).belongs(target.ptr())) return false;
+  timer_record* outer = std::exchange(current_timer, &record);
+  bool keep = on_element_timer(target.ptr(), record);
+  current_timer = outer;
+  if (!keep || record.killed) return false;
   set_window_timer(timer_id, record.interval, &record.window_cookie);
   if (element_timers.put_back(std::move(record), get_tick_count())) return true;
   set_window_timer(timer_id, 0, nullptr);

@@ -45,5 +45,16 @@ JSValue xcall(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 // (element_style.cpp).
 JSValue style(JSContext* ctx, JSValueConst self);
 
+// Popups and take-off (element_popups.cpp), animations (element_animation.cpp) and the
+// element's timers (element_timer.cpp).
+JSValue popup_at(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue popup_for(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue popup(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue take_off(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue animate(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue replace_content(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue morph_content(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue timer(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+
 }  // namespace element_member
 }  // namespace qjs

@@ -1,6 +1,6 @@
 // Timers and hot keys of the script-enabled view: a due script timer first lets the idle pump
 // run (posted functions and pending jobs come before it), then calls its function in the
-// document's context, with current_timer naming its record so the function can clear itself.
+// document's context; the view's current_timer names its record, so the function can clear itself.
 #include "html/dom/document.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/idle_pump.h"
@@ -55,9 +55,7 @@ bool xview::on_script_timer(html::element* e, timer_record& record, const timer_
   if (!c) return kind == script_timer_kind::repeating;
   if (callback.function.is_empty() || JS_IsUndefined(callback.function.get())) return false;
   hvalue self = hvalue::adopt(element_to_js(c->engine_context(), e));
-  timer_record* outer = std::exchange(current_timer, &record);
   hvalue result = call_reported(*c, callback.function, self.get());
-  current_timer = outer;
   if (result.is_empty()) return false;
   if (kind == script_timer_kind::element) return is_exactly(result, true);
   // clearInterval from inside the call marks the record cancelled.

@@ -155,6 +155,51 @@ TEST(ViewTimers, ElementTimersRunWhileTheirBehaviorsAskForThem) {
   v->doc->dispose_node(v.ptr());
 }
 
+// A behavior whose expiry kills its own timer through the filtered removal, then asks to keep it.
+class self_killing_behavior : public html::ctl {
+public:
+  explicit self_killing_behavior(html::view* v) : v(v) { subscriptions = subscription_timer; }
+  bool on_timer(html::view*, element* e, uint64_t key, uint32_t) override {
+    ++fired;
+    v->kill_element_timers_if(e, [key](uint64_t k, uint32_t) { return k == key; });
+    return true;
+  }
+  html::view* v;
+  int fired = 0;
+};
+
+TEST(ViewTimers, FilteredRemovalStopsTheAcceptedTimersOfOneOwner) {
+  tool::handle<idle_view> v(new idle_view());
+  html::element_handle root = dom_test::build_element("body(div#a div#b)");
+  v->doc->append_child(root, v.ptr());
+  html::element* a = dom_test::by_id(root.ptr(), "a");
+  html::element* b = dom_test::by_id(root.ptr(), "b");
+  std::map<uint64_t, uint64_t> id_of;  // key * 10 + kind of a's timers
+  for (uint64_t key : {1, 2, 3})
+    for (uint32_t kind : {6u, 7u}) id_of[key * 10 + kind] = v->set_element_timer(a, 10, key, kind);
+  uint64_t other = v->set_element_timer(b, 10, 1, 6);
+  uint64_t own = v->set_element_timer(nullptr, 10, 1, 6);
+  v->kill_element_timers_if(a, [](uint64_t key, uint32_t kind) { return kind == 6 && key != 2; });
+  std::vector<uint64_t> left;
+  for (const auto& [code, id] : id_of)
+    if (v->element_timers.find(id)) left.push_back(code);
+    else EXPECT_EQ(v->window_timers[id], 0u) << code << ": its window timer stops";
+  EXPECT_EQ(left, (std::vector<uint64_t>{17, 26, 27, 37}));
+  EXPECT_TRUE(v->element_timers.find(other)) << "another element's";
+  EXPECT_TRUE(v->element_timers.find(own)) << "the view's own";
+  v->kill_element_timer(a, 2, 6);
+  EXPECT_FALSE(v->element_timers.find(id_of[26])) << "the one-key case";
+  EXPECT_TRUE(v->element_timers.find(id_of[27]));
+
+  tool::handle<self_killing_behavior> killer(new self_killing_behavior(v.ptr()));
+  b->attach_behavior(v.ptr(), killer.ptr());
+  EXPECT_FALSE(v->on_timer(other)) << "killed while delivered: not armed again";
+  EXPECT_FALSE(v->element_timers.find(other));
+  EXPECT_EQ(killer->fired, 1);
+  v->clear_element_timers();
+  v->doc->dispose_node(v.ptr());
+}
+
 TEST(ViewTimers, ATimerOfADeletedElementEndsAtItsNextExpiry) {
   tool::handle<idle_view> v(new idle_view());
   uint64_t id;
