@@ -189,12 +189,20 @@ TEST_F(ElementStyle, CssSetReadsTheTemplateInOrder) {
   qjs::context* c = qjs::context_of(w->get_document());
   ASSERT_TRUE(c);
   JSContext* ctx = c->engine_context();
-  const char* source = "CSS.set(['a { width: ', 'px } ', ' { height: 2px }'], 5, 'b', 'ignored')";
-  qjs::hvalue made = qjs::hvalue::adopt(JS_Eval(ctx, source, strlen(source), "set.js", JS_EVAL_TYPE_GLOBAL));
-  auto* bag = dynamic_cast<html::style_bag*>(qjs::asset_of(made.get()));
-  ASSERT_TRUE(bag);
-  ASSERT_EQ(bag->rules().length(), 2u);
-  EXPECT_EQ(eval("Asset.typeOf(CSS.set(['a { width: 1px ', ' b {}'], '}'))"), "StyleSet");
+  struct {
+    const char* source;
+    size_t rules;
+  } cases[] = {
+      {"CSS.set(['a { width: ', 'px } ', ' { height: 2px }'], 5, 'b', 'ignored')", 2},
+      {"CSS.set(['a { width: 1px ', ' b {}'], '}')", 2},
+      {"CSS.set(['a {'], '} b {}')", 2},
+  };
+  for (const auto& k : cases) {
+    qjs::hvalue made = qjs::hvalue::adopt(JS_Eval(ctx, k.source, strlen(k.source), "set.js", JS_EVAL_TYPE_GLOBAL));
+    auto* bag = dynamic_cast<html::style_bag*>(qjs::asset_of(made.get()));
+    ASSERT_TRUE(bag) << k.source;
+    EXPECT_EQ(bag->rules().length(), k.rules) << k.source;
+  }
 }
 
 // The object holds its view and element weakly: without the view the used values of layout
