@@ -6,8 +6,11 @@
 
 #include "api/key_codes.h"
 #include "html/behaviors/buttons.h"
+#include "html/behaviors/column_resizer_ctl.h"
+#include "html/behaviors/marquee_ctl.h"
 #include "html/behaviors/reactor_ctl.h"
 #include "html/behaviors/select_ctl.h"
+#include "html/behaviors/swipe_ctl.h"
 #include "html/behaviors/text_editors.h"
 #include "tool/lock.h"
 
@@ -34,12 +37,12 @@ builtin_behavior builtin_behavior_rows[] = {
     {"slider", nullptr}, {"progress", nullptr},
     {"menu-bar", nullptr}, {"menu", nullptr}, {"popup-menu", nullptr}, {"popup-selector", nullptr},
     {"number", nullptr}, {"integer", nullptr}, {"decimal", nullptr},
-    {"swipe", nullptr}, {"swipe-touch", nullptr},
+    {"swipe", behavior::register_swipe_behaviors}, {"swipe-touch", behavior::register_swipe_behaviors},
     {"scroll-bar", nullptr},
-    {"column-resizer", nullptr},
+    {"column-resizer", behavior::register_column_resizer_behavior},
     {"expandable-list", nullptr}, {"collapsible-list", nullptr}, {"details", nullptr},
     {"virtual-list", nullptr},
-    {"sticky-scroll", nullptr}, {"marquee", nullptr},
+    {"sticky-scroll", behavior::register_marquee_behaviors}, {"marquee", behavior::register_marquee_behaviors},
     {"lottie", nullptr},
     {"richtext", nullptr},
     {"plaintext", nullptr},
