@@ -7,7 +7,11 @@
 #include "api/key_codes.h"
 #include "html/behaviors/buttons.h"
 #include "html/behaviors/column_resizer_ctl.h"
+#include "html/behaviors/hyperlink.h"
 #include "html/behaviors/marquee_ctl.h"
+#include "html/behaviors/menus.h"
+#include "html/behaviors/numeric.h"
+#include "html/behaviors/range_behaviors.h"
 #include "html/behaviors/reactor_ctl.h"
 #include "html/behaviors/select_ctl.h"
 #include "html/behaviors/swipe_ctl.h"
@@ -24,7 +28,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"switch", behavior::register_button_behaviors}, {"label", behavior::register_button_behaviors},
     {"toggle", behavior::register_button_behaviors},
     {"frame", nullptr}, {"history", nullptr}, {"frame-set", nullptr}, {"form", nullptr}, {"style-bag", nullptr},
-    {"hyperlink", nullptr},
+    {"hyperlink", behavior::register_hyperlink_behavior},
     {"selectable", nullptr},
     {"textarea", behavior::register_text_behaviors}, {"edit", behavior::register_text_behaviors},
     {"password", behavior::register_text_behaviors},
@@ -34,11 +38,13 @@ builtin_behavior builtin_behavior_rows[] = {
     {"file-icon", nullptr}, {"shell-icon", nullptr}, {"file-thumbnail", nullptr},
     {"calendar", nullptr}, {"date", nullptr}, {"time", nullptr},
     {"masked-edit", nullptr},
-    {"slider", nullptr}, {"progress", nullptr},
-    {"menu-bar", nullptr}, {"menu", nullptr}, {"popup-menu", nullptr}, {"popup-selector", nullptr},
-    {"number", nullptr}, {"integer", nullptr}, {"decimal", nullptr},
+    {"slider", behavior::register_range_behaviors}, {"progress", behavior::register_range_behaviors},
+    {"menu-bar", behavior::register_menu_behaviors}, {"menu", behavior::register_menu_behaviors},
+    {"popup-menu", behavior::register_menu_behaviors}, {"popup-selector", behavior::register_menu_behaviors},
+    {"number", behavior::register_numeric_behaviors}, {"integer", behavior::register_numeric_behaviors},
+    {"decimal", behavior::register_numeric_behaviors},
     {"swipe", behavior::register_swipe_behaviors}, {"swipe-touch", behavior::register_swipe_behaviors},
-    {"scroll-bar", nullptr},
+    {"scroll-bar", behavior::register_range_behaviors},
     {"column-resizer", behavior::register_column_resizer_behavior},
     {"expandable-list", nullptr}, {"collapsible-list", nullptr}, {"details", nullptr},
     {"virtual-list", nullptr},
@@ -47,7 +53,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"richtext", nullptr},
     {"plaintext", nullptr},
     {"terminal", nullptr},
-    {"output", nullptr},
+    {"output", behavior::register_range_behaviors},
     {"video", nullptr}, {"custom-video", nullptr}, {"video-coordinator", nullptr},
     {"pager", nullptr}, {"page-box", nullptr}, {"page-content-box", nullptr},
     {"reactor", behavior::register_reactor_factory},
