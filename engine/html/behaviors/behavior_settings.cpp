@@ -95,7 +95,11 @@ bool read_value_setting(element* e, tool::chars name, tool::value& out) {
 bool read_number_attribute(element* e, tool::chars name, double& out) {
   tool::value var;
   if (!read_value_setting(e, name, var)) return false;
-  if (var.is_string()) tool::value::parse_literal(var, var.get_chars());
+  if (var.is_string()) {
+    // Parsed from a copy: the value being written holds the text.
+    tool::ustring text(var.get_chars());
+    tool::value::parse_literal(var, text.to_slice());
+  }
   if (var.type() != tool::value::t_int && var.type() != tool::value::t_int64 && var.type() != tool::value::t_float)
     return false;
   out = var.get_double();
