@@ -96,7 +96,7 @@ bool read_number_attribute(element* e, tool::chars name, double& out) {
   tool::value var;
   if (!read_value_setting(e, name, var)) return false;
   if (var.is_string()) {
-    // Parsed from a copy: the value being written holds the text.
+    // A style variable's text: read as a literal from a copy, since the reading replaces var.
     tool::ustring text(var.get_chars());
     tool::value::parse_literal(var, text.to_slice());
   }
