@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "html/markup/istream.h"
@@ -53,6 +54,14 @@ protected:
     tool::string text = qjs::js_to_string(ctx, result);
     JS_FreeValue(ctx, result);
     return text.c_str();
+  }
+  struct eval_case {
+    const char* source;
+    const char* expected;
+  };
+  // Evaluates each case in the page, naming the source of a case that fails.
+  void expect_cases(std::initializer_list<eval_case> cases) {
+    for (const eval_case& c : cases) EXPECT_EQ(eval(c.source), c.expected) << c.source;
   }
   // The page's "log" array as text, emptied.
   std::string take_log() {

@@ -126,12 +126,17 @@ void parse_media_rule(css_parser& p, style_bag* bag);
 void parse_if_rule(css_parser& p, style_bag* bag);
 // The block is read when every declaration the condition needs is accepted by the dispatcher.
 void parse_supports_rule(css_parser& p, style_bag* bag);
+// The truth of a supports condition such as "(name:value)": read up to the end of the text,
+// or, with opened_block, up to the "{" that follows it (consumed; *opened_block tells whether it
+// was met). False for a condition that does not parse, with the first error's message in error.
+bool parse_supports_condition(css_parser& p, const char** error = nullptr, bool* opened_block = nullptr);
 void parse_const_rule(css_parser& p, style_bag* bag);
 void parse_mixin_rule(css_parser& p, style_bag* bag);
 void parse_keyframes_rule(css_parser& p, style_bag* bag);
-// With a parent: a named set registered there. Without: the rest of the text as an
-// anonymous set. Null on error.
+// A named set registered in the parent; null on error.
 tool::handle<style_bag> parse_set_rule(css_parser& p, style_bag* parent);
+// The whole text as an anonymous set (what scripts build); null on error.
+tool::handle<style_bag> parse_style_set(css_parser& p);
 void parse_import_rule(css_parser& p);
 void parse_include_rule(css_parser& p);
 void parse_font_face_rule(css_parser& p);

@@ -67,31 +67,9 @@ bool read_set_body(css_parser& p, style_bag* set) {
   }
 }
 
-}  // namespace
-
-tool::handle<style_bag> parse_set_rule(css_parser& p, style_bag* parent) {
-  css_nesting nesting(p.scanner);
-  if (nesting.deep()) {
-    p.report(debug_severity::warning, p.scanner.line, "blocks nested too deeply at (%s(%d))\n");
-    skip_block(p, 0);
-    return nullptr;
-  }
-  tool::string name, base_name;
-  if (parent) {
-    int line = p.scanner.line;
-    int t = p.scanner.css_next_selector_token(true);
-    if (t == css_token::name) name = css_narrow(p.scanner.token_text());
-    t = name.is_empty() ? css_token::error : p.scanner.css_next_selector_token(true);
-    if (t == u'<' && p.scanner.css_next_selector_token(true) == css_token::name) {
-      base_name = css_narrow(p.scanner.token_text());
-      t = p.scanner.css_next_selector_token(true);
-    }
-    if (t != u'{') {
-      p.report(debug_severity::error, line, "in @set statement at (%s(%d))\n");
-      skip_block(p, 0);
-      return nullptr;
-    }
-  }
+// A new set under the parent (none for an anonymous set) built on the base set, with the body
+// read into it: up to its "}" for a named set, to the end of the text for an anonymous one.
+tool::handle<style_bag> read_set(css_parser& p, style_bag* parent, const tool::string& base_name) {
   tool::handle<style_bag> set = new style_bag(parent);
   if (!base_name.is_empty()) {
     if (tool::handle<style_bag> base = find_base(p, parent, base_name.to_slice()))
@@ -115,11 +93,48 @@ tool::handle<style_bag> parse_set_rule(css_parser& p, style_bag* parent) {
     return nullptr;
   }
   set->sort_rules();
-  if (parent) {
+  return set;
+}
+
+// Whether the set would nest too deeply: then its block is skipped.
+bool too_deep(css_parser& p, const css_nesting& nesting) {
+  if (!nesting.deep()) return false;
+  p.report(debug_severity::warning, p.scanner.line, "blocks nested too deeply at (%s(%d))\n");
+  skip_block(p, 0);
+  return true;
+}
+
+}  // namespace
+
+tool::handle<style_bag> parse_set_rule(css_parser& p, style_bag* parent) {
+  css_nesting nesting(p.scanner);
+  if (too_deep(p, nesting)) return nullptr;
+  tool::string name, base_name;
+  int line = p.scanner.line;
+  int t = p.scanner.css_next_selector_token(true);
+  if (t == css_token::name) name = css_narrow(p.scanner.token_text());
+  t = name.is_empty() ? css_token::error : p.scanner.css_next_selector_token(true);
+  if (t == u'<' && p.scanner.css_next_selector_token(true) == css_token::name) {
+    base_name = css_narrow(p.scanner.token_text());
+    t = p.scanner.css_next_selector_token(true);
+  }
+  if (t != u'{') {
+    p.report(debug_severity::error, line, "in @set statement at (%s(%d))\n");
+    skip_block(p, 0);
+    return nullptr;
+  }
+  tool::handle<style_bag> set = read_set(p, parent, base_name);
+  if (set) {
     set->set_parent(parent);
     parent->style_sets()(name) = set;
   }
   return set;
+}
+
+tool::handle<style_bag> parse_style_set(css_parser& p) {
+  css_nesting nesting(p.scanner);
+  if (too_deep(p, nesting)) return nullptr;
+  return read_set(p, nullptr, tool::string());
 }
 
 }  // namespace html

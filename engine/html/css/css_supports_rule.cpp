@@ -1,5 +1,6 @@
 // @supports: a condition over declarations, each tried on a scratch computed style through the
 // property dispatcher while the sheet is read; the block is read only when the condition holds.
+// Scripts evaluate a condition alone, through the same reader.
 #include "html/css/css_parser.h"
 #include "html/css/css_scanner.h"
 #include "html/css/css_value_parser.h"
@@ -29,6 +30,7 @@ public:
     return holds;
   }
   bool at_block() const { return kind_ == u'{'; }
+  bool at_end() const { return kind_ == k_end && !error_; }
   // The first error's message; null without one.
   const char* error() const { return error_; }
   bool fail(const char* message) {
@@ -107,16 +109,25 @@ private:
 
 }  // namespace
 
-void parse_supports_rule(css_parser& p, style_bag* bag) {
-  int line = p.scanner.line;
+bool parse_supports_condition(css_parser& p, const char** error, bool* opened_block) {
   supports_reader reader(p);
   bool holds = reader.condition();
-  bool at_block = reader.at_block();
-  if (!at_block) reader.fail("expecting '{'");
-  if (reader.error()) {
-    p.report(debug_severity::warning, line, "@supports: %s at (%s(%d))\n", reader.error());
-    holds = false;
+  if (opened_block) {
+    *opened_block = reader.at_block();
+    if (!*opened_block) reader.fail("expecting '{'");
+  } else if (!reader.at_end()) {
+    reader.fail("unexpected token");
   }
+  if (error) *error = reader.error();
+  return holds && !reader.error();
+}
+
+void parse_supports_rule(css_parser& p, style_bag* bag) {
+  int line = p.scanner.line;
+  const char* error = nullptr;
+  bool at_block = false;
+  bool holds = parse_supports_condition(p, &error, &at_block);
+  if (error) p.report(debug_severity::warning, line, "@supports: %s at (%s(%d))\n", error);
   if (holds) parse_rule_list_with_key_copy(p, bag);
   else skip_block(p, at_block ? 1 : 0);
 }

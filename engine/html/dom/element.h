@@ -1294,7 +1294,15 @@ public:
     tool::chars name;
     tool::wchars text;
   };
-  bool set_style_texts(view* v, tool::slice<style_text> items);
+  // With important, the declarations go to the runtime style's important part.
+  bool set_style_texts(view* v, tool::slice<style_text> items, bool important = false);
+  // The runtime style replaced by the declarations of the text, or dropped for an empty text;
+  // the element restyles (without a view, drops its style).
+  void set_runtime_style_text(view* v, tool::wchars text);
+  // The runtime style dropped; false when there was none.
+  bool drop_runtime_style(view* v);
+  // Declaration text ("name: value; ...") read against the document's base URL.
+  tool::handle<style_prop_map> parse_style_declarations(tool::wchars text) const;
   bool set_style_property(view* v, uint32_t id, const tool::value& value);
   bool clear_style_property(view* v, uint32_t id);
   // Stored from the last pair to the first.

@@ -47,13 +47,17 @@ bool element::set_style_property(view* v, tool::chars name, tool::wchars text) {
 
 // Parsed apart, then stored one value per id, so that an equal value changes nothing; an empty
 // text removes the property.
-bool element::set_style_texts(view* v, tool::slice<style_text> items) {
+bool element::set_style_texts(view* v, tool::slice<style_text> items, bool important) {
   tool::handle<style_prop_list> parsed(new style_prop_list());
   for (const style_text& item : items) {
     if (item.text.empty())
       parsed->set_property(item.id, tool::value(), style_prop_list::normal);
     else
       parse_style_text(this, item.name, item.text, *parsed);
+  }
+  if (important) {
+    for (const id_value& d : parsed->properties) parsed->important.push(d);
+    parsed->properties.clear();
   }
   if (parsed->properties.is_empty() && parsed->important.is_empty()) return false;
   return apply_inline_style(v, [&](style_prop_map& map) {
@@ -69,6 +73,31 @@ bool element::set_style_texts(view* v, tool::slice<style_text> items) {
     if (zoom) invalidate_style(v, false);
     return changed;
   });
+}
+
+tool::handle<style_prop_map> element::parse_style_declarations(tool::wchars text) const {
+  document* d = get_owner_document();
+  tool::handle<style_prop_map> map(new style_prop_map());
+  tool::string url = d ? d->get_base_url().compose() : tool::string();
+  tool::ustring block = tool::ustring(text) + tool::wchars(u"}");
+  css_parser p(tool::string(), block.to_slice(), d, url, 1);
+  parse_declarations(p, map.ptr());
+  return map;
+}
+
+void element::set_runtime_style_text(view* v, tool::wchars text) {
+  element_handle hold(this);
+  tool::handle<style_prop_map> map = text.empty() ? nullptr : parse_style_declarations(text);
+  if (!map && !runtime_style()) return;
+  extras().runtime_style = map;
+  if (v) request_restyle(v);
+  else drop_style_resources();
+}
+
+bool element::drop_runtime_style(view* v) {
+  if (!runtime_style()) return false;
+  set_runtime_style_text(v, tool::wchars());
+  return true;
 }
 
 bool element::set_style_property(view* v, uint32_t id, const tool::value& value) {

@@ -239,13 +239,7 @@ bool element::cascade_style(const style*& parent_style, view* v, document* d, ma
 bool element::parse_style_attribute() {
   tool::ustring text;
   if (!attributes.try_get(attribute::id_style, text)) return false;
-  document* d = get_owner_document();
-  tool::handle<style_prop_map> map(new style_prop_map());
-  tool::string url = d ? d->get_base_url().compose() : tool::string();
-  tool::ustring block = text + tool::wchars(u"}");
-  css_parser p(tool::string(), block.to_slice(), d, url, 1);
-  parse_declarations(p, map.ptr());
-  extras().runtime_style = map;
+  extras().runtime_style = parse_style_declarations(text);
   attributes.remove(attribute::id_style);
   return true;
 }

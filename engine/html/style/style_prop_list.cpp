@@ -147,19 +147,28 @@ void style_prop_list::definition(tool::value& out) const {
   out.set_map_item(symbol(u"properties"), properties_to_value());
 }
 
-bool style_prop_map::set_property(uint32_t id, const tool::value& v, uint8_t) {
+bool style_prop_map::set_property(uint32_t id, const tool::value& v, uint8_t part) {
   tool::value plain(v);
   plain.materialize();
-  for (size_t i = 0; i < properties.length(); ++i) {
-    if (properties[i].id != id) continue;
-    if (properties[i].value.equals(plain, false)) return false;
-    properties.remove(i);
+  tool::array<id_value>& own = part == important_part ? important : properties;
+  tool::array<id_value>& other = part == important_part ? properties : important;
+  bool moved = false;
+  for (size_t i = 0; i < other.length(); ++i)
+    if (other[i].id == id) {
+      other.remove(i);
+      moved = true;
+      break;
+    }
+  for (size_t i = 0; i < own.length(); ++i) {
+    if (own[i].id != id) continue;
+    if (own[i].value.equals(plain, false)) return moved;
+    own.remove(i);
     if (plain.is_undefined()) return true;
     break;
   }
-  if (plain.is_undefined()) return false;
+  if (plain.is_undefined()) return moved;
   max_impact = std::max(max_impact, css_property_impact_class(int32_t(id)));
-  return style_prop_list::set_property(id, plain, normal);
+  return style_prop_list::set_property(id, plain, part);
 }
 
 }  // namespace html

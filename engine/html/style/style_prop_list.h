@@ -81,8 +81,8 @@ class style_prop_map final : public style_prop_list {
 public:
   tool::chars get_type_name() const override { return tool::chars("html.style_prop_map"); }
 
-  // Replaces the declaration of the id, or removes it for an undefined value; false when
-  // nothing changed.
+  // One declaration per id: the value replaces the id's declaration in either part and goes
+  // to the part given; an undefined value removes it. False when nothing changed.
   bool set_property(uint32_t id, const tool::value& v, uint8_t part) override;
   bool is_runtime_map() const override { return true; }
 

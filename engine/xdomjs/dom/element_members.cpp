@@ -151,6 +151,8 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::method("childElement", 1, guarded<child_element>),
       entry::getter("children", guarded_getter<children>, hidden),
       entry::getter("options", guarded_getter<options>, hidden),
+      entry::getter("style", guarded_getter<style>, hidden),
+      entry::getter("elementStyle", guarded_getter<style>, hidden),
       entry::getter("state", guarded_getter<state>, hidden),
       entry::getter("elementState", guarded_getter<state>, hidden),
       entry::method("appendChild", 1, guarded<append_child>),

@@ -72,6 +72,9 @@ JSValue owner_element_set(JSContext* ctx, JSValueConst self, JSValueConst val);
 JSValue value_get(JSContext* ctx, JSValueConst self);
 JSValue value_set(JSContext* ctx, JSValueConst self, JSValueConst val);
 JSValue xcall(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+// "style" and "elementStyle": a new Style object over the element; null for a null receiver
+// (element_style.cpp).
+JSValue style(JSContext* ctx, JSValueConst self);
 
 // Geometry and hit tests (element_geometry.cpp), in units of 1/96 inch. A measure's number:
 // one coordinate of the point or size the element's measure gives.

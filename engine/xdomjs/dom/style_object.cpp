@@ -8,11 +8,10 @@
 #include "xdomjs/runtime/reactor.h"
 #include "xdomjs/runtime/reactor_render.h"
 #include "xdomjs/runtime/value_conversion.h"
+#include "xdomjs/dom/style_names.h"
 
 namespace qjs {
-namespace {
 
-// Every upper-case ASCII letter becomes "-" and its lower-case form.
 tool::string css_name_of(tool::chars key) {
   tool::string out;
   for (char ch : key) {
@@ -26,7 +25,7 @@ tool::string css_name_of(tool::chars key) {
   return out;
 }
 
-}  // namespace
+int32_t camel_css_property_id(tool::chars key) { return html::css_property_id_scan(css_name_of(key).c_str()); }
 
 void apply_style_object(context& c, html::element* e, JSValueConst style) {
   JSContext* ctx = c.engine_context();

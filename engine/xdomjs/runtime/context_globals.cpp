@@ -1,10 +1,11 @@
 // The global tables. Entries whose bodies belong to classes not built yet (fetch, printf and
-// scanf, computed styles, image bitmaps) join the tables with them.
+// scanf, image bitmaps) join the tables with them.
 #include "xdomjs/runtime/context_globals.h"
 
 #include <iterator>
 
 #include "xdomjs/runtime/binding_call.h"
+#include "xdomjs/dom/computed_style.h"
 #include "html/dom/document.h"
 #include "xdomjs/modules/console.h"
 #include "xdomjs/modules/url_object.h"
@@ -33,6 +34,7 @@ const JSCFunctionListEntry document_globals[] = {
     entry::getter("devicePixelRatio", guarded_getter<device_pixel_ratio>, JS_PROP_C_W_E),
     entry::getter("self", guarded_getter<global_object>, JS_PROP_C_W_E),
     entry::method("scrollTo", 2, guarded<scroll_to>),
+    entry::method("getComputedStyle", 2, get_computed_style),
     entry::method("addEventListener", 3, guarded<add_event_listener>),
     entry::method("removeEventListener", 3, guarded<remove_event_listener>),
     entry::method("dispatchEvent", 3, guarded<dispatch_event>),

@@ -9,10 +9,12 @@
 #include "xdomjs/modules/asset_class.h"
 #include "xdomjs/modules/console.h"
 #include "xdomjs/modules/env_module.h"
+#include "xdomjs/dom/css_object.h"
 #include "xdomjs/runtime/document_class.h"
 #include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/values/duration_class.h"
 #include "xdomjs/dom/element_class.h"
+#include "xdomjs/dom/element_style.h"
 #include "xdomjs/dom/event_class.h"
 #include "xdomjs/values/graphics_class.h"
 #include "xdomjs/values/length_class.h"
@@ -48,6 +50,7 @@ constexpr registration registrations[] = {
     {3, init_element_class, false},
     {4, register_iterator, true},
     {5, register_node_iterator, false},
+    {8, register_element_style, false},
     {10, register_document_class, false},
     {11, register_event, false},
     {12, register_graphics, false},
@@ -63,6 +66,7 @@ constexpr registration registrations[] = {
     {30, register_url_class, true},
     {34, register_native_functor, true},
     {36, register_reactor, true},
+    {37, register_css, false},
     {40, add_big_number_intrinsics, true},
     {41, declare_sys_module, true},
     {42, db::script::register_storage_module, true},

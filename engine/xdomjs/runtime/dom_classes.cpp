@@ -13,6 +13,7 @@
 #include "xdomjs/modules/window_members.h"
 #include "xdomjs/dom/collection_classes.h"
 #include "xdomjs/dom/element_class.h"
+#include "xdomjs/dom/element_style.h"
 #include "xdomjs/runtime/node_iterator.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/script_word.h"
@@ -57,6 +58,7 @@ const dom_class_record class_records[] = {
     {"Window", finalize_dom_object, &window_exotic_methods},
     {"Event", finalize_dom_object},
     {"Asset", finalize_asset_object, &asset_exotic_methods},
+    {"Style", finalize_dom_object, &style_exotic_methods},
     {"ElementState", finalize_dom_object},
     {"NodeList", finalize_dom_object, &node_list_exotic_methods},
     {"ElementList", finalize_dom_object, &element_list_exotic_methods},
@@ -69,7 +71,8 @@ uint8_t carried_by(dom_class c) {
   // State objects carry their element; NodeList and ElementList objects the element whose
   // children they show.
   bool element = (c >= dom_class::element && c <= dom_class::document_fragment) || c == dom_class::document ||
-                 c == dom_class::element_state || c == dom_class::node_list || c == dom_class::element_list;
+                 c == dom_class::style || c == dom_class::element_state || c == dom_class::node_list ||
+                 c == dom_class::element_list;
   return uint8_t((c <= dom_class::document ? detail::carries_node : 0) | (element ? detail::carries_element : 0));
 }
 

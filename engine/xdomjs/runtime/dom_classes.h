@@ -18,8 +18,8 @@ namespace qjs {
 
 enum class dom_class {
   node, element, svg_element, template_element, document_fragment, text, comment, document,
-  iterator, node_iterator, range, image, window, event, asset, element_state, node_list, element_list, class_list,
-  attribute_list, count
+  iterator, node_iterator, range, image, window, event, asset, style, element_state, node_list, element_list,
+  class_list, attribute_list, count
 };
 
 namespace detail {

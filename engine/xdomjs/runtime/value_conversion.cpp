@@ -11,6 +11,7 @@
 #include "tool/script_expando.h"
 #include "tool/value/value_objects.h"
 #include "xdomjs/modules/asset_class.h"
+#include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/node_wrappers.h"
 #include "xdomjs/runtime/om_error.h"
@@ -87,6 +88,12 @@ tool::value date_value(double ms) {
 
 // Objects of the value classes carry their own tool::value; node objects their node and Asset
 // objects their asset, each with a reference.
+// The element an object stands for: a state or Style object's.
+tool::resource* standing_element(JSValueConst v) {
+  if (tool::resource* e = payload_of(v, dom_class::element_state)) return e;
+  return payload_of(v, dom_class::style);
+}
+
 bool class_value(JSContext* ctx, JSValueConst v, tool::value& out) {
   duration_value d;
   angle_value a;
@@ -103,9 +110,8 @@ bool class_value(JSContext* ctx, JSValueConst v, tool::value& out) {
     out = tool::value::make_resource(s);
   } else if (html::node* n = node_of(ctx, v)) {
     out = tool::value::make_resource(n);
-  } else if (tool::resource* state_of = payload_of(v, dom_class::element_state)) {
-    // An element's state object stands for its element.
-    out = tool::value::make_resource(state_of);
+  } else if (tool::resource* carried = standing_element(v)) {
+    out = tool::value::make_resource(carried);
   } else if (trovex::om::iasset* a = asset_of(v)) {
     out = tool::value::make_asset(a);
   } else {

@@ -186,11 +186,11 @@ TEST_F(StyleSheetParser, StyleSets) {
 
 TEST_F(StyleSheetParser, AnonymousSetsForScripts) {
   html::css_parser p(tool::string(), tool::wchars(u"a { color: red } b {}"), doc.ptr(), tool::string("s.css"), 1);
-  handle<style_bag> set = html::parse_set_rule(p, nullptr);
+  handle<style_bag> set = html::parse_style_set(p);
   ASSERT_TRUE(set);
   EXPECT_EQ(set->rules().length(), 2u);
   html::css_parser q(tool::string(), tool::wchars(u"a { } }"), doc.ptr(), tool::string("s.css"), 1);
-  EXPECT_FALSE(html::parse_set_rule(q, nullptr));
+  EXPECT_FALSE(html::parse_style_set(q));
   EXPECT_EQ(take_messages(), "W unexpected token in style block at (s.css(1))\n");
 }
 
@@ -335,6 +335,31 @@ TEST_F(StyleSheetParser, SupportsAsksTheDispatcher) {
     EXPECT_EQ(rules(), r.rules) << std::string(r.text, r.text + std::char_traits<char16_t>::length(r.text));
     EXPECT_EQ(take_messages(), r.messages) << std::string(r.text, r.text + std::char_traits<char16_t>::length(r.text));
   }
+}
+
+// A condition alone, as scripts test one: it must fill the text, and nothing is reported.
+TEST_F(StyleSheetParser, SupportsConditionAlone) {
+  struct row {
+    const char16_t* text;
+    bool holds;
+    const char* error;
+  } rows[] = {
+      {u"(display: block)", true, ""},
+      {u" not (display: bogus) ", true, ""},
+      {u"(display: block) and ((color: red)) or (x: 1)", true, ""},
+      {u"(display: block) {", false, "unexpected token"},
+      {u"(display: block) (color: red)", false, "unexpected token"},
+      {u"", false, "expecting ("},
+      {u"(display: block", false, "expecting ')'"},
+  };
+  for (const row& r : rows) {
+    html::css_parser p(tool::string(), tool::wchars(r.text, std::char_traits<char16_t>::length(r.text)), doc.ptr(),
+                       tool::string("s.css"), 1);
+    const char* error = nullptr;
+    EXPECT_EQ(html::parse_supports_condition(p, &error), r.holds) << std::string(r.text, r.text + std::char_traits<char16_t>::length(r.text));
+    EXPECT_STREQ(error ? error : "", r.error);
+  }
+  EXPECT_EQ(take_messages(), "");
 }
 
 }  // namespace

@@ -30,13 +30,6 @@ protected:
         "</script></body></html>",
         400, 300);
   }
-  struct member_case {
-    const char* source;
-    const char* expected;
-  };
-  void expect_cases(std::initializer_list<member_case> cases) {
-    for (const member_case& c : cases) EXPECT_EQ(eval(c.source), c.expected) << c.source;
-  }
 };
 
 TEST_F(ControlScriptClasses, TextAreaMembers) {

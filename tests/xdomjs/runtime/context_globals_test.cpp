@@ -47,7 +47,7 @@ TEST(ContextGlobals, ListenerFunctionsOfTheDocument) {
   } cases[] = {
       {"let names = Object.getOwnPropertyNames(globalThis), at = names.indexOf('scrollTo');"
        "names.slice(at, at + 5).join()",
-       "scrollTo,addEventListener,removeEventListener,dispatchEvent,evalModule"},
+       "scrollTo,getComputedStyle,addEventListener,removeEventListener,dispatchEvent"},
       {"[addEventListener.length, removeEventListener.length, dispatchEvent.length].join()", "3,3,3"},
       {"addEventListener('ping', heard) === document", "true"},
       {"dispatchEvent(a, new Event('ping', {bubbles: true})); log.join()", "ping"},

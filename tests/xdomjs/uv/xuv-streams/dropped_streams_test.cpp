@@ -32,6 +32,20 @@ size_t descriptors_settled_at(size_t expected) {
   return now;
 }
 
+// The count once the loop has closed what earlier rounds left closing: unchanged for 200 ms,
+// within 5 s.
+size_t settled_descriptors() {
+  size_t now = open_descriptors();
+  for (int i = 0, still = 0; i < 500 && still < 20; ++i) {
+    qjs::idle_pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    size_t next = open_descriptors();
+    still = next == now ? still + 1 : 0;
+    now = next;
+  }
+  return now;
+}
+
 // A connected client with more queued to write than its socket takes, a listening TCP and pipe
 // server, a connecting client and a child whose three streams are piped.
 const char* start_unawaited = R"(
@@ -66,7 +80,7 @@ TEST(DroppedStreams, OperationsInFlightLeaveNoDescriptorOpen) {
   for (const char* round : {"first", "collected while the page lives", "the page ended"}) {
     SCOPED_TRACE(round);
     bool counted = round[0] != 'f', collected = round[0] == 'c';
-    size_t before = open_descriptors();
+    size_t before = settled_descriptors();
     int pid = 0;
     {
       sys_test::stream_page page;
