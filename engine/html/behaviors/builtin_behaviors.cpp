@@ -6,6 +6,7 @@
 
 #include "api/key_codes.h"
 #include "html/behaviors/buttons.h"
+#include "html/behaviors/masked_edit.h"
 #include "html/behaviors/reactor_ctl.h"
 #include "html/behaviors/select_ctl.h"
 #include "html/behaviors/text_editors.h"
@@ -30,7 +31,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"dropdown-multi-select", nullptr},
     {"file-icon", nullptr}, {"shell-icon", nullptr}, {"file-thumbnail", nullptr},
     {"calendar", nullptr}, {"date", nullptr}, {"time", nullptr},
-    {"masked-edit", nullptr},
+    {"masked-edit", behavior::register_masked_edit_behavior},
     {"slider", nullptr}, {"progress", nullptr},
     {"menu-bar", nullptr}, {"menu", nullptr}, {"popup-menu", nullptr}, {"popup-selector", nullptr},
     {"number", nullptr}, {"integer", nullptr}, {"decimal", nullptr},
