@@ -289,7 +289,8 @@ bool masked_edit_ctl::assign_group_values(view* v, const tool::value& value) {
   return true;
 }
 
-bool masked_edit_ctl::set_value(view* v, element*, const tool::value& value) {
+bool masked_edit_ctl::set_value(view* v, element*, const tool::value& given) {
+  tool::value value = plain(given);
   bool done = value.is_array() && value.array_items().length == groups_.length() && assign_group_values(v, value);
   if (!done) done = apply_text(v, value.is_undefined() ? tool::wchars() : value.to_string().to_slice());
   if (done) remeasure(v);

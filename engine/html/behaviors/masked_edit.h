@@ -105,6 +105,8 @@ public:
   // The "value" property's setter: an array of one item per group, or undefined to clear.
   bool assign_group_values(view* v, const tool::value& value);
   tool::value group_values() const;
+  // A script's array or object as a plain value (arrays and maps); other values as they are.
+  static tool::value plain(const tool::value& v);
 
   element* control_element() const { return element_; }
   const tool::array<mask_group>& groups() const { return groups_; }

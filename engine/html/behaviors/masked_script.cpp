@@ -4,6 +4,7 @@
 #include "html/behaviors/masked_edit.h"
 #include "html/dom/element.h"
 #include "html/view/view.h"
+#include "xdomjs/runtime/object_proxy.h"
 
 namespace html::behavior {
 
@@ -98,7 +99,7 @@ bool value_member(trovex::om::iasset* a, tool::value* out) {
 
 bool set_value_member(trovex::om::iasset* a, tool::value* v) {
   masked_edit_ctl& c = masked_of(a);
-  return c.assign_group_values(masked_view(c), *v);
+  return c.assign_group_values(masked_view(c), masked_edit_ctl::plain(*v));
 }
 
 constexpr trovex::om::named_method masked_methods[] = {
@@ -122,7 +123,14 @@ void* masked_edit_ctl::get_passport(view*, element*) {
   return record.current();
 }
 
-bool masked_edit_ctl::assign_mask(view* v, const tool::value& mask) {
+tool::value masked_edit_ctl::plain(const tool::value& v) {
+  tool::value out;
+  qjs::object_proxy* object = v.get_object();
+  return object && object->to_value(out) ? out : v;
+}
+
+bool masked_edit_ctl::assign_mask(view* v, const tool::value& given) {
+  tool::value mask = plain(given);
   if (mask.is_string()) {
     mask_text_ = mask.get_string();
     return true;
