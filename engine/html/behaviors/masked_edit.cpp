@@ -36,15 +36,11 @@ int32_t kind_of_mask_char(char16_t c) {
   }
 }
 
-int64_t bounded(int64_t n, int64_t low, int64_t high) { return std::clamp(n, low, high); }
-
 // Bounds a number group cannot show are narrowed to what its digits can.
 void fit_bounds(mask_group& g) {
   if (!g.is_number()) return;
-  int64_t high = 1;
-  for (int32_t i = 0; i < g.width; ++i) high *= 10;
-  if (g.max != mask_group::unset) g.max = bounded(g.max, 0, high - 1);
-  if (g.min != mask_group::unset) g.min = bounded(g.min, 0, high - 1);
+  if (g.max != mask_group::unset) g.max = std::clamp<int64_t>(g.max, 0, g.digits_max());
+  if (g.min != mask_group::unset) g.min = std::clamp<int64_t>(g.min, 0, g.digits_max());
 }
 
 int64_t setting_integer(const tool::value& v) {

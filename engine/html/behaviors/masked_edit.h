@@ -40,7 +40,9 @@ struct mask_group {
   bool is_number() const { return kind == group_number || kind == group_number_zero; }
   // The text without leading and trailing white space.
   tool::wchars trimmed() const;
-  int64_t effective_max() const;
+  // The largest number the group's digits show: 10 to the power width (at most 18), less one.
+  int64_t digits_max() const;
+  int64_t effective_max() const { return max == unset ? digits_max() : max; }
   int64_t effective_min() const { return min == unset ? 0 : min; }
   // The trimmed text as a decimal integer; false when it is no number of at most 18 digits.
   bool parsed(int64_t& out) const;

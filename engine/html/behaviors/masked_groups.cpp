@@ -40,17 +40,15 @@ tool::ustring padded(tool::wchars chars, size_t width, char16_t pad, bool at_fro
   return at_front ? fill + chars : tool::ustring(chars) + fill.to_slice();
 }
 
-int64_t power_of_ten_less_one(int32_t width) {
-  int64_t n = 1;
-  for (int32_t i = 0; i < width && i < max_number_width; ++i) n *= 10;
-  return n - 1;
-}
-
 }  // namespace
 
 tool::wchars mask_group::trimmed() const { return trim_if(text.to_slice(), u' '); }
 
-int64_t mask_group::effective_max() const { return max == unset ? power_of_ten_less_one(width) : max; }
+int64_t mask_group::digits_max() const {
+  int64_t n = 1;
+  for (int32_t i = 0; i < width && i < max_number_width; ++i) n *= 10;
+  return n - 1;
+}
 
 bool mask_group::parsed(int64_t& out) const { return parsed_digits(trimmed(), out); }
 
@@ -240,7 +238,7 @@ bool mask_group::set_value(view* v, element* control, const tool::value& value) 
     return false;
   double d = std::round(number.get_double());
   // Only what the group's digits can show.
-  if (!(d >= 0 && d <= double(power_of_ten_less_one(width)))) return false;
+  if (!(d >= 0 && d <= double(digits_max()))) return false;
   set_text(v, control, decimal(int64_t(d)).to_slice());
   return true;
 }
