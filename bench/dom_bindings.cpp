@@ -4,7 +4,10 @@
 // through firstChild, nextSibling and parentNode, from a page no script has touched (its
 // wrappers are made on the way) and again over the same objects; 1,000,000 reads of two members of elements ("tag" and "uid";
 // jsdom's "tagName" and "nodeType"; plain objects' data properties of our names); and 100,000
-// rounds of a listener added for one delivery and an event dispatched to it. Every side answers
+// rounds of a listener added for one delivery and an event dispatched to it; 100,000 ranges
+// made and set over an element's contents ("selectNodeContents"); 1,000,000 class toggles of
+// one element, 100 queries of a selector over a box of 10,000 elements, and a node iterator's
+// walk of the page. Every side answers
 // a count, compared with the others'. jsdom is one node process for the run, asked over a pipe
 // and timed by this program's clock around each answer.
 // For instruction counts under callgrind, "--once FUNCTION TIMES" loads our page and calls one of
@@ -31,6 +34,11 @@ namespace {
 
 constexpr int member_reads = 500000;  // two members each: 1,000,000 reads
 constexpr int listener_rounds = 100000;
+constexpr int range_rounds = 100000;
+constexpr int class_toggles = 1000000;
+constexpr int box_queries = 100;
+// Every fourth of the box's 10,000 elements matches.
+constexpr int queries_answer = box_queries * 2500;
 
 // Sections of fifty paragraphs of one text node: 101,000 nodes below the body.
 const std::string& page_markup() {
@@ -90,7 +98,40 @@ const char* const plain_setup =
     "  }"
     "}"
     "var plainElements = Array.from({length: 1000}, (_, i) => ({tag: 'p', uid: 1000 + i}));"
-    "var plainTarget = new PlainTarget();";
+    "var plainTarget = new PlainTarget();"
+    "class PlainRange {"
+    "  constructor() { this.startContainer = null; this.startOffset = 0; this.endContainer = null; this.endOffset = 0; }"
+    "  selectNodeContents(n) { this.startContainer = this.endContainer = n; this.startOffset = 0; this.endOffset = 0; }"
+    "}"
+    // The class list keeps its text and splits it at each call, as the element's does.
+    "class PlainClassList {"
+    "  constructor() { this.value = ''; }"
+    "  add(name) { if (!this.contains(name)) this.value = this.value ? this.value + ' ' + name : name; }"
+    "  contains(name) { return this.value.split(' ').includes(name); }"
+    "  toggle(name) {"
+    "    const names = this.value.split(' ').filter(n => n), at = names.indexOf(name);"
+    "    if (at < 0) names.push(name); else names.splice(at, 1);"
+    "    this.value = names.join(' ');"
+    "    return at < 0;"
+    "  }"
+    "}"
+    "class PlainBox {"
+    "  constructor() { this.children = []; this.lastChild = null; }"
+    "  appendChild(e) { this.children.push(e); this.lastChild = e; }"
+    "  querySelectorAll() { return this.children.filter(e => e.tag === 'i' && e.classList.contains('k')); }"
+    "}"
+    "var plainDocument = {"
+    "  createElement(tag) { return tag === 'div' ? new PlainBox() : {tag, classList: new PlainClassList()}; },"
+    "  createNodeIterator(root) {"
+    "    let n = null;"
+    "    return {nextNode() {"
+    "      if (!n) return n = root.firstChild;"
+    "      if (n.firstChild) return n = n.firstChild;"
+    "      while (!n.nextSibling) { n = n.parentNode; if (n === root) return n = null; }"
+    "      return n = n.nextSibling;"
+    "    }};"
+    "  },"
+    "};";
 
 // Our side: the page in a script-enabled view, made again (untimed) behind each walk.
 class our_side {
@@ -111,10 +152,23 @@ public:
                 "  return reads(ourElements, n, 'tag', 'uid');"
                 "}"
                 "function ourRounds(n) { return rounds(ourTarget, n, () => new Event('ping')); }"
+                "var ourBox = null, plainBox = null;"
+                "function ourToggles(n) { return toggles((ourBox = ourBox || queryBox(document)).lastChild, n); }"
+                "function ourQueries(n) { return queries(ourBox = ourBox || queryBox(document), n); }"
+                "function ourIterate() { return iterate(document.body); }"
                 "var plainBody = plainTree();"
+                "plainBody.ownerDocument = plainDocument;"
                 "function plainWalk() { return walk(plainBody); }"
                 "function plainReads(n) { return reads(plainElements, n, 'tag', 'uid'); }"
-                "function plainRounds(n) { return rounds(plainTarget, n, () => new PlainEvent('ping')); }");
+                "function plainRounds(n) { return rounds(plainTarget, n, () => new PlainEvent('ping')); }"
+                "function ourRanges(n) {"
+                "  ourElements = ourElements || Array.from(document.querySelectorAll('p')).slice(0, 1000);"
+                "  return ranges(ourElements, n, () => new Range());"
+                "}"
+                "function plainRanges(n) { return ranges(plainElements, n, () => new PlainRange()); }"
+                "function plainToggles(n) { return toggles((plainBox = plainBox || queryBox(plainDocument)).lastChild, n); }"
+                "function plainQueries(n) { return queries(plainBox = plainBox || queryBox(plainDocument), n); }"
+                "function plainIterate() { return iterate(plainBody); }");
     // The last page's plain tree is cyclic garbage that only a collection frees: it goes with
     // the page's teardown, not in the next timed walk.
     page_->collect();
@@ -179,6 +233,32 @@ void BM_rounds_plain(benchmark::State& s) {
   timed(s, listener_rounds, [] { return ours().call("plainRounds", {listener_rounds}); });
 }
 
+// Every range starts at its node's first position: two points each.
+constexpr int ranges_answer = range_rounds * 2;
+void BM_ranges_ours(benchmark::State& s) { timed(s, ranges_answer, [] { return ours().call("ourRanges", {range_rounds}); }); }
+void BM_ranges_jsdom(benchmark::State& s) { timed(s, ranges_answer, [] { return jsdom().run(range_rounds, "ranges"); }); }
+void BM_ranges_plain(benchmark::State& s) { timed(s, ranges_answer, [] { return ours().call("plainRanges", {range_rounds}); }); }
+// Every other toggle adds the class.
+void BM_toggles_ours(benchmark::State& s) {
+  timed(s, class_toggles / 2, [] { return ours().call("ourToggles", {class_toggles}); });
+}
+void BM_toggles_jsdom(benchmark::State& s) {
+  timed(s, class_toggles / 2, [] { return jsdom().run(class_toggles, "toggles"); });
+}
+void BM_toggles_plain(benchmark::State& s) {
+  timed(s, class_toggles / 2, [] { return ours().call("plainToggles", {class_toggles}); });
+}
+void BM_queries_ours(benchmark::State& s) { timed(s, queries_answer, [] { return ours().call("ourQueries", {box_queries}); }); }
+void BM_queries_jsdom(benchmark::State& s) {
+  timed(s, queries_answer, [] { return jsdom().run(box_queries, "queries"); });
+}
+void BM_queries_plain(benchmark::State& s) {
+  timed(s, queries_answer, [] { return ours().call("plainQueries", {box_queries}); });
+}
+void BM_iterate_ours(benchmark::State& s) { timed(s, page_nodes, [] { return ours().call("ourIterate", {}); }); }
+void BM_iterate_jsdom(benchmark::State& s) { timed(s, page_nodes, [] { return jsdom().run(0, "iterate"); }); }
+void BM_iterate_plain(benchmark::State& s) { timed(s, page_nodes, [] { return ours().call("plainIterate", {}); }); }
+
 BENCHMARK(BM_walk_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_walk_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_walk_warm_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -190,13 +270,30 @@ BENCHMARK(BM_reads_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_rounds_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_rounds_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_rounds_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ranges_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ranges_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ranges_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_toggles_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_toggles_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_toggles_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_queries_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_queries_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_queries_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_iterate_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_iterate_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_iterate_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--once") == 0) {
+    // The walks take no argument; the reads, rounds and ranges their benchmarks' counts.
+    int count = std::strstr(argv[2], "Reads") ? member_reads : std::strstr(argv[2], "Ranges") ? range_rounds : listener_rounds;
     // The walks take no argument; the reads and rounds their benchmarks' counts.
-    int count = std::strstr(argv[2], "Reads") ? member_reads : listener_rounds;
+    int count = std::strstr(argv[2], "Reads")     ? member_reads
+                : std::strstr(argv[2], "Toggles") ? class_toggles
+                : std::strstr(argv[2], "Queries") ? box_queries
+                                                  : listener_rounds;
     our_side& side = ours();
     int answer = 0;
     for (int i = std::atoi(argv[3]); i > 0; --i) answer = side.call(argv[2], {count});
@@ -214,6 +311,17 @@ int main(int argc, char** argv) {
     t.print_ratio("1,000,000 member reads, to plain objects", "BM_reads_ours/manual_time", "BM_reads_plain/manual_time");
     t.print_ratio("100,000 listener rounds, to jsdom", "BM_rounds_ours/manual_time", "BM_rounds_jsdom/manual_time");
     t.print_ratio("100,000 listener rounds, to plain objects", "BM_rounds_ours/manual_time", "BM_rounds_plain/manual_time");
+    t.print_ratio("100,000 ranges over node contents, to jsdom", "BM_ranges_ours/manual_time", "BM_ranges_jsdom/manual_time");
+    t.print_ratio("100,000 ranges over node contents, to plain objects", "BM_ranges_ours/manual_time",
+                  "BM_ranges_plain/manual_time");
+    t.print_ratio("1,000,000 class toggles, to jsdom", "BM_toggles_ours/manual_time", "BM_toggles_jsdom/manual_time");
+    t.print_ratio("1,000,000 class toggles, to plain objects", "BM_toggles_ours/manual_time", "BM_toggles_plain/manual_time");
+    t.print_ratio("100 queries over 10,000 elements, to jsdom", "BM_queries_ours/manual_time", "BM_queries_jsdom/manual_time");
+    t.print_ratio("100 queries over 10,000 elements, to plain objects", "BM_queries_ours/manual_time",
+                  "BM_queries_plain/manual_time");
+    t.print_ratio("node iterator over 101,000 nodes, to jsdom", "BM_iterate_ours/manual_time", "BM_iterate_jsdom/manual_time");
+    t.print_ratio("node iterator over 101,000 nodes, to plain objects", "BM_iterate_ours/manual_time",
+                  "BM_iterate_plain/manual_time");
   });
   our_page().reset();
   return status;

@@ -24,7 +24,7 @@ class taking_everything : public html::ctl {
 public:
   taking_everything() { subscriptions = 0x1000; }
   bool on_exchange(html::view*, html::element*, html::event& e) override {
-    e.read_value();
+    e.get_detail();
     return true;
   }
 };

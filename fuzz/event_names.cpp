@@ -21,7 +21,7 @@ void check_name(tool::wchars text) {
   if (parsed.group == -1 && parsed.code != -1) abort();
   tool::handle<html::event_behavior> e = html::make_behavior_event(nullptr, text);
   if (e->get_type() != (parsed.code < 0 ? 0 : parsed.code)) abort();
-  tool::ustring full = e->get_full_event_name(u"");
+  tool::ustring full = e->get_full_name(u"");
   if (!parsed.name_space.is_empty() && !full.to_slice().ends_with(parsed.name_space.to_slice())) abort();
   tool::ustring name, second;
   e->get_event_names(name, second);

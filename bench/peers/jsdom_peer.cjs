@@ -10,6 +10,9 @@ eval(fs.readFileSync(path.join(__dirname, "dom_bindings_work.js"), "utf8"));
 let dom = new JSDOM(markup);
 // The elements of the reads, found on the first reads of a document, as on the other sides.
 let elements = null;
+// The box of the queries and the element of the toggles, made on their first use.
+let box = null;
+const queried = () => (box = box || queryBox(dom.window.document));
 const answer = {
   load: () => { dom = new JSDOM(markup); elements = null; return 0; },
   walk: () => walk(dom.window.document.body),
@@ -18,6 +21,13 @@ const answer = {
     return reads(elements, n, "tagName", "nodeType");
   },
   rounds: (n) => rounds(dom.window.document.body.firstChild, n, () => new dom.window.Event("ping")),
+  ranges: (n) => {
+    elements = elements || Array.from(dom.window.document.querySelectorAll("p")).slice(0, 1000);
+    return ranges(elements, n, () => dom.window.document.createRange());
+  },
+  toggles: (n) => toggles(queried().lastChild, n),
+  queries: (n) => queries(queried(), n),
+  iterate: () => iterate(dom.window.document.body),
 };
 readline.createInterface({ input: process.stdin }).on("line", (line) => {
   const [command, n] = line.split(" ");

@@ -31,6 +31,7 @@
 #include "tool/startup_objects.h"
 #include "xdomjs/modules/env_module.h"
 #include "xdomjs/runtime/init_script.h"
+#include "xdomjs/runtime/node_iterator.h"
 #include "xdomjs/modules/window_members.h"
 #include "xdomjs/runtime/trovex_module.h"
 // The cached element layer.
@@ -96,6 +97,8 @@ const registration table[] = {
     {"script initialisation text", qjs::build_init_script, qjs::release_init_script},
     // scripts: the constants of the "Window" class
     {"window constants", qjs::build_window_constants, qjs::release_window_constants},
+    // scripts: the "NodeFilter" constants
+    {"node-filter constants", qjs::build_node_filter_constants, qjs::release_node_filter_constants},
     // scripts: the export tables of the built-in modules, which every context shares
     {"environment script module exports", qjs::env::build_env_exports, qjs::env::release_env_exports},
     {"engine script module exports", qjs::build_trovex_exports, qjs::release_trovex_exports},

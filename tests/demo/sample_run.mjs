@@ -2,9 +2,10 @@
 // and started headless in a fresh folder with the demo's input steps. It ends with 0 once its
 // window is closed, writes an image after each step and of its window at the end, every step
 // changes the image (the last through the page's ticker), the buttons show what the pointer and
-// the keys did to them, the emoji come out in colour, the SVG badge shows its gradient, the
-// reactor element's component shows its list and re-renders as its signal changes, the text
-// area's one misspelled word is underlined, an input method's composition shows underlined in
+// the keys did to them, a word typed into the search box is marked in the paragraphs, the
+// Details button lights and opens its panel, the emoji come out in colour, the SVG badge shows
+// its gradient, the reactor element's component shows its list and re-renders as its signal
+// changes, the text area's one misspelled word is underlined, an input method's composition shows underlined in
 // the field clicked and a line typed into the form's next field shows with the caret after it;
 // Enter moves the line into a list and the failing listener is reported. The settings dialog,
 // the about box and the quit question each write their own image while they run (the dialog
@@ -102,7 +103,7 @@ try {
     const modes = [settingsFile, dirname(settingsFile)].map((p) => (statSync(p).mode & 0o777).toString(8)).join(" ");
     if (modes !== "600 700") failures.push(`the settings file and its folder have modes ${modes}`);
   }
-  const steps = ["loaded", "hover", "click", "tab", "settings", "settings-done", "about", "quit-question", "client", "wheel",
+  const steps = ["loaded", "hover", "click", "tab", "searched", "toggled", "settings", "settings-done", "about", "quit-question", "client", "wheel",
                  "timers", "field", "compose", "typed", "entered"];
   // Images of the dialogs the sample runs over its window, which are smaller.
   const dialogs = new Set(["settings", "about", "quit-question"]);
@@ -189,6 +190,19 @@ try {
     const report = (sample.stdout ?? "") + (sample.stderr ?? "");
     if (!report.includes("a listener that fails once is reported and heard again") || !/main\.htm[:(]\d+/.test(report))
       failures.push(`the failing listener was not reported with its place: ${report}`);
+    // The word typed into the search box marked in the paragraphs, in the colour of the page's
+    // ::mark(found); none before.
+    const found = (image) => pixelsNear(image, "#d500f9", { x: 0, y: 70, width: 860, height: 200 });
+    if (!(found(images.tab) === 0 && found(images.searched) > 40))
+      failures.push(`the search marked no matches: ${found(images.tab)} then ${found(images.searched)} pixels`);
+    // The Details button lit through its class list and the panel below it opened through its
+    // state, once the page's elements have both (until then it says so on the console).
+    if (!report.includes("the Details button waits for classList and state")) {
+      const lit = (image) => pixelsNear(image, "#00897b", { x: 512, y: 84, width: 72, height: 26 });
+      const panel = (image) => pixelsNear(image, "#ffd54f", { x: 320, y: 108, width: 300, height: 40 });
+      if (!(lit(images.searched) === 0 && lit(images.toggled) > 200 && panel(images.searched) === 0 && panel(images.toggled) > 500))
+        failures.push(`the Details button did not light and open its panel: ${lit(images.toggled)} and ${panel(images.toggled)} pixels`);
+    }
     // The settings dialog's name field holds the word typed after the name it was given, and the
     // settings it answered show, longer by that word, in italics beside the buttons.
     const nameField = { x: 100, y: 18, width: 220, height: 18 };

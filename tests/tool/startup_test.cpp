@@ -27,6 +27,17 @@ TEST(Startup, RegistrationsComeInTheirOrder) {
                                              "GetFinalPathNameByHandleW", "dispatcher thread slot"}));
 }
 
+// The scripts' constant tables come in the order scripts' set-up expects them.
+TEST(Startup, ScriptConstantTablesFollowOneAnother) {
+  size_t count = 0;
+  const tool::startup::registration* table = tool::startup::registrations(count);
+  size_t window = count;
+  for (size_t i = 0; i < count; ++i)
+    if (std::string(table[i].name) == "window constants") window = i;
+  ASSERT_LT(window + 1, count);
+  EXPECT_EQ(std::string(table[window + 1].name), "node-filter constants");
+}
+
 TEST(Startup, ObjectsExistBeforeTheEntryPoint) {
   EXPECT_TRUE(tool::startup::runner_arguments.get().is_empty()) << "filled by the runner only";
   EXPECT_EQ(tool::system_functions::sh_get_known_folder_path().library_name, "shell32.dll");

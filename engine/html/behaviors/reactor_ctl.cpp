@@ -163,7 +163,7 @@ bool reactor_ctl::attach(view* v, element* e) {
   if (v) {
     event_behavior mount_event(e, qjs::reactor_event_mount);
     mount_event.set_source(e);
-    mount_event.set_bubbling(0);
+    mount_event.set_bubbles(0);
     v->post_event(mount_event, false);
   }
   return true;

@@ -41,6 +41,9 @@ public:
   gool::argb get_selection_color(view* v) override;
   bool draw_caret(view* v, gool::graphics* gx, const text_position& p) override;
   bool accepts_element(element* e) override;
+  element* get_root_element() override;
+  // The ends go to the editor's text as character indices (textarea_script.cpp).
+  bool select(view* v, bookmark to_caret, bookmark to_anchor) override;
   // Cleared when the control goes.
   textarea_ctl* owner;
 };
@@ -180,6 +183,9 @@ public:
   // Anchor at start, caret at end, both clamped to the text; a negative index clears the
   // selection and scrolls the element to its origin (textarea_script.cpp).
   bool select_range(view* v, int start, int end);
+  // The character index a position of the element stands for: its place in the text, the
+  // element's own first position 0 and its others the end; a position elsewhere inside 0.
+  int index_of_position(const bookmark& b) const;
   // The text inserted at the end, where the caret goes.
   void append_text(view* v, tool::wchars text);
   // Both ends at no position.

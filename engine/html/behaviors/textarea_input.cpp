@@ -191,7 +191,7 @@ bool textarea_ctl::on_command(view* v, element* e, event& ev) {
   if (kind != event_command::type_check && kind != event_command::type_exec) return false;
   tool::ustring name = ev.get_command_name();
   int state = -1;
-  if (!do_command(v, name.to_slice(), kind == event_command::type_exec, ev.get_command_value(), state)) return false;
+  if (!do_command(v, name.to_slice(), kind == event_command::type_exec, ev.get_result(), state)) return false;
   // The view reads an unavailable command from the record's code.
   if (state > 0) ev.code |= event::not_available;
   return true;

@@ -105,6 +105,25 @@ bool textarea_ctl::select_range(view* v, int start, int end) {
   return true;
 }
 
+int textarea_ctl::index_of_position(const bookmark& b) const {
+  int found = index_of(b);
+  if (found >= 0) return found;
+  return b.target == element_ && (b.at() > 0 || b.after) ? text_length() : 0;
+}
+
+element* editor_selection::get_root_element() { return owner ? owner->editor_element() : nullptr; }
+
+bool editor_selection::select(view* v, bookmark to_caret, bookmark to_anchor) {
+  if (!owner || !accepts_position(to_caret) || !accepts_position(to_anchor)) return false;
+  if (!to_caret.target) {
+    owner->clear_selection(v);
+    return true;
+  }
+  int at = owner->index_of_position(to_caret);
+  owner->select(v, to_anchor.is_live() ? owner->index_of_position(to_anchor) : at, at);
+  return true;
+}
+
 void textarea_ctl::clear_selection(view* v) {
   caret = anchor = bookmark();
   type = selection_ctx::type_unknown;

@@ -45,6 +45,10 @@ struct bookmark {
   // from below stop) down to the node, then 2 x pos + after. Nothing for a bookmark without a
   // node.
   void tree_path(tool::array<int32_t>& out, const node* stop) const;
+  // The path's last entry, 2 x pos + after. Scripts store positions anywhere in the 32-bit
+  // range; those beyond half of it (past any node's items) order as its ends, so that doubling
+  // cannot overflow.
+  int32_t path_entry() const;
   void to_tree_path(tool::array<int32_t>& out, const node* stop) const;
   // The bookmark a path names under root; without a node when the path does not lead to one.
   static bookmark from_tree_path(tool::slice<int32_t> path, node* root);

@@ -7,11 +7,15 @@
 #include "html/dom/element.h"
 
 namespace html {
+int32_t bookmark::path_entry() const {
+  int32_t at_most = std::clamp(at(), INT32_MIN / 2, INT32_MAX / 2 - 1);
+  return 2 * at_most + (after ? 1 : 0);
+}
 
 void bookmark::tree_path(tool::array<int32_t>& out, const node* stop) const {
   if (!target) return;
   size_t first = out.length();
-  out.push(2 * at() + (after ? 1 : 0));
+  out.push(path_entry());
   for (const node* n = target.ptr(); n && n != stop; n = n->parent()) {
     element* p = n->parent();
     if (!p) break;
@@ -81,7 +85,7 @@ int order_by_paths(const bookmark& a, const bookmark& b) {
 }  // namespace
 
 int bookmark::compare(const bookmark& a, const bookmark& b) {
-  int32_t ea = 2 * a.at() + (a.after ? 1 : 0), eb = 2 * b.at() + (b.after ? 1 : 0);
+  int32_t ea = a.path_entry(), eb = b.path_entry();
   if (!a.target || !b.target) return order_by_paths(a, b);
   if (a.target == b.target) return order_sign(ea, eb);
   // Climb to the same depth, then together to the common ancestor; below it the two children

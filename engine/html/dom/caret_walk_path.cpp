@@ -6,11 +6,6 @@
 #include "html/dom/element.h"
 
 namespace html {
-namespace {
-
-int32_t walk_position_entry(const bookmark& b) { return 2 * b.at() + (b.after ? 1 : 0); }
-
-}  // namespace
 
 int32_t caret_walk_path::entry_of(const node* n) {
   n->parent()->renumber_children();
@@ -65,7 +60,7 @@ void caret_walk_path::follow(const bookmark& b) {
     return rebuild(b);
   }
   at_ = n;
-  entry_ = walk_position_entry(b);
+  entry_ = b.path_entry();
 }
 
 int caret_walk_path::compare_with_bound() const {

@@ -47,7 +47,7 @@ bool element::handle_key_scrolling(view* v, event& e) {
     return false;
   const style* s = get_style(v);
   if (!style::overflow_scrolls(s->overflow_x) && !style::overflow_scrolls(s->overflow_y)) return false;
-  const int axis = e.get_scroll_flag() ? 1 : 0;
+  const int axis = e.is_vertical_scroll() ? 1 : 0;
   scroll_info info;
   get_scroll_info(v, info);
   const gool::point current = get_scroll_position(v);

@@ -58,6 +58,25 @@ public:
   virtual bool accepts_element(element*) { return true; }
   // A drop caret alone counts: it is painted in a block the selection has not reached.
   bool has_valid_position() const { return caret.is_live() || anchor.is_live() || alt_caret.is_live(); }
+  // The element a control's selection belongs to, whose positions alone it takes; the plain
+  // context belongs to none and takes any.
+  virtual element* get_root_element() { return nullptr; }
+  // No node (a cleared end), or a node inside the root element.
+  bool accepts_position(const bookmark& b) { return !b.target || !get_root_element() || b.target->is_inside(get_root_element(), true); }
+  // Caret and anchor from two positions (selection_queries.cpp): with a live anchor other than
+  // the caret, the caret is set at the anchor and extended to the caret position; otherwise the
+  // selection collapses at the caret. A position outside the root element changes nothing and
+  // answers false, so that an editor's next edit stays inside its own text.
+  virtual bool select(view* v, bookmark to_caret, bookmark to_anchor);
+  // first <= b < last of the ordered ends; for a cell selection, inside one of the cells.
+  virtual bool contains_position(view* v, const bookmark& b);
+  // The elements below the selection's common ancestor that match the selector and lie wholly
+  // inside it, in document order; the first of them, or null.
+  virtual element* find_first_in_selection(view* v, tool::wchars selector);
+  virtual void find_all_in_selection(view* v, element_list& out, tool::wchars selector);
+  // The table cell the selection is in: a cell selection's one cell, else the cell around the
+  // caret's element when the anchor is in the same one (or not live); null otherwise.
+  element* current_table_cell(view* v);
   // The selection starts at or before the element's start and ends at or after its end.
   virtual bool contains_element(element* e) {
     bookmark_range r = normalized_range();

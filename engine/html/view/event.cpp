@@ -54,7 +54,7 @@ bool event::get_event_names(tool::ustring& short_name, tool::ustring& dashed_nam
   return !short_name.is_empty();
 }
 
-tool::ustring event::get_full_event_name(tool::wchars prefix) const {
+tool::ustring event::get_full_name(tool::wchars prefix) const {
   tool::ustring full(is_sinking() ? tool::wchars(u"~") : tool::wchars());
   full.append(prefix);
   full.append(get_event_name());

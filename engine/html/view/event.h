@@ -69,8 +69,10 @@ public:
   virtual int get_reason() const { return -1; }
   virtual void set_source(element*) {}
   virtual element* get_source() const { return nullptr; }
-  virtual void set_source_b(element*) {}
-  virtual element* get_source_b() const { return nullptr; }
+  // Behavior events keep their source element; the related element is the same field there.
+  element* get_source_element() const { return get_source(); }
+  virtual void set_related_element(element*) {}
+  virtual element* get_related_element() const { return nullptr; }
   void set_data(const tool::value& v) { data = v; }
   tool::value get_data() const { return data; }
 
@@ -80,19 +82,22 @@ public:
   // The row's name and second name; without a row the event name alone, and whether it is not
   // empty.
   bool get_event_names(tool::ustring& name, tool::ustring& dashed_name) const;
-  const tool::ustring& get_name() const { return name; }
-  // "~" while sinking, the prefix, the event name, then "." and the namespace (the name field)
-  // when that is not empty.
-  tool::ustring get_full_event_name(tool::wchars prefix) const;
+  // The namespace (the name field).
+  const tool::ustring& get_namespace() const { return name; }
+  // "~" while sinking, the prefix, the event name, then "." and the namespace when that is not
+  // empty.
+  tool::ustring get_full_name(tool::wchars prefix = {}) const;
 
-  virtual void set_command_value(const tool::value&) {}
-  virtual tool::value get_command_value() const { return {}; }
+  virtual void set_result(const tool::value&) {}
+  virtual tool::value get_result() const { return {}; }
   void set_status(int s) { status = s; }
   int get_status() const { return uint8_t(status); }
-  virtual void set_bubbling(int) {}
+  void set_cancelable(bool on) { cancelable = on ? 1 : 0; }
+  bool is_cancelable() const { return cancelable != 0; }
+  virtual void set_bubbles(int) {}
   virtual bool does_bubble() const { return true; }
-  virtual void assign_value(const tool::value& v) { set_data(v); }
-  virtual tool::value read_value() const { return get_data(); }
+  virtual void set_detail(const tool::value& v) { set_data(v); }
+  virtual tool::value get_detail() const { return get_data(); }
   virtual tool::ustring get_command_name() const { return {}; }
 
   virtual gool::point get_position() const { return {}; }
@@ -101,16 +106,18 @@ public:
   // ignore it.
   virtual void set_element_position(gool::point) {}
   virtual uint32_t get_buttons() const { return 0; }
-  virtual int32_t get_button_number() const { return int32_t(0x80000000u); }
+  virtual int32_t get_button() const { return int32_t(0x80000000u); }
   virtual float get_wheel_delta() const { return 0.0f; }
   virtual tool::handle<tool::resource> get_mouse_object() const { return {}; }
+  // The element a mouse event is over the icon of; null for other events.
+  virtual element* get_icon_element() const { return nullptr; }
   int get_flags() const { return flags; }
   virtual int get_key_code() const { return 0; }
   virtual void set_key_code(int) {}
-  virtual int get_key_extra() const { return -1; }
+  virtual int get_platform_key_code() const { return -1; }
   virtual int get_scroll_command() const { return 0; }
-  virtual bool get_scroll_flag() const { return false; }
-  virtual int get_input_device_code() const { return 0; }
+  virtual bool is_vertical_scroll() const { return true; }
+  virtual int get_kind_number() const { return 0; }
   virtual bool is_change_event() const { return false; }
   virtual bool get_mouse_extra(int32_t&) const { return false; }
   virtual bool set_mouse_extra(int32_t) { return false; }

@@ -40,10 +40,10 @@ public:
   int get_reason() const override { return int(reason); }
   void set_source(element* e) override;
   element* get_source() const override { return source.ptr(); }
-  void set_source_b(element* e) override { set_source(e); }
-  element* get_source_b() const override { return get_source(); }
+  void set_related_element(element* e) override { set_source(e); }
+  element* get_related_element() const override { return get_source(); }
   tool::ustring get_event_name() const override;
-  void set_bubbling(int b) override { bubbling = uint8_t(b); }
+  void set_bubbles(int b) override { bubbling = uint8_t(b); }
   bool does_bubble() const override;
   bool is_change_event() const override { return (code & ~code_bit_16) == type_change; }
 

@@ -22,10 +22,10 @@ public:
   element* get_source() const override { return source.ptr(); }
   // "check:" or "exec:" and the command name; empty for other types.
   tool::ustring get_event_name() const override;
-  void set_command_value(const tool::value& v) override { command_value = v; }
-  tool::value get_command_value() const override { return command_value; }
-  void assign_value(const tool::value& v) override { set_command_value(v); }
-  tool::value read_value() const override { return get_command_value(); }
+  void set_result(const tool::value& v) override { command_value = v; }
+  tool::value get_result() const override { return command_value; }
+  void set_detail(const tool::value& v) override { set_result(v); }
+  tool::value get_detail() const override { return get_result(); }
   tool::ustring get_command_name() const override { return command_name; }
 
   tool::handle<element> source;

@@ -22,11 +22,11 @@ event_exchange::~event_exchange() { detach_script_proxy(); }
 
 tool::handle<event> event_exchange::clone() const { return new event_exchange(*this); }
 
-void event_exchange::set_command_value(const tool::value& v) {
+void event_exchange::set_result(const tool::value& v) {
   if (v.type() == tool::value::t_bool && !v.get_bool()) code |= default_prevented;
 }
 
-tool::value event_exchange::get_command_value() const { return tool::value::make_bool(!is_refused()); }
+tool::value event_exchange::get_result() const { return tool::value::make_bool(!is_refused()); }
 
 tool::value event_exchange::first_item_value() const {
   if (!exchanged) return {};
@@ -62,7 +62,7 @@ tool::value event_exchange::first_item_value() const {
   }
 }
 
-tool::value event_exchange::read_value() const {
+tool::value event_exchange::get_detail() const {
   if (!exchanged || exchanged->items.is_empty()) return {};
   tool::value map = tool::value::make_map();
   tool::chars type = exchanged->items[0]->type_name();

@@ -25,11 +25,11 @@ public:
   void set_element_position(gool::point p) override { position = p; }
 
   // The result: only false has an effect, refusing the data.
-  void set_command_value(const tool::value& v) override;
+  void set_result(const tool::value& v) override;
   // True unless refused.
-  tool::value get_command_value() const override;
+  tool::value get_result() const override;
   // {"dataType": the first item's type name, "data": its value}; undefined without items.
-  tool::value read_value() const override;
+  tool::value get_detail() const override;
   // The operation word.
   bool get_mouse_extra(int32_t& out) const override;
   bool set_mouse_extra(int32_t v) override;

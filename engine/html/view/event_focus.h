@@ -24,6 +24,7 @@ public:
   void set_reason(int64_t r) override { reason = uint32_t(r); }
   int get_reason() const override { return int(reason); }
   bool is_default_prevented() const { return (code & default_prevented) != 0; }
+  element* get_related_element() const override { return related.ptr(); }
 
   tool::handle<element> related;
   uint8_t forced = 0;

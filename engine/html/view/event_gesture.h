@@ -38,7 +38,7 @@ public:
   gool::point get_view_position() const override { return view_position; }
   void set_element_position(gool::point p) override { position = p; }
   // The pointer type the gesture came from: 2 touch, 5 touchpad, 0 the view's press timer.
-  int get_input_device_code() const override { return int(device_kind); }
+  int get_kind_number() const override { return int(device_kind); }
   // The movement in 1/96 inch, and the velocity in device pixels a second.
   float_pair gesture_delta() const { return delta; }
   float_pair gesture_velocity() const { return velocity; }

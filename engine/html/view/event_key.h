@@ -17,7 +17,7 @@ public:
   int get_group() const override { return event_group::key; }
   int get_key_code() const override { return key_code; }
   void set_key_code(int k) override { key_code = k; }
-  int get_key_extra() const override { return key_extra; }
+  int get_platform_key_code() const override { return key_extra; }
 
   static constexpr int32_t no_caret = int32_t(0x80000000u);
   // Composition records (codes 3, 4 and 5) carry their clause in the first pair of words (its

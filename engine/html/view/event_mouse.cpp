@@ -24,7 +24,7 @@ event_mouse::~event_mouse() { detach_script_proxy(); }
 
 tool::handle<event> event_mouse::clone() const { return new event_mouse(*this); }
 
-int32_t event_mouse::get_button_number() const {
+int32_t event_mouse::get_button() const {
   if (!names_a_button(get_type())) return int32_t(0x80000000u);
   for (int bit = 0; bit < 8; ++bit)
     if (buttons & (1u << bit)) return bit + 1;

@@ -31,10 +31,11 @@ public:
   gool::point get_view_position() const override { return view_position; }
   void set_element_position(gool::point p) override { position = p; }
   uint32_t get_buttons() const override { return buttons; }
-  int32_t get_button_number() const override;
+  int32_t get_button() const override;
   float get_wheel_delta() const override;
   tool::handle<tool::resource> get_mouse_object() const override { return mouse_object; }
-  int get_input_device_code() const override { return 4; }
+  element* get_icon_element() const override { return mouse_element.ptr(); }
+  int get_kind_number() const override { return 4; }
   bool get_mouse_extra(int32_t& out) const override;
   bool set_mouse_extra(int32_t v) override;
   bool is_for_element(const event_target*) const override { return true; }

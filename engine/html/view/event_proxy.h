@@ -36,6 +36,29 @@ public:
     if (held_ && held_.ptr() != event_.ptr()) change(*held_);
   }
 
+  // The event's own operations on the event in use: reads from it, writes through write().
+  tool::ustring get_full_name() const { return get_event()->get_full_name(); }
+  void set_result(const tool::value& v) { write([&](event& e) { e.set_result(v); }); }
+  tool::value get_result() const { return get_event()->get_result(); }
+  void set_cancelable(bool on) { write([&](event& e) { e.set_cancelable(on); }); }
+  bool is_cancelable() const { return get_event()->is_cancelable(); }
+  void set_bubbles(int b) { write([&](event& e) { e.set_bubbles(b); }); }
+  bool bubbles() const { return get_event()->does_bubble(); }
+  void set_detail(const tool::value& v) { write([&](event& e) { e.set_detail(v); }); }
+  tool::value get_detail() const { return get_event()->get_detail(); }
+  tool::ustring get_command_name() const { return get_event()->get_command_name(); }
+  gool::point get_position() const { return get_event()->get_position(); }
+  gool::point get_view_position() const { return get_event()->get_view_position(); }
+  uint32_t get_buttons() const { return get_event()->get_buttons(); }
+  int32_t get_button() const { return get_event()->get_button(); }
+  float get_wheel_delta() const { return get_event()->get_wheel_delta(); }
+  element* get_icon_element() const { return get_event()->get_icon_element(); }
+  int get_key_state() const { return get_event()->get_flags(); }
+  int get_key_code() const { return get_event()->get_key_code(); }
+  int get_platform_key_code() const { return get_event()->get_platform_key_code(); }
+  bool is_vertical_scroll() const { return get_event()->is_vertical_scroll(); }
+  int get_kind_number() const { return get_event()->get_kind_number(); }
+
   // Told by a dying event of the kind its destructor belongs to.
   void on_event_destroyed(event& dying);
 

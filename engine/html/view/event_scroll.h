@@ -19,7 +19,7 @@ public:
   int get_reason() const override;
   bool does_bubble() const override { return false; }
   int get_scroll_command() const override { return scroll_command; }
-  bool get_scroll_flag() const override { return scroll_flag != 0; }
+  bool is_vertical_scroll() const override { return scroll_flag != 0; }
 
   // Commands: to the start or end, a step or a page forward or back, to the record's position;
   // the animated scroll's start and end, and the notice that the element scrolled.

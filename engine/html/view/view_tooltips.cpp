@@ -36,7 +36,7 @@ bool view::find_tooltip(gool::point at, element_handle& tooltip, element_handle&
     document* d = e->get_owner_document();
     tool::ustring text = attribute_text(e, "title");
     event_behavior request(e, tooltip_request_code);
-    request.set_bubbling(0);
+    request.set_bubbles(0);
     if (send_event(request)) {
       if (element* supplied = request.get_source()) {
         supplied->set_attribute(attribute::id_role, tool::ustring(u"tooltip"), this);

@@ -8,11 +8,13 @@
 #include "html/dom/document.h"
 #include "html/dom/document_fragment.h"
 #include "html/markup/tags.h"
+#include "xdomjs/dom/collection_classes.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/dom/element_members.h"
 #include "xdomjs/dom/element_state_class.h"
+#include "xdomjs/dom/selection_class.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/node_wrappers.h"
@@ -108,6 +110,7 @@ void init_element_class(JSContext* ctx) {
                                              JS_PROP_CONFIGURABLE);
   JS_DefinePropertyValueStr(ctx, ctor, "create", JS_NewCFunction(ctx, element_create, "create", 2),
                             JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE);
+  init_collection_classes(ctx, ctor);
   init_related_class(ctx, dom_class::svg_element, "SVGElement", construct_unbound_of<dom_class::svg_element>, svg_element_members,
                      int(std::size(svg_element_members)));
   init_related_class(ctx, dom_class::template_element, "HTMLTemplateElement", construct_unbound_of<dom_class::template_element>,
@@ -115,6 +118,7 @@ void init_element_class(JSContext* ctx) {
   init_related_class(ctx, dom_class::document_fragment, "DocumentFragment", construct_unbound_of<dom_class::document_fragment>,
                      fragment_members, int(std::size(fragment_members)));
   init_element_state_class(ctx);
+  init_selection_class(ctx, ctor);
 }
 
 }  // namespace qjs

@@ -1,6 +1,7 @@
 // The Element prototype's member table, and the members whose bodies live with the native work
 // they drive (listeners and sending, element_listeners.cpp and element_sending.cpp; the
-// controls' value and methods, element_control_members.cpp). Every member
+// controls' value and methods, element_control_members.cpp; the live collections,
+// element_collection_members.cpp). Every member
 // converts its arguments first, the last first, and then its receiver: null or anything without
 // an element throws, as element_this says.
 #pragma once
@@ -42,6 +43,13 @@ JSValue value_get(JSContext* ctx, JSValueConst self);
 JSValue value_set(JSContext* ctx, JSValueConst self, JSValueConst val);
 JSValue xcall(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 
+// The live collections over the element (element_collection_members.cpp).
+JSValue children(JSContext* ctx, JSValueConst self);
+JSValue options(JSContext* ctx, JSValueConst self);
+JSValue child_nodes(JSContext* ctx, JSValueConst self);
+JSValue class_list(JSContext* ctx, JSValueConst self);
+JSValue attributes(JSContext* ctx, JSValueConst self);
+
 // Popups and take-off (element_popups.cpp), animations (element_animation.cpp) and the
 // element's timers (element_timer.cpp).
 JSValue popup_at(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
@@ -52,6 +60,9 @@ JSValue animate(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv)
 JSValue replace_content(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 JSValue morph_content(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 JSValue timer(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+
+// A new Selection over the element's selection context (selection_class.cpp).
+JSValue selection(JSContext* ctx, JSValueConst self);
 
 }  // namespace element_member
 }  // namespace qjs

@@ -55,7 +55,7 @@ void key_state_options(JSContext* ctx, JSValueConst options, html::event& e) {
 
 tool::handle<html::event> mouse_event(JSContext* ctx, int code, JSValueConst options) {
   tool::handle<html::event_mouse> e(new html::event_mouse(nullptr, code));
-  e->cancelable = 0;
+  e->set_cancelable(false);
   key_state_options(ctx, options, *e);
   converted_option(ctx, options, "button", "int expected", [&](JSValueConst v) {
     int32_t n = 0;
@@ -105,8 +105,8 @@ tool::handle<html::event> key_event(JSContext* ctx, int code, JSValueConst optio
 tool::handle<html::event> behavior_event(tool::wchars type, int code, const html::parsed_event_name& parsed) {
   tool::handle<html::event_behavior> e(new html::event_behavior(nullptr, code));
   if (code == html::event_behavior::type_custom) e->behavior_name = parsed.event_name.is_empty() ? tool::ustring(type) : parsed.event_name;
-  e->set_bubbling(0);
-  e->cancelable = 0;
+  e->set_bubbles(0);
+  e->set_cancelable(false);
   return e;
 }
 
@@ -126,15 +126,15 @@ JSValue construct_event(JSContext* ctx, JSValueConst new_target, int argc, JSVal
       default: throw om::type_error("unsupported event type");
     }
     e->name = parsed.name_space;
-    if (bool_option(ctx, options, "bubbles")) e->set_bubbling(1);
-    if (bool_option(ctx, options, "cancelable")) e->cancelable = 1;
+    tool::handle<html::event_proxy> p(new html::event_proxy());
+    p->hold(e);
+    if (bool_option(ctx, options, "bubbles")) p->set_bubbles(1);
+    if (bool_option(ctx, options, "cancelable")) p->set_cancelable(true);
     hvalue payload = read_option(ctx, options, "detail");
     if (payload.is_empty()) payload = read_option(ctx, options, "data");
     if (!payload.is_empty()) e->set_data(js_to_value(ctx, payload.get()));
     hvalue proto = hvalue::adopt(JS_GetPropertyStr(ctx, new_target, "prototype"));
     if (JS_IsException(proto.get())) throw exec_exception();
-    tool::handle<html::event_proxy> p(new html::event_proxy());
-    p->hold(e);
     return new_event_object(ctx, proto.get(), p.ptr());
   });
 }

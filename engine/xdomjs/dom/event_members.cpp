@@ -6,7 +6,6 @@
 #include "api/key_codes.h"
 #include "html/dom/document.h"
 #include "html/view/event_behavior.h"
-#include "html/view/event_focus.h"
 #include "html/view/event_gesture.h"
 #include "html/view/event_key.h"
 #include "html/view/event_mouse.h"
@@ -48,8 +47,8 @@ bool is_key_press(const html::event& e, bool character) {
 
 // ---- Identity and phase ----
 
-JSValue bubbles(JSContext* ctx, JSValueConst self) { return JS_NewBool(ctx, unwrap_event(self)->does_bubble()); }
-JSValue cancelable(JSContext* ctx, JSValueConst self) { return JS_NewBool(ctx, unwrap_event(self)->cancelable != 0); }
+JSValue bubbles(JSContext* ctx, JSValueConst self) { return JS_NewBool(ctx, proxy_this(self).bubbles()); }
+JSValue cancelable(JSContext* ctx, JSValueConst self) { return JS_NewBool(ctx, proxy_this(self).is_cancelable()); }
 
 JSValue current_target(JSContext* ctx, JSValueConst self) {
   return element_to_js(ctx, unwrap_event(self)->current_target.ptr());
@@ -65,10 +64,7 @@ JSValue target(JSContext* ctx, JSValueConst self) { return element_to_js(ctx, un
 
 // Behavior events keep their related element in the source field; focus events have their own.
 JSValue related_target(JSContext* ctx, JSValueConst self) {
-  html::event* e = unwrap_event(self);
-  if (e->get_group() == html::event_group::focus)
-    return element_to_js(ctx, static_cast<html::event_focus*>(e)->related.ptr());
-  return element_to_js(ctx, e->get_source_b());
+  return element_to_js(ctx, unwrap_event(self)->get_related_element());
 }
 
 JSValue set_source_element(JSContext* ctx, JSValueConst self, JSValueConst value) {
@@ -82,21 +78,18 @@ JSValue type(JSContext* ctx, JSValueConst self) {
   return name.is_empty() ? JS_NewString(ctx, "unknown") : wstring_to_js(ctx, name.to_slice());
 }
 
-JSValue name_space(JSContext* ctx, JSValueConst self) { return wstring_to_js(ctx, unwrap_event(self)->name.to_slice()); }
+JSValue name_space(JSContext* ctx, JSValueConst self) {
+  return wstring_to_js(ctx, unwrap_event(self)->get_namespace().to_slice());
+}
 
 // ---- Payload ----
 
 // The record's own reading of its payload: a command's result, a drop's exchanged data.
-JSValue detail(JSContext* ctx, JSValueConst self) { return value_to_js(ctx, unwrap_event(self)->read_value()); }
+JSValue detail(JSContext* ctx, JSValueConst self) { return value_to_js(ctx, proxy_this(self).get_detail()); }
 
 JSValue set_detail(JSContext* ctx, JSValueConst self, JSValueConst value) {
   tool::value v = js_to_value(ctx, value);
-  proxy_this(self).write([&](html::event& e) {
-    if (e.get_group() == html::event_group::command)
-      e.set_command_value(v);
-    else
-      e.set_data(v);
-  });
+  proxy_this(self).set_detail(v);
   return JS_UNDEFINED;
 }
 
@@ -123,22 +116,22 @@ JSValue set_reason(JSContext* ctx, JSValueConst self, JSValueConst value) {
   return JS_UNDEFINED;
 }
 
-JSValue source(JSContext* ctx, JSValueConst self) { return element_to_js(ctx, unwrap_event(self)->get_source()); }
+JSValue source(JSContext* ctx, JSValueConst self) { return element_to_js(ctx, unwrap_event(self)->get_source_element()); }
 
 // ---- Keys and buttons ----
 
 template <int Bit>
 JSValue key_state_bit(JSContext* ctx, JSValueConst self) {
-  return JS_NewBool(ctx, (unwrap_event(self)->get_flags() & Bit) != 0);
+  return JS_NewBool(ctx, (proxy_this(self).get_key_state() & Bit) != 0);
 }
 
 JSValue button(JSContext* ctx, JSValueConst self) {
-  int32_t b = unwrap_event(self)->get_button_number();
+  int32_t b = proxy_this(self).get_button();
   return b == int32_t(0x80000000u) ? JS_UNDEFINED : JS_NewInt32(ctx, b);
 }
 
 JSValue buttons(JSContext* ctx, JSValueConst self) {
-  uint32_t b = unwrap_event(self)->get_buttons();
+  uint32_t b = proxy_this(self).get_buttons();
   return b == 0x80000000u ? JS_UNDEFINED : JS_NewInt32(ctx, int32_t(b));
 }
 
@@ -189,11 +182,7 @@ JSValue position_member(JSContext* ctx, JSValueConst self) {
   return new_point_object(ctx, {p.x, p.y});
 }
 
-JSValue is_on_icon(JSContext* ctx, JSValueConst self) {
-  html::event* e = unwrap_event(self);
-  if (e->get_group() != html::event_group::mouse) return JS_NULL;
-  return element_to_js(ctx, static_cast<html::event_mouse*>(e)->mouse_element.ptr());
-}
+JSValue is_on_icon(JSContext* ctx, JSValueConst self) { return element_to_js(ctx, proxy_this(self).get_icon_element()); }
 
 // ---- Wheel and gesture deltas ----
 
@@ -302,12 +291,12 @@ JSValue code(JSContext* ctx, JSValueConst self) {
 
 JSValue key_code(JSContext* ctx, JSValueConst self) {
   html::event* e = unwrap_event(self);
-  return is_key_press(*e, false) ? JS_NewInt32(ctx, e->get_key_code()) : JS_UNDEFINED;
+  return is_key_press(*e, false) ? JS_NewInt32(ctx, proxy_this(self).get_key_code()) : JS_UNDEFINED;
 }
 
 JSValue platform_key_code(JSContext* ctx, JSValueConst self) {
   html::event* e = unwrap_event(self);
-  return is_key_press(*e, false) ? JS_NewInt32(ctx, e->get_key_extra()) : JS_UNDEFINED;
+  return is_key_press(*e, false) ? JS_NewInt32(ctx, proxy_this(self).get_platform_key_code()) : JS_UNDEFINED;
 }
 
 JSValue key(JSContext* ctx, JSValueConst self) {

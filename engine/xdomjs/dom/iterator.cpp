@@ -18,7 +18,7 @@ iterator* iterator_of(JSValueConst v) {
 
 JSValue iterator_next_method(JSContext* ctx, JSValueConst this_val, int, JSValueConst*) {
   iterator* it = iterator_of(this_val);
-  if (!it) throw om::type_error("Iterator expected");
+  if (!it) throw om::type_error("Iterator was deleted");
   tool::handle<iterator> keep(it);
   return it->iterator_next(ctx);
 }
@@ -32,6 +32,24 @@ const JSCFunctionListEntry iterator_members[] = {
 };
 
 }  // namespace
+
+JSValue make_iterator_object(JSContext* ctx, iterator* it) { return new_dom_object(ctx, dom_class::iterator, it); }
+
+JSValue iteration_value(JSContext* ctx, JSValue value) {
+  JSValue step = JS_NewObject(ctx);
+  if (JS_IsException(step)) {
+    JS_FreeValue(ctx, value);
+    return step;
+  }
+  JS_DefinePropertyValueStr(ctx, step, "value", value, JS_PROP_C_W_E);
+  return step;
+}
+
+JSValue iteration_done(JSContext* ctx) {
+  JSValue step = JS_NewObject(ctx);
+  if (!JS_IsException(step)) JS_DefinePropertyValueStr(ctx, step, "done", JS_TRUE, JS_PROP_C_W_E);
+  return step;
+}
 
 void register_iterator(JSContext* ctx) {
   make_class_prototype(ctx, dom_class::iterator, dom_class::count, iterator_members, int(std::size(iterator_members)));

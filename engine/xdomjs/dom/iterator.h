@@ -14,4 +14,12 @@ public:
   virtual JSValue iterator_next(JSContext* ctx) = 0;
 };
 
+// A new Iterator object over the native iterator (one reference taken); every collection hands
+// out its iterators through it.
+JSValue make_iterator_object(JSContext* ctx, iterator* it);
+// Step results: {value} while the walk goes on (the value's reference is taken), {done: true}
+// without "value" at its end.
+JSValue iteration_value(JSContext* ctx, JSValue value);
+JSValue iteration_done(JSContext* ctx);
+
 }  // namespace qjs

@@ -1,25 +1,24 @@
-// The native range behind the script Range class: two positions, each a node, an offset and
-// the side flag the node's position operations give; an unset offset is offset_unset.
+// The native range behind the script Range class: two positions, kept as they were set (no
+// order between them, offsets unclamped); the members that need an order or a clamp make it.
 #pragma once
 
-#include <cstdint>
-
-#include "html/dom/node.h"
+#include "html/dom/bookmark.h"
+#include "quickjs.h"
 #include "tool/resource.h"
 
 namespace qjs {
 
 class range : public tool::resource {
 public:
-  static constexpr int32_t offset_unset = INT32_MIN;
+  range() = default;
+  range(const html::bookmark& s, const html::bookmark& e) : start(s), end(e) {}
 
   // Declared in this order so that destruction releases the end node, then the start node.
-  html::node_handle start_node;
-  int32_t start_offset = offset_unset;
-  uint8_t start_flag = 0;
-  html::node_handle end_node;
-  int32_t end_offset = offset_unset;
-  uint8_t end_flag = 0;
+  html::bookmark start;
+  html::bookmark end;
 };
+
+// A new Range object over a new range holding copies of the two positions.
+JSValue wrap_range(JSContext* ctx, const html::bookmark& start, const html::bookmark& end);
 
 }  // namespace qjs

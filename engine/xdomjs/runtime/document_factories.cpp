@@ -79,15 +79,9 @@ void set_attributes(JSContext* ctx, html::element* e, JSValueConst attributes) {
 }
 
 int32_t offset_arg(JSContext* ctx, int argc, JSValueConst* argv, int i) {
-  int32_t offset = range::offset_unset;
+  int32_t offset = html::bookmark::unset;
   if (i < argc && !JS_IsUndefined(argv[i]) && JS_ToInt32(ctx, &offset, argv[i]) < 0) throw exec_exception();
-  return offset == range::offset_unset + 1 ? 0 : offset;
-}
-
-void set_position(html::node_handle& n, int32_t& offset, uint8_t& flag, const html::bookmark& b) {
-  n = b.target;
-  offset = b.pos;
-  flag = b.after;
+  return offset == html::bookmark::unset + 1 ? 0 : offset;
 }
 
 }  // namespace
@@ -138,22 +132,20 @@ JSValue create_node_iterator(JSContext* ctx, JSValueConst self, int argc, JSValu
 
 JSValue create_range(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   document_of_this(ctx, self);
-  tool::handle<range> r(new range);
   html::node_handle start = unwrap_node(ctx, arg_at(argc, argv, 0));
   int32_t start_offset = offset_arg(ctx, argc, argv, 1);
-  if (start && start_offset == range::offset_unset) {
-    set_position(r->start_node, r->start_offset, r->start_flag, start->make_start_position());
-    set_position(r->end_node, r->end_offset, r->end_flag, start->make_end_position());
-  } else if (start) {
+  if (start && start_offset == html::bookmark::unset) return wrap_range(ctx, start->make_start_position(), start->make_end_position());
+  html::bookmark from, to;
+  if (start) {
     html::node_handle end = unwrap_node(ctx, arg_at(argc, argv, 2));
     int32_t end_offset = offset_arg(ctx, argc, argv, 3);
-    bool both = end && end_offset != range::offset_unset;
-    r->start_node = start;
-    r->start_offset = start_offset;
-    r->end_node = both ? end : start;
-    r->end_offset = both ? end_offset : start_offset;
+    bool both = end && end_offset != html::bookmark::unset;
+    from.target = start;
+    from.pos = start_offset;
+    to.target = both ? end : start;
+    to.pos = both ? end_offset : start_offset;
   }
-  return new_dom_object(ctx, dom_class::range, r.ptr());
+  return wrap_range(ctx, from, to);
 }
 
 JSValue create_html_document(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {

@@ -11,7 +11,9 @@
 #include "html/dom/node.h"
 #include "xdomjs/modules/asset_class.h"
 #include "xdomjs/modules/window_members.h"
+#include "xdomjs/dom/collection_classes.h"
 #include "xdomjs/dom/element_class.h"
+#include "xdomjs/runtime/node_iterator.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/script_word.h"
 
@@ -33,6 +35,7 @@ struct dom_class_record {
   const char* name;
   JSClassFinalizer* finalizer;
   const JSClassExoticMethods* exotic = nullptr;
+  JSClassGCMark* gc_mark = nullptr;
 };
 
 const dom_class_record class_records[] = {
@@ -45,19 +48,25 @@ const dom_class_record class_records[] = {
     {"Comment", finalize_node_object},
     {"Document", finalize_node_object},
     {"Iterator", finalize_dom_object},
-    {"NodeIterator", finalize_dom_object},
+    {"NodeIterator", finalize_dom_object, nullptr, mark_node_iterator},
     {"Range", finalize_dom_object},
     {"Image", finalize_dom_object},
     {"Window", finalize_dom_object, &window_exotic_methods},
     {"Event", finalize_dom_object},
     {"Asset", finalize_asset_object, &asset_exotic_methods},
     {"ElementState", finalize_dom_object},
+    {"NodeList", finalize_dom_object, &node_list_exotic_methods},
+    {"ElementList", finalize_dom_object, &element_list_exotic_methods},
+    {"Element.ClassList", finalize_dom_object},
+    {"Element.AttributeList", finalize_dom_object, &attribute_list_exotic_methods},
 };
 static_assert(std::size(class_records) == size_t(dom_class::count));
 
 uint8_t carried_by(dom_class c) {
+  // State objects carry their element; NodeList and ElementList objects the element whose
+  // children they show.
   bool element = (c >= dom_class::element && c <= dom_class::document_fragment) || c == dom_class::document ||
-                 c == dom_class::element_state;
+                 c == dom_class::element_state || c == dom_class::node_list || c == dom_class::element_list;
   return uint8_t((c <= dom_class::document ? detail::carries_node : 0) | (element ? detail::carries_element : 0));
 }
 
@@ -89,6 +98,7 @@ void register_dom_classes(JSRuntime* rt) {
     def.class_name = class_records[i].name;
     def.finalizer = class_records[i].finalizer;
     def.exotic = const_cast<JSClassExoticMethods*>(class_records[i].exotic);
+    def.gc_mark = class_records[i].gc_mark;
     JS_NewClass(rt, class_id_of(dom_class(i)), &def);
   }
 }
@@ -141,16 +151,15 @@ JSValueConst make_class_constructor(JSContext* ctx, dom_class c, const char* nam
   return make_class_constructor_on(ctx, global.get(), name, c, name, construct, global_flags);
 }
 
+JSValue construct_refused(JSContext* ctx, JSValueConst, int, JSValueConst*) {
+  return JS_ThrowTypeError(ctx, "Illegal constructor");
+}
+
 JSValue construct_unbound(JSContext* ctx, JSValueConst new_target, dom_class c) {
   hvalue proto = hvalue::adopt(JS_GetPropertyStr(ctx, new_target, "prototype"));
   if (JS_IsException(proto.get())) return JS_EXCEPTION;
   return JS_NewObjectProtoClass(ctx, proto.get(), class_id_of(c));
 }
 
-void register_node_iterator(JSContext* ctx) {
-  make_class_prototype(ctx, dom_class::node_iterator, dom_class::iterator);
-}
-
-void register_range(JSContext* ctx) { make_class_prototype(ctx, dom_class::range, dom_class::count); }
 
 }  // namespace qjs

@@ -1,5 +1,6 @@
 // The script classes through which scripts see native objects of the document: nodes of every
-// kind, the document, events, assets, iterators, ranges, images and windows. Class ids are
+// kind, the document, events, assets, iterators, ranges, images, windows and the live collections
+// over an element. Class ids are
 // process-wide; every runtime registers the classes' records (each with its finalizer, which
 // lets the object's native payload go, and the Element and Asset classes with their property
 // hooks); each context makes the classes' prototypes. Members come with the bindings of each
@@ -17,7 +18,8 @@ namespace qjs {
 
 enum class dom_class {
   node, element, svg_element, template_element, document_fragment, text, comment, document,
-  iterator, node_iterator, range, image, window, event, asset, element_state, count
+  iterator, node_iterator, range, image, window, event, asset, element_state, node_list, element_list, class_list,
+  attribute_list, count
 };
 
 namespace detail {
@@ -87,5 +89,8 @@ JSValue construct_unbound_of(JSContext* ctx, JSValueConst new_target, int, JSVal
 void register_iterator(JSContext* ctx);
 void register_node_iterator(JSContext* ctx);
 void register_range(JSContext* ctx);
+
+// A constructor that makes no object: every call throws.
+JSValue construct_refused(JSContext* ctx, JSValueConst, int, JSValueConst*);
 
 }  // namespace qjs

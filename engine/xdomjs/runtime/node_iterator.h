@@ -26,6 +26,9 @@ public:
   // True when the filter accepts the node; skip is set when it hides the node's children.
   bool accept_node(JSContext* ctx, html::node* n, bool& skip);
   JSValue iterator_next(JSContext* ctx) override;
+  // Whether the walk's place is still inside its root: a script may have moved the node it
+  // stands on elsewhere, and the walk must not follow it out.
+  bool inside_root() const;
 
   uint32_t mask;
   html::node_handle reference;
@@ -33,5 +36,12 @@ public:
   hvalue filter_function;
   html::tree_walker walker;
 };
+
+// The process's "NodeFilter" constants, which register_node_iterator gives each context.
+void build_node_filter_constants();
+void release_node_filter_constants();
+
+// The class's mark hook: the filter and its "acceptNode" stay reachable while the object is.
+void mark_node_iterator(JSRuntime* rt, JSValueConst v, JS_MarkFunc* mark);
 
 }  // namespace qjs

@@ -29,7 +29,7 @@ void post_rerender(html::view* v, html::element* e, int64_t reason) {
   html::event_behavior rerender(e, reactor_event_rerender);
   rerender.set_source(e);
   rerender.reason = reason;
-  rerender.set_bubbling(0);
+  rerender.set_bubbles(0);
   v->post_event(rerender, false);
 }
 

@@ -46,12 +46,12 @@ public:
   bool on_event(html::view*, element*, event& e) override { return log.note(name, e); }
   bool on_mouse(html::view*, element*, event& e) override { return log.note(name, e); }
   bool on_command(html::view*, element*, event& e) override {
-    if (e.get_command_name() == tool::ustring(u"both")) e.set_command_value(tool::value::make_int(3));
+    if (e.get_command_name() == tool::ustring(u"both")) e.set_result(tool::value::make_int(3));
     if (e.get_command_name() == tool::ustring(u"gone")) {
-      e.set_command_value(tool::value::make_int(0));
+      e.set_result(tool::value::make_int(0));
       e.code |= event::not_available;
     }
-    return log.note(name, e) || !e.get_command_value().is_undefined();
+    return log.note(name, e) || !e.get_result().is_undefined();
   }
   dispatch_log& log;
   std::string name;

@@ -56,10 +56,10 @@ TEST(EventNames, FullNamesCarryPhaseAndNamespace) {
   html::event_behavior change(nullptr, 2);
   change.code |= html::event::sinking;
   change.name = u"x";
-  EXPECT_EQ(utf8(change.get_full_event_name(u"")), "~change.x");
+  EXPECT_EQ(utf8(change.get_full_name(u"")), "~change.x");
   html::event_behavior unnamed(nullptr, html::event_behavior::type_custom);
   EXPECT_EQ(utf8(unnamed.get_event_name()), "");
-  EXPECT_EQ(utf8(unnamed.get_full_event_name(u"")), "");
+  EXPECT_EQ(utf8(unnamed.get_full_name(u"")), "");
 }
 
 TEST(EventNames, GrammarTable) {
@@ -105,7 +105,7 @@ TEST(EventNames, BehaviorEventsMadeByName) {
   tool::handle<html::event_behavior> custom = html::make_behavior_event(nullptr, u"refreshed.panel");
   EXPECT_EQ(custom->get_type(), html::event_behavior::type_custom);
   EXPECT_EQ(utf8(custom->get_event_name()), "refreshed");
-  EXPECT_EQ(utf8(custom->get_full_event_name(u"")), "refreshed.panel");
+  EXPECT_EQ(utf8(custom->get_full_name(u"")), "refreshed.panel");
   tool::handle<html::event_behavior> load = html::make_behavior_event(nullptr, u"image-load");
   EXPECT_EQ(utf8(load->get_event_name()), "load");
   EXPECT_FALSE(load->does_bubble());

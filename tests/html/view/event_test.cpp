@@ -8,6 +8,8 @@
 #include "html/dom/element.h"
 #include "html/view/event_behavior.h"
 #include "html/view/event_command.h"
+#include "html/view/event_focus.h"
+#include "html/view/event_gesture.h"
 #include "html/view/event_key.h"
 #include "html/view/event_mouse.h"
 #include "html/view/event_proxy.h"
@@ -64,7 +66,7 @@ TEST(Event, button_number_names_the_lowest_pressed_button_for_button_types) {
   for (const row& r : rows) {
     html::event_mouse e(nullptr, r.type | 0x8000);
     e.buttons = r.buttons;
-    EXPECT_EQ(e.get_button_number(), r.expected) << "type " << r.type << " buttons " << r.buttons;
+    EXPECT_EQ(e.get_button(), r.expected) << "type " << r.type << " buttons " << r.buttons;
   }
 }
 
@@ -93,7 +95,7 @@ TEST(Event, image_load_and_error_stay_unless_their_bubbling_byte_is_set) {
   };
   for (const row& r : rows) {
     html::event_behavior e(nullptr, r.type);
-    if (r.bubbling >= 0) e.set_bubbling(r.bubbling);
+    if (r.bubbling >= 0) e.set_bubbles(r.bubbling);
     EXPECT_EQ(e.does_bubble(), r.expected) << "type " << r.type << " bubbling " << r.bubbling;
   }
   EXPECT_FALSE(html::event_scroll(nullptr, 0).does_bubble());
@@ -114,9 +116,9 @@ TEST(Event, command_names_follow_the_type) {
   }
   html::event_command e(nullptr, 1);
   e.command_name = u"edit:copy";
-  EXPECT_EQ(narrow(e.get_full_event_name(u"on")), "onexec:edit:copy");
+  EXPECT_EQ(narrow(e.get_full_name(u"on")), "onexec:edit:copy");
   e.name = u"menu";
-  EXPECT_EQ(narrow(e.get_full_event_name(u"")), "exec:edit:copy.menu");
+  EXPECT_EQ(narrow(e.get_full_name(u"")), "exec:edit:copy.menu");
   EXPECT_EQ(narrow(e.get_command_name()), "edit:copy");
 }
 
@@ -125,7 +127,7 @@ TEST(Event, behavior_names_come_from_their_own_field_for_custom_events_only) {
   custom.behavior_name = u"refresh";
   custom.name = u"all";
   EXPECT_EQ(narrow(custom.get_event_name()), "refresh");
-  EXPECT_EQ(narrow(custom.get_full_event_name(u"on")), "onrefresh.all");
+  EXPECT_EQ(narrow(custom.get_full_name(u"on")), "onrefresh.all");
 
   // Other codes take their name from the event-name table.
   html::event_behavior click(nullptr, 0);
@@ -192,8 +194,8 @@ TEST(Event, kinds_answer_their_group_name_and_both_ids) {
     }
     EXPECT_FALSE(r.e->is_posted());
   }
-  EXPECT_EQ(mouse.get_input_device_code(), 4);
-  EXPECT_EQ(key.get_input_device_code(), 0);
+  EXPECT_EQ(mouse.get_kind_number(), 4);
+  EXPECT_EQ(key.get_kind_number(), 0);
 }
 
 TEST(Event, code_accessors_look_through_their_bits) {
@@ -216,28 +218,28 @@ TEST(Event, scroll_reason_packs_the_source_and_extra_word) {
   EXPECT_EQ(uint32_t(e.get_reason()), 0x2344BCDEu);
   e.scroll_flag = 1;
   EXPECT_EQ(uint32_t(e.get_reason()), 0xA344BCDEu);
-  EXPECT_TRUE(e.get_scroll_flag());
+  EXPECT_TRUE(e.is_vertical_scroll());
 }
 
 TEST(Event, base_slots_answer_their_neutral_values) {
   html::event_key e(nullptr, 0);
   e.set_reason(5);
   EXPECT_EQ(e.get_reason(), -1);
-  EXPECT_EQ(e.get_key_extra(), -1);
-  EXPECT_EQ(e.get_button_number(), int32_t(0x80000000u));
+  EXPECT_EQ(e.get_platform_key_code(), -1);
+  EXPECT_EQ(e.get_button(), int32_t(0x80000000u));
   int32_t extra = 0;
   EXPECT_FALSE(e.get_mouse_extra(extra));
   EXPECT_FALSE(e.set_mouse_extra(3));
-  EXPECT_TRUE(e.get_command_value().is_undefined());
+  EXPECT_TRUE(e.get_result().is_undefined());
   e.set_status(0x1FF);
   EXPECT_EQ(e.get_status(), 0xFF);
   // Plain values go to the data; command values to their own field.
-  e.assign_value(value::make_int(4));
-  EXPECT_EQ(e.read_value().get_int32(), 4);
+  e.set_detail(value::make_int(4));
+  EXPECT_EQ(e.get_detail().get_int32(), 4);
   html::event_command c(nullptr, 1);
-  c.assign_value(value::make_int(9));
+  c.set_detail(value::make_int(9));
   EXPECT_TRUE(c.get_data().is_undefined());
-  EXPECT_EQ(c.read_value().get_int32(), 9);
+  EXPECT_EQ(c.get_detail().get_int32(), 9);
 
   html::event_mouse m(nullptr, 0);
   EXPECT_TRUE(m.set_mouse_extra(7));
@@ -257,13 +259,13 @@ TEST(Event, is_for_element_compares_the_target_except_for_mouse_events) {
 TEST(Event, sources_are_kept_by_behavior_and_command_events) {
   handle<element> s = make_div();
   html::event_behavior behavior(nullptr, 0);
-  behavior.set_source_b(s.ptr());
+  behavior.set_related_element(s.ptr());
   EXPECT_EQ(behavior.get_source(), s.ptr());
   html::event_command command(nullptr, 0);
   command.set_source(s.ptr());
-  command.set_source_b(nullptr);  // not a command slot
+  command.set_related_element(nullptr);  // not a command slot
   EXPECT_EQ(command.get_source(), s.ptr());
-  EXPECT_EQ(command.get_source_b(), nullptr);
+  EXPECT_EQ(command.get_related_element(), nullptr);
   html::event_key key(nullptr, 0);
   key.set_source(s.ptr());
   EXPECT_EQ(key.get_source(), nullptr);
@@ -282,7 +284,7 @@ TEST(Event, behavior_clone_copies_fields_but_not_source_object_proxy_or_transien
   e.behavior_name = u"custom";
   e.mark = 5;
   e.transient_mark = 6;
-  e.set_bubbling(0);
+  e.set_bubbles(0);
   html::event_proxy proxy;
   proxy.attach(&e);
 
@@ -296,7 +298,7 @@ TEST(Event, behavior_clone_copies_fields_but_not_source_object_proxy_or_transien
   EXPECT_EQ(c->code, e.code);
   EXPECT_EQ(c->get_flags(), 0x44);
   EXPECT_EQ(c->get_status(), 3);
-  EXPECT_EQ(narrow(c->get_name()), "n");
+  EXPECT_EQ(narrow(c->get_namespace()), "n");
   EXPECT_TRUE(c->source_object.is_null());
   EXPECT_EQ(c->script_proxy(), nullptr);
   EXPECT_EQ(e.script_proxy(), &proxy);
@@ -317,7 +319,7 @@ TEST(Event, other_kinds_clone_their_own_fields) {
   key.key_words[1] = 1ull << 40;
   handle<event> k = key.clone();
   EXPECT_EQ(k->get_key_code(), 65);
-  EXPECT_EQ(k->get_key_extra(), 66);
+  EXPECT_EQ(k->get_platform_key_code(), 66);
   EXPECT_EQ(static_cast<html::event_key*>(k.ptr())->key_words[1], 1ull << 40);
 
   html::event_scroll scroll(t.ptr(), 2);
@@ -331,10 +333,10 @@ TEST(Event, other_kinds_clone_their_own_fields) {
 
   html::event_command command(t.ptr(), 1);
   command.command_name = u"edit:paste";
-  command.set_command_value(value::make_int(2));
+  command.set_result(value::make_int(2));
   handle<event> c = command.clone();
   EXPECT_EQ(narrow(c->get_event_name()), "exec:edit:paste");
-  EXPECT_EQ(c->get_command_value().get_int32(), 2);
+  EXPECT_EQ(c->get_result().get_int32(), 2);
 
   html::event_mouse mouse(t.ptr(), 4);
   mouse.position = {3, 4};
@@ -345,7 +347,7 @@ TEST(Event, other_kinds_clone_their_own_fields) {
   handle<event> m = mouse.clone();
   EXPECT_EQ(m->get_position(), (gool::point{3, 4}));
   EXPECT_EQ(m->get_view_position(), (gool::point{30, 40}));
-  EXPECT_EQ(m->get_button_number(), 2);
+  EXPECT_EQ(m->get_button(), 2);
   EXPECT_EQ(static_cast<html::event_mouse*>(m.ptr())->mouse_element, t);
   int32_t extra = 0;
   EXPECT_TRUE(m->get_mouse_extra(extra));
@@ -403,10 +405,76 @@ TEST(Event, a_dying_event_hands_its_proxy_a_clone_of_its_kind) {
   event* held = proxy.get_event();
   ASSERT_NE(held, nullptr);
   EXPECT_EQ(held->get_type_name(), tool::chars("html.event_mouse"));
-  EXPECT_EQ(held->get_button_number(), 3);
-  EXPECT_EQ(narrow(held->get_name()), "n");
+  EXPECT_EQ(held->get_button(), 3);
+  EXPECT_EQ(narrow(held->get_namespace()), "n");
   EXPECT_EQ(held->target, t);
   EXPECT_EQ(held->script_proxy(), nullptr);
+}
+
+// Each kind's answers through the proxy's own operations, the neutral answers of kinds that
+// carry no such field among them.
+TEST(Event, the_proxy_reads_each_kind_through_its_named_operations) {
+  handle<element> icon = make_div(), other = make_div();
+  html::event_mouse mouse(nullptr, 4);
+  mouse.buttons = 2;
+  mouse.mouse_element = icon;
+  html::event_focus focus(nullptr, 2);
+  focus.related = other;
+  html::event_scroll scroll(nullptr, 0);
+  html::event_gesture gesture(nullptr, 5);
+  gesture.device_kind = 2;
+  html::event_key key(nullptr, 0);
+  key.key_extra = 66;
+  html::event_command command(nullptr, 1);
+  html::event_behavior behavior(nullptr, 0);
+  behavior.name = u"ns";
+  html::event_proxy p;
+  auto through = [&](event& e) -> html::event_proxy& {
+    p.attach(&e);
+    return p;
+  };
+  EXPECT_EQ(through(mouse).get_button(), 2);
+  EXPECT_EQ(p.get_icon_element(), icon.ptr());
+  EXPECT_EQ(p.get_kind_number(), 4);
+  EXPECT_EQ(through(gesture).get_kind_number(), 2);
+  EXPECT_EQ(p.get_icon_element(), nullptr);
+  EXPECT_EQ(through(focus).get_button(), int32_t(0x80000000u));
+  EXPECT_EQ(focus.get_related_element(), other.ptr());
+  focus.set_related_element(icon.ptr());  // focus events keep their own
+  EXPECT_EQ(focus.get_related_element(), other.ptr());
+  EXPECT_FALSE(through(scroll).is_vertical_scroll());
+  EXPECT_TRUE(through(key).is_vertical_scroll());
+  EXPECT_EQ(p.get_platform_key_code(), 66);
+  EXPECT_EQ(p.get_kind_number(), 0);
+  through(command).set_result(value::make_int(7));
+  EXPECT_EQ(p.get_result().get_int32(), 7);
+  EXPECT_EQ(p.get_detail().get_int32(), 7);
+  through(behavior).set_detail(value::make_int(3));
+  EXPECT_EQ(behavior.get_data().get_int32(), 3);
+  behavior.set_related_element(other.ptr());
+  EXPECT_EQ(behavior.get_source_element(), other.ptr());
+  EXPECT_EQ(narrow(p.get_full_name()), "click.ns");
+  p.set_bubbles(0);
+  p.set_cancelable(false);
+  EXPECT_FALSE(behavior.does_bubble() || p.bubbles() || p.is_cancelable());
+  p.attach(nullptr);
+}
+
+// A proxy that holds its copy while the event lives writes to both.
+TEST(Event, proxy_writes_reach_the_live_event_and_the_copy) {
+  html::event_proxy p;
+  {
+    html::event_behavior live(nullptr, 0);
+    p.attach(&live);
+    p.take_copy();
+    p.set_cancelable(false);
+    p.set_detail(value::make_int(5));
+    EXPECT_FALSE(live.is_cancelable());
+    EXPECT_EQ(live.get_data().get_int32(), 5);
+  }
+  ASSERT_NE(p.get_event(), nullptr);
+  EXPECT_FALSE(p.is_cancelable());
+  EXPECT_EQ(p.get_detail().get_int32(), 5);
 }
 
 TEST(Event, a_proxy_that_dies_first_unlinks_itself) {

@@ -41,13 +41,13 @@ tool::handle<file_item> files(std::initializer_list<const char16_t*> paths) {
 
 TEST(ExchangeRecord, ResultAndDetailFollowTheData) {
   html::event_exchange r(nullptr, html::event_exchange::drop);
-  EXPECT_TRUE(r.get_command_value().get_bool()) << "true without data";
-  EXPECT_TRUE(r.read_value().is_undefined());
-  r.set_command_value(tool::value::make_int(0));
+  EXPECT_TRUE(r.get_result().get_bool()) << "true without data";
+  EXPECT_TRUE(r.get_detail().is_undefined());
+  r.set_result(tool::value::make_int(0));
   EXPECT_FALSE(r.is_refused()) << "a number has no effect";
-  r.set_command_value(tool::value::make_bool(false));
+  r.set_result(tool::value::make_bool(false));
   EXPECT_TRUE(r.is_refused());
-  EXPECT_FALSE(r.get_command_value().get_bool());
+  EXPECT_FALSE(r.get_result().get_bool());
   struct detail_case {
     const char* name;
     tool::handle<data> d;
@@ -67,11 +67,11 @@ TEST(ExchangeRecord, ResultAndDetailFollowTheData) {
   for (const detail_case& c : cases) {
     html::event_exchange rec(nullptr, html::event_exchange::drop);
     rec.exchanged = c.d;
-    EXPECT_EQ(json_of(rec.read_value()), c.expected) << c.name;
+    EXPECT_EQ(json_of(rec.get_detail()), c.expected) << c.name;
   }
   html::event_exchange empty(nullptr, html::event_exchange::drop);
   empty.exchanged = new data();
-  EXPECT_TRUE(empty.read_value().is_undefined());
+  EXPECT_TRUE(empty.get_detail().is_undefined());
   EXPECT_TRUE(empty.first_item_value().is_null());
   empty.operation = 3;
   empty.drag_source = nullptr;
@@ -88,7 +88,7 @@ class drop_taker : public html::ctl {
 public:
   explicit drop_taker(bool refuse = false) : refuse(refuse) { subscriptions = 0x1000; }
   bool on_exchange(html::view*, html::element*, html::event& e) override {
-    if (refuse && e.get_type() == html::event_exchange::drag_accept) e.set_command_value(tool::value::make_bool(false));
+    if (refuse && e.get_type() == html::event_exchange::drag_accept) e.set_result(tool::value::make_bool(false));
     return !e.is_sinking();
   }
   bool refuse;

@@ -41,7 +41,7 @@ public:
       dropped = r.exchanged;
       if (!keep_detail) return true;
       std::string text;
-      tool::ustring json = tool::xjson::emit(r.read_value());
+      tool::ustring json = tool::xjson::emit(r.get_detail());
       for (char16_t c : json.to_slice())
         if (c != u'\r' && c != u'\n' && c != u'\t') text += char(c < 0x80 ? c : '?');
       detail = text;

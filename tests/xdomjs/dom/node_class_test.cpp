@@ -112,7 +112,7 @@ TEST(NodeClass, WholeText) {
             "  s === '!' ? document.createComment('c') : document.createTextNode(s)); }");
   expect_evals(page, {
       {"fill(['a', 'b', 'c']); p.childNodes[1].wholeText", "abc"},
-      {"fill(['a', '!', 'b', 'c']); p.childNodes.map(n => n.nodeName).join()", "#text,#comment,#text,#text"},
+      {"fill(['a', '!', 'b', 'c']); Array.from(p.childNodes, n => n.nodeName).join()", "#text,#comment,#text,#text"},
       {"p.childNodes[2].wholeText + ' ' + p.childNodes[0].wholeText", "bc a"},
       {"fill(['']); p.firstChild.length", "0"},
   });
