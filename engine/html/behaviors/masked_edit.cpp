@@ -359,7 +359,7 @@ bool masked_edit_ctl::on_command(view* v, element*, event& ev) {
   }
   if (ev.get_type() != event_command::type_exec || !(cut || copy || paste)) return false;
   bool done = cut ? cut_to_clipboard(v) : copy ? copy_to_clipboard(v) : paste_from_clipboard(v);
-  ev.set_command_value(tool::value::make_bool(done));
+  ev.set_result(tool::value::make_bool(done));
   return true;
 }
 
