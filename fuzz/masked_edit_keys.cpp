@@ -206,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (text_form)
     for (int n = 1 + in.small(40); n > 0; --n) mask += mask_chars[in.small(8)];
   std::string markup = "<html><body><input id=m mask='" + std::string(mask.begin(), mask.end()) +
-                       "'><button id=next>n</button></body></html>" + std::string("\x00\x01", 2) +
+                       "'><button id=next tabindex=0>n</button></body></html>" + std::string("\x00\x01", 2) +
                        "input { display: inline-block; white-space: pre } button { display: inline-block }";
   fuzz_document page(reinterpret_cast<const uint8_t*>(markup.data()), markup.size());
   fuzz_document_view* v = page.view.ptr();
@@ -244,10 +244,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           int64_t n = 0;
           if (g.trimmed().size() == size_t(g.width) && g.parse(n) && n > g.max()) abort();
         }
-        if (g.trimmed().size() >= size_t(g.width)) {
-          if (m.current + 1 < int(m.groups.size())) m.select(m.current + 1);
-          else m.select(-1);
-        }
+        // From the last group the focus moves on, checked below.
+        if (g.trimmed().size() >= size_t(g.width) && m.current + 1 < int(m.groups.size())) m.select(m.current + 1);
         break;
       }
       case 2:
