@@ -287,10 +287,9 @@ BENCHMARK(BM_iterate_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--once") == 0) {
-    // The walks take no argument; the reads, rounds and ranges their benchmarks' counts.
-    int count = std::strstr(argv[2], "Reads") ? member_reads : std::strstr(argv[2], "Ranges") ? range_rounds : listener_rounds;
-    // The walks take no argument; the reads and rounds their benchmarks' counts.
+    // The walks take no argument; the others their benchmarks' counts.
     int count = std::strstr(argv[2], "Reads")     ? member_reads
+                : std::strstr(argv[2], "Ranges")  ? range_rounds
                 : std::strstr(argv[2], "Toggles") ? class_toggles
                 : std::strstr(argv[2], "Queries") ? box_queries
                                                   : listener_rounds;

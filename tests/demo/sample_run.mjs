@@ -196,13 +196,11 @@ try {
     if (!(found(images.tab) === 0 && found(images.searched) > 40))
       failures.push(`the search marked no matches: ${found(images.tab)} then ${found(images.searched)} pixels`);
     // The Details button lit through its class list and the panel below it opened through its
-    // state, once the page's elements have both (until then it says so on the console).
-    if (!report.includes("the Details button waits for classList and state")) {
-      const lit = (image) => pixelsNear(image, "#00897b", { x: 512, y: 84, width: 72, height: 26 });
-      const panel = (image) => pixelsNear(image, "#ffd54f", { x: 320, y: 108, width: 300, height: 40 });
-      if (!(lit(images.searched) === 0 && lit(images.toggled) > 200 && panel(images.searched) === 0 && panel(images.toggled) > 500))
-        failures.push(`the Details button did not light and open its panel: ${lit(images.toggled)} and ${panel(images.toggled)} pixels`);
-    }
+    // state.
+    const lit = (image) => pixelsNear(image, "#00897b", { x: 512, y: 84, width: 72, height: 26 });
+    const panel = (image) => pixelsNear(image, "#ffd54f", { x: 320, y: 108, width: 300, height: 40 });
+    if (!(lit(images.searched) === 0 && lit(images.toggled) > 200 && panel(images.searched) === 0 && panel(images.toggled) > 500))
+      failures.push(`the Details button did not light and open its panel: ${lit(images.toggled)} and ${panel(images.toggled)} pixels`);
     // The settings dialog's name field holds the word typed after the name it was given, and the
     // settings it answered show, longer by that word, in italics beside the buttons.
     const nameField = { x: 100, y: 18, width: 220, height: 18 };

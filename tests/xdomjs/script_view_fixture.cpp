@@ -56,7 +56,8 @@ bool serving_view::serve_request(html::request* r) {
   return true;
 }
 
-scripted_page::scripted_page(const std::string& markup, const char* url) : url(url), view(new serving_view()) {
+scripted_page::scripted_page(const std::string& markup, const char* url, serving_view* host)
+    : url(url), view(host ? host : new serving_view()) {
   html::init_name_registries(true);
   view->init_media_vars();
   tool::string narrow(url);

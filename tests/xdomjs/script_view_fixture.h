@@ -51,9 +51,11 @@ public:
 };
 
 // A view with a parsed document and its script context; the context is released at the end.
+// The document goes into the given view when there is one.
 class scripted_page {
 public:
-  explicit scripted_page(const std::string& markup, const char* url = "http://app/page.htm");
+  explicit scripted_page(const std::string& markup, const char* url = "http://app/page.htm",
+                         serving_view* host = nullptr);
   ~scripted_page();
 
   // Evaluates a global script named after the page and answers its result as text (the

@@ -1084,6 +1084,10 @@ public:
   gool::sizef scroll_extent_in_dips(view* v);
   void scroll_to_dips(view* v, gool::pointf p);
   gool::pointf pixels_per_dip(view* v) const;
+  // The border box in the document's coordinates.
+  gool::rectf bounding_rect_in_dips(view* v);
+  // A position in 1/96 inch as whole device pixels (truncated).
+  static gool::point dips_to_script_pixels(view* v, gool::pointf p);
 
   // Control kinds and resources (element_resources.cpp).
   // The first kind a behavior names; else 33 for a tooltip popup, 34 for a hidden input, 0.

@@ -84,11 +84,23 @@ gool::sizef element::scroll_extent_in_dips(view* v) {
   return script_size(script_scroll_dips(v, px.x, px.y));
 }
 
+gool::rectf element::bounding_rect_in_dips(view* v) {
+  ensure_element_layout(this, v);
+  gool::rect box = border_box(v, 3);
+  gool::pointf origin = script_box_dips(v, float(box.left), float(box.top));
+  gool::pointf size = script_rect_size(box);
+  gool::pointf extent = script_box_dips(v, size.x, size.y);
+  return {origin.x, origin.y, origin.x + extent.x, origin.y + extent.y};
+}
+
+gool::point element::dips_to_script_pixels(view* v, gool::pointf p) {
+  return v ? v->get_resolution_provider().dips_to_pixels(p.x, p.y)
+           : gool::point{tool::truncate_to_int32(p.x), tool::truncate_to_int32(p.y)};
+}
+
 void element::scroll_to_dips(view* v, gool::pointf p) {
   ensure_element_layout(this, v);
-  gool::point px = v ? v->get_resolution_provider().dips_to_pixels(p.x, p.y)
-                     : gool::point{tool::truncate_to_int32(p.x), tool::truncate_to_int32(p.y)};
-  scroll_to_point(v, px);
+  scroll_to_point(v, dips_to_script_pixels(v, p));
 }
 
 gool::pointf element::pixels_per_dip(view* v) const {

@@ -147,6 +147,15 @@ element* closest_matching_inclusive(element* scope, element* e, tool::wchars tex
   return nullptr;
 }
 
+element* closest_matching_owner(view* v, element* e, tool::wchars text) {
+  style_def_list selectors;
+  element* scope = e ? e->get_owner_document() : nullptr;
+  if (!scope || !compile_with_bag(text, selectors)) return nullptr;
+  for (; e && e != scope; e = e->owner_or_parent(v))
+    if (matches_any(selectors, e, scope)) return e;
+  return nullptr;
+}
+
 element* element::closest(tool::wchars text, int levels) {
   return closest_matching(get_owner_document(), this, text, levels);
 }

@@ -69,6 +69,9 @@ void select_each(view* v, element* root, tool::wchars text, tool::function_ref<b
 element* closest_matching(element* scope, element* e, tool::wchars text, int levels);
 // The same up to and including the scope, with no level limit.
 element* closest_matching_inclusive(element* scope, element* e, tool::wchars text);
+// The element or its nearest ancestor that matches, climbing from a popup's root on to its owner
+// (element::owner_or_parent), below the element's document.
+element* closest_matching_owner(view* v, element* e, tool::wchars text);
 // The first visible element matching text under the closest ancestor matching ancestor_text,
 // or under the whole document when none does.
 element* find_in_closest(view* v, element* e, tool::wchars text, tool::wchars ancestor_text);

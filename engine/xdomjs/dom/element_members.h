@@ -1,7 +1,7 @@
 // The Element prototype's member table, and the members whose bodies live with the native work
 // they drive (listeners and sending, element_listeners.cpp and element_sending.cpp; the
 // controls' value and methods, element_control_members.cpp; the live collections,
-// element_collection_members.cpp). Every member
+// element_collection_members.cpp; geometry, scrolling, accessors and queries, below). Every member
 // converts its arguments first, the last first, and then its receiver: null or anything without
 // an element throws, as element_this says.
 #pragma once
@@ -10,6 +10,7 @@
 
 #include "html/dom/element.h"
 #include "quickjs.h"
+#include "xdomjs/runtime/value_conversion.h"
 
 namespace qjs {
 
@@ -42,6 +43,68 @@ JSValue exec_command(JSContext* ctx, JSValueConst self, int argc, JSValueConst* 
 JSValue value_get(JSContext* ctx, JSValueConst self);
 JSValue value_set(JSContext* ctx, JSValueConst self, JSValueConst val);
 JSValue xcall(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+
+// Geometry and hit tests (element_geometry.cpp), in units of 1/96 inch. A measure's number:
+// one coordinate of the point or size the element's measure gives.
+template <class T, T (html::element::*measure)(html::view*), float T::*part>
+JSValue measured(JSContext* ctx, JSValueConst self) {
+  html::element* e = element_this(ctx, self);
+  return number_to_js((e->*measure)(e->get_document_view()).*part);
+}
+JSValue bounding_client_rect(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue offset_box(JSContext* ctx, JSValueConst self);
+JSValue offset_parent(JSContext* ctx, JSValueConst self);
+JSValue client_box(JSContext* ctx, JSValueConst self);
+JSValue scroll_size(JSContext* ctx, JSValueConst self);
+JSValue element_from_point(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue range_from_point(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+
+// Scroll positions and requests (element_scrolling.cpp).
+JSValue scroll_left_set(JSContext* ctx, JSValueConst self, JSValueConst val);
+JSValue scroll_top_set(JSContext* ctx, JSValueConst self, JSValueConst val);
+JSValue scroll_position_get(JSContext* ctx, JSValueConst self);
+JSValue scroll_position_set(JSContext* ctx, JSValueConst self, JSValueConst val);
+JSValue scroll_to(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue scroll_by(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue scroll_into_view(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+
+// Attributes, identity, element children, state flags and the focus (element_accessors.cpp).
+JSValue class_name_get(JSContext* ctx, JSValueConst self);
+JSValue class_name_set(JSContext* ctx, JSValueConst self, JSValueConst val);
+JSValue id_get(JSContext* ctx, JSValueConst self);
+JSValue id_set(JSContext* ctx, JSValueConst self, JSValueConst val);
+JSValue name_get(JSContext* ctx, JSValueConst self);
+JSValue name_set(JSContext* ctx, JSValueConst self, JSValueConst val);
+JSValue tag_name_upper(JSContext* ctx, JSValueConst self);
+JSValue lang(JSContext* ctx, JSValueConst self);
+JSValue src_get(JSContext* ctx, JSValueConst self);
+JSValue src_set(JSContext* ctx, JSValueConst self, JSValueConst val);
+JSValue first_element_child(JSContext* ctx, JSValueConst self);
+JSValue last_element_child(JSContext* ctx, JSValueConst self);
+JSValue child_element_count(JSContext* ctx, JSValueConst self);
+JSValue child_element(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue get_attribute(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue get_attribute_names(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue has_attribute(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue remove_attribute(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue set_attribute(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue disabled_get(JSContext* ctx, JSValueConst self);
+JSValue disabled_set(JSContext* ctx, JSValueConst self, JSValueConst val);
+JSValue readonly_get(JSContext* ctx, JSValueConst self);
+JSValue readonly_set(JSContext* ctx, JSValueConst self, JSValueConst val);
+JSValue checked_get(JSContext* ctx, JSValueConst self);
+JSValue checked_set(JSContext* ctx, JSValueConst self, JSValueConst val);
+// Sets the bits of the state word when the value is truthy, else clears them, through the
+// document model (also the state object's flags).
+JSValue set_state_bits(JSContext* ctx, JSValueConst self, JSValueConst value, uint64_t mask);
+JSValue focus(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+
+// Selector matching up the tree, and the queries by class and name (element_queries.cpp).
+JSValue closest(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue closest_owner(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue matches(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue elements_by_class_name(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue elements_by_name(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 
 // The live collections over the element (element_collection_members.cpp).
 JSValue children(JSContext* ctx, JSValueConst self);

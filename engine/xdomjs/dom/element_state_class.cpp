@@ -24,15 +24,7 @@ JSValue state_flag(JSContext* ctx, JSValueConst self, int bit) {
 }
 
 JSValue set_state_flag(JSContext* ctx, JSValueConst self, JSValueConst value, int bit) {
-  bool on = JS_ToBool(ctx, value) > 0;
-  html::element_handle e(element_this(ctx, self));
-  html::view* v = xcontext(ctx).get_view();
-  uint64_t mask = 1ull << bit;
-  if (on)
-    e->set_state(v, mask);
-  else
-    e->clear_state(v, mask);
-  return JS_UNDEFINED;
+  return element_member::set_state_bits(ctx, self, value, 1ull << bit);
 }
 
 JSValue focus(JSContext* ctx, JSValueConst self) {

@@ -35,7 +35,7 @@ TEST(CollectionClasses, NodeListIsLiveAndIndexed) {
       {"Array.from(list, n => n.nodeType).join()", "3,1,8"},
       {"m.appendChild(document.createElement('u')); list.length", "4"},
       {"steps(m.childNodes[Symbol.iterator]()).split(' ').pop()", "{\"done\":true}"},
-      {"var last = [...list].pop(); last.tagName || last.tag", "u"},
+      {"var last = [...list].pop(); last.tagName + last.tag", "Uu"},
       {"typeof list.next + ' ' + Object.getPrototypeOf(list[Symbol.iterator]())[Symbol.toStringTag]",
        "undefined Iterator"},
       // The step result at the end has "done" and no "value"; before it, "value" and no "done".

@@ -59,7 +59,7 @@ TEST(NodeClass, NavigationAndKinds) {
       {"[text.nodeName, comment.nodeName, main.nodeName].join()", "#text,#comment,div"},
       {"[text.nodeIsText, comment.nodeIsComment, main.nodeIsElement, document.nodeIsElement].join()",
        "true,true,true,false"},
-      {"main.firstChild === text && main.lastChild.id === undefined && main.lastChild.textContent", "two"},
+      {"main.firstChild === text && main.lastChild.id === 'p2' && main.lastChild.textContent", "two"},
       {"text.previousSibling === null && comment.previousSibling === text", "true"},
       {"main.childNodes.length + ' ' + (main.childNodes !== main.childNodes)", "4 true"},
       {"main.childNodes[2] === main.childNodes[2]", "true"},

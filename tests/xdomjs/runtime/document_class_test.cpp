@@ -34,7 +34,7 @@ TEST(DocumentClass, MembersAnswerForThePage) {
   } cases[] = {
       {"document.documentElement === document && document.implementation === document", "true"},
       {"Object.prototype.toString.call(document)", "[object Document]"},
-      {"document.body.tagName === undefined && document.body !== null", "true"},
+      {"document.body.tagName === 'BODY' && document.body !== document", "true"},
       {"document.head === document.head && document.head !== document.body", "true"},
       {"document.getElementById('b') === document.querySelectorAll('p.x')[1]", "true"},
       {"document.querySelector('p.x') === document.getElementById('a')", "true"},

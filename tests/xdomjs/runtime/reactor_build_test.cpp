@@ -65,7 +65,7 @@ TEST(ReactorBuild, KidsAreNormalisedAndFragmentsGoIntoTheHost) {
       {"build(<><b/>text</>) === null && tree('root')", "i(\"old\") p(\"true\" \"0\" \"1\" \"2\" \"x\" \"f\") b \"text\""},
       {"build(<><u/></>, true); tree('root').slice(0, 12)", "u i(\"old\") p"},
       {"function Frag() { return <><b>1</b><b>2</b></>; } function List() { return ['a', <br/>]; }"
-       "tree(build(<Frag/>)) + '|' + build(<Frag/>).tagName", "b(\"1\") b(\"2\")|undefined"},
+       "tree(build(<Frag/>)) + '|' + build(<Frag/>).childElementCount", "b(\"1\") b(\"2\")|2"},
       {"tree(build(<div><Frag/><List/></div>))", "b(\"1\") b(\"2\") \"a\" br"},
       {"build(<List/>)", "null"},
   });
