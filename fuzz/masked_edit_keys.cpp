@@ -275,7 +275,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 4: {
+        // The clipboard's text ends at a NUL; an empty one pastes nothing.
         std::u16string t = fuzz_text(in);
+        t = t.substr(0, t.find(u'\0'));
+        if (t.empty()) break;
         if (!OpenClipboard(nullptr)) abort();
         EmptyClipboard();
         html::clipboard::write_text_formats(tool::wchars(t.data(), t.size()));
