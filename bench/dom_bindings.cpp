@@ -7,7 +7,8 @@
 // rounds of a listener added for one delivery and an event dispatched to it; 100,000 ranges
 // made and set over an element's contents ("selectNodeContents"); 1,000,000 class toggles of
 // one element, 100 queries of a selector over a box of 10,000 elements, and a node iterator's
-// walk of the page. Every side answers
+// walk of the page; about a megabyte of markup set through innerHTML and read back; 100,000
+// rounds of a child appended to an element and removed from it. Every side answers
 // a count, compared with the others'. jsdom is one node process for the run, asked over a pipe
 // and timed by this program's clock around each answer.
 // For instruction counts under callgrind, "--once FUNCTION TIMES" loads our page and calls one of
@@ -39,6 +40,7 @@ constexpr int class_toggles = 1000000;
 constexpr int box_queries = 100;
 // Every fourth of the box's 10,000 elements matches.
 constexpr int queries_answer = box_queries * 2500;
+constexpr int append_rounds = 100000;
 
 // Sections of fifty paragraphs of one text node: 101,000 nodes below the body.
 const std::string& page_markup() {
@@ -97,6 +99,13 @@ const char* const plain_setup =
     "    return true;"
     "  }"
     "}"
+    "class PlainNode {"
+    "  constructor() { this.childNodes = []; this.parentNode = null; }"
+    "  appendChild(c) { this.childNodes.push(c); c.parentNode = this; return c; }"
+    "  removeChild(c) { this.childNodes.splice(this.childNodes.indexOf(c), 1); c.parentNode = null; }"
+    "}"
+    "var plainParent = new PlainNode();"
+    "for (let i = 0; i < 50; ++i) plainParent.appendChild(new PlainNode());"
     "var plainElements = Array.from({length: 1000}, (_, i) => ({tag: 'p', uid: 1000 + i}));"
     "var plainTarget = new PlainTarget();"
     "class PlainRange {"
@@ -168,7 +177,12 @@ public:
                 "function plainRanges(n) { return ranges(plainElements, n, () => new PlainRange()); }"
                 "function plainToggles(n) { return toggles((plainBox = plainBox || queryBox(plainDocument)).lastChild, n); }"
                 "function plainQueries(n) { return queries(plainBox = plainBox || queryBox(plainDocument), n); }"
-                "function plainIterate() { return iterate(plainBody); }");
+                "function plainIterate() { return iterate(plainBody); }"
+                "var markupTarget = document.createElement('div'), markupText = bigMarkup();"
+                "function ourMarkup() { return markupRound(markupTarget, markupText); }"
+                "function markupLength() { return markupText.length; }"
+                "function ourAppends(n) { return appendRemoveRounds(document.body.firstChild, document.createElement('span'), n); }"
+                "function plainAppends(n) { return appendRemoveRounds(plainParent, new PlainNode(), n); }");
     // The last page's plain tree is cyclic garbage that only a collection frees: it goes with
     // the page's teardown, not in the next timed walk.
     page_->collect();
@@ -258,6 +272,18 @@ void BM_queries_plain(benchmark::State& s) {
 void BM_iterate_ours(benchmark::State& s) { timed(s, page_nodes, [] { return ours().call("ourIterate", {}); }); }
 void BM_iterate_jsdom(benchmark::State& s) { timed(s, page_nodes, [] { return jsdom().run(0, "iterate"); }); }
 void BM_iterate_plain(benchmark::State& s) { timed(s, page_nodes, [] { return ours().call("plainIterate", {}); }); }
+// About a megabyte of markup set into an element and read back, the length of what is read.
+void BM_markup_ours(benchmark::State& s) {
+  static const int length = ours().call("markupLength", {});
+  timed(s, length, [] { return ours().call("ourMarkup", {}); });
+}
+void BM_markup_jsdom(benchmark::State& s) {
+  static const int length = ours().call("markupLength", {});
+  timed(s, length, [] { return jsdom().run(0, "markup"); });
+}
+void BM_appends_ours(benchmark::State& s) { timed(s, append_rounds, [] { return ours().call("ourAppends", {append_rounds}); }); }
+void BM_appends_jsdom(benchmark::State& s) { timed(s, append_rounds, [] { return jsdom().run(append_rounds, "appends"); }); }
+void BM_appends_plain(benchmark::State& s) { timed(s, append_rounds, [] { return ours().call("plainAppends", {append_rounds}); }); }
 
 BENCHMARK(BM_walk_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_walk_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -282,16 +308,22 @@ BENCHMARK(BM_queries_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_iterate_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_iterate_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_iterate_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_markup_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_markup_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_appends_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_appends_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_appends_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--once") == 0) {
-    // The walks take no argument; the others their benchmarks' counts.
+    // The walks and the markup take no argument; the others their benchmarks' counts.
     int count = std::strstr(argv[2], "Reads")     ? member_reads
                 : std::strstr(argv[2], "Ranges")  ? range_rounds
                 : std::strstr(argv[2], "Toggles") ? class_toggles
                 : std::strstr(argv[2], "Queries") ? box_queries
+                : std::strstr(argv[2], "Appends") ? append_rounds
                                                   : listener_rounds;
     our_side& side = ours();
     int answer = 0;
@@ -321,6 +353,9 @@ int main(int argc, char** argv) {
     t.print_ratio("node iterator over 101,000 nodes, to jsdom", "BM_iterate_ours/manual_time", "BM_iterate_jsdom/manual_time");
     t.print_ratio("node iterator over 101,000 nodes, to plain objects", "BM_iterate_ours/manual_time",
                   "BM_iterate_plain/manual_time");
+    t.print_ratio("1 MB innerHTML set and read, to jsdom", "BM_markup_ours/manual_time", "BM_markup_jsdom/manual_time");
+    t.print_ratio("100,000 append and remove rounds, to jsdom", "BM_appends_ours/manual_time", "BM_appends_jsdom/manual_time");
+    t.print_ratio("100,000 append and remove rounds, to plain", "BM_appends_ours/manual_time", "BM_appends_plain/manual_time");
   });
   our_page().reset();
   return status;

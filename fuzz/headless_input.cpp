@@ -18,6 +18,7 @@ void check_step(const input_step& s) {
   switch (s.what) {
     case input_step::kind::move:
     case input_step::kind::click:
+    case input_step::kind::rclick:
       if (!point_ok) std::abort();
       break;
     case input_step::kind::wheel:

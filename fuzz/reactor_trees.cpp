@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "script_runtime.h"
+#include "script_page.h"
 #include "support/reactor_calls.h"
 #include "xdomjs/runtime/xview.h"
 
@@ -97,20 +97,12 @@ private:
   const uint8_t* end_;
 };
 
-// One script view with a small document for the whole run.
-struct fuzz_page {
-  fuzz_page() : view(fuzz_script_view(tool::chars("<html><body><div id=root></div></body></html>"))) {
-    ctx = view->get_document()->script_context.get();
+// One script view with a small document for the whole run, with the reactor's calls.
+struct fuzz_page : fuzz_script_page {
+  fuzz_page() : fuzz_script_page("<html><body><div id=root></div></body></html>") {
     test_support::install_reactor_calls(ctx);
     run(prelude);
   }
-  void run(const std::string& text) {
-    JSValue r = JS_Eval(ctx, text.c_str(), text.size(), "fuzz.js", JS_EVAL_TYPE_GLOBAL);
-    if (JS_IsException(r)) JS_FreeValue(ctx, JS_GetException(ctx));
-    JS_FreeValue(ctx, r);
-  }
-  tool::handle<qjs::xview> view;
-  JSContext* ctx = nullptr;
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The work of the DOM bindings benchmark, the same text on every side: walking a tree through
-// firstChild, nextSibling and parentNode, reading two members of elements, and rounds of a
-// listener added for one delivery and an event dispatched to it, and ranges made and set over
-// the contents of nodes. Each answers a count that the sides compare.
+// firstChild, nextSibling and parentNode, reading two members of elements, rounds of a listener
+// added for one delivery and an event dispatched to it, ranges made and set over the contents of
+// nodes, a megabyte of markup set and read back, and rounds of a child appended and removed.
+// Each answers a count that the sides compare.
 function walk(root) {
   let count = 0;
   let n = root.firstChild;
@@ -76,4 +77,24 @@ function iterate(root) {
   let count = 0;
   for (let n = it.nextNode(); n; n = it.nextNode()) if (n !== root) ++count;
   return count;
+}
+// About a megabyte of markup that every side writes back as it was given: paragraphs with an
+// attribute, escaped text and inline elements.
+function bigMarkup() {
+  const parts = [];
+  for (let i = 0; i < 17000; ++i) parts.push('<p class="c">text &amp; more ' + i + ' <b>bold</b> <i>it</i></p>');
+  return parts.join("");
+}
+function markupRound(target, text) {
+  target.innerHTML = text;
+  return target.innerHTML.length;
+}
+function appendRemoveRounds(parent, child, count) {
+  let inside = 0;
+  for (let i = 0; i < count; ++i) {
+    parent.appendChild(child);
+    inside += child.parentNode === parent;
+    parent.removeChild(child);
+  }
+  return inside;
 }

@@ -13,8 +13,12 @@ let elements = null;
 // The box of the queries and the element of the toggles, made on their first use.
 let box = null;
 const queried = () => (box = box || queryBox(dom.window.document));
+// The element the markup goes into, outside the page (which the walks count), and the text,
+// made once.
+let markupTarget = null;
+let text = null;
 const answer = {
-  load: () => { dom = new JSDOM(markup); elements = null; return 0; },
+  load: () => { dom = new JSDOM(markup); elements = null; markupTarget = null; return 0; },
   walk: () => walk(dom.window.document.body),
   reads: (n) => {
     elements = elements || Array.from(dom.window.document.querySelectorAll("p")).slice(0, 1000);
@@ -28,6 +32,16 @@ const answer = {
   toggles: (n) => toggles(queried().lastChild, n),
   queries: (n) => queries(queried(), n),
   iterate: () => iterate(dom.window.document.body),
+  markup: () => {
+    const document = dom.window.document;
+    markupTarget = markupTarget || document.createElement("div");
+    text = text || bigMarkup();
+    return markupRound(markupTarget, text);
+  },
+  appends: (n) => {
+    const document = dom.window.document;
+    return appendRemoveRounds(document.body.firstChild, document.createElement("span"), n);
+  },
 };
 readline.createInterface({ input: process.stdin }).on("line", (line) => {
   const [command, n] = line.split(" ");

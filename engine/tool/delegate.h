@@ -17,6 +17,17 @@ struct delegate_data_0 {
   bool operator==(const delegate_data_0&) const = default;
 };
 
+// One bound argument.
+template <class A>
+struct delegate_data_1 {
+  A first;
+  template <class T, class M>
+  bool call(T* target, M method) const {
+    return (target->*method)(first);
+  }
+  bool operator==(const delegate_data_1&) const = default;
+};
+
 // Two bound arguments, handed over in order.
 template <class A, class B>
 struct delegate_data_2 {

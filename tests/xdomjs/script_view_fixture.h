@@ -46,6 +46,9 @@ public:
   void start_space_notifications() override { ++space_notification_starts; }
   int child_window_moves = 0;
   int space_notification_starts = 0;
+  // The children-changed reports the view received, by element.
+  void request_element_refresh(html::element* e, int kind) override { ++refreshes[e]; }
+  std::map<const html::element*, int> refreshes;
   bool serve_request(html::request* r) override;
   bool read_source(const std::string& url, std::string& out) const;
 };

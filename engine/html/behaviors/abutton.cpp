@@ -131,8 +131,10 @@ bool abutton::on_mouse(view* v, element* e, event& ev) {
       return was_pressed;
     }
     case event_mouse::mouse_tick:
-      if (main && !in_popup && pointer_over(v, e, ev)) notify_press(v, e, e, true, true);
-      return false;
+      // Answered, so that the view goes on repeating while the button is held.
+      if (!main || in_popup || !pointer_over(v, e, ev)) return false;
+      notify_press(v, e, e, true, true);
+      return true;
     default: return false;
   }
 }

@@ -80,11 +80,26 @@ tool::ustring attribute_value(element* e, tool::chars name) {
   return out;
 }
 
-bool read_number_attribute(element* e, tool::chars name, double& out) {
+bool read_value_setting(element* e, tool::chars name, tool::value& out) {
   tool::ustring text;
   tool::value var;
   if (!read_setting(e, name, text, var, 0)) return false;
-  if (var.is_undefined() || var.is_string()) tool::value::parse_literal(var, var.is_string() ? var.get_chars() : text.to_slice());
+  if (!var.is_undefined()) {
+    out = var;
+    return true;
+  }
+  tool::value::parse_literal(out, text.to_slice());
+  return !out.is_undefined();
+}
+
+bool read_number_attribute(element* e, tool::chars name, double& out) {
+  tool::value var;
+  if (!read_value_setting(e, name, var)) return false;
+  if (var.is_string()) {
+    // A style variable's text: read as a literal from a copy, since the reading replaces var.
+    tool::ustring text(var.get_chars());
+    tool::value::parse_literal(var, text.to_slice());
+  }
   if (var.type() != tool::value::t_int && var.type() != tool::value::t_int64 && var.type() != tool::value::t_float)
     return false;
   out = var.get_double();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tool/text/string.h"
+#include "tool/value/value.h"
 
 namespace html {
 
@@ -18,6 +19,9 @@ namespace behavior {
 bool read_attribute(element* e, tool::chars name, tool::ustring& out);
 // The setting as text, empty when absent.
 tool::ustring attribute_value(element* e, tool::chars name);
+// The setting as a value: an attribute's text read as a value literal (an empty one counts as
+// absent), a variable's value as it is; false when absent.
+bool read_value_setting(element* e, tool::chars name, tool::value& out);
 // The setting as a number: an attribute's text read as a value, a variable's value as it is;
 // false when absent or not a number.
 bool read_number_attribute(element* e, tool::chars name, double& out);

@@ -6,9 +6,16 @@
 
 #include "api/key_codes.h"
 #include "html/behaviors/buttons.h"
+#include "html/behaviors/column_resizer_ctl.h"
+#include "html/behaviors/hyperlink.h"
+#include "html/behaviors/marquee_ctl.h"
 #include "html/behaviors/masked_edit.h"
+#include "html/behaviors/menus.h"
+#include "html/behaviors/numeric.h"
+#include "html/behaviors/range_behaviors.h"
 #include "html/behaviors/reactor_ctl.h"
 #include "html/behaviors/select_ctl.h"
+#include "html/behaviors/swipe_ctl.h"
 #include "html/behaviors/text_editors.h"
 #include "tool/lock.h"
 
@@ -22,7 +29,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"switch", behavior::register_button_behaviors}, {"label", behavior::register_button_behaviors},
     {"toggle", behavior::register_button_behaviors},
     {"frame", nullptr}, {"history", nullptr}, {"frame-set", nullptr}, {"form", nullptr}, {"style-bag", nullptr},
-    {"hyperlink", nullptr},
+    {"hyperlink", behavior::register_hyperlink_behavior},
     {"selectable", nullptr},
     {"textarea", behavior::register_text_behaviors}, {"edit", behavior::register_text_behaviors},
     {"password", behavior::register_text_behaviors},
@@ -32,20 +39,22 @@ builtin_behavior builtin_behavior_rows[] = {
     {"file-icon", nullptr}, {"shell-icon", nullptr}, {"file-thumbnail", nullptr},
     {"calendar", nullptr}, {"date", nullptr}, {"time", nullptr},
     {"masked-edit", behavior::register_masked_edit_behavior},
-    {"slider", nullptr}, {"progress", nullptr},
-    {"menu-bar", nullptr}, {"menu", nullptr}, {"popup-menu", nullptr}, {"popup-selector", nullptr},
-    {"number", nullptr}, {"integer", nullptr}, {"decimal", nullptr},
-    {"swipe", nullptr}, {"swipe-touch", nullptr},
-    {"scroll-bar", nullptr},
-    {"column-resizer", nullptr},
+    {"slider", behavior::register_range_behaviors}, {"progress", behavior::register_range_behaviors},
+    {"menu-bar", behavior::register_menu_behaviors}, {"menu", behavior::register_menu_behaviors},
+    {"popup-menu", behavior::register_menu_behaviors}, {"popup-selector", behavior::register_menu_behaviors},
+    {"number", behavior::register_numeric_behaviors}, {"integer", behavior::register_numeric_behaviors},
+    {"decimal", behavior::register_numeric_behaviors},
+    {"swipe", behavior::register_swipe_behaviors}, {"swipe-touch", behavior::register_swipe_behaviors},
+    {"scroll-bar", behavior::register_range_behaviors},
+    {"column-resizer", behavior::register_column_resizer_behavior},
     {"expandable-list", nullptr}, {"collapsible-list", nullptr}, {"details", nullptr},
     {"virtual-list", nullptr},
-    {"sticky-scroll", nullptr}, {"marquee", nullptr},
+    {"sticky-scroll", behavior::register_marquee_behaviors}, {"marquee", behavior::register_marquee_behaviors},
     {"lottie", nullptr},
     {"richtext", nullptr},
     {"plaintext", nullptr},
     {"terminal", nullptr},
-    {"output", nullptr},
+    {"output", behavior::register_range_behaviors},
     {"video", nullptr}, {"custom-video", nullptr}, {"video-coordinator", nullptr},
     {"pager", nullptr}, {"page-box", nullptr}, {"page-content-box", nullptr},
     {"reactor", behavior::register_reactor_factory},

@@ -44,7 +44,8 @@ gool::point textarea_ctl::element_point(view* v, const event& ev) const {
 }
 
 bool textarea_ctl::on_key(view* v, element* e, event& ev) {
-  if (ev.is_sinking() || !element_) return false;
+  // A key its context menu took on the way up is not typed.
+  if (ev.is_sinking() || ev.is_handled() || !element_) return false;
   int flags = ev.get_flags();
   switch (ev.get_type()) {
     case key_down_code: {
@@ -206,7 +207,7 @@ bool textarea_ctl::on_event(view* v, element* e, event& ev) {
       return false;
     case behavior_code::context_menu_setup: prepare_context_menu(v, ev); return false;
     case behavior_code::menu_item_click: {
-      element* chosen = ev.get_source();
+      element* chosen = ev.target.ptr();
       if (!chosen || !chosen->has_class(tool::wchars(u"replacement")) || !editable()) return false;
       paste_text(v, chosen->get_text().to_slice());
       return true;

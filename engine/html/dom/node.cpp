@@ -397,8 +397,10 @@ bool node::remove_from_parent_node(bool detach, view* v) {
   if (!p) return false;
   int i = 0;
   if (is_connected()) i = p->on_child_removed(this);
+  // A fragment's element children are numbered again too; only the restyle is not its own.
+  p->internal_flags &= ~flag::children_numbered;
   if (!p->is_document_fragment()) {
-    p->internal_flags &= ~(flag::children_numbered | flag::inherited_states_cached);
+    p->internal_flags &= ~flag::inherited_states_cached;
     if (v && v->defer_to_mutation_scope(p.ptr(), 2)) {
       for (int k = std::max(i, 0); k < p->child_count(); ++k)
         if (p->children[k]->is_element()) static_cast<element*>(p->children[k].ptr())->request_restyle(v);

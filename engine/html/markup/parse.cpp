@@ -84,7 +84,7 @@ bool parse_fragment(view* v, istream& in, document* d, element_handle& e, int mo
     case insert_after: e = e->get_next_element_sibling(); break;
     default: break;
   }
-  if (v) {
+  if (v && v->defer_to_mutation_scope(container.ptr(), plan.refresh)) {
     v->request_element_refresh(container.ptr(), plan.refresh);
     v->request_update(container.ptr(), 5);
   }

@@ -543,7 +543,7 @@ bool set_context_menu(const property_input& in) {
     s.context_menu_selector = intern_string_a(in.doc, tool::chars("none"));
     s.context_menu_url = s.context_menu_selector;
   } else if (is_url(v)) {
-    s.context_menu_url = pooled_text(in, v);
+    s.context_menu_url = intern_string_a(in.doc, url_text_of(v).to_slice());
   } else if (v.is_string()) {
     s.context_menu_selector = pooled_text(in, v);
   }

@@ -10,6 +10,7 @@
 #include "html/style/style.h"
 #include "html/style/style_property.h"
 #include "html/style/value_parsers.h"
+#include "tool/value/value_objects.h"
 
 namespace html {
 

@@ -49,7 +49,8 @@ void view::on_element_removed(element* e, bool close_popups) {
     dispatch_hover_leave(e, p);
     dispatch_hover_enter(e, p);
   }
-  if (batched_changes == 0 && live_parent) {
+  // Inside a mutation scope over the parent the report waits for the scope's end.
+  if (batched_changes == 0 && live_parent && defer_to_mutation_scope(p, 2)) {
     request_element_refresh(p, 2);
     request_update(p, 5);
   }

@@ -193,7 +193,8 @@ bool view::notify_text_input(element*, tool::wchars text) {
 void view::on_focus_changed(element* e, bool is_new) {
   if (is_new || !e) return;
   element* now = focus_element.ptr();
-  if (!now || !now->is_inside(e, true)) close_popups_inside(e);
+  // Focus moving into a popup the element owns (its context menu) leaves that popup open.
+  if (!now || !now->is_inside_owner_chain(this, e, true)) close_popups_inside(e);
 }
 
 element* view::focus_delegate(element* e) {

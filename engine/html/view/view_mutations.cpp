@@ -19,6 +19,8 @@ void view::pop_mutation_scope() {
   if (mutation_stack.is_empty()) return;
   mutation_entry top = mutation_stack.pop();
   if (!top.flags || !top.element) return;
+  // The scope's own element is restyled once for all the changes it saw.
+  top.element->refresh(this, 0);
   bool outermost = true;
   for (const mutation_entry& m : mutation_stack)
     if (m.flags) outermost = false;
@@ -32,7 +34,9 @@ bool view::defer_to_mutation_scope(element* e, int flags) {
   if (e != owner && e->is_connected() && !e->is_inside(owner, false)) return true;
   top.flags |= flags;
   e->drop_layout(this);
-  e->refresh(this, 0);
+  // Dropping the styles of the scope's element's subtree at every change would cost a walk of
+  // its children each time: that is done once, when the scope ends.
+  if (e != owner) e->refresh(this, 0);
   return false;
 }
 

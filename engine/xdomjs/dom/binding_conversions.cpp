@@ -2,6 +2,7 @@
 // an om::type_error, which the binding that called turns into a script TypeError.
 #include "xdomjs/dom/binding_conversions.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "html/dom/element.h"
@@ -9,6 +10,8 @@
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/node_wrappers.h"
 #include "xdomjs/runtime/om_error.h"
+#include "xdomjs/runtime/reactor.h"
+#include "xdomjs/runtime/vnode.h"
 #include "xdomjs/values/value_classes.h"
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/runtime/xcontext.h"
@@ -38,6 +41,54 @@ hvalue option(JSContext* ctx, const char* name, JSValueConst options, const char
   hvalue v = hvalue::adopt(JS_GetPropertyStr(ctx, options, name));
   if (JS_IsException(v.get())) refuse(ctx, refusal);
   return JS_IsUndefined(v.get()) ? hvalue() : v;
+}
+
+// Whether a property name is an index below the length ("0", "17"; never "017" or "1.5").
+bool is_index_below(JSContext* ctx, JSAtom name, uint32_t length, uint32_t& index) {
+  hvalue text = hvalue::adopt(JS_AtomToValue(ctx, name));
+  size_t count = 0;
+  const char* digits = JS_IsString(text.get()) ? JS_ToCStringLen(ctx, &count, text.get()) : nullptr;
+  if (!digits) return false;
+  uint64_t n = 0;
+  bool ok = count > 0 && count <= 10 && (count == 1 || digits[0] != '0');
+  for (size_t i = 0; ok && i < count; ++i) {
+    ok = digits[i] >= '0' && digits[i] <= '9';
+    n = n * 10 + uint64_t(digits[i] - '0');
+  }
+  JS_FreeCString(ctx, digits);
+  index = uint32_t(n);
+  return ok && n < length;
+}
+
+// Visits the items of an array in index order. An array whose length is far beyond what it
+// holds is read by its own index properties, so that a huge "length" costs only its items.
+template <class Visit>
+void for_each_array_item(JSContext* ctx, JSValueConst v, uint32_t length, Visit&& visit) {
+  constexpr uint32_t dense_limit = 1u << 16;
+  if (length <= dense_limit) {
+    for (uint32_t i = 0; i < length; ++i) {
+      hvalue item = hvalue::adopt(JS_GetPropertyUint32(ctx, v, i));
+      if (JS_IsException(item.get())) throw exec_exception();
+      visit(item.get());
+    }
+    return;
+  }
+  JSPropertyEnum* names = nullptr;
+  uint32_t count = 0;
+  if (JS_GetOwnPropertyNames(ctx, &names, &count, v, JS_GPN_STRING_MASK) < 0) throw exec_exception();
+  tool::array<uint32_t> indexes;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t index;
+    if (is_index_below(ctx, names[i].atom, length, index)) indexes.push(index);
+    JS_FreeAtom(ctx, names[i].atom);
+  }
+  js_free(ctx, names);
+  std::sort(indexes.begin(), indexes.end());
+  for (uint32_t index : indexes) {
+    hvalue item = hvalue::adopt(JS_GetPropertyUint32(ctx, v, index));
+    if (JS_IsException(item.get())) throw exec_exception();
+    visit(item.get());
+  }
 }
 
 }  // namespace
@@ -153,6 +204,24 @@ tool::array<tool::ustring> xcontext::js_to_wstring_array(js_args args) {
   tool::array<tool::ustring> out;
   for (JSValueConst a : args) out.push(js_to_wstring(ctx_, a));
   return out;
+}
+
+bool xcontext::collect_nodes(JSValueConst v, node_collector& out) {
+  if (JS_IsArray(ctx_, v) <= 0) return false;
+  for_each_array_item(ctx_, v, array_length(ctx_, v), [&](JSValueConst item) {
+    if (qjs::context* c = owner(); c && is_vnode(ctx_, item)) {
+      // A fragment's children would go into the parent at once: they are kept in order here.
+      bool fragment = vnode_is_fragment(ctx_, item);
+      vnode_builder builder(*c, item, fragment ? nullptr : out.parent);
+      if (html::element_handle made = builder.build())
+        out.nodes.push(html::node_handle(made.ptr()));
+      else
+        for (const html::node_handle& n : builder.nodes) out.nodes.push(n);
+    } else if (html::node* n = node_of(ctx_, item)) {
+      out.nodes.push(html::node_handle(n));
+    }
+  });
+  return true;
 }
 
 JSValue xcontext::wrap_rect(const gool::rectf& box) {

@@ -4,10 +4,17 @@
 #pragma once
 
 #include "gool/geom.h"
+#include "html/dom/element.h"
 #include "quickjs.h"
 #include "tool/containers/array.h"
 
 namespace qjs {
+
+// What xcontext::collect_nodes fills: the element the nodes are for, and the nodes.
+struct node_collector {
+  html::element* parent = nullptr;
+  html::node_list nodes;
+};
 
 // ToNumber and ToInt32; om::type_error "number expected" or "int expected" when they throw.
 double js_to_number(JSContext* ctx, JSValueConst v);

@@ -2,8 +2,6 @@
 // tables of SVGElement, HTMLTemplateElement and DocumentFragment.
 #include "xdomjs/dom/element_class.h"
 
-#include <iterator>
-
 #include "html/dom/detached_element.h"
 #include "html/dom/document.h"
 #include "html/dom/document_fragment.h"
@@ -45,7 +43,7 @@ JSValue create_in(JSContext* ctx, JSValueConst what) {
 // Element.create(what, document): in the context of the document given, when it still has one.
 JSValue element_create(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
   JSValueConst what = arg_at(argc, argv, 0);
-  if (auto* d = static_cast<html::document*>(payload_of(arg_at(argc, argv, 1), dom_class::document)))
+  if (html::document* d = document_of(arg_at(argc, argv, 1)))
     if (JSContext* own = d->script_context.get()) {
       hvalue made = hvalue::adopt(create_in(own, what));
       return JS_DupValue(ctx, made.get());
@@ -95,28 +93,45 @@ const JSCFunctionListEntry fragment_members[] = {
     entry::getter("innerText", guarded_getter<fragment_markup>, JS_PROP_CONFIGURABLE),
 };
 
+// The constructor of each element class: an object of the class that no element is bound to.
+template <dom_class C>
+constexpr JSCFunction* element_class_construct = construct_unbound_of<C>;
+
+template <size_t N>
 void init_related_class(JSContext* ctx, dom_class c, const char* name, JSCFunction* ctor,
-                        const JSCFunctionListEntry* members, int count) {
-  make_class_prototype(ctx, c, dom_class::element, members, count);
+                        const JSCFunctionListEntry (&members)[N]) {
+  make_class_prototype(ctx, c, dom_class::element, members, int(N));
   make_class_constructor(ctx, c, name, ctor, JS_PROP_CONFIGURABLE);
 }
 
 }  // namespace
 
+void init_svg_element_class(JSContext* ctx) {
+  init_related_class(ctx, dom_class::svg_element, "SVGElement", element_class_construct<dom_class::svg_element>,
+                     svg_element_members);
+}
+
+void init_template_element_class(JSContext* ctx) {
+  init_related_class(ctx, dom_class::template_element, "HTMLTemplateElement",
+                     element_class_construct<dom_class::template_element>, template_element_members);
+}
+
+void init_fragment_class(JSContext* ctx) {
+  init_related_class(ctx, dom_class::document_fragment, "DocumentFragment",
+                     element_class_construct<dom_class::document_fragment>, fragment_members);
+}
+
 void init_element_class(JSContext* ctx) {
   const auto& members = element_member_table();
   make_class_prototype(ctx, dom_class::element, dom_class::node, members.data(), int(members.size()));
-  JSValueConst ctor = make_class_constructor(ctx, dom_class::element, "Element", construct_unbound_of<dom_class::element>,
+  JSValueConst ctor = make_class_constructor(ctx, dom_class::element, "Element", element_class_construct<dom_class::element>,
                                              JS_PROP_CONFIGURABLE);
   JS_DefinePropertyValueStr(ctx, ctor, "create", JS_NewCFunction(ctx, element_create, "create", 2),
                             JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE);
   init_collection_classes(ctx, ctor);
-  init_related_class(ctx, dom_class::svg_element, "SVGElement", construct_unbound_of<dom_class::svg_element>, svg_element_members,
-                     int(std::size(svg_element_members)));
-  init_related_class(ctx, dom_class::template_element, "HTMLTemplateElement", construct_unbound_of<dom_class::template_element>,
-                     template_element_members, int(std::size(template_element_members)));
-  init_related_class(ctx, dom_class::document_fragment, "DocumentFragment", construct_unbound_of<dom_class::document_fragment>,
-                     fragment_members, int(std::size(fragment_members)));
+  init_svg_element_class(ctx);
+  init_template_element_class(ctx);
+  init_fragment_class(ctx);
   init_element_state_class(ctx);
   init_selection_class(ctx, ctor);
 }

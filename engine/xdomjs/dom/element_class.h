@@ -13,7 +13,11 @@ namespace qjs {
 // "onvisibilitychange" makes the element observed for those events.
 extern const JSClassExoticMethods element_exotic_methods;
 
-// The four classes with their prototypes, constructors and members (Node's must exist).
+// The four classes with their prototypes, constructors and members (Node's must exist); the
+// three below Element are made by it, each with its own short table.
 void init_element_class(JSContext* ctx);
+void init_svg_element_class(JSContext* ctx);
+void init_template_element_class(JSContext* ctx);
+void init_fragment_class(JSContext* ctx);
 
 }  // namespace qjs

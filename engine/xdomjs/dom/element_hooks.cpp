@@ -50,7 +50,7 @@ namespace {
 }
 
 // An element whose style gave it no control has none of their properties: most reads end here.
-int element_own_property(JSContext* ctx, JSPropertyDescriptor* desc, JSValueConst obj, JSAtom atom) {
+int element_own_property_hook(JSContext* ctx, JSPropertyDescriptor* desc, JSValueConst obj, JSAtom atom) {
   // Only objects of the Element class have the hook: their payload is the element.
   JSClassID id;
   auto* e = static_cast<html::element*>(static_cast<tool::resource*>(JS_GetAnyOpaque(obj, &id)));
@@ -61,7 +61,7 @@ int element_own_property(JSContext* ctx, JSPropertyDescriptor* desc, JSValueCons
 }
 
 // Defining a handler property of the size or visibility events makes the view send them.
-int element_define(JSContext* ctx, JSValueConst obj, JSAtom atom, JSValueConst, JSValueConst, JSValueConst, int) {
+int element_define_hook(JSContext* ctx, JSValueConst obj, JSAtom atom, JSValueConst, JSValueConst, JSValueConst, int) {
   const uint32_t* atoms = runtime::current().atoms;
   uint8_t flag = 0;
   if (atom == atoms[atom_onsizechange] || atom == atoms[atom_on_size_change])
@@ -74,7 +74,7 @@ int element_define(JSContext* ctx, JSValueConst obj, JSAtom atom, JSValueConst, 
 }
 
 // "on" followed by a known event name is present whatever the object holds.
-int element_has(JSContext* ctx, JSValueConst, JSAtom atom) {
+int element_has_hook(JSContext* ctx, JSValueConst, JSAtom atom) {
   const char* name = JS_AtomToCString(ctx, atom);
   if (!name) {
     JS_FreeValue(ctx, JS_GetException(ctx));
@@ -94,11 +94,11 @@ int element_has(JSContext* ctx, JSValueConst, JSAtom atom) {
 }  // namespace
 
 const JSClassExoticMethods element_exotic_methods = {
-    .get_own_property = element_own_property,
+    .get_own_property = element_own_property_hook,
     .get_own_property_names = nullptr,
     .delete_property = nullptr,
-    .define_own_property = element_define,
-    .has_property = element_has,
+    .define_own_property = element_define_hook,
+    .has_property = element_has_hook,
     .get_property = nullptr,
     .set_property = nullptr,
 };

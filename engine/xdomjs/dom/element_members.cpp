@@ -56,16 +56,6 @@ JSValue previous_element_sibling(JSContext* ctx, JSValueConst self) {
   return element_to_js(ctx, element_this(ctx, self)->get_previous_element_sibling());
 }
 
-// The earlier slice's append: the node, or null for a fragment, whose children moved instead.
-JSValue append_child(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
-  tool::handle<html::node> child = unwrap_node(ctx, arg_at(argc, argv, 0));
-  html::element_handle parent(element_this(ctx, self));
-  if (!child) return JS_NULL;
-  bool fragment = child->is_document_fragment();
-  parent->append_child(child, xcontext(ctx).get_view());
-  return fragment ? JS_NULL : JS_DupValue(ctx, argv[0]);
-}
-
 JSValue query_first(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   tool::ustring selector = js_to_wstring(ctx, arg_at(argc, argv, 0));
   html::element* e = element_this(ctx, self);
@@ -146,7 +136,10 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::getter_setter("name", guarded_getter<name_get>, guarded_setter<name_set>),
       entry::getter("tag", guarded_getter<tag_name>),
       entry::getter("tagName", guarded_getter<tag_name_upper>),
+      entry::getter_setter("innerHTML", guarded_getter<inner_html_get>, guarded_setter<inner_html_set>, hidden),
+      entry::getter_setter("outerHTML", guarded_getter<outer_html_get>, guarded_setter<outer_html_set>, hidden),
       entry::getter("uid", guarded_getter<uid>, hidden),
+      entry::getter_setter("innerText", guarded_getter<inner_text_get>, guarded_setter<inner_text_set>, hidden),
       entry::getter("elementIndex", guarded_getter<element_index>),
       entry::getter("lang", guarded_getter<lang>),
       entry::getter_setter("value", guarded_getter<value_get>, guarded_setter<value_set>),
@@ -161,12 +154,22 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::getter("state", guarded_getter<state>, hidden),
       entry::getter("elementState", guarded_getter<state>, hidden),
       entry::method("appendChild", 1, guarded<append_child>),
+      entry::method("insertBefore", 2, guarded<insert_before>),
+      entry::method("insertAfter", 2, guarded<insert_after>),
+      entry::method("swapWith", 1, guarded<swap_with>),
+      entry::method("unwrapElement", 0, guarded<unwrap_in_place>),
+      entry::method("wrapNodes", 3, guarded<wrap_nodes>),
+      entry::method("removeChild", 1, guarded<remove_child>),
+      entry::method("replaceChild", 2, guarded<element_member::replace_child>),
+      entry::method("replaceChildren", 1, guarded<replace_children>),
+      entry::method("replaceWith", 1, guarded<replace_with>),
       entry::getter("childNodes", guarded_getter<child_nodes>, hidden),
       entry::method("addEventListener", 3, guarded<add_event_listener>),
       entry::method("removeEventListener", 3, guarded<remove_event_listener>),
       entry::method("dispatchEvent", 2, guarded<dispatch_event>),
       entry::method("postEvent", 1, guarded<post_event>),
       entry::method("elementFromPoint", 3, guarded<element_from_point>),
+      entry::method("insertAdjacentHTML", 2, guarded<insert_adjacent_html>),
       entry::method("querySelector", 1, guarded<query_first>),
       entry::method("querySelectorAll", 1, guarded<query_all>),
       entry::method("closest", 1, guarded<closest>),
@@ -206,6 +209,10 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::method("onGlobalEvent", 2, guarded<on_global_event>),
       entry::method("offGlobalEvent", 1, guarded<off_global_event>),
       entry::method("timer", 2, guarded<timer>),
+      entry::method("clear", 0, guarded<element_member::clear>),
+      entry::method("content", 1, guarded<content>),
+      entry::method("prepend", 1, guarded<prepend>),
+      entry::method("append", 2, guarded<append>),
       entry::method("patch", 2, guarded<patch>),
       entry::method("componentUpdate", 1, guarded<component_update>),
       entry::method("popupAt", 3, guarded<popup_at>),
@@ -220,6 +227,7 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::method("signal", 1, guarded<element_signal_member>),
       entry::method("rangeFromPoint", 2, guarded<range_from_point>),
       entry::method("box", 3, guarded<element_member::box>),
+      entry::getter_setter("ownerElement", guarded_getter<owner_element_get>, guarded_setter<owner_element_set>),
   };
   return table;
 }

@@ -38,6 +38,35 @@ JSValue click(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 JSValue query_command(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 JSValue exec_command(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 
+// Tree mutation (element_mutation.cpp): the inserting members work on the element's container
+// (mutation_container_of) and throw om::type_error "operation disabled" without one; a node
+// that is the container or holds it throws "node contains the element", nothing changed.
+JSValue append_child(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue insert_before(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue insert_after(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue swap_with(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue unwrap_in_place(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue wrap_nodes(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue remove_child(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue replace_child(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue replace_children(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue replace_with(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+
+// Content as markup, text and values (element_content.cpp).
+JSValue inner_html_get(JSContext* ctx, JSValueConst self);
+JSValue inner_html_set(JSContext* ctx, JSValueConst self, JSValueConst val);
+JSValue outer_html_get(JSContext* ctx, JSValueConst self);
+JSValue outer_html_set(JSContext* ctx, JSValueConst self, JSValueConst val);
+JSValue inner_text_get(JSContext* ctx, JSValueConst self);
+JSValue inner_text_set(JSContext* ctx, JSValueConst self, JSValueConst val);
+JSValue insert_adjacent_html(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue clear(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue content(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue prepend(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue append(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue owner_element_get(JSContext* ctx, JSValueConst self);
+JSValue owner_element_set(JSContext* ctx, JSValueConst self, JSValueConst val);
+
 // The element's value through the view, and a method of its controls by name
 // (element_control_members.cpp).
 JSValue value_get(JSContext* ctx, JSValueConst self);

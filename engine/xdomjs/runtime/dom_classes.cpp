@@ -31,6 +31,9 @@ void finalize_node_object(JSRuntime*, JSValue v) {
   payload->release();
 }
 
+// The element classes' objects let go of their elements as every node object does.
+constexpr JSClassFinalizer* element_finalize = finalize_node_object;
+
 struct dom_class_record {
   const char* name;
   JSClassFinalizer* finalizer;
@@ -40,10 +43,10 @@ struct dom_class_record {
 
 const dom_class_record class_records[] = {
     {"Node", finalize_node_object},
-    {"Element", finalize_node_object, &element_exotic_methods},
-    {"SVGElement", finalize_node_object},
-    {"HTMLTemplateElement", finalize_node_object},
-    {"DocumentFragment", finalize_node_object},
+    {"Element", element_finalize, &element_exotic_methods},
+    {"SVGElement", element_finalize},
+    {"HTMLTemplateElement", element_finalize},
+    {"DocumentFragment", element_finalize},
     {"Text", finalize_node_object},
     {"Comment", finalize_node_object},
     {"Document", finalize_node_object},

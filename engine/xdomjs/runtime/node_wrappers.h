@@ -41,6 +41,9 @@ tool::string script_debug_name(const html::node* n);
 // reference), as element objects hold theirs; other objects are left as they are.
 void link_instance(JSValueConst instance, html::element* e);
 
+// The document of a Document object; null for other values and a Document object without one.
+inline html::document* document_of(JSValueConst v) { return static_cast<html::document*>(payload_of(v, dom_class::document)); }
+
 // A new Array of the elements' script objects, in order.
 JSValue wrap_element_list(JSContext* ctx, const html::element_list& list);
 

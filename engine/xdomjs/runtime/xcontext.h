@@ -26,6 +26,7 @@ class node;
 namespace qjs {
 
 class context;
+struct node_collector;
 
 using js_args = std::span<const JSValueConst>;
 
@@ -65,6 +66,8 @@ public:
   JSValue make_uint8_array(tool::bytes data);
   // A new ArrayBuffer holding a copy of the bytes (byte_buffers.cpp).
   JSValue wrap_bytes(tool::bytes data);
+  // A string of UTF-8 text.
+  JSValue wrap_string(tool::chars utf8) { return JS_NewStringLen(ctx_, utf8.start, utf8.length); }
 
   // Evaluation: a global script from line 1 (the result may be the exception marker), or any
   // type from a given line, throwing exec_exception with the error left pending.
@@ -123,6 +126,10 @@ public:
   tool::array<tool::ustring> js_array_to_wstrings(JSValueConst v);
   // The arguments as texts.
   tool::array<tool::ustring> js_to_wstring_array(js_args args);
+  // The nodes of a script array appended to the collector's list in order: a virtual node's
+  // element (built for the collector's parent), a node object's node; other items skipped.
+  // False, nothing collected, for a value that is not an array.
+  bool collect_nodes(JSValueConst v, node_collector& out);
   // A new Rect object holding a copy of the box.
   JSValue wrap_rect(const gool::rectf& box);
   // The geometry readers of the bindings (geometry_coercions.cpp), over the arguments a script

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "html/behaviors/builtin_behaviors.h"
 #include "html/behaviors/ctl.h"
@@ -38,6 +41,35 @@ public:
   std::string& log;
   std::string id;
 };
+
+// Logs the behavior events of the given codes that reach its element as "id:code(reason)";
+// with take set it answers them handled, so that no default acts on them.
+class code_logger : public html::ctl {
+public:
+  code_logger(std::string& log, std::string id, std::initializer_list<int> codes, bool take = false)
+      : log(log), id(std::move(id)), codes(codes), take(take) {
+    subscriptions = 0x100;
+  }
+  bool on_event(html::view*, html::element* e, html::event& ev) override {
+    if (ev.is_sinking() || ev.target.ptr() != e || std::find(codes.begin(), codes.end(), ev.get_type()) == codes.end())
+      return false;
+    if (!log.empty()) log += ' ';
+    log += id + ":" + std::to_string(ev.get_type()) + "(" + std::to_string(ev.get_reason()) + ")";
+    return take;
+  }
+  std::string& log;
+  std::string id;
+  std::vector<int> codes;
+  bool take;
+};
+
+// The element's control of that class, if it has one.
+template <class Control>
+Control* control_of(html::element* e) {
+  for (html::ctl* b = e->behaviors.ptr(); b; b = b->next.ptr())
+    if (auto* c = dynamic_cast<Control*>(b)) return c;
+  return nullptr;
+}
 
 // The element's text editor, if it has one.
 inline html::behavior::textarea_ctl* editor_of(html::element* e) {

@@ -238,7 +238,7 @@ const report_case report_cases[] = {
     {"remove a range", false, [](element& r, view* v) { r.remove_children_range(1, 3, v); },
      "update div#r 5; script_hook span#b; removed span#b; refresh div#r 2; update div#r 5; disposed span#b"},
     {"remove a range in a mutation scope", true, [](element& r, view* v) { r.remove_children_range(1, 3, v); },
-     "absorbed div#r 2; script_hook span#b; removed span#b; refresh div#r 2; update div#r 5; disposed span#b"},
+     "absorbed div#r 2; script_hook span#b; removed span#b; absorbed div#r 2; disposed span#b"},
     {"remove an element held elsewhere", false,
      [](element& r, view* v) {
        element_handle keep(id(r, "b"));

@@ -103,7 +103,9 @@ TEST_F(Accessibility, MsaaObjectsAnswerByTheTables) {
       {u"ok", ROLE_SYSTEM_PUSHBUTTON, "OK", "-", STATE_SYSTEM_FOCUSABLE},
       {u"agree", ROLE_SYSTEM_CHECKBUTTON, "-", "-", STATE_SYSTEM_FOCUSABLE},
       {u"one", ROLE_SYSTEM_RADIOBUTTON, "-", "-", STATE_SYSTEM_FOCUSABLE},
-      {u"link", ROLE_SYSTEM_LINK, "-", "-", 0},
+      // The link control names the link by its text, answers its address as its value and takes
+      // the focus.
+      {u"link", ROLE_SYSTEM_LINK, "Other page", "data:other.htm", STATE_SYSTEM_FOCUSABLE},
       {u"list", ROLE_SYSTEM_LIST, "-", "-", 0},
       {u"item", ROLE_SYSTEM_LISTITEM, "Item", "-", 0},
       {u"first", ROLE_SYSTEM_LISTITEM, "First", "-", 0},
@@ -272,7 +274,7 @@ TEST_F(Accessibility, AutomationProvidersAndPatterns) {
       {"notes", UIA_EditControlTypeId, true, false, false},   {"pick", UIA_ListControlTypeId, false, false, false},
       {"first", UIA_ListItemControlTypeId, false, false, false},
       {"ok", UIA_ButtonControlTypeId, false, false, true},     {"agree", UIA_CheckBoxControlTypeId, true, true, true},
-      {"one", UIA_RadioButtonControlTypeId, true, false, true}, {"link", UIA_HyperlinkControlTypeId, false, false, false},
+      {"one", UIA_RadioButtonControlTypeId, true, false, true}, {"link", UIA_HyperlinkControlTypeId, false, false, true},
       {"list", UIA_ListControlTypeId, false, false, false},    {"item", UIA_ListItemControlTypeId, false, false, false},
       {"grid", UIA_PaneControlTypeId, false, false, false},    {"row", UIA_GroupControlTypeId, false, false, false},
       {"aria", UIA_WindowControlTypeId, false, false, false},

@@ -187,7 +187,7 @@ void AtspiBridge::read_by_a_client() {
         radio button ""
         list ""
           list item "First"
-        link ""
+        link "Other page"
           static "Other page"
         list ""
           list item "Item"

@@ -303,6 +303,8 @@ TEST(HeadlessInputScript, ReadsStepsAndRefusesBadLines) {
       {"window", "line 1: window takes 1 argument(s)"},
       {"move 1", "line 1: move takes 2 argument(s)"},
       {"click 1 2 3", "line 1: click takes 2 argument(s)"},
+      {"rclick 5 6", "rclick 5 6\n"},
+      {"rclick 5", "line 1: rclick takes 2 argument(s)"},
       {"move 1 32768", "line 1: a point is two whole numbers of at most 32767 each way"},
       {"move 0x10 2", "line 1: a point is two whole numbers of at most 32767 each way"},
       {"wheel 101 1 2", "line 1: wheel takes notches (at most 100 each way) and a point"},

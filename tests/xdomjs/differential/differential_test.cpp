@@ -7,12 +7,15 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "html/markup/attribute_names.h"
+#include "tool/text/text_ops.h"
 #include "support/source_tree.h"
+#include "support/temp_folder.h"
 #include "xdomjs/runtime/node_wrappers.h"
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/script_view_fixture.h"
@@ -105,16 +108,63 @@ JSValue canonical_parent_of(JSContext* ctx, JSValueConst, int argc, JSValueConst
   return n ? qjs::element_to_js(ctx, n->parent()) : JS_NULL;
 }
 
-// Our side of one case: its page, the primitives and the canonical form, then the script.
-std::string our_differential_answer(const differential_case& c, const std::string& canonical) {
-  scripted_page page(c.markup);
+// The canonical tree of canonical.js built from the native nodes: what a script walk gives,
+// without an object for every node (each would compute its element's style first).
+JSValue native_tree_of(JSContext* ctx, const html::node* n) {
+  if (n->is_text()) return qjs::wstring_to_js(ctx, n->get_text_slice());
+  JSValue out = JS_NewArray(ctx);
+  if (n->is_comment()) {
+    JS_SetPropertyUint32(ctx, out, 0, JS_NewString(ctx, "#comment"));
+    JS_SetPropertyUint32(ctx, out, 1, qjs::wstring_to_js(ctx, n->get_text_slice()));
+    return out;
+  }
+  tool::string tag = tool::to_lower(n->get_node_name());
+  JS_SetPropertyUint32(ctx, out, 0, JS_NewStringLen(ctx, tag.c_str(), tag.length()));
+  JSValue attributes = JS_NewObject(ctx);
+  if (n->is_element()) {
+    std::vector<std::pair<std::string, const html::attribute_item*>> sorted;
+    for (const html::attribute_item& a : static_cast<const html::element*>(n)->attributes.items)
+      sorted.push_back({html::attribute_name_of(a.name).c_str(), &a});
+    std::sort(sorted.begin(), sorted.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [name, a] : sorted)
+      JS_SetPropertyStr(ctx, attributes, name.c_str(), qjs::wstring_to_js(ctx, a->value.to_slice()));
+  }
+  JS_SetPropertyUint32(ctx, out, 1, attributes);
+  JSValue kids = JS_NewArray(ctx);
+  uint32_t i = 0;
+  for (const html::node_handle& c : n->get_child_nodes_slice()) JS_SetPropertyUint32(ctx, kids, i++, native_tree_of(ctx, c.ptr()));
+  JS_SetPropertyUint32(ctx, out, 2, kids);
+  return out;
+}
+
+JSValue native_tree(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
+  tool::handle<html::node> n = argc ? qjs::unwrap_node(ctx, argv[0]) : nullptr;
+  return n ? native_tree_of(ctx, n.ptr()) : JS_NULL;
+}
+
+// A page with the primitives and the canonical form.
+void add_canonical_form(scripted_page& page, const std::string& canonical) {
   JSContext* ctx = page.js();
   JSValue global = JS_GetGlobalObject(ctx);
   JS_SetPropertyStr(ctx, global, "attributesOf", JS_NewCFunction(ctx, canonical_attributes_of, "attributesOf", 1));
   JS_SetPropertyStr(ctx, global, "parentOf", JS_NewCFunction(ctx, canonical_parent_of, "parentOf", 1));
-  JS_SetPropertyStr(ctx, global, "caseScript", JS_NewStringLen(ctx, c.script.data(), c.script.size()));
+  JS_SetPropertyStr(ctx, global, "nativeTree", JS_NewCFunction(ctx, native_tree, "nativeTree", 1));
   JS_FreeValue(ctx, global);
   page.eval(canonical.c_str());
+}
+
+void set_global_text(scripted_page& page, const char* name, const std::string& text) {
+  JSContext* ctx = page.js();
+  JSValue global = JS_GetGlobalObject(ctx);
+  JS_SetPropertyStr(ctx, global, name, JS_NewStringLen(ctx, text.data(), text.size()));
+  JS_FreeValue(ctx, global);
+}
+
+// Our side of one case: its page, the canonical form, then the script.
+std::string our_differential_answer(const differential_case& c, const std::string& canonical) {
+  scripted_page page(c.markup);
+  add_canonical_form(page, canonical);
+  set_global_text(page, "caseScript", c.script);
   return page.eval("runCase(caseScript)");
 }
 
@@ -134,6 +184,50 @@ TEST(Differential, EachCaseAnswersAsJsdomOrAsItsStatedDialect) {
     } else {
       EXPECT_EQ(ours, c.ours) << c.name << " (where the dialects differ; jsdom: " << theirs[i] << ")";
     }
+  }
+}
+
+// Both forms of the canonical tree agree, so that the pages below can be read natively.
+TEST(Differential, TheNativeTreeIsTheScriptWalksTree) {
+  scripted_page page("<html><body><div id=a class='x y' data-n=1><p>one &amp; \"two\"</p><!--c--><p title='t'>\xe2\x82\xac\n<b>b</b></p></div></body></html>");
+  add_canonical_form(page, read_file(test_source_path("xdomjs/differential/canonical.js")));
+  EXPECT_EQ(page.eval("JSON.stringify(nativeTree(document.body))"), page.eval("JSON.stringify(tree(document.body))"));
+}
+
+// Each Debian Reference page's body set through innerHTML and read back: jsdom, setting the
+// text read back as its body's innerHTML, builds the tree we hold.
+TEST(Differential, RealPagesReadBackAsTheTreeJsdomParsesFromTheirText) {
+  const char* const pages[] = {"apa", "ch01", "ch02", "ch03", "ch04", "ch05", "ch06", "ch07",
+                               "ch08", "ch09", "ch10", "ch11", "ch12", "index", "pr01"};
+  std::string canonical = read_file(test_source_path("xdomjs/differential/canonical.js"));
+  winapi_test::temp_folder folder;
+  std::string table_path = (folder.path() / "pages.txt").string();
+  std::ofstream table(table_path, std::ios::binary);
+  std::vector<std::string> ours;
+  for (const char* name : pages) {
+    std::string source = read_file(std::string("/usr/share/debian-reference/") + name + ".en.html");
+    size_t open = source.find("<body");
+    size_t start = open == std::string::npos ? open : source.find('>', open);
+    size_t end = source.rfind("</body>");
+    ASSERT_TRUE(start != std::string::npos && end != std::string::npos && end > start)
+        << name << ": the set-up installs debian-reference-en";
+    scripted_page page("<html><body></body></html>");
+    add_canonical_form(page, canonical);
+    set_global_text(page, "pageBody", source.substr(start + 1, end - start - 1));
+    ours.push_back(page.eval("document.body.innerHTML = pageBody; JSON.stringify(nativeTree(document.body))"));
+    // The text read back, as a one-line script literal.
+    std::string read_back = page.eval("JSON.stringify(document.body.innerHTML)");
+    table << "=== " << name << "\n<html><body></body></html>\n--- script\ndocument.body.innerHTML = " << read_back
+          << ";\nreturn tree(document.body);\n";
+  }
+  table.close();
+  std::vector<std::string> theirs = jsdom_answers({table_path});
+  ASSERT_EQ(theirs.size(), ours.size()) << "jsdom's side: " << joined_lines(theirs).substr(0, 2000);
+  for (size_t i = 0; i < ours.size(); ++i) {
+    EXPECT_GT(ours[i].size(), 1000u) << pages[i];
+    size_t at = size_t(std::mismatch(ours[i].begin(), ours[i].end(), theirs[i].begin(), theirs[i].end()).first - ours[i].begin());
+    EXPECT_TRUE(ours[i] == theirs[i]) << pages[i] << " first differs at " << at << ": ours " << ours[i].substr(at, 200)
+                                      << ", jsdom's " << theirs[i].substr(at, 200);
   }
 }
 

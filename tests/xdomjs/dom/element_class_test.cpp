@@ -65,7 +65,7 @@ TEST(ElementClass, CreateAndRelatedMembers) {
       {"tpl.content.getElementById('none')", "null"},
       {"tpl.content.innerHTML", "undefined"},
       {"'use strict'; try { tpl.content.innerHTML = 'x'; 'set' } catch (e) { e.constructor.name }", "TypeError"},
-      {"typeof document.getElementById('main').content", "undefined"},
+      {"typeof document.getElementById('main').content", "function"},
   });
 }
 

@@ -23,10 +23,13 @@ void play_input_step(HWND window, const input_step& step) {
   switch (step.what) {
     case input_step::kind::move: move_to(window, step.at); break;
     case input_step::kind::click:
+    case input_step::kind::rclick: {
+      UINT button = step.what == input_step::kind::click ? VK_LBUTTON : VK_RBUTTON;
       move_to(window, step.at);
-      user::mouse_button_changed(VK_LBUTTON, true);
-      user::mouse_button_changed(VK_LBUTTON, false);
+      user::mouse_button_changed(button, true);
+      user::mouse_button_changed(button, false);
       break;
+    }
     case input_step::kind::wheel:
       move_to(window, step.at);
       user::wheel_turned(step.amount * WHEEL_DELTA, false);

@@ -111,7 +111,8 @@ struct step_form {
 };
 
 constexpr step_form step_forms[] = {
-    {"move", input_step::kind::move, 2}, {"click", input_step::kind::click, 2}, {"key", input_step::kind::key, 1},
+    {"move", input_step::kind::move, 2}, {"click", input_step::kind::click, 2}, {"rclick", input_step::kind::rclick, 2},
+    {"key", input_step::kind::key, 1},
     {"wheel", input_step::kind::wheel, 3}, {"wait", input_step::kind::wait, 1}, {"snap", input_step::kind::snap, 1},
     {"compose", input_step::kind::compose, 0}, {"freeze", input_step::kind::freeze, 0},
     {"window", input_step::kind::window, 1},
@@ -150,6 +151,7 @@ std::string read_step(std::string_view line, const std::vector<std::string_view>
   switch (form->what) {
     case input_step::kind::move:
     case input_step::kind::click:
+    case input_step::kind::rclick:
       if (!read_point(words, step)) return "a point is two whole numbers of at most 32767 each way";
       return {};
     case input_step::kind::wheel: {

@@ -17,7 +17,7 @@
 namespace winapi::display {
 
 struct input_step {
-  enum class kind { move, click, key, wheel, wait, snap, compose, freeze, window } what;
+  enum class kind { move, click, rclick, key, wheel, wait, snap, compose, freeze, window } what;
   POINT at{};
   // key: the virtual key; wheel: notches, positive away from the user; wait: ms; compose: the
   // text's code points; window: its number
