@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "html/behaviors/ctl.h"
+#include "html/dom/dom_fixture.h"
 #include "html/dom/element.h"
 #include "html/markup/attribute_names.h"
 #include "reactor_fixture.h"
