@@ -9,6 +9,7 @@
 #include "html/behaviors/column_resizer_ctl.h"
 #include "html/behaviors/hyperlink.h"
 #include "html/behaviors/marquee_ctl.h"
+#include "html/behaviors/masked_edit.h"
 #include "html/behaviors/menus.h"
 #include "html/behaviors/numeric.h"
 #include "html/behaviors/range_behaviors.h"
@@ -37,7 +38,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"dropdown-multi-select", nullptr},
     {"file-icon", nullptr}, {"shell-icon", nullptr}, {"file-thumbnail", nullptr},
     {"calendar", nullptr}, {"date", nullptr}, {"time", nullptr},
-    {"masked-edit", nullptr},
+    {"masked-edit", behavior::register_masked_edit_behavior},
     {"slider", behavior::register_range_behaviors}, {"progress", behavior::register_range_behaviors},
     {"menu-bar", behavior::register_menu_behaviors}, {"menu", behavior::register_menu_behaviors},
     {"popup-menu", behavior::register_menu_behaviors}, {"popup-selector", behavior::register_menu_behaviors},
