@@ -64,7 +64,7 @@ void scrollbar_ctl::detach(view* v, element*) {
 
 void scrollbar_ctl::bind_to_target(view* v, bool bound) {
   element* t = target_.ptr();
-  if (!t || !t->has_layout_data()) return;
+  if (!t || !t->has_layout_data() || !bar_) return;
   scroll_ctx& c = t->layout->scroll;
   const tool::handle<scrollbar>& slot = bar_->vertical ? c.vertical : c.horizontal;
   if ((slot.ptr() == bar_.ptr()) == bound) return;
@@ -73,7 +73,7 @@ void scrollbar_ctl::bind_to_target(view* v, bool bound) {
   bar_->vertical ? c.set_vertical_bar(now) : c.set_horizontal_bar(now);
   c.bars_placed = 0;
   // The target gives back the strip of a bar of its own, or may want one again.
-  if (replaces || !bound) t->request_update(v, 5);
+  if (v && (replaces || !bound)) t->request_update(v, 5);
 }
 
 bool scrollbar_ctl::target_scrolls(view* v) const {

@@ -17,6 +17,8 @@ class scrollbar_ctl : public ctl {
 public:
   static constexpr int type_code = 18;
   explicit scrollbar_ctl(tool::chars name);
+  // An element freed without detaching its controls must not leave the bar in the target.
+  ~scrollbar_ctl() override { bind_to_target(nullptr, false); }
   tool::string get_name() const override { return name_; }
   int get_type() const override { return type_code; }
   void* get_passport(view* v, element* e) override;
