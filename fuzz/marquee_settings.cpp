@@ -9,6 +9,7 @@
 
 #include "fuzz_bytes.h"
 #include "fuzz_document.h"
+#include "fuzz_setting_text.h"
 #include "html/behaviors/builtin_behaviors.h"
 #include "html/behaviors/ctl_factory.h"
 #include "html/behaviors/marquee_ctl.h"
@@ -26,12 +27,7 @@ const char16_t* const marquee_fuzz_words[] = {
 };
 
 std::u16string marquee_fuzz_text(fuzz_bytes& in) {
-  if (in.small(3)) return marquee_fuzz_words[in.small(20)];
-  std::u16string out;
-  static const char16_t units[] = u"0123456789+- \t.eEsfaI";
-  for (int n = in.small(20); n > 0; --n) out += units[in.small(21)];
-  if (in.small(8) == 0) out.append(size_t(in.small(200)) * 8, u'9');
-  return out;
+  return fuzz_setting_text(in, marquee_fuzz_words, u"0123456789+- \t.eEsfaI", {3, 20, u'9', 8});
 }
 
 // The setting as an attribute, as a style variable (a value literal or a string) or removed.

@@ -11,6 +11,7 @@
 
 #include "fuzz_bytes.h"
 #include "fuzz_document.h"
+#include "fuzz_setting_text.h"
 #include "html/behaviors/builtin_behaviors.h"
 #include "html/behaviors/ctl_factory.h"
 #include "html/behaviors/progress.h"
@@ -29,12 +30,7 @@ const char16_t* const range_fuzz_words[] = {
 };
 
 std::u16string range_fuzz_text(fuzz_bytes& in) {
-  if (in.small(3)) return range_fuzz_words[in.small(20)];
-  std::u16string out;
-  static const char16_t units[] = u"0123456789.-+eE x";
-  for (int n = in.small(24); n > 0; --n) out += units[in.small(17)];
-  if (in.small(8) == 0) out.append(size_t(in.small(200)) * 2, u'3');
-  return out;
+  return fuzz_setting_text(in, range_fuzz_words, u"0123456789.-+eE x", {3, 24, u'3', 2});
 }
 
 // A value of any kind a script could pass: a literal of random text, a string, or raw bits.
