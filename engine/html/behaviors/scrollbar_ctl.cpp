@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "html/behaviors/behavior_events.h"
+#include "html/behaviors/behavior_settings.h"
 #include "html/dom/element.h"
+#include "html/dom/scroll_info.h"
+#include "html/layout/layout_data.h"
 #include "html/markup/attribute_names.h"
 #include "html/view/event_mouse.h"
 #include "html/view/event_scroll.h"
@@ -15,11 +18,21 @@ namespace html::behavior {
 
 namespace {
 
-// The engine's bar, which the control's element owns and paints.
+// The engine's bar, which the control's element owns and paints. A bound target sets its
+// position while scrolling: the bar lays itself out and repaints in the control's element.
 class control_scrollbar : public scrollbar {
 public:
-  using scrollbar::scrollbar;
+  control_scrollbar(bool is_vertical, element* shown_in) : scrollbar(is_vertical), shown_in_(shown_in) {}
   bool is_control() const override { return true; }
+  int32_t set_position(view* v, element*, int32_t p, bool unclamped) override {
+    int32_t previous = scrollbar::set_position(v, shown_in_, p, unclamped);
+    if (v) refresh(v, shown_in_);
+    return previous;
+  }
+
+private:
+  // Owns the control that owns this bar.
+  element* shown_in_;
 };
 
 }  // namespace
@@ -31,11 +44,57 @@ view* scrollbar_ctl::element_view() const { return element_ ? element_->get_docu
 bool scrollbar_ctl::attach(view* v, element* e) {
   if (element_) return true;
   element_ = e;
-  bar_ = new control_scrollbar(e->attributes.get(attribute::id_type) == tool::wchars(u"vscrollbar"));
+  bar_ = new control_scrollbar(e->attributes.get(attribute::id_type) == tool::wchars(u"vscrollbar"), e);
+  if (element* t = resolve_for_target(e, v); t != e) {
+    target_ = t;
+    t->ensure_layout(v);
+    synchronise(v, e);
+    return true;
+  }
   bar_->set_range(v, e, 0, 100, 25, 10);
   bar_->set_position(v, e, 0, false);
   lay_out_bar(v, e);
   return true;
+}
+
+void scrollbar_ctl::detach(view* v, element*) {
+  bind_to_target(v, false);
+  target_ = nullptr;
+}
+
+void scrollbar_ctl::bind_to_target(view* v, bool bound) {
+  element* t = target_.ptr();
+  if (!t || !t->has_layout_data() || !bar_) return;
+  scroll_ctx& c = t->layout->scroll;
+  const tool::handle<scrollbar>& slot = bar_->vertical ? c.vertical : c.horizontal;
+  if ((slot.ptr() == bar_.ptr()) == bound) return;
+  const bool replaces = bool(slot);
+  scrollbar* now = bound ? bar_.ptr() : nullptr;
+  bar_->vertical ? c.set_vertical_bar(now) : c.set_horizontal_bar(now);
+  c.bars_placed = 0;
+  // The target gives back the strip of a bar of its own, or may want one again.
+  if (v && (replaces || !bound)) t->request_update(v, 5);
+}
+
+bool scrollbar_ctl::target_scrolls(view* v) const {
+  return target_ && target_->get_style(v)->scrolls_on(bar_->vertical ? 1 : 0);
+}
+
+void scrollbar_ctl::synchronise(view* v, element* e) {
+  const bool scrolls = target_scrolls(v);
+  bind_to_target(v, scrolls);
+  scroll_info info;
+  if (scrolls && target_->get_scroll_info(v, info)) {
+    if (bar_->vertical) {
+      bar_->set_range(v, e, info.content.top, info.content.bottom, info.viewport.height, info.viewport.height / 10);
+      bar_->set_position(v, e, info.position.y, false);
+    } else {
+      bar_->set_range(v, e, info.content.left, info.content.right, info.viewport.width, info.viewport.width / 10);
+      bar_->set_position(v, e, info.position.x, false);
+    }
+  }
+  lay_out_bar(v, e);
+  if (target_) target_->refresh(v, 0);
 }
 
 void scrollbar_ctl::lay_out_bar(view* v, element* e) {
@@ -45,7 +104,7 @@ void scrollbar_ctl::lay_out_bar(view* v, element* e) {
   bar_->refresh(v, e);
 }
 
-void scrollbar_ctl::on_size(view* v, element* e) { lay_out_bar(v, e); }
+void scrollbar_ctl::on_size(view* v, element* e) { synchronise(v, e); }
 
 bool scrollbar_ctl::get_intrinsic_width(view*, element*, int& out) {
   if (!bar_->vertical) return false;
@@ -99,15 +158,7 @@ bool scrollbar_ctl::on_mouse(view* v, element* e, event& ev) {
   return bar_->on_mouse(v, e, m);
 }
 
-bool scrollbar_ctl::on_scroll(view* v, element* e, event& ev) {
-  if (busy_ || ev.target.ptr() != e) return false;
-  auto& record = static_cast<event_scroll&>(ev);
-  {
-    busy_ = true;
-    bool taken = v && v->send_event(record);
-    busy_ = false;
-    if (taken) return true;
-  }
+bool scrollbar_ctl::requested_value(const event_scroll& record, int32_t& out) const {
   const scrollbar& b = *bar_;
   const int64_t at = b.get_position();
   int64_t wanted;
@@ -121,7 +172,29 @@ bool scrollbar_ctl::on_scroll(view* v, element* e, event& ev) {
     case event_scroll::to_position: wanted = record.position; break;
     default: return false;
   }
-  int32_t requested = int32_t(std::clamp<int64_t>(wanted, INT32_MIN, INT32_MAX));
+  out = int32_t(std::clamp<int64_t>(wanted, INT32_MIN, INT32_MAX));
+  return true;
+}
+
+bool scrollbar_ctl::on_scroll(view* v, element* e, event& ev) {
+  if (ev.target.ptr() != e) return false;
+  auto& record = static_cast<event_scroll&>(ev);
+  int32_t requested;
+  // A bound target scrolls itself, and the bar follows it.
+  if (target_scrolls(v) && requested_value(record, requested)) {
+    element_handle hold(target_);
+    bar_->vertical ? hold->scroll_y_to(v, requested, false) : hold->scroll_x_to(v, requested, false);
+    synchronise(v, e);
+    return true;
+  }
+  if (busy_) return false;
+  {
+    busy_ = true;
+    bool taken = v && v->send_event(record);
+    busy_ = false;
+    if (taken) return true;
+  }
+  if (!requested_value(record, requested)) return false;
   bar_->set_position(v, e, requested, false);
   lay_out_bar(v, e);
   if (requested != last_reported_) {

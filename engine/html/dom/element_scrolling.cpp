@@ -18,6 +18,11 @@ enum overscroll_setting : int32_t { overscroll_contain = 1, overscroll_none = 2 
 
 scrollbar* scroll_bar(const layout_data& d, int axis) { return axis == 0 ? d.hscrollbar() : d.vscrollbar(); }
 bool scroll_bar_active(const layout_data& d, int axis) { return scroll_bar(d, axis) != nullptr; }
+// An active bar the element shows in its own box, taking its strip from the viewport.
+scrollbar* own_bar_shown(const layout_data& d, int axis) {
+  scrollbar* bar = d.scroll.own_bar(axis);
+  return bar && bar->is_active() ? bar : nullptr;
+}
 
 int32_t& scroll_current(scroll_ctx& c, int axis) { return axis == 0 ? c.x : c.y; }
 int32_t& scroll_requested(scroll_ctx& c, int axis) { return axis == 0 ? c.requested_x : c.requested_y; }
@@ -78,12 +83,12 @@ gool::rect element::get_viewport_rect(view* v) {
   gool::rect r{0, 0, s.width, s.height};
   if (!has_layout_data()) return r;
   const layout_data& d = *layout;
-  if (scroll_bar_active(d, 1)) {
+  if (scrollbar* bar = own_bar_shown(d, 1)) {
     // The vertical strip comes off the start side in right-to-left content.
-    if (get_style(v)->direction == 1) r.left = d.vscrollbar()->get_rect().right;
-    else r.right = d.vscrollbar()->get_rect().left;
+    if (get_style(v)->direction == 1) r.left = bar->get_rect().right;
+    else r.right = bar->get_rect().left;
   }
-  if (scroll_bar_active(d, 0)) r.bottom = d.hscrollbar()->get_rect().top;
+  if (scrollbar* bar = own_bar_shown(d, 0)) r.bottom = bar->get_rect().top;
   return r;
 }
 

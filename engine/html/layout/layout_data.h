@@ -36,6 +36,12 @@ struct scroll_ctx {
   bool set_vertical_range_and_position(view* v, element* owner, gool::point range, int32_t page, int32_t position);
   void set_vertical_bar(scrollbar* bar);
   void set_horizontal_bar(scrollbar* bar);
+  // The axis' bar (0 horizontal, 1 vertical) when the owner places, draws and feeds it: none
+  // for a control's bar bound to the owner, which its own element shows.
+  scrollbar* own_bar(int axis) const {
+    scrollbar* bar = (axis == 1 ? vertical : horizontal).ptr();
+    return bar && bar->is_not_control() ? bar : nullptr;
+  }
   // Drops the bar of the axis (0 horizontal, 1 vertical) with its stored position; false
   // when there was none.
   bool remove_bar(int axis);
@@ -80,7 +86,9 @@ public:
   void draw_scrollbars(view* v, gool::graphics* gx, element* owner, gool::point origin) { scroll.draw_bars(v, gx, owner, origin); }
   // Whether the point lies on the vertical or the horizontal scrollbar, edges included.
   bool point_on_scrollbar(gool::point p) const {
-    return (vscrollbar() && vscrollbar()->contains(p)) || (hscrollbar() && hscrollbar()->contains(p));
+    for (int axis : {0, 1})
+      if (scrollbar* bar = scroll.own_bar(axis); bar && bar->is_active() && bar->contains(p)) return true;
+    return false;
   }
 
   int32_t content_width = 0, content_height = 0;

@@ -154,13 +154,13 @@ bool ensure_element_layout(element* e, view* v) {
 }
 
 bool element::remove_vertical_scrollbar(view*, element* e) {
-  if (!e || !e->has_layout_data() || !e->layout->scroll.vertical) return false;
+  if (!e || !e->has_layout_data() || !e->layout->scroll.own_bar(1)) return false;
   e->layout->scroll.vertical.reset();
   return true;
 }
 
 bool element::remove_horizontal_scrollbar(view*, element* e) {
-  if (!e || !e->has_layout_data() || !e->layout->scroll.horizontal) return false;
+  if (!e || !e->has_layout_data() || !e->layout->scroll.own_bar(0)) return false;
   e->layout->scroll.horizontal.reset();
   return true;
 }

@@ -28,6 +28,8 @@ int32_t scroll_bars_table_body_end(view* v, element* owner, int32_t right) {
 bool scroll_bars_set_range(scroll_ctx& c, view* v, element* owner, int axis, gool::point range, int32_t page, int mode) {
   const bool vertical = axis == 1;
   tool::handle<scrollbar>& bar = vertical ? c.vertical : c.horizontal;
+  // A control's bar takes its range from its own element.
+  if (bar && bar->is_control()) return false;
   const style* s = owner->get_style(v);
   if (mode == scroll_ctx::mode_from_style) mode = scroll_ctx::mode_of(vertical ? s->overflow_y : s->overflow_x);
   const int32_t lo = range.x, hi = range.y;
@@ -88,7 +90,8 @@ bool scroll_ctx::remove_bar(int axis) {
 }
 
 int32_t scroll_ctx::horizontal_strip(view* v, element* owner) const {
-  return horizontal && !horizontal->is_overlay() ? horizontal->get_horizontal_thickness(v, owner) : 0;
+  scrollbar* bar = own_bar(0);
+  return bar && !bar->is_overlay() ? bar->get_horizontal_thickness(v, owner) : 0;
 }
 
 void scroll_ctx::place_bars(view* v, element* owner) {
@@ -100,35 +103,38 @@ void scroll_ctx::place_bars(view* v, element* owner) {
   const int32_t right = size.width + d.paddings[2] - d.inner_borders[2];
   const int32_t bottom = size.height + d.paddings[3] - d.inner_borders[3];
   const bool rtl = owner->get_style(v)->direction == 1;
+  scrollbar* vbar = own_bar(1);
+  scrollbar* hbar = own_bar(0);
   // The thickness comes from the part styles.
-  for (scrollbar* bar : {vertical.ptr(), horizontal.ptr()})
+  for (scrollbar* bar : {vbar, hbar})
     if (bar) bar->update_styles(v, owner);
-  const int32_t across_v = vertical ? vertical->get_vertical_thickness(v, owner) : 0;
-  const int32_t across_h = horizontal ? horizontal->get_horizontal_thickness(v, owner) : 0;
-  gool::rect vr{}, hr{};
-  if (vertical) {
+  const int32_t across_v = vbar ? vbar->get_vertical_thickness(v, owner) : 0;
+  const int32_t across_h = hbar ? hbar->get_horizontal_thickness(v, owner) : 0;
+  gool::rect vr{};
+  if (vbar) {
     int32_t end = scroll_bars_table_body_end(v, owner, right);
     vr = rtl ? gool::rect{left, top, left + across_v, bottom - across_h} : gool::rect{end - across_v, top, end, bottom - across_h};
-    if (vertical->is_not_control()) vertical->set_rect(vr);
-    vertical->layout(v, owner);
+    vbar->set_rect(vr);
+    vbar->layout(v, owner);
   }
-  if (horizontal) {
-    int32_t start = rtl && vertical ? vr.right : left, end = !rtl && vertical ? vr.left : right;
-    hr = {start, bottom - across_h, end, bottom};
-    if (horizontal->is_not_control()) horizontal->set_rect(hr);
-    horizontal->layout(v, owner);
+  if (hbar) {
+    int32_t start = rtl && vbar ? vr.right : left, end = !rtl && vbar ? vr.left : right;
+    hbar->set_rect({start, bottom - across_h, end, bottom});
+    hbar->layout(v, owner);
   }
 }
 
 bool scroll_ctx::on_mouse(view* v, element* owner, event_mouse& e) {
   const int code = e.get_code() & (event::type_mask | event::sinking);
-  for (scrollbar* bar : {vertical.ptr(), horizontal.ptr()}) {
+  scrollbar* vbar = own_bar(1);
+  scrollbar* hbar = own_bar(0);
+  for (scrollbar* bar : {vbar, hbar}) {
     if (!bar) continue;
     if (code == (event::sinking | event_mouse::mouse_enter)) bar->on_mouse_enter(v, owner);
     else if (code == (event::sinking | event_mouse::mouse_leave)) bar->on_mouse_leave(v, owner);
   }
-  if (vertical && vertical->on_mouse(v, owner, e)) return true;
-  return horizontal && horizontal->on_mouse(v, owner, e);
+  if (vbar && vbar->on_mouse(v, owner, e)) return true;
+  return hbar && hbar->on_mouse(v, owner, e);
 }
 
 gool::point scroll_ctx::get_position(const element* owner) const {

@@ -103,8 +103,10 @@ void scrollbar_indicator::draw(view* v, gool::graphics* gx, element* owner, cons
 void scroll_ctx::draw_bars(view* v, gool::graphics* gx, element* owner, gool::point origin) {
   if (!bars_placed) place_bars(v, owner);
   const gool::size size = owner->get_size();
-  scrollbar* vbar = vertical && vertical->is_active() ? vertical.ptr() : nullptr;
-  scrollbar* hbar = horizontal && horizontal->is_active() ? horizontal.ptr() : nullptr;
+  scrollbar* vbar = own_bar(1);
+  scrollbar* hbar = own_bar(0);
+  if (vbar && !vbar->is_active()) vbar = nullptr;
+  if (hbar && !hbar->is_active()) hbar = nullptr;
   if (vbar) {
     gool::rect r = paint_moved(vbar->get_rect(), origin);
     gool::rect corner{};

@@ -1,5 +1,6 @@
 // Stand-alone scroll bars: the initial range, presses on the parts, the slider dragged, the
-// position and range set as scripts set them, and the "change" events they post.
+// position and range set as scripts set them, and the "change" events they post; bars bound to a
+// scrolling box, following and driving it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "controls_page.h"
 #include "html/behaviors/scrollbar_ctl.h"
 #include "html/dom/element.h"
+#include "html/layout/layout_data.h"
 
 namespace {
 
@@ -115,6 +117,100 @@ TEST(ScrollBarControls, PositionAndRangeFromScript) {
   EXPECT_TRUE(v->get_intrinsic_width(p.v(), p.at(u"v"), width));
   EXPECT_EQ(width, GetSystemMetrics(SM_CXVSCROLL));
   EXPECT_FALSE(v->get_intrinsic_height(p.v(), p.at(u"v"), height));
+}
+
+// A list box that scrolls by a bar beside it, and one that keeps its own bar.
+const char* const bound_page =
+    "<div id=box style='overflow:auto; width:200px; height:100px'><div id=rows style='height:1000px'></div></div>"
+    "<div id=own style='overflow:auto; width:200px; height:100px'><div style='height:1000px'></div></div>"
+    "<input type=vscrollbar id=b for='#box' style='display:block; height:100px'>";
+
+// A point on the bound bar, y pixels from its top.
+gool::point down_bound_bar(controls_page& p, int y) {
+  gool::rect r = p.at(u"b")->border_box(p.v(), 4);
+  return {(r.left + r.right) / 2, r.top + y};
+}
+
+TEST(ScrollBarControls, BoundBarFollowsAndDrivesItsTarget) {
+  controls_page p(bound_page);
+  html::element* box = p.at(u"box");
+  html::behavior::scrollbar_ctl* s = bar_control(p.at(u"b"));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->target(), box);
+  const html::scrollbar& b = s->bar();
+  EXPECT_EQ(b.minimum, 0);
+  EXPECT_EQ(b.maximum, 1000);
+  EXPECT_EQ(b.page, 100);
+  EXPECT_EQ(b.step, 10);
+  // The box shows no bar of its own: its viewport and its rows keep the full width, unlike the
+  // box that scrolls by its own bar.
+  EXPECT_EQ(box->get_viewport_rect(p.v()).width(), 200);
+  EXPECT_EQ(p.at(u"rows")->border_box(p.v(), 0).width(), 200);
+  EXPECT_LT(p.at(u"own")->get_viewport_rect(p.v()).width(), 200);
+  EXPECT_FALSE(box->layout->point_on_scrollbar({195, 50}));
+
+  // Scrolled by script, the box moves the bar.
+  box->scroll_to_point(p.v(), {0, 300});
+  p.settle();
+  EXPECT_EQ(s->position(), 300);
+  EXPECT_EQ(p.value_text(u"b"), "300");
+  // The bar's next page scrolls the box by its viewport, and posts no "change" of its own.
+  const int next_page = b.slider_start + b.slider_length + 4;
+  p.down(down_bound_bar(p, next_page)), p.up(down_bound_bar(p, next_page));
+  EXPECT_EQ(p.take(), "");
+  EXPECT_EQ(box->get_scroll_position(p.v()).y, 400);
+  EXPECT_EQ(s->position(), 400);
+  // The slider dragged to the far end scrolls the box to its last page.
+  const int slider = b.slider_start + b.slider_length / 2;
+  p.down(down_bound_bar(p, slider));
+  p.move(down_bound_bar(p, slider + 20), 1);
+  p.move(down_bound_bar(p, 400), 1);
+  p.up(down_bound_bar(p, 400));
+  p.settle();
+  EXPECT_EQ(box->get_scroll_position(p.v()).y, 900);
+  EXPECT_EQ(s->position(), 900);
+}
+
+TEST(ScrollBarControls, DetachingUnbindsTheTarget) {
+  controls_page p(bound_page);
+  html::element* box = p.at(u"box");
+  html::behavior::scrollbar_ctl* s = bar_control(p.at(u"b"));
+  ASSERT_TRUE(s);
+  tool::handle<html::ctl> keep(s);
+  p.at(u"b")->detach_behavior(p.v(), s);
+  p.settle();
+  EXPECT_EQ(s->target(), nullptr);
+  ASSERT_TRUE(box->has_layout_data());
+  // The box takes a bar of its own again, in its own box, and scrolls without the control's.
+  const html::scrollbar* own = box->layout->scroll.vertical.ptr();
+  ASSERT_TRUE(own);
+  EXPECT_FALSE(own->is_control());
+  EXPECT_LT(box->get_viewport_rect(p.v()).width(), 200);
+  box->scroll_to_point(p.v(), {0, 200});
+  p.settle();
+  EXPECT_EQ(own->get_position(), 200);
+  EXPECT_EQ(s->position(), 0);
+}
+
+// A target that does not scroll on the bar's axis keeps its content in place: the bar works
+// alone, keeping its range, and posts its changes.
+TEST(ScrollBarControls, TargetThatDoesNotScrollLeavesTheBarAlone) {
+  controls_page p(
+      "<div id=plain style='width:200px; height:100px'><div style='height:1000px'></div></div>"
+      "<input type=vscrollbar id=b for='#plain' style='display:block; height:100px'>");
+  html::behavior::scrollbar_ctl* s = bar_control(p.at(u"b"));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->target(), p.at(u"plain"));
+  const int32_t lo = s->bar().minimum, hi = s->bar().maximum;
+  p.at(u"b")->set_style_property(p.v(), "height", u"120px");
+  p.settle();
+  EXPECT_EQ(s->bar().minimum, lo);
+  EXPECT_EQ(s->bar().maximum, hi);
+  const int below = s->bar().slider_start + s->bar().slider_length + 4;
+  p.down(down_bound_bar(p, below)), p.up(down_bound_bar(p, below));
+  EXPECT_EQ(p.take(), "b:change(4)");
+  EXPECT_GT(s->position(), 0);
+  EXPECT_EQ(p.at(u"plain")->get_scroll_position(p.v()).y, 0);
 }
 
 }  // namespace
