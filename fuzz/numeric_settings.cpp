@@ -9,6 +9,7 @@
 
 #include "fuzz_bytes.h"
 #include "fuzz_document.h"
+#include "fuzz_setting_text.h"
 #include "html/behaviors/builtin_behaviors.h"
 #include "html/behaviors/caption_child.h"
 #include "html/behaviors/ctl_factory.h"
@@ -25,12 +26,7 @@ const char16_t* const numeric_fuzz_words[] = {
 };
 
 std::u16string numeric_fuzz_text(fuzz_bytes& in) {
-  if (in.small(4)) return numeric_fuzz_words[in.small(16)];
-  std::u16string out;
-  static const char16_t units[] = u"0123456789.-+eE: x";
-  for (int n = in.small(24); n > 0; --n) out += units[in.small(18)];
-  if (in.small(8) == 0) out.append(size_t(in.small(200)) * 4, u'7');
-  return out;
+  return fuzz_setting_text(in, numeric_fuzz_words, u"0123456789.-+eE: x", {4, 24, u'7', 4});
 }
 
 void numeric_fuzz_check(html::view* v, html::element* e, const html::behavior::numeric_ctl& control, int kind) {

@@ -1,5 +1,6 @@
 #include "html/behaviors/slider.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -147,7 +148,9 @@ double slider_ctl::normalized(double x) {
 
 tool::value slider_ctl::number_value(double x) const {
   x = slider_or_zero(x);
-  return float_mode_ ? tool::value::make_float(x) : tool::value::make_int(int32_t(std::trunc(x)));
+  if (float_mode_) return tool::value::make_float(x);
+  // Whole numbers beyond 32 bits read as the nearest that fits.
+  return tool::value::make_int(int32_t(std::clamp(std::trunc(x), double(INT32_MIN), double(INT32_MAX))));
 }
 
 bool slider_ctl::set_slider_value(view* v, element* e, double x, bool force) {

@@ -43,12 +43,14 @@ constexpr const char* results_table =
     "<th id=size style='width:80px; min-width:50px; max-width:150px; padding:0'>Size</th>"
     "<th id=kind style='width:60px; min-width:60px; max-width:60px; padding:0'>Kind</th>"
     "<th id=date style='padding:0'>Date</th></tr></thead>"
-    "<tbody><tr><td>notes.txt</td><td>12 kB</td><td>text</td><td>today</td></tr></tbody></table>";
+    "<tbody><tr><td id=file style='padding:0'>notes.txt</td><td id=bytes style='padding:0'>12 kB</td><td>text</td>"
+    "<td>today</td></tr></tbody></table>";
 
+// A and B share what the fixed C leaves of the table.
 constexpr const char* flex_table =
     "<table id=t style='behavior:column-resizer; border-spacing:0; width:400px'>"
     "<thead><tr><th id=a style='width:1*; padding:0'>A</th><th id=b style='width:1*; padding:0'>B</th>"
-    "<th id=c style='width:2*; padding:0'>C</th></tr></thead>"
+    "<th id=c style='width:100px; padding:0'>C</th></tr></thead>"
     "<tbody><tr><td>1</td><td>2</td><td>3</td></tr></tbody></table>";
 
 struct table_page {
@@ -101,14 +103,21 @@ TEST(ColumnResizer, ResizeCursorZone) {
 }
 
 TEST(ColumnResizer, DragsKeepToMinAndMaxWidths) {
+  // The column as laid out: the width set, but never narrower than its widest word (0 for that).
   struct drag_case {
-    const char16_t* cell;
-    int dx, width;
-  } cases[] = {{u"name", 40, 140}, {u"name", -30, 70}, {u"size", -60, 50}, {u"size", 200, 150}, {u"name", -500, 0}};
+    const char16_t *cell, *body_cell;
+    int dx, width, laid_out;
+  } cases[] = {{u"name", u"file", 40, 140, 140},  {u"name", u"file", -30, 70, 70},   {u"size", u"bytes", -60, 50, 50},
+               {u"size", u"bytes", 200, 150, 150}, {u"name", u"file", -500, 0, 0}};
   for (const drag_case& c : cases) {
     table_page t(results_table);
+    int narrowest = t.page.at(c.body_cell)->get_min_content_width(t.page.v());
     t.drag(t.edge(c.cell, -1), c.dx);
     EXPECT_EQ(t.set_width(c.cell), c.width) << c.dx;
+    // Header and body cells of the column both take it (no padding, no spacing).
+    int laid_out = c.laid_out ? c.laid_out : narrowest;
+    EXPECT_EQ(t.width(c.cell), laid_out) << c.dx;
+    EXPECT_EQ(t.width(c.body_cell), laid_out) << c.dx;
     EXPECT_FALSE(t.changes.empty()) << c.dx;
     EXPECT_EQ(t.changes[0], c.cell == std::u16string(u"name") ? 'n' : 's');
   }
@@ -117,11 +126,14 @@ TEST(ColumnResizer, DragsKeepToMinAndMaxWidths) {
 TEST(ColumnResizer, FlexColumnsResizeTheirNeighbourAndKeepTheSum) {
   table_page t(flex_table);
   EXPECT_FALSE(t.resize_cursor_at(t.edge(u"c", -1)));  // the last "*" column
-  int b = t.width(u"b");
+  int a = t.width(u"a"), b = t.width(u"b");
   t.drag(t.edge(u"a", -1), 20);
-  // A keeps its "*" width; B gives up what A would have taken.
+  // A keeps its "*" width; B gives up what A takes, and the table lays them out so.
   EXPECT_EQ(t.set_width(u"a"), -1);
   EXPECT_EQ(t.set_width(u"b"), b - 20);
+  EXPECT_EQ(t.width(u"a"), a + 20);
+  EXPECT_EQ(t.width(u"b"), b - 20);
+  EXPECT_EQ(t.width(u"c"), 100);
   EXPECT_EQ(t.changes.substr(0, 1), "b");
 }
 

@@ -53,6 +53,7 @@ TEST(SliderControls, LimitsValuesAndKnob) {
       {"<input type=range id=s min=5 max=5 value=50>", "5 105 0", "50", 0.45},
       {"<input type=vslider id=s max=200 value=50>", "0 200 0", "50", 0.75},
       {"<input type=range id=s max=1e308 min=NaN value=Infinity step=1e39>", "0 100 0", "0", 0},
+      {"<input type=range id=s max=10000000000 value=9000000000>", "0 2147483647 0", "2147483647", 0.9},
       {"<input type=range id=s value=400.33333333333333333333333333333333333333333333333333>", "0.0 100.0 0.0", "100.0", 1},
   };
   for (const slider_case& c : cases) {

@@ -69,6 +69,9 @@ int32_t table_layout_data::append_layout_child(view* v, element* table, element*
 }
 
 void table_layout_data::reset_layout() {
+  // The row groups' grids index the columns emptied here: they are rebuilt with them.
+  for (const element_handle& c : layout_children)
+    if (c->is_table_body()) c->drop_layout(nullptr);
   block_layout_data::reset_layout();
   table_columns->items.clear();
   children_left_extent = children_right_extent = 0;
