@@ -5,7 +5,8 @@
 # into it and OK, the about box, the quit question answered "No", Start, which runs the outside
 # client demo/client/run.js and shows its lines, the wheel, a wait for the
 # page's ticker, a click into a field and an input method's composition there, a line typed into
-# the form's next field), writing the active window's image (the dialog's while one runs) after
+# the form's next field, the page's menu by a right click with Down twice, Up in the number
+# input), writing the active window's image (the dialog's while one runs) after
 # each as velko-NAME.png here, and at the end velko-window-1.png before its window is closed;
 # with VELKO_DISPLAY=sdl it shows a real window
 # until the user closes it. Then it runs the standalone script demo/script-sample/run.js with

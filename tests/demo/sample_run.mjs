@@ -7,7 +7,9 @@
 // its gradient, the reactor element's component shows its list and re-renders as its signal
 // changes, the text area's one misspelled word is underlined, an input method's composition shows underlined in
 // the field clicked and a line typed into the form's next field shows with the caret after it;
-// Enter moves the line into a list and the failing listener is reported. The settings dialog,
+// Enter moves the line into a list and the failing listener is reported; a right click opens
+// the page's menu, which shows in the window's image with the item Down twice made current, and
+// Up steps the number input. The settings dialog,
 // the about box and the quit question each write their own image while they run (the dialog
 // shows the word typed into it), the settings the dialog answered show beside the buttons, read
 // back from the settings file it saved (0600, in a folder of 0700), and
@@ -104,7 +106,7 @@ try {
     if (modes !== "600 700") failures.push(`the settings file and its folder have modes ${modes}`);
   }
   const steps = ["loaded", "hover", "click", "tab", "searched", "toggled", "settings", "settings-done", "about", "quit-question", "client", "wheel",
-                 "timers", "field", "compose", "typed", "entered"];
+                 "timers", "field", "compose", "typed", "entered", "menu", "number"];
   // Images of the dialogs the sample runs over its window, which are smaller.
   const dialogs = new Set(["settings", "about", "quit-question"]);
   const paths = [...steps.map((s) => `velko-${s}.png`), "velko-window-1.png"].map((n) => join(folder, n));
@@ -221,6 +223,12 @@ try {
     const [outBefore, errBefore] = lines("tab"), [out, err] = lines("client");
     if (!(outBefore + errBefore === 0 && out > 100 && err > 100))
       failures.push(`the client's lines do not show: ${outBefore} and ${errBefore}, then ${out} and ${err} pixels`);
+    // The page's menu, opened by the right click over the half-transparent box, shows in the
+    // window's image with its second item, "Reload", current after Down twice (the selection's
+    // blue across its row, none on "Back"); Escape closed it before the number step.
+    const row = (image, y) => pixelsNear(images[image], "#2f6fdb", { x: 82, y, width: 138, height: 18 });
+    if (!(row("entered", 599) === 0 && row("menu", 599) > 1500 && row("menu", 576) === 0 && row("number", 599) === 0))
+      failures.push(`the page menu does not show "Reload" current: ${row("entered", 599)}, ${row("menu", 599)} and ${row("number", 599)} pixels`);
     // The badge's gradient runs from orange on the left to blue on the right.
     const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);
     if (!(lr > lb + 40 && rb > rr + 40)) failures.push("the badge shows no orange-to-blue gradient");

@@ -108,7 +108,8 @@ bool slider_ctl::attach(view* v, element* e) {
   }
   buddy_ = e->attributes.get(attribute_id_of_cstr("buddy"));
   value_ = normalized(value_);
-  set_slider_value(v, e, value_, false);
+  // The buddy shows the value from the start, not from the first change.
+  show_in_buddy(v, e);
   // Controls attach while their element is styled: the knob asks for its place once that pass
   // is over.
   if (v) {
@@ -157,15 +158,19 @@ bool slider_ctl::set_slider_value(view* v, element* e, double x, bool force) {
   bool changed = next != value_;
   value_ = next;
   if (!changed && !force) return false;
-  if (!buddy_.is_empty() && e->get_owner_document())
-    if (element* shown = e->get_owner_document()->find_by_id(buddy_.to_slice()))
-      shown->set_text(number_value(value_).to_string(), v);
+  show_in_buddy(v, e);
   if (force && v) {
     v->refresh_element_area(e, {});
     e->drop_layout(v);
     e->request_restyle(v);
   }
   return true;
+}
+
+void slider_ctl::show_in_buddy(view* v, element* e) {
+  if (!buddy_.is_empty() && e->get_owner_document())
+    if (element* shown = e->get_owner_document()->find_by_id(buddy_.to_slice()))
+      shown->set_text(number_value(value_).to_string(), v);
 }
 
 bool slider_ctl::get_style_value(view* v, element* e, uint32_t name_id, tool::value& io) {

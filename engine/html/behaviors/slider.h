@@ -52,6 +52,7 @@ private:
   void notify_change(view* v, element* e, bool by_mouse);
   void notify_done(view* v, element* e, bool by_mouse);
   element* knob() const;
+  void show_in_buddy(view* v, element* e);
   void end_drag(view* v, element* e);
 
   tool::string name_;

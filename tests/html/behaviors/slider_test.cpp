@@ -97,6 +97,7 @@ TEST(SliderControls, KeysStepAlongTheAxis) {
 TEST(SliderControls, PointerWheelAndPans) {
   controls_page p("<input type=range id=s max=100 style='width:200px'> <span id=b>-</span>"
                   "<input type=range id=t max=100 buddy=b style='width:200px'>");
+  EXPECT_EQ(test_support::ascii(p.at(u"b")->get_text()), "0") << "the buddy shows the value from the start";
   html::element* s = p.at(u"s");
   gool::rect track = s->content_box(p.v(), 4);
   int y = (track.top + track.bottom) / 2;

@@ -238,7 +238,7 @@ TEST(HeadlessRun, PlaysTheInputScriptFirst) {
 }
 
 // Steps act on the active window: a modal dialog while it runs (its client coordinates, its
-// image), its owner again once it is gone; "window N" activates the Nth window to appear, and
+// image), its owner again once it is gone, its popups shown in its image; "window N" activates the Nth window to appear, and
 // one that is not there, or is disabled under a dialog, ends the input.
 TEST(HeadlessRun, StepsActOnTheActiveWindowOrTheOneAWindowStepPicks) {
   const struct {
@@ -255,6 +255,9 @@ TEST(HeadlessRun, StepsActOnTheActiveWindowOrTheOneAWindowStepPicks) {
        "key 65\nother move 5 5\nother click 5 5\nclose main\nclose other\nended\n",
        {{"velko-first.png", yellow}, {"velko-second.png", teal}, {"velko-window-1.png", yellow}, {"velko-window-2.png", teal}},
        "window 3 is not open"},
+      // a popup the window owns shows in its image, over its client area, until it is closed
+      {"popup", "rclick 10 10\nsnap popup\nkey Escape\nsnap closed\n", "move 10 10\nrclick 10 10\nkey 27\nclose main\nended\n",
+       {{"velko-popup.png", teal}, {"velko-closed.png", yellow}}, ""},
       {"modal", "click 10 10\nwindow 1\nkey a\n", "move 10 10\nclick 10 10\nclose main\nended\n",
        {{"velko-window-1.png", page_blue}, {"velko-window-2.png", teal}}, "window 1 is not open"},
   };

@@ -25,6 +25,7 @@
 
 #include "display/input_playback.h"
 #include "display/png_file.h"
+#include "display/screen_composition.h"
 #include "display/window_thread_state.h"
 #include "kernel/monotonic_clock.h"
 #include "winuser.h"
@@ -51,11 +52,13 @@ std::string image_path(const std::string& name) {
   return std::string(folder && *folder ? folder : ".") + "/velko-" + name + ".png";
 }
 
-// Paints what is still to be painted first, as the window's thread would before a user looks.
+// Paints what is still to be painted first, as the window's thread would before a user looks;
+// the popups the window shows are in its image.
 void write_image(HWND window, const std::string& name) {
   UpdateWindow(window);
+  for (HWND popup : shown_popups(window)) UpdateWindow(popup);
   std::string path = image_path(name);
-  if (!write_png_file(window_image(window, true), path))
+  if (!write_png_file(compose_with_popups(window), path))
     std::fprintf(stderr, "velko: could not write %s: %s\n", path.c_str(), errno ? std::strerror(errno) : "no picture");
 }
 

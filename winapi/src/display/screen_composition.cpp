@@ -72,20 +72,27 @@ void compose_bar(const user::window& w, const bar_pictures& bars, screen_canvas&
   });
 }
 
-void compose_ordinary(user::window& w, const bar_pictures& bars, screen_canvas& canvas) {
+// The window's client pixels over what is below, blended where it shows what is behind it.
+void compose_client(user::window& w, screen_canvas& canvas) {
   image client = window_image(w.handle, true);
   RECT at = user::client_screen_rect(w);
-  RECT drawn = sized_rect(at.left, at.top, client.width, client.height);
+  bool blend = shows_behind(w);
+  canvas.each(sized_rect(at.left, at.top, client.width, client.height), [&](LONG x, LONG y, uint32_t& p) {
+    uint32_t c = client.pixels[size_t(y - at.top) * size_t(client.width) + size_t(x - at.left)];
+    p = blend ? blend_over(p, c, 255) : c | 0xFF000000u;
+  });
+}
+
+void compose_ordinary(user::window& w, const bar_pictures& bars, screen_canvas& canvas) {
+  RECT at = user::client_screen_rect(w);
+  RECT drawn = sized_rect(at.left, at.top, std::max(w.client_width(), 0), std::max(w.client_height(), 0));
   bool blend = shows_behind(w);
   canvas.each(user::window_screen_rect(w), [&](LONG x, LONG y, uint32_t& p) {
     bool inside = x >= drawn.left && x < drawn.right && y >= drawn.top && y < drawn.bottom;
     if (!blend || !inside) p = frame_pixel;
   });
   compose_bar(w, bars, canvas);
-  canvas.each(drawn, [&](LONG x, LONG y, uint32_t& p) {
-    uint32_t c = client.pixels[size_t(y - at.top) * size_t(client.width) + size_t(x - at.left)];
-    p = blend ? blend_over(p, c, 255) : c | 0xFF000000u;
-  });
+  compose_client(w, canvas);
 }
 
 void compose_layered(user::window& w, screen_canvas& canvas) {
@@ -99,7 +106,49 @@ void compose_layered(user::window& w, screen_canvas& canvas) {
   });
 }
 
+// Frame-less top-level windows owned by the window, or by one of them (a submenu's by its menu).
+bool owned_popup(const user::window& w, const std::vector<HWND>& family) {
+  return (w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION && w.owner &&
+         std::find(family.begin(), family.end(), w.owner) != family.end();
+}
+
 }  // namespace
+
+std::vector<HWND> shown_popups(HWND hwnd) {
+  user::window_guard guard(user::window_lock());
+  const std::vector<HWND>& order = user::top_level_windows();
+  std::vector<HWND> family{hwnd};
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (HWND h : order)
+      if (user::window* p = user::find_window(h);
+          p && std::find(family.begin(), family.end(), h) == family.end() && owned_popup(*p, family)) {
+        family.push_back(h);
+        grew = true;
+      }
+  }
+  std::vector<HWND> shown;
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if (user::window* p = user::find_window(*it); *it != hwnd && p && (p->style & WS_VISIBLE) &&
+                                                  !(p->style & WS_MINIMIZE) &&
+                                                  std::find(family.begin(), family.end(), *it) != family.end())
+      shown.push_back(*it);
+  return shown;
+}
+
+image compose_with_popups(HWND hwnd) {
+  user::window_guard guard(user::window_lock());
+  image out = window_image(hwnd, true);
+  user::window* w = user::find_window(hwnd);
+  if (!w || out.pixels.empty()) return out;
+  screen_canvas canvas{out, user::client_screen_rect(*w)};
+  for (HWND h : shown_popups(hwnd)) {
+    user::window& p = *user::find_window(h);
+    if ((p.ex_style & WS_EX_LAYERED) && !p.dwm.composition_targets) compose_layered(p, canvas);
+    else compose_client(p, canvas);
+  }
+  return out;
+}
 
 uint32_t blend_over(uint32_t below, uint32_t above, uint8_t constant_alpha) {
   uint32_t result = 0;

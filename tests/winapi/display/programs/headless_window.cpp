@@ -6,7 +6,9 @@
 // "ticks" changes the colour at each of ten 50 ms timer ticks, "poll" keeps a 40 ms timer that
 // draws nothing, "slow" spends 600 ms over its first paint, "two" shows a second window, "ask" answers its first close by showing a question
 // window, whose close ends the program; "modal" answers the first click by running a dialog
-// modally over the window (disabled meanwhile) until Escape there ends it; "hidden" never shows its window, "hidden-then-shown"
+// modally over the window (disabled meanwhile) until Escape there ends it; "popup" answers a
+// right click by showing an owned frame-less window over the middle of its client area, which
+// Escape closes; "hidden" never shows its window, "hidden-then-shown"
 // shows it at a one-second timer; "open" first opens a web address through the shell, "spawn"
 // first starts the program "xdg-open" found along PATH with the C run time's spawn. A second
 // argument "tell" prints "shown" once the first window is up.
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -28,7 +31,7 @@ const char* mode = "";
 COLORREF colour = shown_colour;
 int ticks = 0, open_windows = 0;
 bool slow_paint_done = false;
-HWND main_window = nullptr, question_window = nullptr, dialog_window = nullptr;
+HWND main_window = nullptr, question_window = nullptr, dialog_window = nullptr, popup_window = nullptr;
 
 void now_colour(HWND hwnd, COLORREF c) {
   if (hwnd != main_window) return;
@@ -64,6 +67,16 @@ HWND show_window(HWND hwnd) {
   return hwnd;
 }
 
+// A popup as menus show them: owned, without a frame, not activated.
+void show_popup() {
+  POINT at{60, 45};
+  ClientToScreen(main_window, &at);
+  popup_window = CreateWindowExW(WS_EX_NOACTIVATE, u"headless-window", u"popup", WS_POPUP, at.x, at.y, 40, 30, main_window,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+  ShowWindow(popup_window, SW_SHOWNOACTIVATE);
+  UpdateWindow(popup_window);
+}
+
 const char* whose(HWND hwnd) { return hwnd == main_window ? "" : "other "; }
 
 // A nested loop until the dialog is gone, the owner disabled for it, as a modal dialog runs.
@@ -94,6 +107,10 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
       now_colour(hwnd, clicked_colour);
       if (std::strcmp(mode, "modal") == 0 && hwnd == main_window && !dialog_window) run_dialog();
       return 0;
+    case WM_RBUTTONUP:
+      std::printf("%srclick %d %d\n", whose(hwnd), int(short(LOWORD(lparam))), int(short(HIWORD(lparam))));
+      if (std::strcmp(mode, "popup") == 0 && !popup_window) show_popup();
+      return 0;
     case WM_KEYDOWN:
       std::printf("%skey %d\n", whose(hwnd), int(wparam));
       now_colour(hwnd, key_colour);
@@ -102,6 +119,7 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
         EnableWindow(main_window, TRUE);
         DestroyWindow(hwnd);
       }
+      if (popup_window && wparam == VK_ESCAPE) DestroyWindow(std::exchange(popup_window, nullptr));
       return 0;
     case WM_MOUSEWHEEL:
       std::printf("%swheel %d\n", whose(hwnd), int(short(HIWORD(wparam))) / WHEEL_DELTA);
