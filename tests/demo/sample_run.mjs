@@ -19,7 +19,11 @@
 // client is left once the sample has ended. Then the standalone
 // sample script prints through the console, counts its runs in the folder (the
 // second run prints one more) and ends with the code it quits with.
-// usage: node sample_run.mjs <velko> <velko-pack> <demo folder>
+// The steps are played in three runs, each a test of its own, so that none waits long:
+// "buttons" to the Details panel, then the standalone script; "dialogs" the dialogs and the
+// client; "page" the wheel, the page's ticker, its fields, its menu and its number input. Each
+// run after the first starts from the loaded page's image.
+// usage: node sample_run.mjs <velko> <velko-pack> <demo folder> buttons|dialogs|page
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -27,7 +31,13 @@ import { dirname, join } from "node:path";
 
 import { readPng } from "./png_pixels.mjs";
 
-const [velko, velkoPack, demo] = process.argv.slice(2);
+const [velko, velkoPack, demo, part] = process.argv.slice(2);
+// Each part's last image.
+const parts = { buttons: "toggled", dialogs: "client", page: "number" };
+if (!(part in parts)) {
+  console.log("usage: node sample_run.mjs <velko> <velko-pack> <demo folder> buttons|dialogs|page");
+  process.exit(2);
+}
 const folder = mkdtempSync(join(tmpdir(), "velko-sample-"));
 const failures = [];
 
@@ -73,23 +83,35 @@ function colouredPixels(image, { x, y, width, height }) {
   return count;
 }
 
+// The part's lines of the demo's steps.
+function partSteps(lines) {
+  const names = Object.keys(parts), index = names.indexOf(part);
+  const end = (i) => (i < names.length - 1 ? lines.indexOf(`snap ${parts[names[i]]}`) + 1 : lines.length);
+  const own = lines.slice(index ? end(index - 1) : 0, end(index));
+  return index ? [lines.find((l) => l.startsWith("snap ")), ...own] : own;
+}
+
 try {
+  const played = partSteps(readFileSync(join(demo, "sample-steps.txt"), "utf8").split("\n"));
+  const stepsFile = join(folder, "steps.txt");
+  writeFileSync(stepsFile, played.join("\n") + "\n");
   const pack = run(velkoPack, [join(demo, "sample"), "velko-sample"]);
   if (pack.status !== 0) failures.push(`velko-pack ended with ${ended(pack)}: ${pack.stderr}`);
   // The starting values beside the program, as scripts/demo.sh writes them.
   const client = join(demo, "client", "run.js");
-  const starting = JSON.stringify({ user: "ada", theme: "light", client: [velko, client] }) + "\n";
+  // The folder as the client's argument tells this run's client from another part's.
+  const starting = JSON.stringify({ user: "ada", theme: "light", client: [velko, client, folder] }) + "\n";
   writeFileSync(join(folder, "settings.json"), starting);
   // The spell checker follows the user's language: English here, whatever the machine's.
   const sample = run(join(folder, "velko-sample"), [], {
-    VELKO_INPUT: join(demo, "sample-steps.txt"), LC_ALL: "C.UTF-8", LANG: "C.UTF-8", XDG_CONFIG_HOME: join(folder, "config"),
+    VELKO_INPUT: stepsFile, LC_ALL: "C.UTF-8", LANG: "C.UTF-8", XDG_CONFIG_HOME: join(folder, "config"),
   });
   if (sample.status !== 0) failures.push(`velko-sample ended with ${ended(sample)}: ${sample.stderr}`);
   if (readFileSync(join(folder, "settings.json"), "utf8") !== starting) failures.push("the sample changed the settings beside it");
   // The client ends with the sample: none is left a moment after it ended.
   let left = "";
   for (let tries = 0; tries < 20; ++tries) {
-    left = spawnSync("pgrep", ["-af", client], { encoding: "utf8" }).stdout.trim();
+    left = spawnSync("pgrep", ["-af", `${client} ${folder}`], { encoding: "utf8" }).stdout.trim();
     if (!left) break;
     spawnSync("sleep", ["0.1"]);
   }
@@ -97,16 +119,15 @@ try {
   // The settings the dialog answered are in the user's settings file, which only the user may
   // read, in a folder only the user may enter.
   const settingsFile = join(folder, "config", "velko-sample", "settings.json");
-  if (!existsSync(settingsFile)) {
+  if (part === "dialogs" && !existsSync(settingsFile)) {
     failures.push("the sample saved no settings file");
-  } else {
+  } else if (part === "dialogs") {
     const saved = readFileSync(settingsFile, "utf8");
     if (JSON.parse(saved).user !== "ada lovelace") failures.push(`the settings file holds ${saved}`);
     const modes = [settingsFile, dirname(settingsFile)].map((p) => (statSync(p).mode & 0o777).toString(8)).join(" ");
     if (modes !== "600 700") failures.push(`the settings file and its folder have modes ${modes}`);
   }
-  const steps = ["loaded", "hover", "click", "tab", "searched", "toggled", "settings", "settings-done", "about", "quit-question", "client", "wheel",
-                 "timers", "field", "compose", "typed", "entered", "menu", "number"];
+  const steps = played.filter((l) => l.startsWith("snap ")).map((l) => l.slice(5).trim());
   // Images of the dialogs the sample runs over its window, which are smaller.
   const dialogs = new Set(["settings", "about", "quit-question"]);
   const paths = [...steps.map((s) => `velko-${s}.png`), "velko-window-1.png"].map((n) => join(folder, n));
@@ -114,6 +135,8 @@ try {
   if (missing.length) failures.push(`images not written: ${missing.join(" ")}`);
   else {
     const images = Object.fromEntries(steps.map((s, i) => [s, readPng(paths[i])]));
+    // The checks of the part's images.
+    const shows = (...names) => names.every((n) => n in images);
     for (const [name, image] of Object.entries(images)) {
       const sized = dialogs.has(name) ? image.width < 1024 && image.height < 768 : image.width === 1024 && image.height === 768;
       if (!sized) failures.push(`${name} is ${image.width}x${image.height}`);
@@ -130,13 +153,13 @@ try {
       ["click", "click", "#fde9a9"], ["click", "hover", "#ffffff"], ["tab", "click", "#3a8dde"],
       ["tab", "tab", "#fde9a9"],
     ];
-    for (const [image, button, colour] of expected) {
+    for (const [image, button, colour] of shows("hover", "click", "tab") ? expected : []) {
       const pixel = images[image].at(...buttons[button]);
       if (!near(pixel, colour)) failures.push(`the ${button} button is ${pixel} in the ${image} image, not ${colour}`);
     }
     // The click's listener writes the paragraph below the buttons, in green.
     const note = (image) => pixelsNear(image, "#2e7d32", { x: 20, y: 190, width: 300, height: 24 });
-    if (!(note(images.loaded) < 20 && note(images.click) > 100))
+    if (shows("click") && !(note(images.loaded) < 20 && note(images.click) > 100))
       failures.push(`the click's listener wrote no note: ${note(images.loaded)} then ${note(images.click)} green pixels`);
     if (colouredPixels(images.loaded, { x: 195, y: 80, width: 95, height: 20 }) < 50)
       failures.push("the emoji show no colour in the loaded image");
@@ -146,7 +169,7 @@ try {
     for (const colour of ["#d81b60", "#8e24aa", "#7cb342", "#fb8c00"])
       if (pixelsNear(images.loaded, colour) < 100) failures.push(`the component's list shows no ${colour} swatch`);
     const bar = (image) => pixelsNear(image, "#5d4037");
-    if (!(bar(images.timers) > bar(images.wheel)))
+    if (shows("wheel", "timers") && !(bar(images.timers) > bar(images.wheel)))
       failures.push(`the component's bar did not grow: ${bar(images.wheel)} then ${bar(images.timers)} pixels`);
     // The text area beside the lists (the page scrolled as the wheel left it): a red wavy line
     // under "wrod" and under none of the other words.
@@ -161,12 +184,12 @@ try {
     };
     const word = { x: 822, y: 182, width: 40, height: 8 };
     const line = { x: 534, y: 182, width: 436, height: 8 };
-    if (!(wavy(word) > 20 && wavy(line) === wavy(word)))
+    if (shows("field") && !(wavy(word) > 20 && wavy(line) === wavy(word)))
       failures.push(`the misspelled word is not underlined alone: ${wavy(word)} red pixels under it, ${wavy(line)} on its line`);
     // The composition in the field clicked, underlined in the selection's colour above the
     // field's bottom border.
     const underline = (image) => pixelsNear(image, "#0078d7", { x: 756, y: 242, width: 150, height: 5 });
-    if (!(underline(images.field) < 5 && underline(images.compose) > 40))
+    if (shows("field", "compose") && !(underline(images.field) < 5 && underline(images.compose) > 40))
       failures.push(`the composition shows no underline: ${underline(images.field)} then ${underline(images.compose)} pixels`);
     // The line typed into the form's next field: its text, and at its right end the caret, a
     // column dark all the way down the line (no letter's last column is).
@@ -181,27 +204,27 @@ try {
       for (let j = typedField.y; last >= 0 && j < typedField.y + typedField.height; ++j) caret += isDark(image.at(last, j));
       return { dark, caret };
     };
-    const before = typed(images.compose), after = typed(images.typed);
-    if (!(before.dark < 5 && after.dark > 100 && after.caret >= 12))
+    const before = shows("compose", "typed") && typed(images.compose), after = before && typed(images.typed);
+    if (before && !(before.dark < 5 && after.dark > 100 && after.caret >= 12))
       failures.push(`the typed line shows no text and caret: ${before.dark} then ${after.dark} dark pixels, a last column of ${after.caret}`);
     // Enter moved the line out of the field, whose listener failed that once and was reported
     // with its place in the page.
-    const entered = typed(images.entered);
-    if (!(entered.dark < after.dark / 4))
+    const entered = shows("entered") && typed(images.entered);
+    if (entered && !(entered.dark < after.dark / 4))
       failures.push(`Enter left the typed line in its field: ${entered.dark} dark pixels, ${after.dark} before`);
     const report = (sample.stdout ?? "") + (sample.stderr ?? "");
-    if (!report.includes("a listener that fails once is reported and heard again") || !/main\.htm[:(]\d+/.test(report))
+    if (shows("entered") && (!report.includes("a listener that fails once is reported and heard again") || !/main\.htm[:(]\d+/.test(report)))
       failures.push(`the failing listener was not reported with its place: ${report}`);
     // The word typed into the search box marked in the paragraphs, in the colour of the page's
     // ::mark(found); none before.
     const found = (image) => pixelsNear(image, "#d500f9", { x: 0, y: 70, width: 860, height: 200 });
-    if (!(found(images.tab) === 0 && found(images.searched) > 40))
+    if (shows("tab", "searched") && !(found(images.tab) === 0 && found(images.searched) > 40))
       failures.push(`the search marked no matches: ${found(images.tab)} then ${found(images.searched)} pixels`);
     // The Details button lit through its class list and the panel below it opened through its
     // state.
     const lit = (image) => pixelsNear(image, "#00897b", { x: 512, y: 84, width: 72, height: 26 });
     const panel = (image) => pixelsNear(image, "#ffd54f", { x: 320, y: 108, width: 300, height: 40 });
-    if (!(lit(images.searched) === 0 && lit(images.toggled) > 200 && panel(images.searched) === 0 && panel(images.toggled) > 500))
+    if (shows("searched", "toggled") && !(lit(images.searched) === 0 && lit(images.toggled) > 200 && panel(images.searched) === 0 && panel(images.toggled) > 500))
       failures.push(`the Details button did not light and open its panel: ${lit(images.toggled)} and ${panel(images.toggled)} pixels`);
     // The settings dialog's name field holds the word typed after the name it was given, and the
     // settings it answered show, longer by that word, in italics beside the buttons.
@@ -212,29 +235,29 @@ try {
         for (let i = box.x; i < box.x + box.width; ++i) if (isDark(images[image].at(i, j))) ++dark;
       return dark;
     };
-    if (!(darkIn("settings", nameField) > 150)) failures.push(`the settings dialog's field shows no typed word: ${darkIn("settings", nameField)} dark pixels`);
+    if (shows("settings") && !(darkIn("settings", nameField) > 150)) failures.push(`the settings dialog's field shows no typed word: ${darkIn("settings", nameField)} dark pixels`);
     const settingsNote = (image) => pixelsNear(images[image], "#1d4e89", { x: 530, y: 158, width: 300, height: 22 });
-    if (!(settingsNote("settings-done") > settingsNote("tab") + 25))
-      failures.push(`the settings answered do not show: ${settingsNote("tab")} then ${settingsNote("settings-done")} pixels`);
+    if (shows("settings-done") && !(settingsNote("settings-done") > settingsNote("loaded") + 25))
+      failures.push(`the settings answered do not show: ${settingsNote("loaded")} then ${settingsNote("settings-done")} pixels`);
     // The client's lines in their box beside the badge: standard output's in blue, standard
     // error's in red, none before Start.
     const clientBox = { x: 634, y: 82, width: 340, height: 70 };
     const lines = (image) => ["#1d4e89", "#c62828"].map((colour) => pixelsNear(images[image], colour, clientBox));
-    const [outBefore, errBefore] = lines("tab"), [out, err] = lines("client");
-    if (!(outBefore + errBefore === 0 && out > 100 && err > 100))
+    const [outBefore, errBefore] = lines("loaded"), [out, err] = shows("client") ? lines("client") : [];
+    if (shows("client") && !(outBefore + errBefore === 0 && out > 100 && err > 100))
       failures.push(`the client's lines do not show: ${outBefore} and ${errBefore}, then ${out} and ${err} pixels`);
     // The page's menu, opened by the right click over the half-transparent box, shows in the
     // window's image with its second item, "Reload", current after Down twice (the selection's
     // blue across its row, none on "Back"); Escape closed it before the number step.
     const row = (image, y) => pixelsNear(images[image], "#2f6fdb", { x: 82, y, width: 138, height: 18 });
-    if (!(row("entered", 599) === 0 && row("menu", 599) > 1500 && row("menu", 576) === 0 && row("number", 599) === 0))
+    if (shows("entered", "menu", "number") && !(row("entered", 599) === 0 && row("menu", 599) > 1500 && row("menu", 576) === 0 && row("number", 599) === 0))
       failures.push(`the page menu does not show "Reload" current: ${row("entered", 599)}, ${row("menu", 599)} and ${row("number", 599)} pixels`);
     // The badge's gradient runs from orange on the left to blue on the right.
     const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);
     if (!(lr > lb + 40 && rb > rr + 40)) failures.push("the badge shows no orange-to-blue gradient");
   }
   // Twice in the same folder: the second run counts one more.
-  for (const count of [1, 2]) {
+  for (const count of part === "buttons" ? [1, 2] : []) {
     const script = run(velko, [join(demo, "script-sample", "run.js")]);
     if (script.status !== 3) failures.push(`run.js ended with ${ended(script)}, not 3: ${script.stderr}`);
     for (const line of ["velko: a standalone script", `runs in this folder: ${count}`, "the loop ran; quitting with 3"])

@@ -260,10 +260,21 @@ void write_all(storage& s) {
 }
 
 namespace {
-thread_local std::vector<storage*> open_storages;
-}
+thread_local storage* open_storages = nullptr;
 
-void add_open_storage(storage* s) { open_storages.push_back(s); }
+void leave_open_storages(storage& s) {
+  if (s.previous_open) s.previous_open->next_open = s.next_open;
+  else if (open_storages == &s) open_storages = s.next_open;
+  if (s.next_open) s.next_open->previous_open = s.previous_open;
+  s.next_open = s.previous_open = nullptr;
+}
+}  // namespace
+
+void add_open_storage(storage* s) {
+  s->next_open = open_storages;
+  if (open_storages) open_storages->previous_open = s;
+  open_storages = s;
+}
 
 bool close_storage(storage& s) {
   if (!s.db) return false;
@@ -283,13 +294,13 @@ bool close_storage(storage& s) {
   bool committed = dbs_commit(s.db);
   bool closed = dbs_close(s.db);
   s.db = nullptr;
-  std::erase(open_storages, &s);
+  leave_open_storages(s);
   return committed && closed;
 }
 
 void close_storages_of(JSContext* ctx) {
   std::vector<storage*> of_context;
-  for (storage* s : open_storages)
+  for (storage* s = open_storages; s; s = s->next_open)
     if (s->ctx == ctx) of_context.push_back(s);
   for (storage* s : of_context) close_storage(*s);
 }

@@ -21,6 +21,10 @@ struct storage : JSStorageOwner {
   // Class name to prototype, made on the first registerClass; undefined before.
   JSValue classes = JS_UNDEFINED;
   JSValue root = JS_NULL;
+  // The thread's open storages, linked through their records: a plain pointer needs no
+  // destructor, so the list is still there when the thread's runtime finalizes storages last.
+  storage* next_open = nullptr;
+  storage* previous_open = nullptr;
 };
 
 }  // namespace db::script

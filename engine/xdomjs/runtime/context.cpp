@@ -125,6 +125,9 @@ void context::release_script_state() {
   // context here and now, and leaves the list, so that native data holding proxies (an event's
   // data that a script object keeps) do not keep the context. The values are freed after the
   // walk, since freeing one may end other proxies.
+  // The context ends here, though the engine frees it only once the collector breaks its cycles:
+  // its storages close now, so that the files they hold can be opened again.
+  if (ctx_) db::script::close_storages_of(ctx_);
   std::vector<JSValue> released;
   std::vector<JSContext*> referenced;
   {

@@ -292,13 +292,13 @@ TEST(Menus, LargeMenuWrapsQuickly) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
-// Two hundred levels of submenus; thirty of them opened by Right, then a click at the bottom
-// closes them all. (Every popup the view closes looks through the others' owner chains, so all
-// two hundred open cost a minute under the sanitizers.)
+// Forty levels of submenus; thirty of them opened by Right, then Enter on a leaf closes them
+// all. (Every popup the view closes looks through the others' owner chains: two hundred open
+// cost a minute under the sanitizers.)
 TEST(Menus, DeepSubmenusOpenAndCloseTogether) {
   std::string markup = "<style>body{margin:0}</style><button type=menu id=mb>M";
-  for (int i = 0; i < 200; ++i) markup += "<menu class=popup id=m" + std::to_string(i) + "><li id=i" + std::to_string(i) + ">x";
-  for (int i = 200; i-- > 0;) markup += "</li><li id=l" + std::to_string(i) + ">leaf</li></menu>";
+  for (int i = 0; i < 40; ++i) markup += "<menu class=popup id=m" + std::to_string(i) + "><li id=i" + std::to_string(i) + ">x";
+  for (int i = 40; i-- > 0;) markup += "</li><li id=l" + std::to_string(i) + ">leaf</li></menu>";
   markup += "</button>";
   menu_page m(markup.c_str());
   m.press(u"mb");

@@ -25,7 +25,7 @@ bool input_handled(HWND window, int limit_ms) {
     {
       std::lock_guard<std::mutex> guard(q->lock);
       if (!q->alive) return false;
-      if (q->input.empty()) break;
+      if (q->input.empty() && q->activation_requests.empty()) break;
     }
     if (waited >= limit_ms) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -6,9 +6,10 @@
 
 namespace winapi::display {
 
-// Waits (at most `limit_ms`) until the window's thread has taken the input queued to it, then
-// until it answers a message sent after that, which it does at its next retrieval, once the
-// input's handling is over. False when the queue is gone or the time ran out.
+// Waits (at most `limit_ms`) until the window's thread has taken the input and the activation
+// changes queued to it, then until it answers a message sent after that, which it does at its
+// next retrieval, once their handling is over (a retrieval under way may answer a message
+// before it looks at activations again, hence both waits). False when the queue is gone or the time ran out.
 bool input_handled(HWND window, int limit_ms);
 
 // Whether the window's thread has a timer that is due and not yet taken.
