@@ -3,6 +3,7 @@
 #include "tool/startup.h"
 
 #include <processthreadsapi.h>
+#include <rlottie.h>
 
 #include <iterator>
 
@@ -117,6 +118,9 @@ const registration table[] = {
        gool::application::set_source(nullptr);
        mswin::release_application_lock();
      }},
+    // the Lottie renderer fills its composition tables itself; its model cache would keep
+    // every animation loaded for the process's life
+    {"Lottie renderer model cache", [] { rlottie::configureModelCacheSize(0); }, [] {}},
     {"Direct2D and printing functions", d2d::system_functions::build, d2d::system_functions::release},
     // painting: the named icon table and the stock glyph images
     {"image caches", gool::build_image_caches, gool::release_image_caches},

@@ -19,6 +19,7 @@
 
 namespace gool {
 class graphics;
+class image;
 }
 
 namespace html {
@@ -157,6 +158,10 @@ public:
   // The element whose children are the control's content, which the reactor patches; none by
   // default, so that a control keeps the children it manages.
   virtual element* get_content_element(element*) { return nullptr; }
+
+  // The picture the control makes for its element (a player's frame), which the element shows
+  // as its foreground image; null for none.
+  virtual gool::image* get_content_image(view*, element*) { return nullptr; }
 
   // ---- Painting: each layer of the element is offered in chain order; true takes it over ----
   virtual bool draw_foreground(view*, gool::graphics*, element*, gool::point) { return false; }

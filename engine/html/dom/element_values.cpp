@@ -44,6 +44,17 @@ tool::handle<gool::image> values_mapped_image(const style& s, gool::image* img, 
   return img;
 }
 
+// What stands in for the style's foreground image: the first animation that supplies one (a
+// transition started on a playing element goes ahead of the player's animation), else the
+// picture a control makes.
+gool::image* values_supplied_foreground(view* v, element* e) {
+  for (animation* a = e->animations.ptr(); a; a = a->next.ptr())
+    if (gool::image* img = a->get_foreground_image()) return img;
+  gool::image* made = nullptr;
+  visit_behaviors(e->behaviors, [&](ctl* b) { return (made = b->get_content_image(v, e)) != nullptr; });
+  return made;
+}
+
 }  // namespace
 
 // The style's images, mirrored or transposed as its mapping asks; while a transition
@@ -52,8 +63,8 @@ tool::handle<gool::image> element::foreground_image(view* v) {
   if (tool::handle<gool::image> own; klass().own_foreground_image(*this, v, own)) return own;
   const style* s = get_style(v);
   if (!s) return nullptr;
-  gool::image* fading = animations ? animations->get_foreground_image() : nullptr;
-  return values_mapped_image(*s, fading ? fading : s->foreground.image.get_image(), values_foreground_image_group);
+  gool::image* supplied = values_supplied_foreground(v, this);
+  return values_mapped_image(*s, supplied ? supplied : s->foreground.image.get_image(), values_foreground_image_group);
 }
 tool::handle<gool::image> element::background_image(view* v) {
   const style* s = get_style(v);
