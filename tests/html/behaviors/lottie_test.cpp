@@ -207,6 +207,7 @@ TEST_F(LottiePlayer, RenderSizeFollowsForegroundSize) {
       {"width:100px; height:50px; foreground-size:cover", 100, 100},
       {"width:40px; height:100px; foreground-size:cover", 100, 100},
       {"width:100px; height:50px; foreground-size:auto", 100, 100},       // the native size
+      {"", 100, 100},                                                      // sized by the animation
   };
   for (const size_case& c : cases) {
     show(lottie_json({}), "", c.style);
@@ -282,7 +283,12 @@ TEST_F(LottiePlayer, AChangedFileAtTheSameUrlLoadsAgain) {
   animation_spec bigger;
   bigger.width = 200;
   write("a.json", lottie_json(bigger));
-  player()->load(tool::chars(""));
+  EXPECT_FALSE(player()->load(tool::chars(url.c_str(), url.size()))) << "the same URL again";
+  EXPECT_EQ(player()->native_width, 100);
+  // The page is remote: a local file is refused.
+  EXPECT_FALSE(player()->load(tool::chars("file:///tmp/slide.json")));
+  EXPECT_TRUE(player()->load(tool::chars("")));
+  EXPECT_TRUE(shown().empty());
   player()->load(tool::chars(url.c_str(), url.size()));
   EXPECT_EQ(player()->native_width, 200);
 }
