@@ -30,11 +30,10 @@ bool lottie_flag(element* e, tool::chars name) {
   return read_attribute(e, name, text) && !(text.to_slice() == tool::wchars(u"false"));
 }
 
-rlottie::Surface lottie_surface(gool::bitmap& target) {
-  tool::tslice<gool::argb> words = target.pixels_for_write();
-  rlottie::Surface surface(words.start, size_t(target.width()), size_t(target.height()), size_t(target.width()) * 4);
-  surface.setDrawRegion(0, 0, size_t(target.width()), size_t(target.height()));
-  return surface;
+// A new bitmap of the render size and its pixels for rlottie to write.
+uint32_t* lottie_target(tool::handle<gool::bitmap>& target, int32_t w, int32_t h) {
+  target = new gool::bitmap(gool::size{w, h}, true, true);
+  return target->pixels_for_write().start;
 }
 
 // The ratio a keeps to b (1 when b is 0).
@@ -169,15 +168,15 @@ bool lottie_ctl::take_data(tool::bytes json, const tool::string& key) {
   if (!lottie_embedded_only(json, safe)) return false;
   // The cache would keep every model for the process's life and show an old one for a changed
   // file at the same URL.
-  std::unique_ptr<rlottie::Animation> loaded = rlottie::Animation::loadFromData(
-      std::string(safe.c_str(), safe.length()), std::string(key.c_str(), key.length()), "", false);
+  lottie_library::animation_ptr loaded =
+      lottie_library::load_from_data(std::string(safe.c_str(), safe.length()), std::string(key.c_str(), key.length()));
   if (!loaded) return false;
-  double rate = loaded->frameRate();
-  size_t frames = loaded->totalFrame();
+  double rate = lottie_library::frame_rate(*loaded);
+  size_t frames = lottie_library::total_frame(*loaded);
   // Frames and rates that would divide by zero or overflow the counters are no animation.
   if (!(rate > 0) || !std::isfinite(rate) || frames == 0 || frames > size_t(INT32_MAX)) return false;
   size_t w = 0, h = 0;
-  loaded->size(w, h);
+  lottie_library::size(*loaded, w, h);
   wait_for_render();
   native_width = int32_t(std::min<size_t>(w, INT32_MAX));
   native_height = int32_t(std::min<size_t>(h, INT32_MAX));
@@ -239,8 +238,8 @@ bool lottie_ctl::set_frame(int32_t frame) {
   shown_frame.reset();
   if (render_width < 1 || render_height < 1) compute_render_size();
   if (render_width >= 1 && render_height >= 1) {
-    shown_frame = new gool::bitmap(gool::size{render_width, render_height}, true, true);
-    animation->renderSync(size_t(current_frame), lottie_surface(*shown_frame), true);
+    uint32_t* pixels = lottie_target(shown_frame, render_width, render_height);
+    lottie_library::render_sync(*animation, size_t(current_frame), pixels, size_t(render_width), size_t(render_height));
   }
   refresh();
   return true;
@@ -283,11 +282,10 @@ bool lottie_ctl::advance() {
   next_frame.reset();
   int32_t rendered = current_frame;
   if (render_width >= 1 && render_height >= 1) {
-    next_frame = new gool::bitmap(gool::size{render_width, render_height}, true, true);
+    uint32_t* pixels = lottie_target(next_frame, render_width, render_height);
     rlottie::Animation* a = animation.get();
-    rlottie::Surface surface = lottie_surface(*next_frame);
-    size_t frame = uint32_t(rendered) % uint32_t(frame_count);
-    pending_render = std::async(std::launch::async, [a, surface, frame] { a->renderSync(frame, surface, true); });
+    size_t frame = uint32_t(rendered) % uint32_t(frame_count), w = size_t(render_width), h = size_t(render_height);
+    pending_render = std::async(std::launch::async, [a, frame, pixels, w, h] { lottie_library::render_sync(*a, frame, pixels, w, h); });
   }
   if (forward) {
     ++current_frame;

@@ -4,15 +4,13 @@
 // rendering overlaps display. Layers are restyled by key path from PARAM children and scripts.
 #pragma once
 
-#include <rlottie.h>
-
 #include <cstdint>
 #include <future>
-#include <memory>
 
 #include "gool/bitmap.h"
 #include "html/behaviors/ctl.h"
 #include "html/behaviors/ctl_factory.h"
+#include "html/behaviors/lottie_library.h"
 #include "html/paint/animation.h"
 
 namespace html {
@@ -108,10 +106,8 @@ public:
   int32_t frame_ms = 0;
   int32_t duration_ms = 0;
   int32_t render_width = 0, render_height = 0;
-  std::unique_ptr<rlottie::Animation> animation;
-  // The render of next_frame on a task of its own: rlottie's own asynchronous render hands back
-  // a future whose state its library built without type information, which the checked builds
-  // cannot follow.
+  lottie_library::animation_ptr animation;
+  // The render of next_frame, on a task of its own.
   std::future<void> pending_render;
   tool::handle<gool::bitmap> shown_frame;
   tool::handle<gool::bitmap> next_frame;

@@ -73,36 +73,25 @@ bool lottie_kind_fits(lottie_value_kind kind, const tool::value& v) {
 
 void lottie_apply(rlottie::Animation& a, const lottie_property_row& row, const std::string& path, element_context& c,
                   const tool::value& v) {
-  using P = rlottie::Property;
   float x = 0, y = 0;
   switch (row.kind) {
     case kind_color: {
       gool::argb packed = color_from_value(c, v);
-      rlottie::Color color(((packed >> 16) & 0xFF) / 255.0f, ((packed >> 8) & 0xFF) / 255.0f, (packed & 0xFF) / 255.0f);
-      if (row.property == P::FillColor)
-        a.setValue<P::FillColor>(path, color);
-      else
-        a.setValue<P::StrokeColor>(path, color);
+      lottie_library::set_value(a, row.property, path,
+                                rlottie::Color(((packed >> 16) & 0xFF) / 255.0f, ((packed >> 8) & 0xFF) / 255.0f, (packed & 0xFF) / 255.0f));
       return;
     }
-    case kind_angle: a.setValue<P::TrRotation>(path, float(v.raw_double() * degrees_per_radian)); return;
+    case kind_angle: lottie_library::set_value(a, row.property, path, float(v.raw_double() * degrees_per_radian)); return;
     case kind_number:
       lottie_number(v, x);
-      switch (row.property) {
-        case P::FillOpacity: a.setValue<P::FillOpacity>(path, x); return;
-        case P::StrokeOpacity: a.setValue<P::StrokeOpacity>(path, x); return;
-        case P::StrokeWidth: a.setValue<P::StrokeWidth>(path, x); return;
-        case P::TrOpacity: a.setValue<P::TrOpacity>(path, x); return;
-        default: a.setValue<P::TrRotation>(path, x); return;
-      }
+      lottie_library::set_value(a, row.property, path, x);
+      return;
     case kind_pair:
       lottie_pair(v, x, y);
-      if (row.property == P::TrScale)
-        a.setValue<P::TrScale>(path, rlottie::Size(x, y));
-      else if (row.property == P::TrAnchor)
-        a.setValue<P::TrAnchor>(path, rlottie::Point(x, y));
+      if (row.property == rlottie::Property::TrScale)
+        lottie_library::set_value(a, row.property, path, rlottie::Size(x, y));
       else
-        a.setValue<P::TrPosition>(path, rlottie::Point(x, y));
+        lottie_library::set_value(a, row.property, path, rlottie::Point(x, y));
       return;
   }
 }

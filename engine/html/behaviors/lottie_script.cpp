@@ -154,7 +154,7 @@ constexpr trovex::om::named_property lottie_properties[] = {
 int32_t lottie_ctl::frame_at_position(double position) const {
   if (!animation) return 0;
   position = std::isnan(position) ? 0.0 : std::clamp(position, 0.0, 1.0);
-  return int32_t(uint32_t(animation->frameAtPos(position)));
+  return int32_t(uint32_t(lottie_library::frame_at_pos(*animation, position)));
 }
 
 bool lottie_ctl::play_range(const tool::value& from, const tool::value& to) {
@@ -177,7 +177,7 @@ bool lottie_ctl::update_property(tool::wchars key_path, tool::wchars property, c
 
 tool::value lottie_ctl::markers() const {
   if (!animation) return tool::value();
-  const rlottie::MarkerList& list = animation->markers();
+  const rlottie::MarkerList& list = lottie_library::markers(*animation);
   tool::value out = tool::value::make_array(0);
   for (const auto& [name, start, end] : list) {
     tool::value item = tool::value::make_array(0);
