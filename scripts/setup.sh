@@ -65,6 +65,8 @@ packages=(
   stunnel4 openssl
   # the demo's look for a client left running after the sample ended
   procps
+  # video frames: the oracle of the frame converters' tests (run, never linked)
+  ffmpeg
 )
 
 # one query for all of them (one each takes seconds)
