@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "fuzz/fuzz_bytes.h"
+#include "fuzz_bytes.h"
 #include "gool/bitmap.h"
 #include "gool/video_converters.h"
 
