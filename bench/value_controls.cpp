@@ -124,12 +124,38 @@ std::string expected_page_values() {
   return s;
 }
 
-// Per-input times of the last iteration: their mean and the slowest.
-void report_times(benchmark::State& state, const std::vector<double>& ms) {
+// What one iteration of an input benchmark gives: the values read back, or why it failed.
+struct input_result {
+  std::string read;
+  const char* failure = nullptr;
+};
+
+// The iterations of an input benchmark: each gives its input, the time of each to its frame
+// into ms, and must read back the values expected. The mean and slowest times of the last
+// iteration are reported beside its total.
+template <class Iteration>
+void input_rounds(benchmark::State& state, const std::string& expected, Iteration&& iteration) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    ms.clear();
+    input_result r = iteration(ms);
+    if (r.failure) {
+      state.SkipWithError(r.failure);
+      return;
+    }
+    state.SetIterationTime(std::accumulate(ms.begin(), ms.end(), 0.0) / 1000);
+    if (r.read != expected) {
+      state.SkipWithError(("read back " + r.read + ", not " + expected).c_str());
+      return;
+    }
+  }
   if (ms.empty()) return;
   state.counters["ms_per_frame"] = std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
   state.counters["slowest_ms"] = *std::max_element(ms.begin(), ms.end());
 }
+
+// Whether the n-th move is one after which the slider's value is read back.
+bool drag_read_after(int n) { return std::find(std::begin(drag_reads), std::end(drag_reads), n) != std::end(drag_reads); }
 
 // ---- ours ----
 
@@ -190,17 +216,24 @@ void ours_controls_to_first_frame(benchmark::State& state) {
   }
 }
 
+// The input page loaded for each iteration, the element of the id clicked into, and the input
+// given to it.
+template <class Input>
+void ours_input_rounds(benchmark::State& state, const char16_t* id, const std::string& expected, Input&& input) {
+  input_rounds(state, expected, [&](std::vector<double>& ms) {
+    html::element* target = nullptr;
+    tool::handle<d2d::frame_window> w = focused_window(file_url(input_file()), page_width, page_height, id, target);
+    if (!w) return input_result{"", "the page did not load"};
+    input_result r = input(w.ptr(), target, ms);
+    close_window(w);
+    return r;
+  });
+}
+
 void ours_slider_drag(benchmark::State& state) {
-  std::vector<double> ms;
-  for (auto _ : state) {
-    html::element* slider = nullptr;
-    tool::handle<d2d::frame_window> w = focused_window(file_url(input_file()), page_width, page_height, u"s", slider);
-    if (!w) {
-      state.SkipWithError("the page did not load");
-      return;
-    }
+  ours_input_rounds(state, u"s", drag_values, [](d2d::frame_window* w, html::element* slider, std::vector<double>& ms) {
     HWND hwnd = w->get_hwnd();
-    gool::rect track = slider->content_box(w.ptr(), 4);
+    gool::rect track = slider->content_box(w, 4);
     auto at = [&](double offset) {
       POINT p{track.left + int(std::lround((0.5 + offset) * track.width())), (track.top + track.bottom) / 2};
       ClientToScreen(hwnd, &p);
@@ -209,54 +242,28 @@ void ours_slider_drag(benchmark::State& state) {
     winapi_testing::mouse_button(VK_LBUTTON, true, at(0));
     pump_messages();
     UpdateWindow(hwnd);
-    ms.clear();
-    std::string read;
+    input_result r;
     for (int n = 1; n <= drag_moves; ++n) {
       POINT p = at(drag_offset(n));
       ms.push_back(to_presented_frame(hwnd, [p] { winapi_testing::mouse_move(p); }));
-      if (std::find(std::begin(drag_reads), std::end(drag_reads), n) != std::end(drag_reads))
-        read += (read.empty() ? "" : "|") + element_value_text(w.ptr(), slider);
+      if (drag_read_after(n)) r.read += (r.read.empty() ? "" : "|") + element_value_text(w, slider);
     }
     // The last frame shows the knob in the track's middle, where the drag ended.
     winapi_testing::window_pixels shown = winapi_testing::backing_image(hwnd);
     int row = (track.top + track.bottom) / 2, middle = (track.left + track.right) / 2;
-    bool knob_shown = shown.at(middle, row) != shown.at(track.left + track.width() / 4, row);
+    if (shown.at(middle, row) == shown.at(track.left + track.width() / 4, row))
+      r.failure = "the last frame did not show the knob where the drag ended";
     winapi_testing::mouse_button(VK_LBUTTON, false, at(0));
     pump_messages();
-    state.SetIterationTime(std::accumulate(ms.begin(), ms.end(), 0.0) / 1000);
-    close_window(w);
-    if (!knob_shown) {
-      state.SkipWithError("the last frame did not show the knob where the drag ended");
-      return;
-    }
-    if (read != drag_values) {
-      state.SkipWithError(("the slider read back " + read + ", not " + drag_values).c_str());
-      return;
-    }
-  }
-  report_times(state, ms);
+    return r;
+  });
 }
 
 void ours_number_up(benchmark::State& state) {
-  std::vector<double> ms;
-  for (auto _ : state) {
-    html::element* number = nullptr;
-    tool::handle<d2d::frame_window> w = focused_window(file_url(input_file()), page_width, page_height, u"n", number);
-    if (!w) {
-      state.SkipWithError("the page did not load");
-      return;
-    }
-    ms.clear();
+  ours_input_rounds(state, u"n", up_value, [](d2d::frame_window* w, html::element* number, std::vector<double>& ms) {
     for (int n = 0; n < up_presses; ++n) ms.push_back(key_to_frame(w->get_hwnd(), VK_UP));
-    state.SetIterationTime(std::accumulate(ms.begin(), ms.end(), 0.0) / 1000);
-    std::string read = element_value_text(w.ptr(), number);
-    close_window(w);
-    if (read != up_value) {
-      state.SkipWithError(("the number read back " + read + ", not " + up_value).c_str());
-      return;
-    }
-  }
-  report_times(state, ms);
+    return input_result{element_value_text(w, number)};
+  });
 }
 
 // ---- Chromium ----
@@ -268,14 +275,18 @@ const std::string chromium_page_values =
     "; ++n) { const e = document.getElementById('c' + n); s += '|' + (e.href !== undefined ? e.href : e.value); }"
     " return s; })()";
 
+bool peer_opened(benchmark::State& state, chromium_page& peer) {
+  if (peer.open(page_width, page_height)) return true;
+  state.SkipWithError("chromium-headless-shell did not start a page to drive");
+  return false;
+}
+
 void peer_chromium_controls_to_first_frame(benchmark::State& state) {
   const std::string expected = "\"" + expected_page_values() + "\"";
   chromium_page peer;
-  if (!peer.open(page_width, page_height)) {
-    state.SkipWithError("chromium-headless-shell did not start a page to drive");
-    return;
-  }
+  if (!peer_opened(state, peer)) return;
   for (auto _ : state) {
+    // Each load timed is a navigation of its own.
     peer.load(blank_file());
     auto started = clock_type::now();
     bool loaded = peer.load(chromium_controls_file());
@@ -290,85 +301,53 @@ void peer_chromium_controls_to_first_frame(benchmark::State& state) {
   if (!peer.browser.close()) state.SkipWithError("a browser process was left running");
 }
 
-// Chromium's page loaded afresh and settled; false when it did not load.
-bool peer_input_page(chromium_page& peer) {
-  if (!peer.load(input_file())) return false;
-  peer.settle();
-  return true;
+// Chromium's input page loaded afresh for each iteration and settled, and the input given to it.
+template <class Input>
+void peer_input_rounds(benchmark::State& state, const std::string& expected, Input&& input) {
+  chromium_page peer;
+  if (!peer_opened(state, peer)) return;
+  input_rounds(state, expected, [&](std::vector<double>& ms) {
+    if (!peer.load(input_file())) return input_result{"", "the page did not load"};
+    peer.settle();
+    input_result r = input(peer, ms);
+    // Script values come as JSON: strings in quotes.
+    r.read.erase(std::remove(r.read.begin(), r.read.end(), '"'), r.read.end());
+    return r;
+  });
+  if (!peer.browser.close()) state.SkipWithError("a browser process was left running");
 }
 
 void peer_chromium_slider_drag(benchmark::State& state) {
-  chromium_page peer;
-  if (!peer.open(page_width, page_height)) {
-    state.SkipWithError("chromium-headless-shell did not start a page to drive");
-    return;
-  }
-  std::vector<double> ms;
-  for (auto _ : state) {
-    std::string box = peer_input_page(peer) ? peer.evaluate(
-                                                  "(() => { const r = document.getElementById('s').getBoundingClientRect();"
-                                                  " return [r.left, r.top, r.width, r.height].join(' '); })()")
-                                            : "";
+  peer_input_rounds(state, drag_values, [](chromium_page& peer, std::vector<double>& ms) {
+    std::string box = peer.evaluate(
+        "(() => { const r = document.getElementById('s').getBoundingClientRect();"
+        " return [r.left, r.top, r.width, r.height].join(' '); })()");
     double left, top, width, height;
-    if (std::sscanf(box.c_str(), "\"%lf %lf %lf %lf\"", &left, &top, &width, &height) != 4) {
-      state.SkipWithError("the page did not load");
-      return;
-    }
+    if (std::sscanf(box.c_str(), "\"%lf %lf %lf %lf\"", &left, &top, &width, &height) != 4)
+      return input_result{"", "the slider was not laid out"};
     double y = top + height / 2;
     auto x = [&](double offset) { return left + (0.5 + offset) * width; };
+    input_result r;
     bool taken = peer.mouse("mousePressed", x(0), y, true) >= 0;
-    ms.clear();
-    std::string read;
     for (int n = 1; n <= drag_moves && taken; ++n) {
       ms.push_back(peer.mouse("mouseMoved", x(drag_offset(n)), y, true));
       taken = ms.back() >= 0;
-      if (std::find(std::begin(drag_reads), std::end(drag_reads), n) != std::end(drag_reads))
-        read += (read.empty() ? "" : "|") + peer.evaluate("document.getElementById('s').value");
+      if (drag_read_after(n)) r.read += (r.read.empty() ? "" : "|") + peer.evaluate("document.getElementById('s').value");
     }
-    if (!taken || peer.mouse("mouseReleased", x(0), y, false) < 0) {
-      state.SkipWithError("the browser did not take a mouse event in");
-      return;
-    }
-    state.SetIterationTime(std::accumulate(ms.begin(), ms.end(), 0.0) / 1000);
-    read.erase(std::remove(read.begin(), read.end(), '"'), read.end());
-    if (read != drag_values) {
-      state.SkipWithError(("the slider read back " + read + ", not " + drag_values).c_str());
-      return;
-    }
-  }
-  report_times(state, ms);
-  if (!peer.browser.close()) state.SkipWithError("a browser process was left running");
+    if (!taken || peer.mouse("mouseReleased", x(0), y, false) < 0) r.failure = "the browser did not take a mouse event in";
+    return r;
+  });
 }
 
 void peer_chromium_number_up(benchmark::State& state) {
-  chromium_page peer;
-  if (!peer.open(page_width, page_height)) {
-    state.SkipWithError("chromium-headless-shell did not start a page to drive");
-    return;
-  }
-  std::vector<double> ms;
-  for (auto _ : state) {
-    if (!peer_input_page(peer) || peer.evaluate("document.getElementById('n').focus(); 1") != "1") {
-      state.SkipWithError("the page did not load");
-      return;
-    }
-    ms.clear();
+  peer_input_rounds(state, up_value, [](chromium_page& peer, std::vector<double>& ms) {
+    if (peer.evaluate("document.getElementById('n').focus(); 1") != "1") return input_result{"", "the number took no focus"};
     for (int n = 0; n < up_presses; ++n) {
       ms.push_back(peer.key("ArrowUp", "ArrowUp", VK_UP, ""));
-      if (ms.back() < 0) {
-        state.SkipWithError("the browser did not take a key in");
-        return;
-      }
+      if (ms.back() < 0) return input_result{"", "the browser did not take a key in"};
     }
-    state.SetIterationTime(std::accumulate(ms.begin(), ms.end(), 0.0) / 1000);
-    std::string read = peer.evaluate("document.getElementById('n').value");
-    if (read != "\"" + up_value + "\"") {
-      state.SkipWithError(("the number read back " + read + ", not " + up_value).c_str());
-      return;
-    }
-  }
-  report_times(state, ms);
-  if (!peer.browser.close()) state.SkipWithError("a browser process was left running");
+    return input_result{peer.evaluate("document.getElementById('n').value")};
+  });
 }
 
 }  // namespace
