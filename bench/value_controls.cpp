@@ -40,21 +40,34 @@ constexpr int slider_track = 400;
 // The frame time a move or key must stay under.
 constexpr double frame_budget_ms = 16;
 
-// The n-th control; Chromium's masked date is a text input with a pattern.
-std::string control_markup(int n, bool chromium) {
-  std::string i = std::to_string(n), id = " id=c" + i;
+// The value the n-th control is given; a link's is its address.
+std::string control_value(int n) {
   switch (n % control_kinds) {
-    case 0: return "<input type=number" + id + " min=0 max=1000 step=1 value=" + i + ">";
-    case 1: return "<input type=range" + id + " min=0 max=100 value=" + std::to_string(n % 101) + ">";
-    case 2: return "<progress" + id + " max=100 value=" + std::to_string(n % 100) + "><bar></bar></progress>";
+    case 0: return std::to_string(n);
+    case 1: return std::to_string(n % 101);
+    case 2: return std::to_string(n % 100);
     case 3: {
       char date[16];
       std::snprintf(date, sizeof date, "%02d/%02d/2026", n % 28 + 1, n % 12 + 1);
-      return chromium ? "<input" + id + " pattern='[0-9]{2}/[0-9]{2}/[0-9]{4}' value='" + date + "'>"
-                      : "<input type=masked" + id + " mask='##/##/####' value='" + date + "'>";
+      return date;
     }
-    case 4: return "<output type=integer" + id + " value=" + std::to_string(n * 7) + ">" + std::to_string(n * 7) + "</output>";
-    default: return "<a" + id + " href='help/item-" + i + ".html'>Item " + i + "</a>";
+    case 4: return std::to_string(n * 7);
+    default: return "help/item-" + std::to_string(n) + ".html";
+  }
+}
+
+// The n-th control; Chromium's masked date is a text input with a pattern.
+std::string control_markup(int n, bool chromium) {
+  std::string id = " id=c" + std::to_string(n), value = control_value(n);
+  switch (n % control_kinds) {
+    case 0: return "<input type=number" + id + " min=0 max=1000 step=1 value=" + value + ">";
+    case 1: return "<input type=range" + id + " min=0 max=100 value=" + value + ">";
+    case 2: return "<progress" + id + " max=100 value=" + value + "><bar></bar></progress>";
+    case 3:
+      return chromium ? "<input" + id + " pattern='[0-9]{2}/[0-9]{2}/[0-9]{4}' value='" + value + "'>"
+                      : "<input type=masked" + id + " mask='##/##/####' value='" + value + "'>";
+    case 4: return "<output type=integer" + id + " value=" + value + ">" + value + "</output>";
+    default: return "<a" + id + " href='" + value + "'>Item " + std::to_string(n) + "</a>";
   }
 }
 
@@ -101,26 +114,12 @@ constexpr int drag_reads[] = {drag_moves / 4, drag_moves * 3 / 4, drag_moves};
 const char* const drag_values = "100|0|50";
 const std::string up_value = std::to_string(up_presses);
 
-// The page's count of controls and the six values read back, as both sides must read them.
+// The page's count of controls and the six values read back, as both sides must read them: a
+// link's address as the page's folder resolves it.
 std::string expected_page_values() {
   std::string s = std::to_string(page_controls);
-  for (int n = first_read; n < first_read + control_kinds; ++n) {
-    std::string v;
-    switch (n % control_kinds) {
-      case 0: v = std::to_string(n); break;
-      case 1: v = std::to_string(n % 101); break;
-      case 2: v = std::to_string(n % 100); break;
-      case 3: {
-        char date[16];
-        std::snprintf(date, sizeof date, "%02d/%02d/2026", n % 28 + 1, n % 12 + 1);
-        v = date;
-        break;
-      }
-      case 4: v = std::to_string(n * 7); break;
-      default: v = "file:///tmp/help/item-" + std::to_string(n) + ".html";
-    }
-    s += "|" + v;
-  }
+  for (int n = first_read; n < first_read + control_kinds; ++n)
+    s += "|" + std::string(n % control_kinds == control_kinds - 1 ? "file:///tmp/" : "") + control_value(n);
   return s;
 }
 
