@@ -21,7 +21,8 @@ bool convert_pixels(tool::bytes source, argb* destination, size_t limit, Pixel p
 }  // namespace
 
 bool RGB24_space_converter::to_bitmap(tool::bytes source, tool::tslice<argb> destination) {
-  return convert_pixels<3>(source, destination.start, pixel_count(destination.length), [](const uint8_t* p) { return make_argb(p[0], p[1], p[2]); });
+  return convert_pixels<3>(source, destination.start, pixel_count(destination.length),
+                           [](const uint8_t* p) { return make_argb(p[0], p[1], p[2]); });
 }
 
 bool RGB555_space_converter::to_bitmap(tool::bytes source, tool::tslice<argb> destination) {
