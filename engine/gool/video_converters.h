@@ -3,11 +3,13 @@
 // when a stream starts or changes format and serves every frame until the next change.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "gool/color_space_converter.h"
 #include "gool/geom.h"
+#include "tool/codecs/byte_order.h"
 #include "tool/resource.h"
 
 namespace gool {
@@ -55,23 +57,21 @@ protected:
   size_t frame_bytes = 0;
 };
 
-class YV12_space_converter : public yv_base_converter {
+// YV12 and IYUV: three planes, V or U first; NV12: U and V interleaved in one plane.
+template <color_space_code code>
+class planar_space_converter : public yv_base_converter {
 public:
   using yv_base_converter::yv_base_converter;
-  bool to_bitmap(tool::bytes source, tool::tslice<argb> destination) override;
+  bool to_bitmap(tool::bytes source, tool::tslice<argb> destination) override {
+    if constexpr (code == color_space_yv12) return convert_planes(source, destination, third_plane, second_plane, 1);
+    else if constexpr (code == color_space_iyuv) return convert_planes(source, destination, second_plane, third_plane, 1);
+    else return convert_planes(source, destination, second_plane, second_plane + 1, 2);
+  }
 };
 
-class YUV420_space_converter : public yv_base_converter {
-public:
-  using yv_base_converter::yv_base_converter;
-  bool to_bitmap(tool::bytes source, tool::tslice<argb> destination) override;
-};
-
-class NV12_space_converter : public yv_base_converter {
-public:
-  using yv_base_converter::yv_base_converter;
-  bool to_bitmap(tool::bytes source, tool::tslice<argb> destination) override;
-};
+using YV12_space_converter = planar_space_converter<color_space_yv12>;
+using YUV420_space_converter = planar_space_converter<color_space_iyuv>;
+using NV12_space_converter = planar_space_converter<color_space_nv12>;
 
 // Groups of Y0, U, Y1, V; a row of an odd width ends with a group whose second pixel is unused.
 class YUY2_space_converter : public yv_base_converter {
@@ -81,28 +81,35 @@ public:
   int bytes_per_pixel() const override { return 2; }
 };
 
+// A packed RGB format: as many whole pixels as the source holds, so a short sample fills the
+// top of the frame and leaves the rest.
+template <int bytes, argb (*pixel)(const uint8_t*)>
+class packed_space_converter : public color_space_converter {
+public:
+  using color_space_converter::color_space_converter;
+  bool to_bitmap(tool::bytes source, tool::tslice<argb> destination) override {
+    size_t n = std::min(source.length / bytes, pixel_count(destination.length));
+    for (size_t i = 0; i < n; ++i) destination[i] = pixel(source.start + i * bytes);
+    return true;
+  }
+  int bytes_per_pixel() const override { return bytes; }
+};
+
 // R, G, B bytes.
-class RGB24_space_converter : public color_space_converter {
-public:
-  using color_space_converter::color_space_converter;
-  bool to_bitmap(tool::bytes source, tool::tslice<argb> destination) override;
-  int bytes_per_pixel() const override { return 3; }
-};
-
+inline argb rgb24_pixel(const uint8_t* p) { return make_argb(p[0], p[1], p[2]); }
 // Little-endian 16-bit words, red in the high bits.
-class RGB555_space_converter : public color_space_converter {
-public:
-  using color_space_converter::color_space_converter;
-  bool to_bitmap(tool::bytes source, tool::tslice<argb> destination) override;
-  int bytes_per_pixel() const override { return 2; }
-};
+inline argb rgb555_pixel(const uint8_t* p) {
+  uint16_t v = tool::load_le16(p);
+  return make_argb(uint8_t(v >> 7 & 0xF8), uint8_t(v >> 2 & 0xF8), uint8_t(v << 3 & 0xF8));
+}
+inline argb rgb565_pixel(const uint8_t* p) {
+  uint16_t v = tool::load_le16(p);
+  return make_argb(uint8_t(v >> 8 & 0xF8), uint8_t(v >> 3 & 0xFC), uint8_t(v << 3 & 0xF8));
+}
 
-class RGB565_space_converter : public color_space_converter {
-public:
-  using color_space_converter::color_space_converter;
-  bool to_bitmap(tool::bytes source, tool::tslice<argb> destination) override;
-  int bytes_per_pixel() const override { return 2; }
-};
+using RGB24_space_converter = packed_space_converter<3, rgb24_pixel>;
+using RGB555_space_converter = packed_space_converter<2, rgb555_pixel>;
+using RGB565_space_converter = packed_space_converter<2, rgb565_pixel>;
 
 // Already the bitmap's layout: copied.
 class RGB32_space_converter : public color_space_converter {

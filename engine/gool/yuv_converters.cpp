@@ -42,18 +42,6 @@ bool yv_base_converter::convert_planes(tool::bytes source, tool::tslice<argb> de
   return true;
 }
 
-bool YV12_space_converter::to_bitmap(tool::bytes source, tool::tslice<argb> destination) {
-  return convert_planes(source, destination, third_plane, second_plane, 1);
-}
-
-bool YUV420_space_converter::to_bitmap(tool::bytes source, tool::tslice<argb> destination) {
-  return convert_planes(source, destination, second_plane, third_plane, 1);
-}
-
-bool NV12_space_converter::to_bitmap(tool::bytes source, tool::tslice<argb> destination) {
-  return convert_planes(source, destination, second_plane, second_plane + 1, 2);
-}
-
 // Whole groups only, row after row, as far as the source and the destination go.
 bool YUY2_space_converter::to_bitmap(tool::bytes source, tool::tslice<argb> destination) {
   size_t pixels = pixel_count(destination.length);
