@@ -5,6 +5,7 @@
 
 #include "oleauto.h"
 #include "unknwn.h"
+#include "winerror.h"
 #include "wingdi.h"
 
 typedef LONGLONG REFERENCE_TIME;  // 100-ns units
