@@ -10,8 +10,6 @@
 
 typedef LONGLONG REFERENCE_TIME;  // 100-ns units
 
-typedef enum _FilterState { State_Stopped = 0, State_Paused = 1, State_Running = 2 } FILTER_STATE;
-
 typedef struct _AMMediaType {
   GUID majortype;
   GUID subtype;
@@ -59,7 +57,6 @@ enum { AM_SEEKING_NoPositioning = 0, AM_SEEKING_AbsolutePositioning = 1, AM_SEEK
 
 struct IMediaSample : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE GetPointer(BYTE** buffer) = 0;
-  virtual LONG STDMETHODCALLTYPE GetSize() = 0;
   // Presentation start and end.
   virtual HRESULT STDMETHODCALLTYPE GetTime(REFERENCE_TIME* start, REFERENCE_TIME* end) = 0;
   virtual LONG STDMETHODCALLTYPE GetActualDataLength() = 0;
@@ -67,7 +64,6 @@ struct IMediaSample : IUnknown {
 
 struct IPin : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* type) = 0;
-  virtual HRESULT STDMETHODCALLTYPE Disconnect() = 0;
   // S_OK when the pin takes the type, else S_FALSE.
   virtual HRESULT STDMETHODCALLTYPE QueryAccept(const AM_MEDIA_TYPE* type) = 0;
   virtual HRESULT STDMETHODCALLTYPE EndOfStream() = 0;
@@ -84,7 +80,6 @@ struct IFilterGraph;
 struct IBaseFilter : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE Stop() = 0;
   virtual HRESULT STDMETHODCALLTYPE Run(REFERENCE_TIME start) = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetState(DWORD milliseconds, FILTER_STATE* state) = 0;
   virtual HRESULT STDMETHODCALLTYPE FindPin(LPCWSTR id, IPin** pin) = 0;
   virtual HRESULT STDMETHODCALLTYPE JoinFilterGraph(IFilterGraph* graph, LPCWSTR name) = 0;
 };
@@ -99,13 +94,11 @@ struct IFilterGraph2 : IFilterGraph {};
 struct IMediaControl : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE Run() = 0;
   virtual HRESULT STDMETHODCALLTYPE Stop() = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetState(LONG milliseconds, LONG* state) = 0;
   // A local path (either separator) or an http or https URL.
   virtual HRESULT STDMETHODCALLTYPE RenderFile(BSTR file) = 0;
 };
 
 struct IMediaSeeking : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE GetTimeFormat(GUID* format) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetDuration(LONGLONG* duration) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetCurrentPosition(LONGLONG* position) = 0;
   // A null format is the current one.

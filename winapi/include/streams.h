@@ -66,7 +66,6 @@ class CBaseRenderer : public IBaseFilter {
   ULONG STDMETHODCALLTYPE Release() override;
   HRESULT STDMETHODCALLTYPE Stop() override;
   HRESULT STDMETHODCALLTYPE Run(REFERENCE_TIME start) override;
-  HRESULT STDMETHODCALLTYPE GetState(DWORD milliseconds, FILTER_STATE* state) override;
   HRESULT STDMETHODCALLTYPE FindPin(LPCWSTR id, IPin** pin) override;
   HRESULT STDMETHODCALLTYPE JoinFilterGraph(IFilterGraph* graph, LPCWSTR name) override;
 
@@ -80,7 +79,6 @@ class CBaseRenderer : public IBaseFilter {
   // Leaves the streaming state, calling OnStopStreaming, when streaming.
   HRESULT StopStreaming();
   BOOL IsEndOfStream();
-  BOOL IsStreaming();
 
  protected:
   // After each sample drawn.
@@ -98,8 +96,6 @@ class CBaseRenderer : public IBaseFilter {
   friend class input_pin;
   std::atomic<ULONG> references_{0};
   input_pin* pin_;
-  IFilterGraph* graph_ = nullptr;  // not counted: the graph holds the filter
-  FILTER_STATE state_ = State_Stopped;
   BOOL flushing_ = FALSE;
 };
 

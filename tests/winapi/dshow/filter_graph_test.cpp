@@ -212,6 +212,7 @@ TEST_F(GraphTest, RefusesWhatItCannotOrMustNotPlay) {
       {u"http://127.0.0.1:1/h264.mp4", true, VFW_E_UNKNOWN_FILE_TYPE},  // nobody listens
       {u"D:\\h264.mp4", true, HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)},
       {u"", true, VFW_E_UNKNOWN_FILE_TYPE},  // the current folder
+      {windows_path("h264.mp4") + std::u16string(1, u'\0') + u"x", true, E_INVALIDARG},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(std::string(r.text.begin(), r.text.end()));
@@ -249,7 +250,6 @@ struct stack_sample : IMediaSample {
   ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
   ULONG STDMETHODCALLTYPE Release() override { return 1; }
   HRESULT STDMETHODCALLTYPE GetPointer(BYTE** buffer) override { return *buffer = byte_, S_OK; }
-  LONG STDMETHODCALLTYPE GetSize() override { return 1; }
   HRESULT STDMETHODCALLTYPE GetTime(REFERENCE_TIME* start, REFERENCE_TIME* end) override { return *start = *end = 0, S_OK; }
   LONG STDMETHODCALLTYPE GetActualDataLength() override { return 1; }
   BYTE* byte_;

@@ -27,7 +27,6 @@ class CBaseRenderer::input_pin final : public IPin, public IMemInputPin {
     if (filter_.CheckMediaType(&copy) != S_OK) return VFW_E_TYPE_NOT_ACCEPTED;
     return filter_.SetMediaType(&copy);
   }
-  HRESULT STDMETHODCALLTYPE Disconnect() override { return S_OK; }
   HRESULT STDMETHODCALLTYPE QueryAccept(const AM_MEDIA_TYPE* type) override {
     if (!type) return E_POINTER;
     const CMediaType copy(*type);
@@ -90,26 +89,14 @@ ULONG CBaseRenderer::Release() {
   return left;
 }
 
-HRESULT CBaseRenderer::Stop() {
-  CAutoLock lock(&m_InterfaceLock);
-  state_ = State_Stopped;
-  return StopStreaming();
-}
+HRESULT CBaseRenderer::Stop() { return StopStreaming(); }
 
 HRESULT CBaseRenderer::Run(REFERENCE_TIME) {
   CAutoLock lock(&m_InterfaceLock);
-  state_ = State_Running;
   if (m_bStreaming) return S_OK;
   m_bStreaming = TRUE;
   m_bEOS = FALSE;
   return OnStartStreaming();
-}
-
-HRESULT CBaseRenderer::GetState(DWORD, FILTER_STATE* state) {
-  if (!state) return E_POINTER;
-  CAutoLock lock(&m_InterfaceLock);
-  *state = state_;
-  return S_OK;
 }
 
 HRESULT CBaseRenderer::FindPin(LPCWSTR id, IPin** pin) {
@@ -124,11 +111,8 @@ HRESULT CBaseRenderer::FindPin(LPCWSTR id, IPin** pin) {
   return S_OK;
 }
 
-HRESULT CBaseRenderer::JoinFilterGraph(IFilterGraph* graph, LPCWSTR) {
-  CAutoLock lock(&m_InterfaceLock);
-  graph_ = graph;
-  return S_OK;
-}
+// The graph holds the filter; the renderer reports to it through its pin's calls only.
+HRESULT CBaseRenderer::JoinFilterGraph(IFilterGraph*, LPCWSTR) { return S_OK; }
 
 HRESULT CBaseRenderer::SetMediaType(const CMediaType*) { return S_OK; }
 HRESULT CBaseRenderer::OnStartStreaming() { return S_OK; }
@@ -146,9 +130,4 @@ HRESULT CBaseRenderer::StopStreaming() {
 BOOL CBaseRenderer::IsEndOfStream() {
   CAutoLock lock(&m_InterfaceLock);
   return m_bEOS;
-}
-
-BOOL CBaseRenderer::IsStreaming() {
-  CAutoLock lock(&m_InterfaceLock);
-  return m_bStreaming;
 }

@@ -8,6 +8,7 @@
 
 #include "base/path.h"
 #include "base/text.h"
+#include "dshow/media_time.h"
 #include "dshow/video_types.h"
 #include "kernel/monotonic_clock.h"
 #include "streams.h"
@@ -90,6 +91,7 @@ HRESULT filter_graph::RenderFile(BSTR file) {
   std::lock_guard<std::mutex> guard(lock_);
   if (source_) return VFW_E_WRONG_STATE;
   const std::u16string_view text(file, SysStringLen(file));
+  if (text.find(u'\0') != std::u16string_view::npos) return E_INVALIDARG;
   const std::u16string scheme = scheme_of(text);
   const bool remote = scheme == u"http" || scheme == u"https";
   std::string url;
@@ -146,19 +148,6 @@ HRESULT filter_graph::connect(IPin* pin) {
   return VFW_E_CANNOT_RENDER;
 }
 
-HRESULT filter_graph::GetState(LONG, LONG* state) {
-  if (!state) return E_POINTER;
-  std::lock_guard<std::mutex> guard(lock_);
-  *state = running_ ? State_Running : State_Stopped;
-  return S_OK;
-}
-
-HRESULT filter_graph::GetTimeFormat(GUID* format) {
-  if (!format) return E_POINTER;
-  *format = TIME_FORMAT_MEDIA_TIME;
-  return S_OK;
-}
-
 HRESULT filter_graph::GetDuration(LONGLONG* duration) {
   if (!duration) return E_POINTER;
   std::lock_guard<std::mutex> guard(lock_);
@@ -198,7 +187,7 @@ HRESULT filter_graph::SetPositions(LONGLONG* current, DWORD current_flags, LONGL
   if (!source_) return VFW_E_NOT_CONNECTED;
   if (!how) return S_OK;
   const int64_t from = how == AM_SEEKING_RelativePositioning ? position() : 0;
-  const int64_t target = std::clamp<int64_t>(from + *current, 0, source_->duration());
+  const int64_t target = std::clamp<int64_t>(time_sum(from, *current), 0, source_->duration());
   const bool was_running = running_;
   if (was_running) {
     halt_streaming();

@@ -33,10 +33,8 @@ class filter_graph final : public IFilterGraph2, public IMediaControl, public IM
 
   HRESULT STDMETHODCALLTYPE Run() override;
   HRESULT STDMETHODCALLTYPE Stop() override;
-  HRESULT STDMETHODCALLTYPE GetState(LONG milliseconds, LONG* state) override;
   HRESULT STDMETHODCALLTYPE RenderFile(BSTR file) override;
 
-  HRESULT STDMETHODCALLTYPE GetTimeFormat(GUID* format) override;
   HRESULT STDMETHODCALLTYPE GetDuration(LONGLONG* duration) override;
   HRESULT STDMETHODCALLTYPE GetCurrentPosition(LONGLONG* position) override;
   HRESULT STDMETHODCALLTYPE ConvertTimeFormat(LONGLONG* target, const GUID* target_format, LONGLONG source,
@@ -54,7 +52,9 @@ class filter_graph final : public IFilterGraph2, public IMediaControl, public IM
   void start_streaming();
   void halt_streaming();
   void stream();
+  // false once halting
   bool wait_until(int64_t due_ns);
+  bool rest();
   int64_t position() const;
   void apply_sound_levels();
 

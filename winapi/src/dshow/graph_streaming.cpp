@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "dshow/filter_graph.h"
+#include "dshow/media_time.h"
 #include "kernel/monotonic_clock.h"
 
 namespace winapi::dshow {
@@ -72,6 +73,13 @@ bool filter_graph::wait_until(int64_t due_ns) {
   return false;
 }
 
+bool filter_graph::rest() {
+  // real time: the sound device plays on whatever the clock says
+  std::unique_lock<std::mutex> wait_guard(wait_lock_);
+  if (!halting_) wake_.wait_for(wait_guard, std::chrono::milliseconds(10));
+  return !halting_;
+}
+
 void filter_graph::stream() {
   decoded item;
   while (!halting_) {
@@ -83,10 +91,14 @@ void filter_graph::stream() {
       return;
     }
     if (item.kind == decoded::sound) {
+      // A file whose sound runs on without pictures queues no more than a few seconds of it.
+      const size_t most = static_cast<size_t>(source_->sound_rate()) * 4 * 3;
+      while (sound_.queued_bytes() > most)
+        if (!rest()) break;
       sound_.write(reinterpret_cast<const int16_t*>(item.bytes.data()), item.bytes.size() / (2 * sizeof(int16_t)));
-    } else if (wait_until(start_ns_ + (item.time - base_) * 100)) {
+    } else if (wait_until(time_sum(start_ns_, nanoseconds_of(time_difference(item.time, base_))))) {
       sample_->fill(item.bytes.data(), static_cast<LONG>(item.bytes.size()), item.time,
-                    item.time + source_->frame_time());
+                    time_sum(item.time, source_->frame_time()));
       input_->Receive(sample_);
     }
     source_->give_back(std::move(item));

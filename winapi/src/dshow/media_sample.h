@@ -20,7 +20,6 @@ class media_sample : public com::object<IMediaSample, IID_IMediaSample> {
     *buffer = bytes_;
     return S_OK;
   }
-  LONG STDMETHODCALLTYPE GetSize() override { return length_; }
   HRESULT STDMETHODCALLTYPE GetTime(REFERENCE_TIME* start, REFERENCE_TIME* end) override {
     if (!start || !end) return E_POINTER;
     *start = start_;

@@ -2,6 +2,7 @@
 // formats that hold their media themselves (no playlists or references to other files), so a
 // file names nothing else that would be read.
 #include "dshow/media_source.h"
+#include "dshow/media_time.h"
 
 #include <algorithm>
 
@@ -78,10 +79,10 @@ HRESULT media_source::open(const std::string& url, bool remote) {
   if (rate.num > 0 && rate.den > 0) frame_time_ = av_rescale_q(1, AVRational{rate.den, rate.num}, media_time);
   start_ = format_->start_time == AV_NOPTS_VALUE ? 0 : format_->start_time;
   if (format_->duration > 0) {
-    duration_ = av_rescale_q(format_->duration, AV_TIME_BASE_Q, media_time);
+    duration_ = std::max<int64_t>(0, av_rescale_q(format_->duration, AV_TIME_BASE_Q, media_time));
   } else {
     const AVStream* stream = format_->streams[video_stream_];
-    duration_ = stream->duration > 0 ? av_rescale_q(stream->duration, stream->time_base, media_time) : 0;
+    duration_ = stream->duration > 0 ? std::max<int64_t>(0, av_rescale_q(stream->duration, stream->time_base, media_time)) : 0;
   }
   return S_OK;
 }
@@ -101,7 +102,7 @@ int64_t media_source::time_of(const AVFrame* frame, int stream) const {
   const int64_t stamp = frame->best_effort_timestamp;
   if (stamp == AV_NOPTS_VALUE) return -1;
   const int64_t time = av_rescale_q(stamp, format_->streams[stream]->time_base, media_time);
-  return time - av_rescale_q(start_, AV_TIME_BASE_Q, media_time);
+  return time_difference(time, av_rescale_q(start_, AV_TIME_BASE_Q, media_time));
 }
 
 decoded& media_source::add(decoded::kind_t kind, int64_t time, size_t size) {
@@ -157,7 +158,7 @@ void media_source::drain(AVCodecContext* context, int stream) {
   while (avcodec_receive_frame(context, frame_) >= 0) {
     const int64_t time = time_of(frame_, stream);
     // the picture shown at the seek's target is the one whose time span holds it
-    const int64_t end = context == video_ ? time + frame_time_ : time;
+    const int64_t end = context == video_ ? time_sum(time, frame_time_) : time;
     const bool before_seek = time >= 0 && end <= skip_before_ && time < skip_before_;
     if (!before_seek) {
       if (context == video_) pack_picture(frame_, std::max<int64_t>(time, 0));
@@ -200,7 +201,7 @@ bool media_source::seek(int64_t time) {
     give_back(std::move(ready_.front()));
     ready_.pop_front();
   }
-  const int64_t target = av_rescale_q(time, media_time, AV_TIME_BASE_Q) + start_;
+  const int64_t target = time_sum(av_rescale_q(time, media_time, AV_TIME_BASE_Q), start_);
   // the key picture at or before the target; the pictures up to it are decoded and dropped
   if (avformat_seek_file(format_, -1, INT64_MIN, target, target, 0) < 0) return false;
   avcodec_flush_buffers(video_);
