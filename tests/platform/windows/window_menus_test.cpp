@@ -6,11 +6,12 @@
 // window; and a right click on a misspelled word offers the checker's proposals first.
 #include <string>
 
+#include "html/behaviors/event_loggers.h"
 #include "html/behaviors/menus.h"
 #include "html/behaviors/text_editors.h"
 #include "html/dom/element_walker.h"
 #include "html/dom/text.h"
-#include "html/behaviors/event_loggers.h"
+#include "platform/windows/popup.h"
 #include "support/strings.h"
 #include "window_fixture.h"
 
@@ -205,9 +206,7 @@ TEST_F(WindowMenus, SubmenuByTheHoverDelaysAndEnterClosesTheChain) {
 // The style of an item changed in an open menu shows in the menu's own window.
 TEST_F(WindowMenus, AnItemMadeCurrentRepaintsItsPopupsWindow) {
   click(u"file");
-  HWND hwnd = popup_window(at(u"filemenu"));
-  ASSERT_TRUE(hwnd);
-  wait(500);
+  ASSERT_TRUE(popup_window(at(u"filemenu")));
   // Near the item's right end, clear of its text; the popup is layered, so its picture is what
   // the screen composes there.
   auto shown_at = [&](const char16_t* id) {
@@ -215,21 +214,19 @@ TEST_F(WindowMenus, AnItemMadeCurrentRepaintsItsPopupsWindow) {
     return on_screen(screen_point(id, r.right - r.left - 4, (r.bottom - r.top) / 2));
   };
   EXPECT_EQ(shown_at(u"new"), menu_green);
-  key(VK_DOWN);
-  ASSERT_TRUE(current(u"new"));
-  EXPECT_EQ(shown_at(u"new"), current_red);
-  key(VK_DOWN);
-  ASSERT_TRUE(current(u"recent"));
-  EXPECT_EQ(shown_at(u"new"), menu_green) << "the item left behind repaints too";
-  EXPECT_EQ(shown_at(u"recent"), current_red);
-  // In the submenu, a popup inside the menu's: its own window repaints.
-  key(VK_RIGHT);
-  ASSERT_TRUE(current(u"r1"));
-  EXPECT_EQ(shown_at(u"r1"), current_red);
-  key(VK_DOWN);
-  ASSERT_TRUE(current(u"r2"));
-  EXPECT_EQ(shown_at(u"r1"), menu_green);
-  EXPECT_EQ(shown_at(u"r2"), current_red);
+  // (key, the item it makes current, the item it leaves in the same menu); Right goes into the
+  // submenu, a popup inside the menu's, whose own window repaints.
+  struct step {
+    UINT vk;
+    const char16_t* current;
+    const char16_t* left;
+  } steps[] = {{VK_DOWN, u"new", nullptr}, {VK_DOWN, u"recent", u"new"}, {VK_RIGHT, u"r1", nullptr}, {VK_DOWN, u"r2", u"r1"}};
+  for (const step& s : steps) {
+    key(s.vk);
+    ASSERT_TRUE(current(s.current)) << test_support::ascii(s.current);
+    EXPECT_EQ(shown_at(s.current), current_red) << test_support::ascii(s.current);
+    if (s.left) EXPECT_EQ(shown_at(s.left), menu_green) << "the item left behind repaints too: " << test_support::ascii(s.left);
+  }
 }
 
 // A right click on a misspelled word opens the editors' menu with the checker's proposals
