@@ -65,7 +65,10 @@ packages=(
   stunnel4 openssl
   # the demo's look for a client left running after the sample ended
   procps
-  # the Lottie player's renderer
+  # video playback through FFmpeg's libraries (opened by the first file played), and the
+  # program that makes the media fixtures and is the tests' oracle
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
+  # the Lottie player's renderer (opened by the first animation)
   librlottie-dev
 )
 
