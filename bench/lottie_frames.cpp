@@ -82,6 +82,6 @@ BENCHMARK(player_steps)->UseRealTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   return run_with_ratios(argc, argv, [](cpu_times& times) {
     std::printf("to rlottie's renderSync loop (time per frame; the aim is at most 1.11, 0.9 of its frame rate)\n");
-    times.print_ratio("200 layers at 512x512", "player_steps", "rlottie_render_sync");
+    times.print_ratio("200 layers at 512x512", "player_steps/real_time", "rlottie_render_sync/real_time");
   });
 }
