@@ -3,7 +3,6 @@
 // file shrunk into the square matches the desktop's thumbnailer within a mean of 3 a channel.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "shobjidl.h"
+#include "support/png_files.h"
 #include "support/temp_folder.h"
 #include "windows.h"
 
@@ -41,18 +41,6 @@ bool item_read_png(const std::string& path, item_pixels& out) {
   if (!png_image_finish_read(&image, nullptr, out.bgra.data(), 0, nullptr)) return false;
   item_premultiply(out);
   return true;
-}
-
-void item_write_png(const std::string& path, int w, int h, uint32_t (*color)(int, int)) {
-  std::vector<uint32_t> rows(size_t(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) rows[size_t(y) * w + x] = color(x, y);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(w);
-  image.height = png_uint_32(h);
-  image.format = PNG_FORMAT_BGRA;
-  ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rows.data(), 0, nullptr));
 }
 
 // A 24-bit bottom-up BMP of the colours.
@@ -125,13 +113,12 @@ double item_mean_difference(const item_pixels& a, const item_pixels& b) {
   return sum / double(a.bgra.size() * 4);
 }
 
-uint32_t item_gradient(int x, int y) { return 0xFF000000u | uint32_t(x * 255 / 299) << 16 | uint32_t(y * 255 / 239) << 8 | 0x80; }
 uint32_t item_stripes(int x, int y) { return ((x / 7 + y / 5) % 2 ? 0xFFE02010u : 0xFF10A0F0u); }
 
 TEST(ShellItemImages, PicturesShrinkIntoTheSquareAsTheThumbnailerShrinksThem) {
   winapi_test::temp_folder folder;
   std::string png = (folder.path() / "photo.png").string(), bmp = (folder.path() / "scan.bmp").string();
-  item_write_png(png, 300, 200, item_gradient);
+  ASSERT_TRUE(test_support::write_png_file(png, 300, 200, test_support::png_gradient));
   item_write_bmp(bmp, 160, 240, item_stripes);
   for (const std::string& file : {png, bmp})
     for (int size : {64, 48}) {
@@ -174,7 +161,7 @@ TEST(ShellItemImages, IconsAreTheThemePicturesTheDesktopNames) {
     std::ofstream(folder.path() / name, std::ios::binary) << bytes;
   };
   write("report.pdf", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<<>>\nendobj\n");
-  item_write_png((folder.path() / "photo.png").string(), 40, 30, item_gradient);
+  ASSERT_TRUE(test_support::write_png_file((folder.path() / "photo.png").string(), 40, 30, test_support::png_gradient));
   std::filesystem::create_directory(folder.path() / "downloads");
   write("build.sh", "#!/bin/sh\necho built\n");
   write("blob.unknownkind", std::string("\x01\x02\x7f\x00\xfe\xff\x10\x11", 8));
@@ -198,20 +185,13 @@ TEST(ShellItemImages, IconsAreTheThemePicturesTheDesktopNames) {
 
 TEST(ShellItemImages, WhatCannotBeShownGivesNoBitmap) {
   winapi_test::temp_folder folder;
-  item_write_png((folder.path() / "small.png").string(), 30, 20, item_gradient);
+  ASSERT_TRUE(test_support::write_png_file((folder.path() / "small.png").string(), 30, 20, test_support::png_gradient));
   std::string small;
   {
     std::ifstream in(folder.path() / "small.png", std::ios::binary);
     small.assign(std::istreambuf_iterator<char>(in), {});
   }
-  // The header of a 40,000 x 40,000 picture with a correct checksum, and no data.
-  std::string huge = small.substr(0, 33);
-  const unsigned char size_bytes[] = {0x00, 0x00, 0x9C, 0x40};
-  huge.replace(16, 4, reinterpret_cast<const char*>(size_bytes), 4);
-  huge.replace(20, 4, reinterpret_cast<const char*>(size_bytes), 4);
-  uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(huge.data() + 12), 17));
-  for (int i = 0; i < 4; ++i) huge[29 + i] = char(crc >> (24 - 8 * i));
-  std::ofstream(folder.path() / "huge.png", std::ios::binary) << huge << small.substr(33);
+  ASSERT_TRUE(test_support::write_huge_header_png((folder.path() / "huge.png").string()));
   std::ofstream(folder.path() / "cut.png", std::ios::binary) << small.substr(0, small.size() / 2);
   std::ofstream(folder.path() / "cut.bmp", std::ios::binary) << std::string("BM\x36\x10\0\0\0\0\0\0\x36\0\0\0", 14);
   item_pixels p;
