@@ -9,22 +9,16 @@
 // the messages run and the window updated, which presents the frame. Each side ends checked:
 // the text area holds the typed text, the list's current option is where the keys took it.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <numeric>
 #include <string>
 #include <vector>
 
-#include "cdp_pipe.h"
-#include "html/dom/document.h"
-#include "html/dom/element.h"
+#include "chromium_page.h"
+#include "injected_input.h"
 #include "page_file.h"
 #include "ratio_reporter.h"
-#include "shown_window.h"
-#include "tool/text/text_ops.h"
-#include "winapi_testing.h"
 
 namespace {
 
@@ -36,14 +30,6 @@ constexpr int list_options = 100000, list_pages = 20;
 const char* const list_end_value = "Option 99859";
 // The frame time a key must stay under.
 constexpr double key_budget_ms = 16;
-// Frames drawn for one key before the browser counts as stuck (seconds on a loaded machine).
-constexpr int peer_max_frames = 1000;
-// A key is handled without a frame: its answer is waited for this long before frames are drawn.
-constexpr int peer_key_wait_ms = 50;
-
-using clock_type = std::chrono::steady_clock;
-
-double ms_since(clock_type::time_point t) { return std::chrono::duration<double, std::milli>(clock_type::now() - t).count(); }
 
 // Lines of words 60 characters long with a line feed (the Enter key) between them.
 const std::string& typed_text() {
@@ -102,41 +88,6 @@ const page_file& list_file() {
   return f;
 }
 
-std::string file_url(const page_file& f) { return "file://" + f.path; }
-
-// The messages run for a while, as between a user's load and the first key: what the last
-// window left to release and the new one's timers run before the keys are timed.
-void settle() {
-  for (auto until = clock_type::now() + std::chrono::milliseconds(300); clock_type::now() < until;) {
-    pump_messages();
-    Sleep(5);
-  }
-}
-
-// Our window with the page, the element clicked into; null when either failed.
-tool::handle<d2d::frame_window> ours_focused(const page_file& page, const char16_t* id, html::element*& focused) {
-  tool::handle<d2d::frame_window> w = shown_window(file_url(page), form_width, form_height);
-  html::document* d = w ? w->get_document() : nullptr;
-  focused = d ? d->find_by_id(tool::wchars(id)) : nullptr;
-  if (!focused) return nullptr;
-  gool::rect box = focused->border_box(w.ptr(), 4);
-  POINT p{box.left + 5, box.top + 5};
-  ClientToScreen(w->get_hwnd(), &p);
-  winapi_testing::click(p);
-  settle();
-  UpdateWindow(w->get_hwnd());
-  return w;
-}
-
-// One key pressed, its messages run and the frame presented; the milliseconds it took.
-double ours_key(HWND hwnd, UINT virtual_key) {
-  auto started = clock_type::now();
-  winapi_testing::press_key(virtual_key);
-  pump_messages();
-  UpdateWindow(hwnd);
-  return ms_since(started);
-}
-
 // The typed text's keys, and End then the PageUp presses for the list.
 std::vector<UINT> text_keys() {
   std::vector<UINT> keys;
@@ -148,13 +99,6 @@ std::vector<UINT> list_keys() {
   std::vector<UINT> keys{VK_END};
   keys.insert(keys.end(), list_pages, VK_PRIOR);
   return keys;
-}
-
-std::string value_text(d2d::frame_window* w, html::element* e) {
-  tool::value v;
-  w->get_element_value(e, v);
-  tool::string utf8 = tool::to_utf8_bom(v.to_string().to_slice(), false);
-  return std::string(utf8.c_str(), utf8.length());
 }
 
 // The keys' times of the last iteration: their mean, the slowest, and the mean of the first and
@@ -183,15 +127,15 @@ void ours_keys(benchmark::State& state, const page_file& page, const char16_t* i
   key_times keys;
   for (auto _ : state) {
     html::element* target = nullptr;
-    tool::handle<d2d::frame_window> w = ours_focused(page, id, target);
+    tool::handle<d2d::frame_window> w = focused_window(file_url(page), form_width, form_height, id, target);
     if (!w) {
       state.SkipWithError("the page did not load");
       return;
     }
     keys.ms.clear();
-    for (UINT k : strokes) keys.ms.push_back(ours_key(w->get_hwnd(), k));
+    for (UINT k : strokes) keys.ms.push_back(key_to_frame(w->get_hwnd(), k));
     state.SetIterationTime(keys.total() / 1000);
-    bool reached = value_text(w.ptr(), target) == expected;
+    bool reached = element_value_text(w.ptr(), target) == expected;
     close_window(w);
     if (!reached) {
       state.SkipWithError("the keys did not give the value they give Chromium's");
@@ -234,75 +178,26 @@ void ours_page_through_list(benchmark::State& state) { ours_keys(state, list_fil
 
 // ---- Chromium ----
 
-struct peer_page {
-  cdp_pipe browser;
-  std::string session;
-  bool open() {
-    session = browser.start_frame_controlled_page(form_width, form_height);
-    return !session.empty() && browser.call("Page.enable", "{}", session).find("\"result\"") != std::string::npos;
-  }
-  // Navigates to the file and draws frames until its load event, then the frame that shows
-  // it; false when the load did not come within a minute.
-  bool load(const page_file& page) {
-    browser.send("Page.navigate", "{\"url\":\"" + file_url(page) + "\"}", session);
-    for (auto until = clock_type::now() + std::chrono::seconds(60); clock_type::now() < until;) {
-      if (browser.wait_event("\"method\":\"Page.loadEventFired\"", 5)) return browser.draw_frame(session);
-      if (!browser.draw_frame(session)) return false;
-    }
-    return false;
-  }
-  // Frames drawn for a while, as ours runs its messages before the first key.
-  void settle() {
-    for (auto until = clock_type::now() + std::chrono::milliseconds(300); clock_type::now() < until;) {
-      browser.draw_frame(session);
-      usleep(5000);
+// A key of the benchmark's into Chromium's page, to its drawn frame.
+double peer_stroke(chromium_page& peer, UINT k) {
+  switch (k) {
+    case VK_RETURN: return peer.key("Enter", "Enter", 13, "\r");
+    case VK_SPACE: return peer.key(" ", "Space", 32, " ");
+    case VK_END: return peer.key("End", "End", 35, "");
+    case VK_PRIOR: return peer.key("PageUp", "PageUp", 33, "");
+    default: {
+      std::string letter(1, char(k - 'A' + 'a'));
+      return peer.key(letter, std::string("Key") + char(k), int(k), letter);
     }
   }
-  std::string evaluate(const std::string& script) {
-    std::string answer = browser.call(
-        "Runtime.evaluate", "{\"expression\":\"" + cdp_pipe::json_text(script) + "\",\"returnByValue\":true}", session);
-    // The value as its JSON text: a string with its quotes, else up to the next member.
-    size_t at = answer.find("\"value\":");
-    if (at == std::string::npos) return "";
-    at += 8;
-    size_t end = answer[at] == '"' ? answer.find('"', at + 1) + 1 : answer.find_first_of(",}", at);
-    return answer.substr(at, end - at);
-  }
-  // A key down with its text and up, both answered, then the frame drawn; the milliseconds it
-  // took, or a negative figure when the browser did not answer.
-  double key(const std::string& name, const std::string& code, int virtual_key, const std::string& text) {
-    auto started = clock_type::now();
-    std::string fields = "\"key\":\"" + cdp_pipe::json_text(name) + "\",\"code\":\"" + code +
-                         "\",\"windowsVirtualKeyCode\":" + std::to_string(virtual_key);
-    std::string down = "{\"type\":\"" + std::string(text.empty() ? "rawKeyDown" : "keyDown") + "\"," + fields +
-                       (text.empty() ? "" : ",\"text\":\"" + cdp_pipe::json_text(text) + "\"") + "}";
-    int pressed = browser.send("Input.dispatchKeyEvent", down, session);
-    int released = browser.send("Input.dispatchKeyEvent", "{\"type\":\"keyUp\"," + fields + "}", session);
-    if (!browser.answered_within_frames(pressed, session, peer_max_frames, peer_key_wait_ms) ||
-        !browser.answered_within_frames(released, session, peer_max_frames, peer_key_wait_ms) || !browser.draw_frame(session))
-      return -1;
-    return ms_since(started);
-  }
-  double stroke(UINT k) {
-    switch (k) {
-      case VK_RETURN: return key("Enter", "Enter", 13, "\r");
-      case VK_SPACE: return key(" ", "Space", 32, " ");
-      case VK_END: return key("End", "End", 35, "");
-      case VK_PRIOR: return key("PageUp", "PageUp", 33, "");
-      default: {
-        std::string letter(1, char(k - 'A' + 'a'));
-        return key(letter, std::string("Key") + char(k), int(k), letter);
-      }
-    }
-  }
-};
+}
 
 // The same keys into Chromium's page, loaded for each iteration, each to its drawn frame; then
 // the element's value must be the one expected.
 void peer_keys(benchmark::State& state, const page_file& page, const char* id, const std::vector<UINT>& strokes,
                const std::string& expected) {
-  peer_page peer;
-  if (!peer.open()) {
+  chromium_page peer;
+  if (!peer.open(form_width, form_height)) {
     state.SkipWithError("chromium-headless-shell did not start a page to drive");
     return;
   }
@@ -316,7 +211,7 @@ void peer_keys(benchmark::State& state, const page_file& page, const char* id, c
     peer.settle();
     keys.ms.clear();
     for (UINT k : strokes) {
-      keys.ms.push_back(peer.stroke(k));
+      keys.ms.push_back(peer_stroke(peer, k));
       if (keys.ms.back() < 0) {
         state.SkipWithError("the browser did not take a key in");
         return;
@@ -341,8 +236,8 @@ void peer_chromium_type_into_big_text_area(benchmark::State& state) {
 }
 
 void peer_chromium_list_to_first_frame(benchmark::State& state) {
-  peer_page peer;
-  if (!peer.open()) {
+  chromium_page peer;
+  if (!peer.open(form_width, form_height)) {
     state.SkipWithError("chromium-headless-shell did not start a page to drive");
     return;
   }

@@ -15,3 +15,5 @@ struct page_file {
   }
   ~page_file() { std::remove(path.c_str()); }
 };
+
+inline std::string file_url(const page_file& f) { return "file://" + f.path; }

@@ -1023,6 +1023,9 @@ public:
   static element* find_block_container(view* v, element* e);
   virtual element* hit_test_box(view* v, gool::point& p, int mode, bool strict);
   virtual element* find_element_at(view* v, gool::point& p, int mode, bool strict);
+  // A hit test that starts here rather than at the view's root: the positioned boxes inside this
+  // element that positioning roots above it keep are asked first, as the root's walk would.
+  element* find_element_from_here(view* v, gool::point p, int mode, bool strict);
   virtual bool is_hit_testable(view* v, int mode);
   virtual bool hit_test_foreground_image(view* v, gool::point p);
   virtual bool hit_test_handler(view* v, gool::point p);

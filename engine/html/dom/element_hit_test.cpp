@@ -84,6 +84,20 @@ element* element::find_element_at(view* v, gool::point& p, int mode, bool strict
   return child ? child : this;
 }
 
+element* element::find_element_from_here(view* v, gool::point p, int mode, bool strict) {
+  if (!is_hit_testable(v, mode)) return nullptr;
+  ensure_layout(v);
+  gool::point box_point = apply_inverse_transform_to_point(v, p);
+  for (element* root = parent(); root; root = root->parent()) {
+    if (!root->has_layout_data() || !root->layout->positioned || root->layout->positioned->is_empty()) continue;
+    gool::point at = get_offset_from(v, root);
+    gool::point in_root{box_point.x + at.x, box_point.y + at.y};
+    if (element* hit = root->layout->positioned->find_element_at(v, hit_content_point(v, root, in_root), in_root, mode, this))
+      return hit;
+  }
+  return find_element_at(v, p, mode, strict);
+}
+
 bool element::hit_test_foreground_image(view* v, gool::point p) {
   gool::rect box = foreground_image_box(v);
   if (box.is_empty()) return false;

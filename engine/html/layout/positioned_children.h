@@ -40,7 +40,9 @@ public:
   gool::point get_positioned_child_position(const element* e) const;
   // The member under a point (content and box coordinates of the owner), topmost first; members
   // below the owner's normal children (negative "z-index") are not asked here.
-  element* find_element_at(view* v, gool::point content_point, gool::point box_point, int mode);
+  // The topmost member under the point; with `within`, only members inside that element.
+  element* find_element_at(view* v, gool::point content_point, gool::point box_point, int mode,
+                           element* within = nullptr);
 
   // Places every member against the owner (members that left it or moved to another root are
   // handed over), then marks the positions valid.

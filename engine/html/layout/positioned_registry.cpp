@@ -80,7 +80,8 @@ void positioned_children::sort_by_z(view* v) {
   order_valid = true;
 }
 
-element* positioned_children::find_element_at(view* v, gool::point content_point, gool::point box_point, int mode) {
+element* positioned_children::find_element_at(view* v, gool::point content_point, gool::point box_point, int mode,
+                                              element* within) {
   const style* s = owner->get_style(v);
   gool::rect clip = owner->get_viewport_rect(v);
   bool inside = box_point.x >= clip.left && box_point.x < clip.right && box_point.y >= clip.top && box_point.y < clip.bottom;
@@ -94,6 +95,7 @@ element* positioned_children::find_element_at(view* v, gool::point content_point
       remove(e.ptr());
       continue;
     }
+    if (within && !e->is_inside(within, false)) continue;
     if (registry_z(v, e.ptr()) < 0 || !e->is_hit_testable(v, mode)) continue;
     gool::point base;
     if ((e->is_popup_root() && v && owner == v->get_root_element()) ||

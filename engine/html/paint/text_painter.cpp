@@ -120,6 +120,12 @@ bool text_painter::take_run_style(const tflow::line_item& item, element* run_ele
   // A text colour set nowhere is the initial black.
   bool given = color_ref != gool::color_unset && color_ref != gool::color_inherit;
   text_color = given ? gool::resolve_color(color_ref) : 0xFF000000u;
+  // A mark's style is its own: the background a ::mark rule gives shows behind the marked text,
+  // in the block's own runs too.
+  if (item.char_mark && color_is_set(s->background_color) && s->background_color != block_style->background_color) {
+    run_background = s->background_color;
+    return true;
+  }
   // The block's own background is its box's, painted under the text already: painted again it
   // would double a translucent colour behind the text.
   run_background = own || has_inline_box(run_element) ? gool::color_unset : s->background_color;

@@ -59,7 +59,7 @@ JSValue element_from_point(JSContext* ctx, JSValueConst self, int argc, JSValueC
   html::element_handle e(element_this(ctx, self));
   html::view* v = e->get_document_view();
   gool::point p = html::element::dips_to_script_pixels(v, at);
-  return element_to_js(ctx, e->find_element_at(v, p, 0, strict));
+  return element_to_js(ctx, e->find_element_from_here(v, p, 0, strict));
 }
 
 // A collapsed range at the caret position under the point, when that position lies in a

@@ -22,7 +22,11 @@ std::atomic<uint64_t> last_serial{0};
 
 context::context(html::view* v, html::document* d, context_kind kind)
     : xcontext(nullptr), document_(d), view_(v), kind_(kind), serial_(++last_serial) {
-  ctx_ = JS_NewContext(runtime::current().engine);
+  // The thread's engine may have been torn down with the last view or application that held
+  // it; a context made after that (a standalone script) makes it again.
+  runtime& scripts = runtime::current();
+  scripts.init();
+  ctx_ = JS_NewContext(scripts.engine);
   if (!ctx_) throw std::runtime_error("cannot create context");
   // The engine context's reference, which the free hook drops.
   add_ref();

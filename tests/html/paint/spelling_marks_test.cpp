@@ -1,6 +1,7 @@
 // Misspelled words in pixels: a paragraph checked with the application's checker for "en-US"
 // shows the master sheet's wavy red underline below exactly its two misspelled words, and
-// nothing red elsewhere; a page's own ::mark(misspell) rule changes their look.
+// nothing red elsewhere; a page's own ::mark(misspell) rule changes their look, its background
+// behind the words alone.
 #include "html/dom/text.h"
 #include "html/layout/spell_check.h"
 #include "html/paint/text_paint_fixture.h"
@@ -58,6 +59,22 @@ TEST_F(SpellingMarks, ThePagesMarkRuleColoursTheWords) {
   EXPECT_GE(letters.left, left - 1);
   EXPECT_LE(letters.right, right + 1);
   EXPECT_FALSE(ink(marked.ptr(), reddish, {left, base, right, 60}).empty()) << "the master sheet's wave stays";
+}
+
+TEST_F(SpellingMarks, TheMarkRulesBackgroundFillsTheWordsBox) {
+  ASSERT_NE(app(), nullptr);
+  tool::handle<tool::spell_checker> checker = html::application::get_spell_checker(u"en-US");
+  ASSERT_TRUE(checker);
+  page("<style>p::mark(misspell) { background-color: blue }</style><p id=p>Some wrds here</p>", 320, 60);
+  html::element* p = doc_.by_id(u"p");
+  p->spell_check_subtree(doc_.view.ptr(), checker.ptr());
+  doc_.view->update(false);
+  auto marked = repaint(320, 60);
+  auto [left, right] = spelling_columns(doc_.view.ptr(), p->get_first_child(), 5, 9);
+  ink_box fill = ink(marked.ptr(), bluish);
+  ASSERT_FALSE(fill.empty());
+  EXPECT_GE(fill.left, left - 1);
+  EXPECT_LE(fill.right, right + 1);
 }
 
 }  // namespace

@@ -248,6 +248,8 @@ TEST(ElementGeometry, ElementFromPoint) {
         {"hit.elementFromPoint(100, 90, true).id + ' ' + hit.elementFromPoint(100, 90).id", "hit line"},
         {"hit.elementFromPoint(500, 500, true) + ' ' + hit.elementFromPoint(500, 500, null).id", "null line"},
         {"$id('abs').elementFromPoint(5, 5, true).id + ' ' + $id('abs').elementFromPoint().id", "abs abs"},
+        // from an element that is no positioning root: the positioned boxes inside it
+        {"document.body.elementFromPoint(100, 90, true).id + ' ' + document.body.elementFromPoint(210, 60, true).id", "hit abs"},
     });
   }
 }

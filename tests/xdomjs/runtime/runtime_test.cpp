@@ -9,6 +9,7 @@
 #include "api/atom_intern.h"
 #include "quickjs.h"
 #include "support/small_stack.h"
+#include "xdomjs/runtime/bootstrap_context.h"
 #include "xdomjs/on_fresh_thread.h"
 
 namespace {
@@ -78,6 +79,25 @@ TEST(Runtime, TheLastHolderTearsDownAndTheNextInitStartsAfresh) {
     ASSERT_NE(r.engine, nullptr);
     EXPECT_EQ(r.globals.size(), 0u);
     EXPECT_EQ(std::string(r.atom_name(r.atoms[qjs::atom_render]).c_str()), "render");
+  });
+}
+
+// A standalone script's context, made after the last holder tore the engine down, makes the
+// engine again rather than a context of none.
+TEST(Runtime, AContextMadeAfterTheTeardownMakesTheEngineAgain) {
+  on_fresh_thread([] {
+    runtime& r = runtime::current();
+    r.add_holder();
+    r.release();
+    ASSERT_EQ(r.engine, nullptr);
+    tool::handle<qjs::bootstrap_context> c(new qjs::bootstrap_context(nullptr));
+    ASSERT_NE(r.engine, nullptr);
+    JSValue v = eval(c->engine_context(), "6 * 7");
+    int32_t answer = 0;
+    JS_ToInt32(c->engine_context(), &answer, v);
+    JS_FreeValue(c->engine_context(), v);
+    EXPECT_EQ(answer, 42);
+    c->release_script_state();
   });
 }
 
