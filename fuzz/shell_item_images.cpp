@@ -12,8 +12,11 @@
 namespace {
 
 struct item_memory_file {
+  item_memory_file() {
+    for (char c : "/proc/self/fd/" + std::to_string(fd)) path += char16_t(c);
+  }
   int fd = memfd_create("picture", 0);
-  std::u16string path = u"/proc/self/fd/" + std::u16string(std::to_string(fd).begin(), std::to_string(fd).end());
+  std::u16string path;
 };
 
 }  // namespace
