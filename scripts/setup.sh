@@ -67,6 +67,9 @@ packages=(
   stunnel4 openssl
   # the demo's look for a client left running after the sample ended
   procps
+  # video playback through FFmpeg's libraries (opened by the first file played), and the
+  # program that makes the media fixtures and is the tests' oracle
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
 )
 
 # one query for all of them (one each takes seconds)

@@ -1,6 +1,6 @@
-// The corpus folder, the made font and the places of the packager, the argv-writer and the child
-// fixture are given to this one file at build time, so that the tests that read it compile
-// identically in every build tree.
+// The corpus folder, the made font, the media fixtures' folder and the places of the packager,
+// the argv-writer and the child fixture are given to this one file at build time, so that the
+// tests that read it compile identically in every build tree.
 #include "support/build_tree.h"
 
 #include "support/child_fixture.h"
@@ -11,6 +11,8 @@ std::string css_tokenizer_corpus_path(const std::string& relative) {
 }
 
 std::string colr_test_font_path() { return VELKO_COLR_TEST_FONT; }
+
+std::string media_fixture_path(const std::string& name) { return std::string(VELKO_MEDIA_FIXTURES) + "/" + name; }
 
 std::string velko_pack_path() { return VELKO_PACK_PROGRAM; }
 

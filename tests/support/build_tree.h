@@ -11,5 +11,8 @@ std::string css_tokenizer_corpus_path(const std::string& relative);
 // U+E001 a blue layer, "A" a plain block (platform/windows/fixtures/make_colr_font.py).
 std::string colr_test_font_path();
 
+// A media fixture the build makes (winapi/dshow/fixtures/make_media.sh), e.g. "h264.mp4".
+std::string media_fixture_path(const std::string& name);
+
 // The packager velko-pack, which the build puts beside the runner.
 std::string velko_pack_path();

@@ -13,10 +13,16 @@ namespace {
 
 constexpr int names_kind_none = 0, names_kind_not_named = 1, names_kind_hyperlink = 26, names_kind_label = 38;
 
-// The rendered text of a node without its leading and trailing white space.
-tool::ustring names_rendered_text(const node* n) {
+// The rendered text of a node without its leading and trailing white space. The children an
+// element shows in popups (a menu button's menu) are not rendered in it.
+tool::ustring names_rendered_text(node* n, view* v) {
   tool::array<char16_t> text;
-  n->append_text_of_children(text);
+  if (!n->is_element() || !v) n->append_text_of_children(text);
+  else
+    for (const node_handle& child : static_cast<element*>(n)->children) {
+      if (child->is_element() && static_cast<element*>(child.ptr())->get_style(v)->position == style::popup) continue;
+      child->append_text_of_children(text);
+    }
   return tool::ustring(tool::trim(text.to_slice()));
 }
 
@@ -60,24 +66,24 @@ bool element::get_accessible_name(view* v, tool::ustring& out) {
     return !out.is_empty();
   }
   if (kind == names_kind_hyperlink || (tag_id() == tag::id_button && kind != names_kind_none && kind != names_kind_not_named)) {
-    out = names_rendered_text(this);
+    out = names_rendered_text(this, v);
     return true;
   }
   if (kind != names_kind_none && kind != names_kind_not_named) {
     tool::ustring id = attributes.get(attribute::id_id);
     if (!id.is_empty()) {
       if (element* label = find_by_for_attribute(id.to_slice(), nullptr)) {
-        out = names_rendered_text(label);
+        out = names_rendered_text(label, v);
         return true;
       }
     } else if (element* p = parent(); p && p->get_control_kind_styled(v) == names_kind_label) {
-      out = names_rendered_text(p);
+      out = names_rendered_text(p, v);
       return true;
     }
   }
   if (tag_id() == tag::id_option)
     if (node* first = get_first_rendered_child()) {
-      out = names_rendered_text(first);
+      out = names_rendered_text(first, v);
       return true;
     }
   return false;

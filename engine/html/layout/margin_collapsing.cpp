@@ -95,7 +95,9 @@ std::pair<int32_t, int32_t> margin_chain(view* v, element* e, int side) {
   // Margins collapse through at most margin_chain_limit nested edges, so that asking every
   // level of a deep chain stays linear.
   int steps = 0;
-  for (element* at = e; at->tag_id() != tag::id_body && !at->is_document() && steps < margin_chain_limit; ++steps) {
+  // The body's chain goes on into its first or last child: that child's margin collapses through
+  // the body's edge (the gap inside the body is unset), so only the chain can carry it.
+  for (element* at = e; !at->is_document() && steps < margin_chain_limit; ++steps) {
     element* c = margin_end_child(v, at, top);
     if (!c || !margin_edge_open(v, at, side) || !margin_passes(v, c, side)) break;
     const style* cs = c->get_style(v);

@@ -31,13 +31,15 @@ bool view_refresh_above_unstyled(const element* e) {
 
 void view::refresh_element_area(element* e, const gool::rect& area) {
   if (destroying || !e) return;
-  // An element of a popup shows in the popup's window, not in this one: the popup repaints
-  // whole (it is small).
-  for (const tool::handle<popup>& shown : popups)
-    if (element* root = shown->get_root_element(); root && e->is_descendant_of(root, true)) {
-      shown->update_rect({});
-      return;
-    }
+  // An element of a popup shows in the innermost popup's window (a submenu's lies inside its
+  // menu's), not in this one: that popup repaints whole (it is small).
+  if (!popups.is_empty())
+    for (element* up = e; up; up = up->parent())
+      for (const tool::handle<popup>& shown : popups)
+        if (shown->get_root_element() == up) {
+          shown->update_rect({});
+          return;
+        }
   // The restyle to come lays the branch out again; until then the whole client area is due.
   if (view_refresh_above_unstyled(e)) {
     gool::size client = get_client_size();

@@ -20,48 +20,11 @@
 #include "html/view/event.h"
 #include "html/view/event_behavior.h"
 #include "html/view/view.h"
+#include "event_loggers.h"
 #include "support/strings.h"
 #include "winapi_testing.h"
 
 namespace controls_test {
-
-// Logs the behavior events its element sees while they bubble.
-class event_logger : public html::ctl {
-public:
-  event_logger(std::string& log, std::string id) : log(log), id(std::move(id)) { subscriptions = 0x100; }
-  bool on_event(html::view*, html::element* e, html::event& ev) override {
-    if (ev.is_sinking() || ev.target.ptr() != e) return false;
-    static const char* const names[] = {"click", "press", "change", "changing"};
-    int code = ev.get_type();
-    if (code > 3) return false;
-    if (!log.empty()) log += ' ';
-    log += id + ":" + names[code] + "(" + std::to_string(ev.get_reason()) + ")";
-    return false;
-  }
-  std::string& log;
-  std::string id;
-};
-
-// Logs the behavior events of the given codes that reach its element as "id:code(reason)";
-// with take set it answers them handled, so that no default acts on them.
-class code_logger : public html::ctl {
-public:
-  code_logger(std::string& log, std::string id, std::initializer_list<int> codes, bool take = false)
-      : log(log), id(std::move(id)), codes(codes), take(take) {
-    subscriptions = 0x100;
-  }
-  bool on_event(html::view*, html::element* e, html::event& ev) override {
-    if (ev.is_sinking() || ev.target.ptr() != e || std::find(codes.begin(), codes.end(), ev.get_type()) == codes.end())
-      return false;
-    if (!log.empty()) log += ' ';
-    log += id + ":" + std::to_string(ev.get_type()) + "(" + std::to_string(ev.get_reason()) + ")";
-    return take;
-  }
-  std::string& log;
-  std::string id;
-  std::vector<int> codes;
-  bool take;
-};
 
 // The element's control of that class, if it has one.
 template <class Control>

@@ -30,6 +30,11 @@ TEST(BlockLayout, DocumentsLayOutAsExpected) {
       {"block_margin_through_parent",
        "<div id=open style='margin-top:10px'><div style='margin-top:20px;height:10px'></div></div>"
        "<div id=padded style='padding-top:5px;margin-top:10px'><div style='margin-top:20px;height:10px'></div></div>"},
+      // Through the body too: its margin and its first child's collapse into the larger, above the
+      // body, where none of them was lost; a second child's margin stays between the two.
+      {"block_margin_through_body",
+       "<body style='margin:8px'><div id=first style='margin-top:21px;height:10px'></div>"
+       "<div id=second style='margin-top:4px;height:10px'></div></body>"},
       // Box sizing: content-box adds the edges outside, border-box counts them inside, and
       // scrolling overflow makes padding-box.
       {"block_box_sizing",

@@ -1,6 +1,7 @@
 // The form page of the accessibility tests (labels, edits, a password, a text area, a button,
 // a three-state check box and a radio, a select, a link, a list, a table, a disabled and a
-// read-only field, a live region, ARIA texts, a menu), in the master sheet's controls, and an
+// read-only field, a live region, ARIA texts, a menu, the port as an integer, a progress bar, a
+// slider, a scroll bar, a menu bar, a popup menu and a menu button), in the master sheet's controls, and an
 // observer that counts the clicks an element's controls raise, and one that notes the thread of
 // every call reaching them.
 #pragma once
@@ -59,6 +60,13 @@ inline const char* const a11y_form_page =
     "<div id=news aria-live=polite>News</div>"
     "<div id=aria aria-label='Labelled' aria-describedby=help role=dialog>x</div><p id=help>Help text</p>"
     "<menu id=menu><li>Open</li></menu>"
+    "<input id=port type=integer min=1 max=65535 value=8080>"
+    "<progress id=done value=30 max=100></progress>"
+    "<input id=volume type=hslider min=0 max=100 value=40>"
+    "<input id=track type=hscrollbar>"
+    "<menu id=menubar class=bar><li id=fileitem>File</li></menu>"
+    "<menu id=popupmenu class=popup><li id=openitem>Open</li></menu>"
+    "<button type=menu id=more>More<menu class=popup><li>Once</li></menu></button>"
     "</body></html>";
 
 }  // namespace mswin::testing

@@ -1,5 +1,6 @@
 // Accessibility of a form page (labels, edits, a password, a text area, a button, check box and radio, a
-// select, a link, a list, a table, a disabled field, a live region, ARIA texts), read from
+// select, a link, a list, a table, a disabled field, a live region, ARIA texts, an integer input, a
+// progress bar, a slider, a scroll bar, a menu bar, a popup menu and a menu button), read from
 // another thread as screen readers read it, each call that reaches an element carried out on the
 // window's thread: the MSAA objects and the UI Automation providers
 // answer by the role, state and control-type tables; identifiers, navigation, hit tests and
@@ -115,6 +116,18 @@ TEST_F(Accessibility, MsaaObjectsAnswerByTheTables) {
       {u"off", ROLE_SYSTEM_TEXT, "-", "initial", STATE_SYSTEM_UNAVAILABLE},
       {u"news", ROLE_SYSTEM_STATICTEXT, "News", "-", STATE_SYSTEM_ALERT_MEDIUM},
       {u"aria", ROLE_SYSTEM_DIALOG, "Labelled", "-", 0},
+      // The controls of types 3, 14, 15, 18, 28, 29 and 30: their values are their value texts;
+      // the menu bar's items and the menu's are named by their text, and the menu button by its
+      // face, not by the menu it holds.
+      {u"port", ROLE_SYSTEM_TEXT, "-", "8080", STATE_SYSTEM_FOCUSABLE},
+      {u"done", ROLE_SYSTEM_PROGRESSBAR, "-", "30.0", 0},
+      {u"volume", ROLE_SYSTEM_SLIDER, "-", "40", 0},
+      {u"track", ROLE_SYSTEM_SCROLLBAR, "-", "0", 0},
+      {u"menubar", ROLE_SYSTEM_MENUBAR, "-", "-", 0},
+      {u"fileitem", ROLE_SYSTEM_MENUITEM, "File", "-", 0},
+      {u"popupmenu", ROLE_SYSTEM_MENUPOPUP, "-", "-", 0},
+      {u"openitem", ROLE_SYSTEM_MENUITEM, "Open", "-", 0},
+      {u"more", ROLE_SYSTEM_BUTTONDROPDOWN, "More", "false", STATE_SYSTEM_FOCUSABLE},
   };
   // The check box and the radio, both unchecked, have no value text.
   as_client([&] {
@@ -278,6 +291,11 @@ TEST_F(Accessibility, AutomationProvidersAndPatterns) {
       {"list", UIA_ListControlTypeId, false, false, false},    {"item", UIA_ListItemControlTypeId, false, false, false},
       {"grid", UIA_PaneControlTypeId, false, false, false},    {"row", UIA_GroupControlTypeId, false, false, false},
       {"aria", UIA_WindowControlTypeId, false, false, false},
+      {"port", UIA_EditControlTypeId, true, false, false},     {"done", UIA_ProgressBarControlTypeId, false, false, false},
+      {"volume", UIA_SliderControlTypeId, true, false, false},  {"track", UIA_ScrollBarControlTypeId, false, false, false},
+      {"menubar", UIA_MenuBarControlTypeId, false, false, false}, {"fileitem", UIA_MenuItemControlTypeId, false, false, false},
+      {"popupmenu", UIA_MenuControlTypeId, false, false, false}, {"openitem", UIA_MenuItemControlTypeId, false, false, false},
+      {"more", UIA_MenuItemControlTypeId, false, false, true},
   };
   as_client([&] {
     for (const row& r : rows) {

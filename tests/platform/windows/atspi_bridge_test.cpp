@@ -172,7 +172,8 @@ void AtspiBridge::read_by_a_client() {
   bus_process tree;
   ASSERT_TRUE(run_client("tree", "end of tree", tree)) << tree.seen;
   // The form page as the MSAA objects give it: roles, names, entries' texts (a
-  // password's mask, never its text), in document order.
+  // password's mask, never its text), in document order; a menu button's menu
+  // is its child, as a select's list is.
   const char *expected_tree = R"(application "velko"
   frame "Form"
     document frame "Form"
@@ -202,6 +203,18 @@ void AtspiBridge::read_by_a_client() {
         static "Help text"
         menu ""
           menu item "Open"
+        entry "" text "8080"
+        progress bar ""
+        slider ""
+          push button ""
+        scroll bar ""
+        menu bar ""
+        menu ""
+          menu item "Open"
+        push button "More"
+          static "More"
+          menu ""
+            menu item "Once"
 end of tree
 )";
   if (tree.seen != expected_tree)

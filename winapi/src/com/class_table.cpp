@@ -3,6 +3,8 @@
 
 #include "directmanipulation.h"
 #include "dmanip/manager.h"
+#include "dshow.h"
+#include "dshow/filter_graph.h"
 #include "ole.h"
 #include "shell/virtual_desktops.h"
 #include "shobjidl.h"
@@ -25,6 +27,7 @@ const registered_class classes[] = {
     {CLSID_WICImagingFactory, wic::create_imaging_factory, CLSCTX_INPROC_SERVER},
     {CLSID_SpellCheckerFactory, winapi::spelling::create_spell_checker_factory, CLSCTX_INPROC_SERVER},
     {CLSID_DirectManipulationManager, winapi::dmanip::create_manipulation_manager, CLSCTX_INPROC_SERVER},
+    {CLSID_FilterGraph, winapi::dshow::create_filter_graph, CLSCTX_INPROC_SERVER},
     // The shell's own process serves it on Windows.
     {CLSID_ImmersiveShell, winapi::shell::create_immersive_shell, CLSCTX_LOCAL_SERVER},
 };
