@@ -12,6 +12,7 @@
 
 #include "shobjidl.h"
 #include "support/png_files.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 #include "windows.h"
 
@@ -66,16 +67,6 @@ void item_write_bmp(const std::string& path, int w, int h, uint32_t (*color)(int
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
 }
 
-std::string item_run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-    pclose(p);
-  }
-  return out;
-}
-
 // The item's picture, or the failure.
 HRESULT item_image(const std::u16string& path, int size, SIIGBF flags, item_pixels& out) {
   IShellItemImageFactory* item = nullptr;
@@ -125,7 +116,7 @@ TEST(ShellItemImages, PicturesShrinkIntoTheSquareAsTheThumbnailerShrinksThem) {
       SCOPED_TRACE(file + " at " + std::to_string(size));
       std::string oracle = (folder.path() / "oracle.png").string();
       std::remove(oracle.c_str());
-      item_run("gdk-pixbuf-thumbnailer -s " + std::to_string(size) + " '" + file + "' '" + oracle + "' 2>&1");
+      winapi_test::run_program("/usr/bin/gdk-pixbuf-thumbnailer", {"-s", std::to_string(size), file, oracle});
       item_pixels expected, actual;
       ASSERT_TRUE(item_read_png(oracle, expected)) << "gdk-pixbuf-thumbnailer (libgdk-pixbuf2.0-bin) made no thumbnail";
       ASSERT_EQ(item_image(folder.wide(file.substr(folder.path().string().size() + 1)), size, SIIGBF_RESIZETOFIT, actual), S_OK);
@@ -173,7 +164,8 @@ TEST(ShellItemImages, IconsAreTheThemePicturesTheDesktopNames) {
   for (const icon_case& c : cases)
     for (int size : {16, 48}) {
       SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size));
-      std::string names = item_run("gio info -a standard::icon '" + (folder.path() / c.name).string() + "' 2>&1");
+      std::string names =
+          winapi_test::run_program("/usr/bin/gio", {"info", "-a", "standard::icon", (folder.path() / c.name).string()}).output;
       item_pixels expected, actual;
       ASSERT_TRUE(item_theme_icon(names, size, expected)) << names;
       ASSERT_EQ(item_image(folder.wide(c.name), size, c.flags, actual), S_OK);
