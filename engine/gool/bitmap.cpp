@@ -196,28 +196,40 @@ bool bitmap::get_uniform_color(rect area, argb& color) {
   return true;
 }
 
-// Runs op(destination row, source row, count) over the clipped transfer. A source that is
-// this bitmap is read from a copy sharing the old storage, which the write then un-shares.
+// Runs op(destination row, source row, count) over the transfer from a block of pixel words,
+// clipped to the block and to the target.
+template <class Op>
+static void transfer_rows(bitmap& target, point dst, tool::slice<argb> in, size src_size, rect area, Op op) {
+  transfer t{dst, area};
+  if (!clip_transfer(t, target.get_size(), src_size)) return;
+  if (in.length < size_t(src_size.width) * size_t(src_size.height)) return;
+  tool::tslice<argb> out = target.pixels_for_write();
+  if (out.length < size_t(target.width()) * size_t(target.height())) return;
+  int n = t.from.width();
+  for (int y = t.from.top; y < t.from.bottom; ++y) {
+    const argb* s = in.start + size_t(y) * src_size.width + t.from.left;
+    argb* d = out.start + size_t(t.to.y + y - t.from.top) * target.width() + t.to.x;
+    op(d, s, n);
+  }
+}
+
+// The same from a bitmap. A source that is this bitmap is read from a copy sharing the old
+// storage, which the write then un-shares.
 template <class Op>
 static void transfer_rows(bitmap& target, point dst, bitmap& src, rect area, Op op) {
   transfer t{dst, area};
   if (!clip_transfer(t, target.get_size(), src.get_size())) return;
   tool::handle<bitmap> keep = &src == &target ? new bitmap(src) : nullptr;
   bitmap& from = keep ? *keep : src;
-  tool::slice<argb> in = from.pixels();
-  if (in.length < size_t(src.width()) * size_t(src.height())) return;
-  tool::tslice<argb> out = target.pixels_for_write();
-  if (out.length < size_t(target.width()) * size_t(target.height())) return;
-  int n = t.from.width();
-  for (int y = t.from.top; y < t.from.bottom; ++y) {
-    const argb* s = in.start + size_t(y) * src.width() + t.from.left;
-    argb* d = out.start + size_t(t.to.y + y - t.from.top) * target.width() + t.to.x;
-    op(d, s, n);
-  }
+  transfer_rows(target, dst, from.pixels(), src.get_size(), area, op);
 }
 
-void bitmap::copy_from(point dst, bitmap& src, rect src_area) {
-  transfer_rows(*this, dst, src, src_area, [](argb* d, const argb* s, int n) { std::memmove(d, s, size_t(n) * 4); });
+static void copy_words(argb* d, const argb* s, int n) { std::memmove(d, s, size_t(n) * 4); }
+
+void bitmap::copy_from(point dst, bitmap& src, rect src_area) { transfer_rows(*this, dst, src, src_area, copy_words); }
+
+void bitmap::copy_from(point dst, tool::slice<argb> words, size words_size, rect src_area) {
+  transfer_rows(*this, dst, words, words_size, src_area, copy_words);
 }
 
 void bitmap::blend_from(point dst, bitmap& src, rect src_area) {

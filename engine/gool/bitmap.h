@@ -18,6 +18,7 @@ struct _IMAGELIST;
 
 namespace gool {
 
+class color_space_converter;
 class dib32;
 
 struct image::image_data {
@@ -88,7 +89,14 @@ public:
   // A negative index counts from the last row; outside the storage, the empty slice.
   tool::slice<argb> row(int index);
   tool::tslice<argb> row_for_write(int index);
+  // A frame of a packed format with rows `stride` bytes apart, one row per bitmap row as far
+  // as the source goes; false, and nothing written, for a format without a pixel size or a
+  // stride shorter than a row of it.
+  bool convert_rows(tool::bytes source, int stride, color_space_converter& converter);
   void copy_from(point dst, bitmap& src, rect src_area);
+  // The same from a block of words_size pixel words, rows without gaps; nothing when the
+  // words are fewer than the block.
+  void copy_from(point dst, tool::slice<argb> words, size words_size, rect src_area);
   void blend_from(point dst, bitmap& src, rect src_area);
 
   // Orientation changes in place; the vertical flip goes by three names.

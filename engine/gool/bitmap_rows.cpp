@@ -1,10 +1,11 @@
-// Row access to a bitmap's pixels and the in-place orientation changes that EXIF
-// orientations need: top to bottom, left to right, and across the diagonal. Every change
-// goes through pixels_for_write, so copies sharing the storage keep their pixels.
+// Row access to a bitmap's pixels, frames converted row by row, and the in-place orientation
+// changes that EXIF orientations need: top to bottom, left to right, and across the diagonal.
+// Every change goes through pixels_for_write, so copies sharing the storage keep their pixels.
 #include <algorithm>
 #include <cstring>
 
 #include "gool/bitmap.h"
+#include "gool/color_space_converter.h"
 #include "tool/lock.h"
 #include "tool/global_lock.h"
 
@@ -25,6 +26,22 @@ tool::tslice<argb> bitmap::row_for_write(int index) {
   size_t at = size_t(index) * size_t(width_);
   if (at + size_t(width_) > px.length) return {};
   return tool::tslice<argb>(px.start + at, size_t(width_));
+}
+
+bool bitmap::convert_rows(tool::bytes source, int stride, color_space_converter& converter) {
+  if (width_ <= 0 || height_ <= 0 || stride <= 0) return false;
+  size_t row_bytes = size_t(std::max(converter.bytes_per_pixel(), 0)) * size_t(width_);
+  if (row_bytes == 0 || size_t(stride) < row_bytes) return false;
+  tool::tslice<argb> px = pixels_for_write();
+  if (px.length < size_t(width_) * size_t(height_)) return false;
+  // A row's source runs to the next row: the last pixel of an odd-width 4:2:2 row needs the
+  // group that ends past width x 2 bytes.
+  for (int i = 0; i < height_ && source.length; ++i) {
+    size_t n = std::min(source.length, size_t(stride));
+    converter.to_bitmap(source.head(n), tool::tslice<argb>(px.start + size_t(i) * width_, size_t(width_)));
+    source = source.sub(n);
+  }
+  return true;
 }
 
 void bitmap::flip_top_bottom() {

@@ -12,20 +12,22 @@ size_t color_space_converter::pixel_count(size_t available) const {
   return std::min(frame, available);
 }
 
-void color_space_converter::to_bitmap(tool::bytes source, tool::tslice<argb> destination) {
+bool color_space_converter::to_bitmap(tool::bytes source, tool::tslice<argb> destination) {
   size_t n = std::min(source.length, pixel_count(destination.length) * 4);
   if (n) std::memcpy(destination.start, source.start, n);
+  return true;
 }
 
 bool color_space_converter::from_bitmap(tool::slice<argb>, tool::tslice<uint8_t>) { return false; }
 
-void BGR32_space_converter::to_bitmap(tool::bytes source, tool::tslice<argb> destination) {
+bool BGR32_space_converter::to_bitmap(tool::bytes source, tool::tslice<argb> destination) {
   size_t n = pixel_count(destination.length);
   for (size_t i = 0; i < n; ++i) {
     // Bytes missing at the end of the source read as 0.
     auto byte = [&](size_t k) { return 4 * i + k < source.length ? source[4 * i + k] : uint8_t(0); };
     destination[i] = make_argb(byte(0), byte(1), byte(2), byte(3));
   }
+  return true;
 }
 
 bool BGR32_space_converter::from_bitmap(tool::slice<argb> pixels, tool::tslice<uint8_t> destination) {

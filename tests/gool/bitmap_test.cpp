@@ -119,6 +119,7 @@ TEST(Bitmap, UniformColor) {
   }
 }
 
+// Each case copies from a 2 x 2 bitmap and from the same pixels as bare words.
 TEST(Bitmap, CopyFromClipsToBothBitmaps) {
   struct {
     const char* name;
@@ -142,7 +143,18 @@ TEST(Bitmap, CopyFromClipsToBothBitmaps) {
     tool::handle<bitmap> dst(new bitmap(size{3, 2}, true, true));
     dst->copy_from(c.to, *src, c.from);
     EXPECT_EQ(pixels_of(*dst), c.expected);
+    const argb words[] = {1, 2, 3, 4};
+    tool::handle<bitmap> from_words(new bitmap(size{3, 2}, true, true));
+    from_words->copy_from(c.to, tool::slice<argb>(words, 4), size{2, 2}, c.from);
+    EXPECT_EQ(pixels_of(*from_words), c.expected);
   }
+}
+
+TEST(Bitmap, CopyFromWordsFewerThanTheirBlockCopiesNothing) {
+  const argb words[] = {1, 2, 3};
+  tool::handle<bitmap> dst(new bitmap(size{3, 2}, true, true));
+  dst->copy_from({0, 0}, tool::slice<argb>(words, 3), size{2, 2}, {0, 0, 1, 1});
+  EXPECT_EQ(pixels_of(*dst), std::vector<argb>(6, 0));
 }
 
 TEST(Bitmap, CopyFromItselfReadsTheOldPixels) {

@@ -99,6 +99,15 @@ public:
   tslice<T> target() { return tslice<T>(data(), length()); }
 
   bool resize(size_t n);
+  // Arrays of 0xAARRGGBB pixel words: new pixels opaque black.
+  bool resize_argb(size_t n)
+    requires std::is_same_v<T, uint32_t>
+  {
+    size_t old = length();
+    if (!resize(n)) return false;
+    for (size_t i = old; i < n; ++i) data()[i] = 0xFF000000u;
+    return true;
+  }
   bool reserve(size_t n);
   // Lengthens an array of plain items by count items left unmade, which the caller writes
   // before anything reads them: where they start, or null when there was no room to be had.

@@ -94,6 +94,13 @@ value value::make_array_of(slice<value> items, uint32_t kind) {
   return v;
 }
 
+value value::make_int_array(slice<int32_t> numbers) {
+  value v = make_array(numbers.length);
+  array<value>& items = v.get_array()->items;
+  for (size_t i = 0; i < items.length(); ++i) items[i] = make_int(numbers[i]);
+  return v;
+}
+
 value value::make_map(function_value* items) {
   if (!items) items = new function_value();
   items->add_ref();

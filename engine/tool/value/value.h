@@ -166,6 +166,8 @@ public:
   static value make_length_stored(int32_t stored, uint32_t unit) { return value(t_length, unit, uint64_t(int64_t(stored))); }
   static value make_array(size_t count, uint32_t kind = list_plain);
   static value make_array_of(slice<value> items, uint32_t kind = list_plain);
+  // An array of int values, in order.
+  static value make_int_array(slice<int32_t> numbers);
   // A map over the given function value (a reference is added), or over a new empty one.
   static value make_map(function_value* items = nullptr);
   static value make_function(function_value* call);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tool/containers/array.h"
 #include "tool/containers/dictionary.h"
@@ -22,6 +23,14 @@ TEST(Array, grows_by_half_again_from_two) {
     EXPECT_EQ(a.capacity(), expected[i]) << "after push " << i + 1;
   }
   EXPECT_EQ(a.at(6), 6);
+}
+
+TEST(Array, pixel_words_grow_opaque_black) {
+  tool::array<uint32_t> a = {0x11223344, 0};
+  ASSERT_TRUE(a.resize_argb(4));
+  EXPECT_EQ(std::vector<uint32_t>(a.begin(), a.end()), (std::vector<uint32_t>{0x11223344, 0, 0xFF000000, 0xFF000000}));
+  ASSERT_TRUE(a.resize_argb(1));
+  EXPECT_EQ(std::vector<uint32_t>(a.begin(), a.end()), std::vector<uint32_t>{0x11223344});
 }
 
 size_t last_freed_size = 0;

@@ -160,6 +160,16 @@ TEST(Value, strict_and_loose_equality) {
   }
 }
 
+TEST(Value, int_arrays_hold_int_values_in_order) {
+  const int32_t numbers[] = {1, -2, INT32_MAX};
+  const value items[] = {value::make_int(1), value::make_int(-2), value::make_int(INT32_MAX)};
+  value expected = value::make_array_of(tool::slice<value>(items, 3));
+  EXPECT_TRUE(value::make_int_array(tool::slice<int32_t>(numbers, 3)).equals(expected));
+  value empty = value::make_int_array({});
+  EXPECT_TRUE(empty.is_array());
+  EXPECT_EQ(empty.array_items().length, 0u);
+}
+
 TEST(Value, maps_compare_named_items_in_any_order_and_positional_items_in_place) {
   value a, b;
   a.set_map_item(string_value(u"x"), value::make_int(1));
