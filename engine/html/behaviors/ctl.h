@@ -19,6 +19,7 @@
 
 namespace gool {
 class graphics;
+class image;
 }
 
 namespace html {
@@ -157,6 +158,10 @@ public:
   // The element whose children are the control's content, which the reactor patches; none by
   // default, so that a control keeps the children it manages.
   virtual element* get_content_element(element*) { return nullptr; }
+
+  // The picture the element shows as its content, painted as an image element paints its own
+  // (the first control in chain order that answers one wins); null for none.
+  virtual tool::handle<gool::image> get_content_image(view*, element*);
 
   // ---- Painting: each layer of the element is offered in chain order; true takes it over ----
   virtual bool draw_foreground(view*, gool::graphics*, element*, gool::point) { return false; }

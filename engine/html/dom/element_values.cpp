@@ -46,10 +46,14 @@ tool::handle<gool::image> values_mapped_image(const style& s, gool::image* img, 
 
 }  // namespace
 
-// The style's images, mirrored or transposed as its mapping asks; while a transition
-// cross-fades one, its blend stands in for it.
+// The element's own image, else its controls' content image, else the style's images,
+// mirrored or transposed as its mapping asks; while a transition cross-fades one, its blend
+// stands in for it.
 tool::handle<gool::image> element::foreground_image(view* v) {
   if (tool::handle<gool::image> own; klass().own_foreground_image(*this, v, own)) return own;
+  tool::handle<gool::image> content;
+  if (behaviors && visit_behaviors(behaviors, [&](ctl* c) { return bool(content = c->get_content_image(v, this)); }))
+    return content;
   const style* s = get_style(v);
   if (!s) return nullptr;
   gool::image* fading = animations ? animations->get_foreground_image() : nullptr;
