@@ -11,6 +11,8 @@ packages=(
   zip unzip
   libpng-dev libwebp-dev libjpeg62-turbo-dev libtiff-dev imagemagick webp gifsicle apngasm libmagick++-dev libgif-dev
   libxcursor-dev dmz-cursor-theme shared-mime-info adwaita-icon-theme
+  # the desktop's file information and thumbnailer, oracles of the shell's icons and thumbnails
+  libglib2.0-bin libgdk-pixbuf2.0-bin
   # archives linked into the programs (see cmake/static_libraries.cmake): the cursor reader's
   # client libraries and the font configuration's XML parser
   libx11-dev libxcb1-dev libxau-dev libxdmcp-dev libxrender-dev libxfixes-dev libexpat1-dev

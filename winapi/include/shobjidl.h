@@ -4,6 +4,7 @@
 #pragma once
 
 #include "unknwn.h"
+#include "windef.h"
 
 struct IServiceProvider : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID interface_id, void** object) = 0;
@@ -36,3 +37,24 @@ extern const IID IID_IVirtualDesktopManager;
 extern const GUID SID_VirtualDesktopNotificationService;
 extern const IID IID_IVirtualDesktopNotificationService;
 extern const IID IID_IVirtualDesktopNotification;
+
+// A shell item's pictures: its thumbnail or its icon as a 32-bit top-down bitmap with
+// premultiplied alpha, of at most the asked size.
+typedef int SIIGBF;
+#define SIIGBF_RESIZETOFIT 0x00
+#define SIIGBF_BIGGERSIZEOK 0x01
+#define SIIGBF_MEMORYONLY 0x02
+#define SIIGBF_ICONONLY 0x04
+#define SIIGBF_THUMBNAILONLY 0x08
+#define SIIGBF_INCACHEONLY 0x10
+
+struct IBindCtx;
+
+struct IShellItemImageFactory : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE GetImage(SIZE size, SIIGBF flags, HBITMAP* bitmap) = 0;
+};
+
+extern const IID IID_IShellItemImageFactory;
+
+// The item of an existing file or folder; the layer's items answer IShellItemImageFactory.
+HRESULT SHCreateItemFromParsingName(PCWSTR path, IBindCtx* context, REFIID interface_id, void** object);

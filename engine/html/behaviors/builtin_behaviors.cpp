@@ -7,6 +7,7 @@
 #include "api/key_codes.h"
 #include "html/behaviors/buttons.h"
 #include "html/behaviors/column_resizer_ctl.h"
+#include "html/behaviors/file_icons.h"
 #include "html/behaviors/hyperlink.h"
 #include "html/behaviors/lottie_ctl.h"
 #include "html/behaviors/marquee_ctl.h"
@@ -37,7 +38,8 @@ builtin_behavior builtin_behavior_rows[] = {
     {"select", behavior::register_select_behaviors}, {"select-multiple", nullptr}, {"select-checkmarks", nullptr}, {"tree", nullptr},
     {"tree-view", nullptr}, {"tree-checkmarks", nullptr}, {"dropdown-select", nullptr},
     {"dropdown-multi-select", nullptr},
-    {"file-icon", nullptr}, {"shell-icon", nullptr}, {"file-thumbnail", nullptr},
+    {"file-icon", behavior::register_file_icon_behaviors}, {"shell-icon", behavior::register_file_icon_behaviors},
+    {"file-thumbnail", behavior::register_file_icon_behaviors},
     {"calendar", nullptr}, {"date", nullptr}, {"time", nullptr},
     {"masked-edit", behavior::register_masked_edit_behavior},
     {"slider", behavior::register_range_behaviors}, {"progress", behavior::register_range_behaviors},

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "gool/image.h"
 #include "html/dom/element.h"
 #include "html/markup/attribute_names.h"
 
@@ -38,6 +39,8 @@ bool ctl::call_method(view* v, element* e, method_params& call) {
     return true;
   return on_method_call(v, e, call);
 }
+
+tool::handle<gool::image> ctl::get_content_image(view*, element*) { return nullptr; }
 
 void ctl::on_attribute_changed(view* v, element* e, uint32_t attribute_id) {
   if (attribute_id != attribute::id_value || !e) return;

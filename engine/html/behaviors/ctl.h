@@ -159,9 +159,9 @@ public:
   // default, so that a control keeps the children it manages.
   virtual element* get_content_element(element*) { return nullptr; }
 
-  // The picture the control makes for its element (a player's frame), which the element shows
-  // as its foreground image; null for none.
-  virtual gool::image* get_content_image(view*, element*) { return nullptr; }
+  // The picture the element shows as its content, painted as an image element paints its own
+  // (the first control in chain order that answers one wins); null for none.
+  virtual tool::handle<gool::image> get_content_image(view*, element*);
 
   // ---- Painting: each layer of the element is offered in chain order; true takes it over ----
   virtual bool draw_foreground(view*, gool::graphics*, element*, gool::point) { return false; }

@@ -52,7 +52,7 @@ public:
   void on_attribute_changed(view* v, element* e, uint32_t attribute_id) override;
   bool get_intrinsic_width(view* v, element* e, int& out) override;
   bool get_intrinsic_height(view* v, element* e, int& out) override;
-  gool::image* get_content_image(view*, element*) override { return shown_frame.ptr(); }
+  tool::handle<gool::image> get_content_image(view*, element*) override { return shown_frame.ptr(); }
   void* get_passport(view* v, element* e) override;
 
   // Loads the JSON at the URL (the same URL again does nothing; "" clears the picture); false

@@ -45,25 +45,26 @@ tool::handle<gool::image> values_mapped_image(const style& s, gool::image* img, 
 }
 
 // What stands in for the style's foreground image: the first animation that supplies one (a
-// transition started on a playing element goes ahead of the player's animation), else the
-// picture a control makes.
-gool::image* values_supplied_foreground(view* v, element* e) {
+// transition started on a playing element goes ahead of the player's animation).
+gool::image* values_supplied_foreground(element* e) {
   for (animation* a = e->animations.ptr(); a; a = a->next.ptr())
     if (gool::image* img = a->get_foreground_image()) return img;
-  gool::image* made = nullptr;
-  visit_behaviors(e->behaviors, [&](ctl* b) { return (made = b->get_content_image(v, e)) != nullptr; });
-  return made;
+  return nullptr;
 }
 
 }  // namespace
 
-// The style's images, mirrored or transposed as its mapping asks; while a transition
-// cross-fades one, its blend stands in for it.
+// The element's own image, else its controls' content image, else the style's images,
+// mirrored or transposed as its mapping asks; while a transition cross-fades one, its blend
+// stands in for it.
 tool::handle<gool::image> element::foreground_image(view* v) {
   if (tool::handle<gool::image> own; klass().own_foreground_image(*this, v, own)) return own;
+  tool::handle<gool::image> content;
+  if (behaviors && visit_behaviors(behaviors, [&](ctl* c) { return bool(content = c->get_content_image(v, this)); }))
+    return content;
   const style* s = get_style(v);
   if (!s) return nullptr;
-  gool::image* supplied = values_supplied_foreground(v, this);
+  gool::image* supplied = values_supplied_foreground(this);
   return values_mapped_image(*s, supplied ? supplied : s->foreground.image.get_image(), values_foreground_image_group);
 }
 tool::handle<gool::image> element::background_image(view* v) {

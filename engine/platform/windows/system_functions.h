@@ -6,6 +6,7 @@
 #include <dwmapi.h>
 #include <setupapi.h>
 #include <shellscalingapi.h>
+#include <shobjidl.h>
 #include <uiautomation.h>
 #include <uxtheme.h>
 #include <windows.h>
@@ -24,7 +25,7 @@ using register_session_notification_proxy = tool::func_proxy<BOOL(HWND, DWORD)>;
 using dpi_for_monitor_proxy = tool::func_proxy<decltype(GetDpiForMonitor)>;
 using adjust_window_rect_for_dpi_proxy = tool::func_proxy<decltype(AdjustWindowRectExForDpi)>;
 using notify_icon_rect_proxy = tool::func_proxy<decltype(Shell_NotifyIconGetRect)>;
-using item_from_parsing_name_proxy = tool::func_proxy<HRESULT(LPCWSTR, void*, REFIID, void**)>;
+using item_from_parsing_name_proxy = tool::func_proxy<decltype(SHCreateItemFromParsingName)>;
 using extend_frame_proxy = tool::func_proxy<decltype(DwmExtendFrameIntoClientArea)>;
 using set_window_attribute_proxy = tool::func_proxy<decltype(DwmSetWindowAttribute)>;
 using get_window_attribute_proxy = tool::func_proxy<decltype(DwmGetWindowAttribute)>;

@@ -318,19 +318,29 @@ TEST_F(LottiePlayer, OnlyEmbeddedPicturesAreDrawn) {
   std::filesystem::current_path(was);
 }
 
-// An animation with no picture of its own placed ahead of the player's in the chain.
-class plain_animation : public html::animation {
+// An animation that shows a picture in place of the foreground image, or none.
+class picture_animation : public html::animation {
 public:
+  explicit picture_animation(gool::image* picture) : picture(picture) {}
   uint32_t start(html::view*, html::element*, const html::style*, const html::style*) override { return 1000; }
   uint32_t step(html::view*, html::element*, uint32_t) override { return 1000; }
+  gool::image* get_foreground_image() override { return picture.ptr(); }
+  tool::handle<gool::image> picture;
 };
 
 TEST_F(LottiePlayer, AnotherAnimationLeavesTheFrameShown) {
   std::string json = lottie_json({});
   show(json, "autoplay loop");
-  v()->start_element_animation(el(), new plain_animation());
+  v()->start_element_animation(el(), new picture_animation(nullptr));
   ASSERT_NE(el()->animations.ptr(), player()->player.ptr());
   EXPECT_EQ(shown(), oracle_frame(json, 0, 100, 100));
+  // Any element: a transition started over an animation that shows a picture keeps it shown.
+  page("<div id=d style='width:20px; height:20px'></div>", 100, 100);
+  html::element* d = doc_.by_id(u"d");
+  tool::handle<gool::bitmap> picture = new gool::bitmap(gool::size{4, 4}, true, true);
+  v()->start_element_animation(d, new picture_animation(picture.ptr()));
+  v()->start_element_animation(d, new picture_animation(nullptr));
+  EXPECT_EQ(d->foreground_image(v()).ptr(), picture.ptr());
 }
 
 }  // namespace

@@ -16,12 +16,17 @@ bool is_png(const uint8_t* data, size_t size) {
 }
 
 bool decode_png_icon(const uint8_t* data, size_t size, icon_image& out) {
+  return decode_png_picture(data, size, max_icon_side, max_icon_area, out);
+}
+
+bool decode_png_picture(const uint8_t* data, size_t size, int64_t max_side, int64_t max_area, icon_image& out) {
   if (!is_png(data, size)) return false;
   png_image image;
   memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data, size)) return false;
-  if (!icon_size_acceptable(image.width, image.height)) {
+  int64_t w = image.width, h = image.height;
+  if (w <= 0 || h <= 0 || w > max_side || h > max_side || w * h > max_area) {
     png_image_free(&image);
     return false;
   }

@@ -12,6 +12,7 @@
 #include "fileapi.h"
 #include "oleidl.h"
 #include "shell.h"
+#include "shobjidl.h"
 #include "shellapi.h"
 #include "setupapi.h"
 #include "shellscalingapi.h"
@@ -37,6 +38,7 @@ const export_entry exports[] = {
     {"shell32.dll", "SHGetImageList", address_of(&SHGetImageList), 727},
     {"shell32.dll", "Shell_NotifyIconGetRect", address_of(&Shell_NotifyIconGetRect)},
     {"shell32.dll", "SHCreateStdEnumFmtEtc", address_of(&SHCreateStdEnumFmtEtc), 74},
+    {"shell32.dll", "SHCreateItemFromParsingName", address_of(&SHCreateItemFromParsingName)},
     // The window manager's functions of Windows 10 that older systems lack.
     {"user32.dll", "AdjustWindowRectExForDpi", address_of(&AdjustWindowRectExForDpi)},
     {"user32.dll", "GetSystemMetricsForDpi", address_of(&GetSystemMetricsForDpi)},

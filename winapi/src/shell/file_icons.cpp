@@ -1,5 +1,6 @@
-// Icons are keyed by the list of theme names they are looked up with; their pictures are made
-// per size on first use, from the themes or, when no theme has them, the built-in document.
+// Icons are keyed by the list of theme names they are looked up with, in the order the desktop
+// names them; their pictures are made per size on first use, from the themes or, when no theme
+// has them, the built-in document.
 #include "shell/file_icons.h"
 
 #include <map>
@@ -23,9 +24,13 @@ struct icon_entry {
   std::map<int, std::unique_ptr<icon_image>> pictures;
 };
 
+// The names the desktop gives a file of no known type.
+const std::vector<std::string> generic_names{"application-octet-stream", "application-x-generic"};
+
 struct file_icon_table {
+  file_icon_table() : entries(1) { entries[0].names = generic_names; }  // 0: the generic document
   std::mutex lock;
-  std::vector<icon_entry> entries{1};  // 0: the generic document, no theme names
+  std::vector<icon_entry> entries;
 };
 
 file_icon_table& file_icons() {
@@ -34,12 +39,13 @@ file_icon_table& file_icons() {
 }
 
 std::vector<std::string> icon_names(std::u16string_view path, DWORD attributes) {
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {"folder", "inode-directory"};
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {"inode-directory", "folder"};
   if (attributes & FILE_ATTRIBUTE_DEVICE) return {"drive-harddisk"};
   size_t name_start = path.find_last_of(u"/\\");
   std::string name = to_utf8(path.substr(name_start == std::u16string_view::npos ? 0 : name_start + 1));
   std::string type = mime_type_of_name(name);
-  return type.empty() ? std::vector<std::string>() : icon_names_of_type(type);
+  std::vector<std::string> names = type.empty() ? std::vector<std::string>() : icon_names_of_type(type);
+  return names.empty() ? generic_names : names;
 }
 
 }  // namespace
