@@ -70,6 +70,8 @@ packages=(
   # video playback through FFmpeg's libraries (opened by the first file played), and the
   # program that makes the media fixtures and is the tests' oracle
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
+  # the Lottie player's renderer (opened by the first animation)
+  librlottie-dev
 )
 
 # one query for all of them (one each takes seconds)

@@ -10,6 +10,7 @@
 #include "api/handle_registry.h"
 #include "gool/cursor.h"
 #include "gool/image_caches.h"
+#include "html/behaviors/lottie_library.h"
 #include "html/css/master_style_sheet.h"
 #include "html/style/none_keyword.h"
 #include "html/dom/dom_objects.h"
@@ -117,6 +118,9 @@ const registration table[] = {
        gool::application::set_source(nullptr);
        mswin::release_application_lock();
      }},
+    // the Lottie renderer fills its composition tables itself when it opens; its model cache
+    // would keep every animation loaded for the process's life
+    {"Lottie renderer model cache", [] { html::behavior::lottie_library::set_model_cache_size(0); }, [] {}},
     {"Direct2D and printing functions", d2d::system_functions::build, d2d::system_functions::release},
     // painting: the named icon table and the stock glyph images
     {"image caches", gool::build_image_caches, gool::release_image_caches},

@@ -9,6 +9,7 @@
 #include "html/behaviors/column_resizer_ctl.h"
 #include "html/behaviors/file_icons.h"
 #include "html/behaviors/hyperlink.h"
+#include "html/behaviors/lottie_ctl.h"
 #include "html/behaviors/marquee_ctl.h"
 #include "html/behaviors/masked_edit.h"
 #include "html/behaviors/menus.h"
@@ -52,7 +53,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"expandable-list", nullptr}, {"collapsible-list", nullptr}, {"details", nullptr},
     {"virtual-list", nullptr},
     {"sticky-scroll", behavior::register_marquee_behaviors}, {"marquee", behavior::register_marquee_behaviors},
-    {"lottie", nullptr},
+    {"lottie", behavior::register_lottie_behavior},
     {"richtext", nullptr},
     {"plaintext", nullptr},
     {"terminal", nullptr},

@@ -44,6 +44,14 @@ tool::handle<gool::image> values_mapped_image(const style& s, gool::image* img, 
   return img;
 }
 
+// What stands in for the style's foreground image: the first animation that supplies one (a
+// transition started on a playing element goes ahead of the player's animation).
+gool::image* values_supplied_foreground(element* e) {
+  for (animation* a = e->animations.ptr(); a; a = a->next.ptr())
+    if (gool::image* img = a->get_foreground_image()) return img;
+  return nullptr;
+}
+
 }  // namespace
 
 // The element's own image, else its controls' content image, else the style's images,
@@ -56,8 +64,8 @@ tool::handle<gool::image> element::foreground_image(view* v) {
     return content;
   const style* s = get_style(v);
   if (!s) return nullptr;
-  gool::image* fading = animations ? animations->get_foreground_image() : nullptr;
-  return values_mapped_image(*s, fading ? fading : s->foreground.image.get_image(), values_foreground_image_group);
+  gool::image* supplied = values_supplied_foreground(this);
+  return values_mapped_image(*s, supplied ? supplied : s->foreground.image.get_image(), values_foreground_image_group);
 }
 tool::handle<gool::image> element::background_image(view* v) {
   const style* s = get_style(v);

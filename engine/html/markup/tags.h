@@ -80,6 +80,7 @@ enum : int32_t {
   id_reactor = 87,
   id_option = 88,
   id_widget = 91,
+  id_param = 92,
   id_object = 93,
   id_fieldset = 94,
   id_popup = 102,
