@@ -2,6 +2,8 @@
 // shows the master sheet's wavy red underline below exactly its two misspelled words, and
 // nothing red elsewhere; a page's own ::mark(misspell) rule changes their look, its background
 // behind the words alone.
+#include <string>
+
 #include "html/dom/text.h"
 #include "html/layout/spell_check.h"
 #include "html/paint/text_paint_fixture.h"
@@ -43,38 +45,28 @@ TEST_F(SpellingMarks, WavyRedUnderTheMisspelledWordsOnly) {
   EXPECT_GE(all.top, base) << "the words' letters stay black";
 }
 
-TEST_F(SpellingMarks, ThePagesMarkRuleColoursTheWords) {
+// The rule's colour lands on the misspelled word alone: its letters (above the baseline) for
+// "color", its box for "background-color"; the master sheet's wave stays under it either way.
+TEST_F(SpellingMarks, ThePagesMarkRuleStylesTheWordAlone) {
   ASSERT_NE(app(), nullptr);
   tool::handle<tool::spell_checker> checker = html::application::get_spell_checker(u"en-US");
   ASSERT_TRUE(checker);
-  page("<style>p::mark(misspell) { color: blue }</style><p id=p>Some wrds here</p>", 320, 60);
-  html::element* p = doc_.by_id(u"p");
-  p->spell_check_subtree(doc_.view.ptr(), checker.ptr());
-  doc_.view->update(false);
-  auto marked = repaint(320, 60);
-  auto [left, right] = spelling_columns(doc_.view.ptr(), p->get_first_child(), 5, 9);
-  int base = baseline(u"p");
-  ink_box letters = ink(marked.ptr(), bluish, {0, 0, 320, base});
-  ASSERT_FALSE(letters.empty());
-  EXPECT_GE(letters.left, left - 1);
-  EXPECT_LE(letters.right, right + 1);
-  EXPECT_FALSE(ink(marked.ptr(), reddish, {left, base, right, 60}).empty()) << "the master sheet's wave stays";
-}
-
-TEST_F(SpellingMarks, TheMarkRulesBackgroundFillsTheWordsBox) {
-  ASSERT_NE(app(), nullptr);
-  tool::handle<tool::spell_checker> checker = html::application::get_spell_checker(u"en-US");
-  ASSERT_TRUE(checker);
-  page("<style>p::mark(misspell) { background-color: blue }</style><p id=p>Some wrds here</p>", 320, 60);
-  html::element* p = doc_.by_id(u"p");
-  p->spell_check_subtree(doc_.view.ptr(), checker.ptr());
-  doc_.view->update(false);
-  auto marked = repaint(320, 60);
-  auto [left, right] = spelling_columns(doc_.view.ptr(), p->get_first_child(), 5, 9);
-  ink_box fill = ink(marked.ptr(), bluish);
-  ASSERT_FALSE(fill.empty());
-  EXPECT_GE(fill.left, left - 1);
-  EXPECT_LE(fill.right, right + 1);
+  for (const char* rule : {"color: blue", "background-color: blue"}) {
+    SCOPED_TRACE(rule);
+    page(("<style>p::mark(misspell) { " + std::string(rule) + " }</style><p id=p>Some wrds here</p>").c_str(), 320, 60);
+    html::element* p = doc_.by_id(u"p");
+    p->spell_check_subtree(doc_.view.ptr(), checker.ptr());
+    doc_.view->update(false);
+    auto marked = repaint(320, 60);
+    auto [left, right] = spelling_columns(doc_.view.ptr(), p->get_first_child(), 5, 9);
+    int base = baseline(u"p");
+    ink_box blue = ink(marked.ptr(), bluish);
+    ASSERT_FALSE(blue.empty());
+    EXPECT_GE(blue.left, left - 1);
+    EXPECT_LE(blue.right, right + 1);
+    if (rule[0] == 'c') EXPECT_LE(blue.bottom, base + 1) << "the letters alone";
+    EXPECT_FALSE(ink(marked.ptr(), reddish, {left, base, right, 60}).empty()) << "the master sheet's wave stays";
+  }
 }
 
 }  // namespace
