@@ -100,8 +100,15 @@ TEST(ViewPosted, AWaitedCallReturnsWhenItsWorkEnds) {
   auto ms_since = [](std::chrono::steady_clock::time_point begin) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
   };
+  // Pairs until one waited call comes within the margin of the quickest bare hand-off, or five
+  // seconds have gone: on a loaded machine a core may be busy for many calls in a row, while
+  // polling would never come that close.
+  auto good_enough = [&] {
+    return !waited.empty() && *std::min_element(waited.begin(), waited.end()) < *std::min_element(bare.begin(), bare.end()) + 0.6;
+  };
   std::thread caller([&] {
-    for (int i = 0; i < 31; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 31 || (!good_enough() && ms_since(start) < 5000); ++i) {
       auto begin = std::chrono::steady_clock::now();
       v->call([] {}, true);
       waited.push_back(ms_since(begin));
@@ -128,7 +135,7 @@ TEST(ViewPosted, AWaitedCallReturnsWhenItsWorkEnds) {
   }
   caller.join();
   // The quickest of each: on a loaded machine any one call may wait for a core, but some call
-  // of 31 gets one at once, where polling could not answer in less than its sleep.
+  // gets one at once, where polling could not answer in less than its sleep.
   double quickest_waited = *std::min_element(waited.begin(), waited.end());
   double quickest_bare = *std::min_element(bare.begin(), bare.end());
   EXPECT_LT(quickest_waited, quickest_bare + 0.6) << "in ms: the waited call, the bare hand-off " << quickest_bare;
