@@ -1,6 +1,7 @@
-// Picture files are read whole (up to the decoders' own limit) and decoded by the layer's
-// readers: PNG by libpng, the rest by the imaging component. Shrinking averages the covered
-// source area of every target pixel, in premultiplied colour, so that edges do not darken.
+// Picture files are told by their first bytes, then read whole (up to the decoders' own limit)
+// and decoded by the layer's readers: PNG by libpng, the rest by the imaging component.
+// Shrinking averages the covered source area of every target pixel, in premultiplied colour, so
+// that edges do not darken.
 #include "shell/item_pictures.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 namespace winapi {
 namespace {
 
+// S_FALSE, with nothing read past the first bytes, for a file that no reader takes: a large
+// document or video gets its kind's icon without being read whole.
 HRESULT read_file(const std::u16string& path, std::vector<uint8_t>& bytes) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return HRESULT_FROM_WIN32(GetLastError());
@@ -27,11 +30,18 @@ HRESULT read_file(const std::u16string& path, std::vector<uint8_t>& bytes) {
   HRESULT result = S_OK;
   if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) result = HRESULT_FROM_WIN32(GetLastError());
   else if (length > wic::max_decoder_allocation) result = S_FALSE;
+  uint8_t head[8];
   DWORD read = 0;
   if (result == S_OK) {
+    if (!ReadFile(file, head, DWORD(std::min<uint64_t>(length, sizeof head)), &read, nullptr)) result = HRESULT_FROM_WIN32(GetLastError());
+    else if (!is_png(head, read) && !wic::has_decoder_for(head, read)) result = S_FALSE;
+  }
+  if (result == S_OK) {
+    bytes.assign(head, head + read);
     bytes.resize(size_t(length));
-    if (!ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr)) result = HRESULT_FROM_WIN32(GetLastError());
-    bytes.resize(read);
+    DWORD rest = 0;
+    if (!ReadFile(file, bytes.data() + read, DWORD(bytes.size() - read), &rest, nullptr)) result = HRESULT_FROM_WIN32(GetLastError());
+    bytes.resize(read + rest);
   }
   CloseHandle(file);
   return result;

@@ -34,17 +34,17 @@ class bitmap_decoder final : public com::object<IWICBitmapDecoder, IID_IWICBitma
   IWICBitmapFrameDecode* frame_;
 };
 
-bool starts_with(const std::vector<uint8_t>& bytes, const char* magic, size_t length) {
-  return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
+bool starts_with(const uint8_t* bytes, size_t size, const char* magic, size_t length) {
+  return size >= length && std::memcmp(bytes, magic, length) == 0;
 }
 
 using opener = std::unique_ptr<frame_reader> (*)(const encoded_bytes&, HRESULT&);
 
-opener opener_for(const std::vector<uint8_t>& bytes) {
-  if (starts_with(bytes, "\xFF\xD8\xFF", 3)) return open_jpeg;
-  if (starts_with(bytes, "II*\0", 4) || starts_with(bytes, "MM\0*", 4)) return open_tiff;
-  if (starts_with(bytes, "BM", 2)) return open_bmp;
-  if (starts_with(bytes, "\0\0\1\0", 4)) return open_ico;
+opener opener_for(const uint8_t* bytes, size_t size) {
+  if (starts_with(bytes, size, "\xFF\xD8\xFF", 3)) return open_jpeg;
+  if (starts_with(bytes, size, "II*\0", 4) || starts_with(bytes, size, "MM\0*", 4)) return open_tiff;
+  if (starts_with(bytes, size, "BM", 2)) return open_bmp;
+  if (starts_with(bytes, size, "\0\0\1\0", 4)) return open_ico;
   return nullptr;
 }
 
@@ -67,11 +67,13 @@ HRESULT read_all(IStream* stream, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+bool has_decoder_for(const uint8_t* head, size_t size) { return opener_for(head, size) != nullptr; }
+
 HRESULT create_bitmap_decoder(IStream* stream, IWICBitmapDecoder** decoder) {
   auto bytes = std::make_shared<std::vector<uint8_t>>();
   HRESULT result = read_all(stream, *bytes);
   if (FAILED(result)) return result;
-  opener open = opener_for(*bytes);
+  opener open = opener_for(bytes->data(), bytes->size());
   if (!open) return WINCODEC_ERR_COMPONENTNOTFOUND;
   std::unique_ptr<frame_reader> reader = open(bytes, result);
   if (!reader) return result;
