@@ -1,0 +1,201 @@
+// The video coordinator on the manual clock: videos inside it find it ("videocoordinate"),
+// report frames ("videoframeready") and get one repaint a period for all of them; it goes idle
+// after eleven periods without a frame and starts again with the next; the nearest of nested
+// coordinators answers; the period follows "video-fps" in its forms.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "html/behaviors/builtin_behaviors.h"
+#include "html/behaviors/ctl_factory.h"
+#include "html/behaviors/video_coordinator_ctl.h"
+#include "html/behaviors/video_ctl.h"
+#include "html/dom/element.h"
+#include "html/layout/layout_fixture.h"
+#include "html/view/event_behavior.h"
+#include "html/view/view.h"
+#include "winapi_testing.h"
+
+namespace {
+
+using html::behavior::video_coordinator_ctl;
+using html::behavior::video_ctl;
+
+// Records the areas it is asked to repaint.
+class repaint_counting_view : public html::view {
+public:
+  void update_rect(const gool::rect& r) override { repainted.push_back(r); }
+  std::vector<gool::rect> repainted;
+};
+
+class VideoCoordinator : public ::testing::Test {
+protected:
+  void SetUp() override {
+    html::register_builtin_behaviors();
+    html::register_ctl_factory(tool::chars("video-coordinator"),
+                               new html::behavior::video_coordinator_ctl_factory(tool::chars("video-coordinator")));
+    winapi_testing::use_manual_clock(true);
+    winapi_testing::advance_clock(10000);
+  }
+  void TearDown() override {
+    page = {};
+    winapi_testing::use_manual_clock(false);
+  }
+  void show(const std::string& body) {
+    view = new repaint_counting_view();
+    page = layout_test::lay_out("<style>div { display:block }</style>" + body, 400, 300, view.ptr());
+    view->current_document = page.doc;
+    settle();
+  }
+  void settle() {
+    for (int i = 0; i < 8 && !view->posted_events.is_empty(); ++i) view->drain_posted(false);
+  }
+  html::element* at(const char16_t* id) { return page.by_id(id); }
+  video_coordinator_ctl* coordinator(const char16_t* id) {
+    return static_cast<video_coordinator_ctl*>(at(id)->find_behavior(tool::chars("video-coordinator")));
+  }
+  // What a video asks when its frames start: the element that answers "videocoordinate".
+  html::element* ask_coordinator(const char16_t* video) {
+    html::event_behavior ask(at(video), video_ctl::video_coordinate_event);
+    view->send_event(ask);
+    return ask.is_handled() ? ask.get_source() : nullptr;
+  }
+  // What a video posts for each frame it writes.
+  void post_frame(html::element* to) {
+    html::event_behavior ready(to, video_ctl::video_frame_ready_event);
+    ready.set_source(to);
+    view->post_event(ready, false);
+  }
+  // The coordinator's next step, when the clock reaches it; false once its animation ended.
+  bool step(const char16_t* id) {
+    video_coordinator_ctl* c = coordinator(id);
+    if (!c->animating) return false;
+    winapi_testing::advance_clock(c->pacer->next_step_time - view->get_tick_count());
+    view->step_animations(view->get_tick_count());
+    return c->animating;
+  }
+  // Repaints of the element's whole visible area asked since the last call: its box and the
+  // videos that overflow it.
+  int repaints_of(const char16_t* id) {
+    gool::rect whole = at(id)->border_box(view.ptr(), 4);
+    for (html::element* child = at(id)->get_first_element_child(); child; child = child->get_next_element_sibling())
+      whole.unite(child->border_box(view.ptr(), 4));
+    int n = int(std::count(view->repainted.begin(), view->repainted.end(), whole));
+    view->repainted.clear();
+    return n;
+  }
+  uint32_t delay(const char16_t* id) { return coordinator(id)->pacer->next_step_time - view->get_tick_count(); }
+
+  tool::handle<repaint_counting_view> view;
+  layout_test::laid_out page;
+};
+
+// The videos overflow the coordinator's box: 150 px of them in 100.
+constexpr const char* three_videos =
+    "<div id=c style='behavior:video-coordinator; width:300px; height:100px' video-fps=25>"
+    "<div id=v1 style='width:50px;height:50px'></div><div id=v2 style='width:50px;height:50px'></div>"
+    "<div id=v3 style='width:50px;height:50px'></div></div>";
+
+TEST_F(VideoCoordinator, OneRepaintAPeriodForThreeVideos) {
+  show(three_videos);
+  ASSERT_TRUE(coordinator(u"c"));
+  for (const char16_t* v : {u"v1", u"v2", u"v3"}) EXPECT_EQ(ask_coordinator(v), at(u"c"));
+  // The first frame installs the animation; its immediate step finds no frame yet.
+  for (int video = 0; video < 3; ++video) post_frame(at(u"c"));
+  settle();
+  ASSERT_TRUE(coordinator(u"c")->animating);
+  EXPECT_EQ(delay(u"c"), 40u);
+  repaints_of(u"c");
+  for (int period = 0; period < 5; ++period) {
+    ASSERT_TRUE(step(u"c")) << period;
+    EXPECT_EQ(repaints_of(u"c"), 1) << period;
+    EXPECT_EQ(delay(u"c"), 40u) << period;
+    // Each video writes a frame, one twice, before the next step.
+    for (const char16_t* v : {u"v1", u"v2", u"v3", u"v1"}) post_frame(ask_coordinator(v));
+    settle();
+    EXPECT_EQ(repaints_of(u"c"), 0) << "frames wait for the step " << period;
+  }
+}
+
+TEST_F(VideoCoordinator, IdleAfterElevenEmptyStepsThenRestarts) {
+  show(three_videos);
+  html::element* c = at(u"c");
+  for (int round = 0; round < 2; ++round) {
+    post_frame(c);
+    settle();
+    ASSERT_TRUE(coordinator(u"c")->animating) << round;
+    ASSERT_TRUE(c->animations) << round;
+    ASSERT_TRUE(step(u"c")) << round;
+    EXPECT_EQ(repaints_of(u"c"), 1) << round;
+    int empty = 0;
+    while (step(u"c")) ++empty;
+    EXPECT_EQ(empty, 10) << "the eleventh empty step ends it " << round;
+    EXPECT_FALSE(c->animations) << round;
+    EXPECT_EQ(coordinator(u"c")->idle_steps, 0) << round;
+  }
+}
+
+TEST_F(VideoCoordinator, TheNearestCoordinatorAnswers) {
+  show("<div id=outer style='behavior:video-coordinator'><div id=a></div>"
+       "<div id=inner style='behavior:video-coordinator'><div><div id=b></div></div></div></div><div id=none></div>");
+  EXPECT_EQ(ask_coordinator(u"a"), at(u"outer"));
+  EXPECT_EQ(ask_coordinator(u"b"), at(u"inner"));
+  EXPECT_EQ(ask_coordinator(u"none"), nullptr);
+  // The inner one's frames pass the outer one on their way down and leave it idle.
+  post_frame(at(u"inner"));
+  settle();
+  EXPECT_TRUE(coordinator(u"inner")->animating);
+  EXPECT_FALSE(coordinator(u"outer")->animating);
+}
+
+TEST_F(VideoCoordinator, PeriodFromTheRate) {
+  struct rate_case {
+    const char* name;
+    const char* sheet;       // rules for #c
+    const char* attributes;  // of #c, inside #p fps=10
+    int32_t period;
+  } cases[] = {
+      {"absent", "", "", 33},
+      {"25", "", "video-fps=25", 40},
+      {"3", "", "video-fps=3", 333},
+      {"0", "", "video-fps=0", 32},
+      {"negative", "", "video-fps=-5", 32},
+      {"no number", "", "video-fps=fast", 32},
+      {"a style variable", "#c { var(video-fps): 25 }", "", 40},
+      {"attr()", "#c { var(video-fps): attr(fps) }", "fps=50", 20},
+      {"attr() of a missing attribute", "#c { var(video-fps): attr(fps) }", "", 32},
+      {"parent-attr()", "#c { var(video-fps): parent-attr(fps) }", "", 100},
+      // Past 1000 a second the period would be 0 ms, which ends the animation at once.
+      {"2000", "", "video-fps=2000", 1},
+      {"near 0", "", "video-fps=1e-12", INT32_MAX},
+  };
+  for (const rate_case& c : cases) {
+    show(std::string("<style>") + c.sheet + "</style><div id=p fps=10><div id=c style='behavior:video-coordinator; height:10px' " +
+         c.attributes + "></div></div>");
+    video_coordinator_ctl* vc = coordinator(u"c");
+    ASSERT_TRUE(vc) << c.name;
+    EXPECT_EQ(vc->period_ms, c.period) << c.name;
+    // Frames at any rate keep the animation running, one repaint a step.
+    post_frame(at(u"c"));
+    settle();
+    EXPECT_EQ(delay(u"c"), uint32_t(c.period)) << c.name;
+    ASSERT_TRUE(step(u"c")) << c.name;
+    EXPECT_EQ(repaints_of(u"c"), 1) << c.name;
+  }
+}
+
+TEST_F(VideoCoordinator, DetachRemovesTheAnimation) {
+  show(three_videos);
+  post_frame(at(u"c"));
+  settle();
+  tool::handle<html::ctl> keep(coordinator(u"c"));
+  ASSERT_TRUE(at(u"c")->animations);
+  keep->detach(view.ptr(), at(u"c"));
+  EXPECT_FALSE(at(u"c")->animations);
+  EXPECT_FALSE(static_cast<video_coordinator_ctl*>(keep.ptr())->animating);
+}
+
+}  // namespace
