@@ -31,6 +31,34 @@ public:
   std::vector<gool::rect> repainted;
 };
 
+// A video whose frames come when the test says: it presents them itself unless a coordinator
+// does, as each way of playing does.
+class stand_in_video : public video_ctl {
+public:
+  bool load(const tool::url&) override { return true; }
+  void unload() override {}
+  bool is_loaded() const override { return true; }
+  bool is_ended() const override { return false; }
+  double get_duration() const override { return 2; }
+  gool::size get_frame_size() const override { return {}; }
+  bool play() override { return true; }
+  void stop() override {}
+  bool is_playing() const override { return true; }
+  void rewind() override {}
+  bool set_position(double) override { return true; }
+  double get_position() const override { return 0; }
+  bool set_audio_volume(double) override { return true; }
+  double get_audio_volume() const override { return 1; }
+  bool set_audio_balance(double) override { return true; }
+  double get_audio_balance() const override { return 0; }
+  uint32_t step_frame(html::view*, html::element*) override { return 40; }
+  bool on_event(html::view* v, html::element* e, html::event& evt) override {
+    video_ctl::on_event(v, e, evt);
+    if (evt.get_code() == video_start_event && evt.target.ptr() == e) start_presenting();
+    return false;
+  }
+};
+
 class VideoCoordinator : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -196,6 +224,33 @@ TEST_F(VideoCoordinator, DetachRemovesTheAnimation) {
   keep->detach(view.ptr(), at(u"c"));
   EXPECT_FALSE(at(u"c")->animations);
   EXPECT_FALSE(static_cast<video_coordinator_ctl*>(keep.ptr())->animating);
+}
+
+TEST_F(VideoCoordinator, AVideoInsideStartsNoPresenterOfItsOwn) {
+  show("<div id=c style='behavior:video-coordinator; height:60px' video-fps=25><div id=v style='width:50px;height:50px'></div></div>"
+       "<div id=elsewhere></div>");
+  html::element_handle v(at(u"v"));
+  tool::handle<stand_in_video> video(new stand_in_video());
+  v->attach_behavior(view.ptr(), video.ptr());
+  video->notify_stream_started();
+  settle();
+  EXPECT_TRUE(video->has_coordinator());
+  EXPECT_FALSE(v->animations);
+  EXPECT_TRUE(video->notify_frame_ready(view.ptr()));
+  settle();
+  ASSERT_TRUE(coordinator(u"c")->animating);
+  ASSERT_TRUE(step(u"c"));
+  EXPECT_EQ(repaints_of(u"c"), 1);
+  // The video moves out and the coordinator's element goes: the next start presents again.
+  v->remove_from_parent(false, view.ptr());
+  at(u"elsewhere")->append_child(v, view.ptr());
+  at(u"c")->remove_from_parent(true, view.ptr());
+  settle();
+  EXPECT_FALSE(video->has_coordinator());
+  EXPECT_FALSE(video->notify_frame_ready(view.ptr()));
+  video->notify_stream_started();
+  settle();
+  EXPECT_EQ(v->animations.ptr(), video->presenter.ptr());
 }
 
 }  // namespace
