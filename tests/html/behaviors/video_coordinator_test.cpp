@@ -5,18 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "html/behaviors/builtin_behaviors.h"
-#include "html/behaviors/ctl_factory.h"
+#include "html/behaviors/ds_video_ctl.h"
 #include "html/behaviors/video_coordinator_ctl.h"
 #include "html/behaviors/video_ctl.h"
 #include "html/dom/element.h"
 #include "html/layout/layout_fixture.h"
 #include "html/view/event_behavior.h"
 #include "html/view/view.h"
+#include "support/build_tree.h"
 #include "winapi_testing.h"
 
 namespace {
@@ -63,8 +67,6 @@ class VideoCoordinator : public ::testing::Test {
 protected:
   void SetUp() override {
     html::register_builtin_behaviors();
-    html::register_ctl_factory(tool::chars("video-coordinator"),
-                               new html::behavior::video_coordinator_ctl_factory(tool::chars("video-coordinator")));
     winapi_testing::use_manual_clock(true);
     winapi_testing::advance_clock(10000);
   }
@@ -72,14 +74,25 @@ protected:
     page = {};
     winapi_testing::use_manual_clock(false);
   }
-  void show(const std::string& body) {
+  void show(const std::string& body, const std::string& url = {}) {
     view = new repaint_counting_view();
-    page = layout_test::lay_out("<style>div { display:block }</style>" + body, 400, 300, view.ptr());
+    page = layout_test::lay_out("<style>div { display:block }</style>" + body, 400, 300, view.ptr(), url);
     view->current_document = page.doc;
     settle();
   }
   void settle() {
-    for (int i = 0; i < 8 && !view->posted_events.is_empty(); ++i) view->drain_posted(false);
+    for (int i = 0; i < 8 && (!view->posted_events.is_empty() || !view->posted_functors.is_empty()); ++i)
+      view->drain_posted(false);
+    view->update(false);
+  }
+  // Settles what other threads post until the test holds, for up to 10 s.
+  template <class Test>
+  bool settled_until(Test holds) {
+    for (int i = 0; i < 2000 && !holds(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      settle();
+    }
+    return holds();
   }
   html::element* at(const char16_t* id) { return page.by_id(id); }
   video_coordinator_ctl* coordinator(const char16_t* id) {
@@ -251,6 +264,25 @@ TEST_F(VideoCoordinator, AVideoInsideStartsNoPresenterOfItsOwn) {
   video->notify_stream_started();
   settle();
   EXPECT_EQ(v->animations.ptr(), video->presenter.ptr());
+}
+
+TEST_F(VideoCoordinator, APlayingFileIsPresentedByItsCoordinator) {
+  std::filesystem::path folder = std::filesystem::path(media_fixture_path("h264.mp4")).parent_path();
+  show("<div id=c style='behavior:video-coordinator; height:240px' video-fps=25><video id=v src='h264.mp4'></video></div>",
+       "file://" + (folder / "page.htm").string());
+  html::element* v = at(u"v");
+  auto* video = static_cast<html::behavior::ds_video_ctl*>(v->find_behavior(tool::chars("video")));
+  ASSERT_TRUE(video);
+  ASSERT_TRUE(settled_until([&] { return video->has_coordinator(); }));
+  EXPECT_FALSE(v->animations) << "no presenter of its own";
+  // The 25 frames a second of the file, written on the streaming thread, give a repaint a step.
+  for (int period = 0; period < 3; ++period) {
+    ASSERT_TRUE(settled_until([&] { return coordinator(u"c")->frame_pending; })) << period;
+    repaints_of(u"c");
+    ASSERT_TRUE(step(u"c")) << period;
+    EXPECT_EQ(repaints_of(u"c"), 1) << period;
+  }
+  EXPECT_FALSE(v->animations);
 }
 
 }  // namespace

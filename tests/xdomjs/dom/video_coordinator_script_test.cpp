@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "html/behaviors/builtin_behaviors.h"
-#include "html/behaviors/ctl_factory.h"
 #include "html/behaviors/video_coordinator_ctl.h"
 #include "xdomjs/script_window_fixture.h"
 
@@ -13,8 +12,6 @@ class VideoCoordinatorScriptClass : public ScriptWindowFixture {};
 
 TEST_F(VideoCoordinatorScriptClass, Fps) {
   html::register_builtin_behaviors();
-  html::register_ctl_factory(tool::chars("video-coordinator"),
-                             new html::behavior::video_coordinator_ctl_factory(tool::chars("video-coordinator")));
   open_page("<html><body><div id=c style='behavior:video-coordinator' video-fps=25></div>"
             "<script>const c = document.getElementById('c').videoCoordinator;</script></body></html>");
   struct fps_case {
