@@ -39,6 +39,11 @@ int32_t video_host_proc(void* tag, trovex_handle element, uint32_t group, void* 
     take_offer(host, p);
     return host->answers_offer;
   }
+  if (p->code == 210) host->starts++;
+  if (p->code == 211) {
+    host->stops++;
+    host->last_stop_reason = (uint32_t)p->reason;
+  }
   if (p->code == 216) {
     host->frame_requests++;
     if (host->frame_bytes && host->destination)

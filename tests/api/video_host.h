@@ -24,6 +24,7 @@ typedef struct video_host {
   int answers_offer;                     /* answers event 212 handled */
   int keeps_destination;                 /* keeps the destination of the second offer */
   uint32_t offers, offers_with_data, frame_requests;
+  uint32_t starts, stops, last_stop_reason; /* "videostart" and "videostop" at the element */
   trovex_asset* offered_asset;           /* the asset part the offer's data held */
   trovex_video_destination* destination; /* kept, with a reference */
   /* Delivered whole on each frame request when set. */

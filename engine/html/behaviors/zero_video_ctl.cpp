@@ -163,12 +163,13 @@ bool zero_video_ctl::put_frame_part(const uint8_t* bytes, uint32_t count, int32_
 }
 
 uint32_t zero_video_ctl::step_frame(view* v, element* e) {
-  tool::auto_lock guard(frame_lock);
   if (v && e) {
-    // A host handler may deliver a frame now.
+    // A host handler may deliver a frame now; it is asked outside the lock, which its own
+    // threads may be waiting for.
     event_behavior request(e, frame_request_event);
     request.set_source(e);
     v->on_element_event(e, request);
+    tool::auto_lock guard(frame_lock);
     if (frame && frame->get_generation() != last_counter) {
       last_counter = frame->get_generation();
       gool::rect box = e->foreground_image_box(v);
@@ -215,11 +216,19 @@ bool zero_video_ctl::offer_destination(view* v, element* e) {
 
 // ---- Playback through the host's source ----
 
+// The call runs outside the frame lock, holding the source: a host's player may wait for its
+// own thread, which may be waiting for the lock to deliver a frame.
 template <class Call>
 bool zero_video_ctl::with_source(Call call) const {
-  tool::auto_lock guard(const_cast<tool::mutex&>(frame_lock));
-  if (!host_source) return false;
-  call(host_source, *host_source->operations);
+  trovex_video_source* s;
+  {
+    tool::auto_lock guard(const_cast<tool::mutex&>(frame_lock));
+    s = host_source;
+    if (!s) return false;
+    engine_api::video_source_add_ref(s);
+  }
+  call(s, *s->operations);
+  engine_api::video_source_release(s);
   return true;
 }
 

@@ -81,7 +81,7 @@ public:
 private:
   using number_query = uint8_t (*)(trovex_video_source*, double*);
   using number_setting = void (*)(trovex_video_source*, double);
-  // Runs call(source, its operations) inside the frame lock; false without a source.
+  // Runs call(source, its operations) holding the source; false without a source.
   template <class Call>
   bool with_source(Call call) const;
   // The source's number, 0 when it gives none; the setting, true when a source exists.
