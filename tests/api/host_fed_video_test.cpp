@@ -371,6 +371,14 @@ TEST_F(HostFedVideo, RenderingSiteIsTheOneDestinationWhileAnyoneHoldsIt) {
   EXPECT_EQ(site(u"kept.renderingSite()"), host.offered_asset) << "the script's reference keeps the control";
 }
 
+TEST_F(HostFedVideo, CustomVideoNeedsAView) {
+  html::behavior::custom_video_ctl_factory factory("custom-video");
+  html::element_handle lone(new html::element(html::tag::id_div));
+  EXPECT_FALSE(factory.create(lone.ptr()));
+  show_page("custom-video");
+  EXPECT_NE(control(), nullptr);
+}
+
 TEST_F(HostFedVideo, TheVideoFactoryFeedsFromTheHostOnlyWhenAHandlerKeepsTheDestination) {
   struct {
     const char* name;
