@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api_fixture.h"
+#include "html/behaviors/ds_video_ctl.h"
 #include "html/behaviors/zero_video_ctl.h"
 #include "html/dom/document.h"
 #include "video_host.h"
@@ -405,6 +406,7 @@ TEST_F(HostFedVideo, TheVideoFactoryFeedsFromTheHostOnlyWhenAHandlerKeepsTheDest
     });
     ASSERT_NE(video, nullptr);
     EXPECT_EQ(dynamic_cast<zero_video_ctl*>(video) != nullptr, c.host_fed);
+    EXPECT_EQ(dynamic_cast<html::behavior::ds_video_ctl*>(video) != nullptr, !c.host_fed) << "else a filter graph plays";
     if (c.host_fed) EXPECT_TRUE(host.destination->operations->is_connected(host.destination));
   }
 }
