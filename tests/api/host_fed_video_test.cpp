@@ -317,6 +317,22 @@ TEST_F(HostFedVideo, TheWindowShowsTheFrame) {
   EXPECT_EQ(image.at(70, 20), 0xFF00FF00u);
 }
 
+TEST_F(HostFedVideo, FramesComeFromTheHostsThread) {
+  trovex_video_destination* d = custom_destination();
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(d->operations->open_stream(d, 2, 2, 8, nullptr));
+  settle();
+  std::vector<uint8_t> bytes = words_as_bytes(rgbw);
+  from_other_thread([&] {
+    for (int i = 0; i < 200; ++i) {
+      d->operations->put_frame(d, bytes.data(), 16);
+      d->operations->put_frame_part(d, bytes.data(), 16, 0, 0, 2, 2);
+    }
+  });
+  advance(10);
+  EXPECT_EQ(frame_pixels(), rgbw);
+}
+
 TEST_F(HostFedVideo, PlaybackCallsReachTheSource) {
   trovex_video_destination* d = custom_destination();
   ASSERT_NE(d, nullptr);
