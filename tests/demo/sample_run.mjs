@@ -9,7 +9,10 @@
 // the field clicked and a line typed into the form's next field shows with the caret after it;
 // Enter moves the line into a list and the failing listener is reported; a right click opens
 // the page's menu, which shows in the window's image with the item Down twice made current, and
-// Up steps the number input. The settings dialog,
+// Up steps the number input. At the page's end, on the stopped clock, the Lottie animation shows
+// its bright shapes in two different frames, and a click on the box beside it plays the clip
+// (the demo's build made it, beside the packed program here): two of its frames show the test
+// pattern's colour bars, which the box showed none of before. The settings dialog,
 // the about box and the quit question each write their own image while they run (the dialog
 // shows the word typed into it), the settings the dialog answered show beside the buttons, read
 // back from the settings file it saved (0600, in a folder of 0700), and
@@ -21,21 +24,22 @@
 // second run prints one more) and ends with the code it quits with.
 // The steps are played in three runs, each a test of its own, so that none waits long:
 // "buttons" to the Details panel, then the standalone script; "dialogs" the dialogs and the
-// client; "page" the wheel, the page's ticker, its fields, its menu and its number input. Each
+// client; "page" the wheel, the page's ticker, its fields, its menu, its number input and the
+// moving pictures. Each
 // run after the first starts from the loaded page's image.
-// usage: node sample_run.mjs <velko> <velko-pack> <demo folder> buttons|dialogs|page
+// usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 
 import { readPng } from "./png_pixels.mjs";
 
-const [velko, velkoPack, demo, part] = process.argv.slice(2);
+const [velko, velkoPack, demo, clip, part] = process.argv.slice(2);
 // Each part's last image.
-const parts = { buttons: "toggled", dialogs: "client", page: "number" };
+const parts = { buttons: "toggled", dialogs: "client", page: "video-2" };
 if (!(part in parts)) {
-  console.log("usage: node sample_run.mjs <velko> <velko-pack> <demo folder> buttons|dialogs|page");
+  console.log("usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page");
   process.exit(2);
 }
 const folder = mkdtempSync(join(tmpdir(), "velko-sample-"));
@@ -83,6 +87,13 @@ function colouredPixels(image, { x, y, width, height }) {
   return count;
 }
 
+// Whether two images hold the same pixels in the box.
+function sameBox(a, b, { x, y, width, height }) {
+  for (let j = y; j < y + height; ++j)
+    for (let i = x; i < x + width; ++i) if (a.at(i, j).some((c, k) => c !== b.at(i, j)[k])) return false;
+  return true;
+}
+
 // The part's lines of the demo's steps.
 function partSteps(lines) {
   const names = Object.keys(parts), index = names.indexOf(part);
@@ -97,6 +108,7 @@ try {
   writeFileSync(stepsFile, played.join("\n") + "\n");
   const pack = run(velkoPack, [join(demo, "sample"), "velko-sample"]);
   if (pack.status !== 0) failures.push(`velko-pack ended with ${ended(pack)}: ${pack.stderr}`);
+  copyFileSync(clip, join(folder, "sample-clip.mp4"));
   // The starting values beside the program, as scripts/demo.sh writes them.
   const client = join(demo, "client", "run.js");
   // The folder as the client's argument tells this run's client from another part's.
@@ -252,6 +264,23 @@ try {
     const row = (image, y) => pixelsNear(images[image], "#2f6fdb", { x: 82, y, width: 138, height: 18 });
     if (shows("entered", "menu", "number") && !(row("entered", 599) === 0 && row("menu", 599) > 1500 && row("menu", 576) === 0 && row("number", 599) === 0))
       failures.push(`the page menu does not show "Reload" current: ${row("entered", 599)}, ${row("menu", 599)} and ${row("number", 599)} pixels`);
+    // The Lottie animation's four shapes in their colours on its dark square, moved between the
+    // two images; the clip's box black until the click, then the test pattern's six bars.
+    const lottieBox = { x: 24, y: 559, width: 160, height: 160 }, clipBox = { x: 200, y: 559, width: 160, height: 120 };
+    const shapes = ["#e53935", "#1e88e5", "#fdd835", "#43a047"];
+    if (shows("lottie-1", "lottie-2")) {
+      for (const colour of shapes)
+        for (const name of ["lottie-1", "lottie-2"])
+          if (pixelsNear(images[name], colour, lottieBox) < 80) failures.push(`the Lottie animation shows no ${colour} shape in the ${name} image`);
+      if (sameBox(images["lottie-1"], images["lottie-2"], lottieBox)) failures.push("the Lottie animation shows the same frame twice");
+    }
+    const bars = ["#ff0000", "#00ff00", "#ffff00", "#0000ff", "#ff00ff", "#00ffff"];
+    for (const name of shows("lottie-2", "video-1", "video-2") ? ["lottie-2", "video-1", "video-2"] : [])
+      for (const colour of bars) {
+        const count = pixelsNear(images[name], colour, clipBox);
+        if (name === "lottie-2" ? count > 0 : count < 300) failures.push(`the clip's box shows ${count} pixels of the bar ${colour} in the ${name} image`);
+      }
+    if (shows("video-1", "video-2") && sameBox(images["video-1"], images["video-2"], clipBox)) failures.push("the clip shows the same frame twice");
     // The badge's gradient runs from orange on the left to blue on the right.
     const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);
     if (!(lr > lb + 40 && rb > rr + 40)) failures.push("the badge shows no orange-to-blue gradient");
