@@ -12,7 +12,8 @@
 // Up steps the number input. At the page's end, on the stopped clock, the Lottie animation shows
 // its bright shapes in two different frames, and a click on the box beside it plays the clip
 // (the demo's build made it, beside the packed program here): two of its frames show the test
-// pattern's colour bars, which the box showed none of before. The settings dialog,
+// pattern's colour bars, which the box showed none of before, and its tone sounds (caught by
+// SDL's disk driver). The settings dialog,
 // the about box and the quit question each write their own image while they run (the dialog
 // shows the word typed into it), the settings the dialog answered show beside the buttons, read
 // back from the settings file it saved (0600, in a folder of 0700), and
@@ -87,6 +88,20 @@ function colouredPixels(image, { x, y, width, height }) {
   return count;
 }
 
+// The frequency of the sound in the disk driver's file, from the left channel's upward zero
+// crossings over its loud stretch (the driver writes silence around what was queued); 0 when
+// nothing sounded.
+function toneHertz(path) {
+  if (!existsSync(path)) return 0;
+  const bytes = readFileSync(path), left = [];
+  for (let at = 0; at + 4 <= bytes.length; at += 4) left.push(bytes.readInt16LE(at));
+  const loud = left.map((v, i) => (Math.abs(v) > 1000 ? i : -1)).filter((i) => i >= 0);
+  if (loud.length < 4410) return 0;
+  let crossings = 0;
+  for (let i = loud[0] + 1; i <= loud[loud.length - 1]; ++i) if (left[i - 1] < 0 && left[i] >= 0) ++crossings;
+  return (crossings * 44100) / (loud[loud.length - 1] - loud[0]);
+}
+
 // Whether two images hold the same pixels in the box.
 function sameBox(a, b, { x, y, width, height }) {
   for (let j = y; j < y + height; ++j)
@@ -103,9 +118,9 @@ function partSteps(lines) {
 }
 
 try {
-  const played = partSteps(readFileSync(join(demo, "sample-steps.txt"), "utf8").split("\n"));
+  const playedSteps = partSteps(readFileSync(join(demo, "sample-steps.txt"), "utf8").split("\n"));
   const stepsFile = join(folder, "steps.txt");
-  writeFileSync(stepsFile, played.join("\n") + "\n");
+  writeFileSync(stepsFile, playedSteps.join("\n") + "\n");
   const pack = run(velkoPack, [join(demo, "sample"), "velko-sample"]);
   if (pack.status !== 0) failures.push(`velko-pack ended with ${ended(pack)}: ${pack.stderr}`);
   copyFileSync(clip, join(folder, "sample-clip.mp4"));
@@ -115,8 +130,11 @@ try {
   const starting = JSON.stringify({ user: "ada", theme: "light", client: [velko, client, folder] }) + "\n";
   writeFileSync(join(folder, "settings.json"), starting);
   // The spell checker follows the user's language: English here, whatever the machine's.
+  // What the sound output plays is caught in a file by SDL's disk driver.
+  const played = join(folder, "played.raw");
   const sample = run(join(folder, "velko-sample"), [], {
     VELKO_INPUT: stepsFile, LC_ALL: "C.UTF-8", LANG: "C.UTF-8", XDG_CONFIG_HOME: join(folder, "config"),
+    SDL_AUDIODRIVER: "disk", SDL_DISKAUDIOFILE: played,
   });
   if (sample.status !== 0) failures.push(`velko-sample ended with ${ended(sample)}: ${sample.stderr}`);
   if (readFileSync(join(folder, "settings.json"), "utf8") !== starting) failures.push("the sample changed the settings beside it");
@@ -139,7 +157,12 @@ try {
     const modes = [settingsFile, dirname(settingsFile)].map((p) => (statSync(p).mode & 0o777).toString(8)).join(" ");
     if (modes !== "600 700") failures.push(`the settings file and its folder have modes ${modes}`);
   }
-  const steps = played.filter((l) => l.startsWith("snap ")).map((l) => l.slice(5).trim());
+  // The clip's tone (660 Hz, 16-bit stereo at 44.1 kHz) once the click played it.
+  if (part === "page") {
+    const hertz = toneHertz(played);
+    if (!(Math.abs(hertz - 660) < 20)) failures.push(`the clip played no 660 Hz tone: ${hertz} Hz`);
+  }
+  const steps = playedSteps.filter((l) => l.startsWith("snap ")).map((l) => l.slice(5).trim());
   // Images of the dialogs the sample runs over its window, which are smaller.
   const dialogs = new Set(["settings", "about", "quit-question"]);
   const paths = [...steps.map((s) => `velko-${s}.png`), "velko-window-1.png"].map((n) => join(folder, n));
