@@ -2,10 +2,11 @@
 // when the program starts) played into a frame bitmap, against ffmpeg decoding the same file to
 // BGRA into its null output (`ffmpeg -benchmark -i FILE -pix_fmt bgra -f null -`), run as a
 // child process in the same round, and, as a second figure, plain decoding (ffmpeg without the
-// conversion). Ours: a filter graph renders the file into a renderer that converts each sample
-// into one bitmap, on the manual clock moved past the end at once, so that the graph delivers
-// frames as fast as it decodes them; the run ends at the end of the stream with every frame
-// converted. Both clocks are whole-process CPU, user and system, from getrusage: ours around
+// conversion). Ours: the "video" element of a page in a shown window loads the file into its
+// control's filter graph, whose renderer filter converts each sample into the control's frame
+// bitmap, and plays it on the manual clock
+// moved past the end at once, so that the graph delivers frames as fast as it decodes them; the
+// run ends at the end of the stream with every frame written. Both clocks are whole-process CPU, user and system, from getrusage: ours around
 // the playback, ffmpeg's as its -benchmark line reports it (its own getrusage at its end).
 // A round's time is the CPU of one whole clip; its counters are the CPU and the wall time per
 // frame.
@@ -16,7 +17,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -25,13 +25,11 @@
 #include <thread>
 #include <vector>
 
-#include "dshow.h"
-#include "gool/bitmap.h"
-#include "gool/video_converters.h"
-#include "ole.h"
-#include "oleauto.h"
+#include "html/behaviors/ds_video_ctl.h"
+#include "html/dom/document.h"
+#include "page_file.h"
 #include "ratio_reporter.h"
-#include "streams.h"
+#include "shown_window.h"
 #include "winapi_testing.h"
 
 extern char** environ;
@@ -135,114 +133,69 @@ void ffmpeg_decoding(benchmark::State& state, bool to_bgra) {
 void ffmpeg_to_bgra(benchmark::State& state) { ffmpeg_decoding(state, true); }
 void ffmpeg_decode_only(benchmark::State& state) { ffmpeg_decoding(state, false); }
 
-// The converter codes of the subtypes the renderer takes, the one the graph offers first (the
-// decoded format) among them.
-int converter_code(const GUID& subtype) {
-  const std::pair<const GUID*, gool::color_space_code> codes[] = {
-      {&MEDIASUBTYPE_I420, gool::color_space_iyuv}, {&MEDIASUBTYPE_IYUV, gool::color_space_iyuv},
-      {&MEDIASUBTYPE_YV12, gool::color_space_yv12}, {&MEDIASUBTYPE_NV12, gool::color_space_nv12},
-      {&MEDIASUBTYPE_YUY2, gool::color_space_yuy2}, {&MEDIASUBTYPE_RGB32, gool::color_space_rgb32},
-  };
-  for (const auto& [guid, code] : codes)
-    if (IsEqualGUID(*guid, subtype)) return code;
-  return -1;
+// The "video" element of a page in a shown window, which the playbacks load the clip into.
+html::behavior::ds_video_ctl* page_video(tool::handle<d2d::frame_window>& window) {
+  static const page_file page("video-playback.htm", "<html><body><video id=clip></video></body></html>");
+  window = shown_window(file_url(page), 640, 480);
+  html::document* d = window ? window->get_document() : nullptr;
+  html::element* e = d ? d->find_by_id(u"clip") : nullptr;
+  return e ? dynamic_cast<html::behavior::ds_video_ctl*>(e->find_behavior(tool::chars("video"))) : nullptr;
 }
 
-// Converts every sample into one frame bitmap, as a video control does.
-class bitmap_renderer : public CBaseVideoRenderer {
-public:
-  bitmap_renderer() : CBaseVideoRenderer(CLSID_VideoRenderer, u"bitmap renderer", nullptr, nullptr) {}
-
-  HRESULT CheckMediaType(const CMediaType* type) override {
-    if (!type || !IsEqualGUID(*type->Type(), MEDIATYPE_Video) || !IsEqualGUID(*type->FormatType(), FORMAT_VideoInfo) ||
-        type->FormatLength() < sizeof(VIDEOINFOHEADER))
-      return E_FAIL;
-    return converter_code(*type->Subtype()) < 0 ? E_FAIL : S_OK;
-  }
-  HRESULT SetMediaType(const CMediaType* type) override {
-    BITMAPINFOHEADER header;
-    std::memcpy(&header, type->Format() + offsetof(VIDEOINFOHEADER, bmiHeader), sizeof header);
-    gool::size size{int(header.biWidth), std::abs(int(header.biHeight))};
-    converter = gool::make_color_space_converter(converter_code(*type->Subtype()), size);
-    frame = new gool::bitmap(size, false, true);
-    return S_OK;
-  }
-  HRESULT DoRenderSample(IMediaSample* sample) override {
-    BYTE* bytes = nullptr;
-    if (FAILED(sample->GetPointer(&bytes))) return E_FAIL;
-    if (converter->to_bitmap(tool::bytes(bytes, size_t(sample->GetActualDataLength())), frame->pixels_for_overwrite()))
-      ++converted;
-    return S_OK;
-  }
-
-  tool::handle<gool::color_space_converter> converter;
-  tool::handle<gool::bitmap> frame;
-  std::atomic<int> converted{0};
-};
-
-// One playback of the clip through a new graph; the frames converted, 0 when it did not play.
-int play_clip(double& wall_seconds) {
-  IFilterGraph* graph = nullptr;
-  IFilterGraph2* graph2 = nullptr;
-  IMediaControl* control = nullptr;
-  if (CoCreateInstance(CLSID_FilterGraph, nullptr, 0x17, IID_IFilterGraph, reinterpret_cast<void**>(&graph)) != S_OK) return 0;
-  graph->QueryInterface(IID_IFilterGraph2, reinterpret_cast<void**>(&graph2));
-  graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control));
-  auto* renderer = new bitmap_renderer();
-  renderer->AddRef();
-  graph2->AddFilter(renderer, u"Trovex Video Renderer");
-  std::u16string path(clip().path.begin(), clip().path.end());
-  BSTR file = SysAllocStringLen(path.data(), UINT(path.size()));
+// One playback of the clip by the control, from its load to the end of its stream. The frames
+// written into its frame bitmap, 0 when it did not play or the frame is not the clip's size.
+int play_clip(html::behavior::ds_video_ctl& video, double& wall_seconds) {
+  const std::string url = "file://" + clip().path;
   const auto start = std::chrono::steady_clock::now();
   int frames = 0;
-  if (control->RenderFile(file) == S_OK && control->Run() == S_OK) {
+  if (video.load_from_script(tool::chars(url.c_str())) && video.play()) {
     // Every frame is due at once: the graph delivers them as fast as it decodes.
     winapi_testing::advance_clock(10000);
-    while (!renderer->IsEndOfStream()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    control->Stop();
-    frames = renderer->converted;
-    if (renderer->frame->width() != clip_width || renderer->frame->height() != clip_height) frames = 0;
+    while (!video.is_ended()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    tool::auto_lock guard(video.frame_lock);
+    if (video.frame && video.get_frame_size() == gool::size{clip_width, clip_height})
+      frames = int(video.frame->get_generation());
   }
   wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  SysFreeString(file);
-  control->Release();
-  graph2->Release();
-  graph->Release();
-  renderer->Release();
+  video.unload();
   return frames;
 }
 
-void graph_into_bitmap(benchmark::State& state) {
+void video_into_bitmap(benchmark::State& state) {
   if (!clip().made) return state.SkipWithError("ffmpeg could not make the clip");
   winapi_testing::use_manual_clock(true);
+  tool::handle<d2d::frame_window> window;
+  html::behavior::ds_video_ctl* video = page_video(window);
+  if (!video) return state.SkipWithError("the page has no video control");
   clip_times times;
   for (auto _ : state) {
     const double cpu = process_cpu_seconds();
     double wall = 0;
-    const int frames = play_clip(wall);
+    const int frames = play_clip(*video, wall);
     const double used = process_cpu_seconds() - cpu;
     if (frames != clip_frames) {
-      state.SkipWithError(("the graph converted " + std::to_string(frames) + " frames").c_str());
+      state.SkipWithError(("the video control wrote " + std::to_string(frames) + " frames").c_str());
       break;
     }
     times.add(state, used, wall);
   }
   times.report(state);
+  close_window(window);
   winapi_testing::use_manual_clock(false);
 }
 
 }  // namespace
 
-BENCHMARK(graph_into_bitmap)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(video_into_bitmap)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ffmpeg_to_bgra)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ffmpeg_decode_only)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return run_with_ratios(argc, argv, [](cpu_times& times) {
     std::printf("CPU per frame of a 1080p H.264 clip (the aim is at most 1.2 to ffmpeg's decoding to BGRA)\n");
-    times.print_ratio("into the frame bitmap / ffmpeg to BGRA", "graph_into_bitmap/iterations:3/manual_time",
+    times.print_ratio("into the frame bitmap / ffmpeg to BGRA", "video_into_bitmap/iterations:3/manual_time",
                       "ffmpeg_to_bgra/iterations:3/manual_time");
-    times.print_ratio("into the frame bitmap / ffmpeg decoding only", "graph_into_bitmap/iterations:3/manual_time",
+    times.print_ratio("into the frame bitmap / ffmpeg decoding only", "video_into_bitmap/iterations:3/manual_time",
                       "ffmpeg_decode_only/iterations:3/manual_time");
   });
 }
