@@ -5,6 +5,6 @@ import * as env from "@env";
 export function wireMedia(document) {
   const clip = document.getElementById("clip");
   clip.on("click", () => {
-    if (clip.video.load(env.home("sample-clip.mp4"))) clip.video.play();
+    if (clip.video.load(URL.fromPath(env.home("sample-clip.mp4")))) clip.video.play();
   });
 }

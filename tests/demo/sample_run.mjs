@@ -88,18 +88,20 @@ function colouredPixels(image, { x, y, width, height }) {
   return count;
 }
 
-// The frequency of the sound in the disk driver's file, from the left channel's upward zero
-// crossings over its loud stretch (the driver writes silence around what was queued); 0 when
-// nothing sounded.
+// The frequency of the sound in the disk driver's file, from the median distance between the
+// left channel's upward zero crossings where it is loud (a stalled queue leaves gaps of silence);
+// 0 when less than a few tenths of a second sounded.
 function toneHertz(path) {
   if (!existsSync(path)) return 0;
-  const bytes = readFileSync(path), left = [];
-  for (let at = 0; at + 4 <= bytes.length; at += 4) left.push(bytes.readInt16LE(at));
-  const loud = left.map((v, i) => (Math.abs(v) > 1000 ? i : -1)).filter((i) => i >= 0);
-  if (loud.length < 4410) return 0;
-  let crossings = 0;
-  for (let i = loud[0] + 1; i <= loud[loud.length - 1]; ++i) if (left[i - 1] < 0 && left[i] >= 0) ++crossings;
-  return (crossings * 44100) / (loud[loud.length - 1] - loud[0]);
+  const bytes = readFileSync(path), crossings = [];
+  for (let at = 4, last = 0; at + 4 <= bytes.length; at += 4) {
+    const v = bytes.readInt16LE(at), before = bytes.readInt16LE(at - 4);
+    if (Math.abs(v) > 1000) last = at;
+    if (before < 0 && v >= 0 && at - last < 400) crossings.push(at / 4);
+  }
+  if (crossings.length < 200) return 0;
+  const gaps = crossings.slice(1).map((c, i) => c - crossings[i]).sort((a, b) => a - b);
+  return 44100 / gaps[gaps.length >> 1];
 }
 
 // Whether two images hold the same pixels in the box.
