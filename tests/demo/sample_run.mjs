@@ -12,7 +12,8 @@
 // Up steps the number input. At the page's end, on the stopped clock, the Lottie animation shows
 // its bright shapes in two different frames, and a click on the box beside it plays the clip
 // (the demo's build made it, beside the packed program here): two of its frames show the test
-// pattern's colour bars, which the box showed none of before, and its tone sounds (caught by
+// pattern upright with its colour bars in their order, which the box showed none of before, and
+// its tone sounds (caught by
 // SDL's disk driver). The settings dialog,
 // the about box and the quit question each write their own image while they run (the dialog
 // shows the word typed into it), the settings the dialog answered show beside the buttons, read
@@ -102,6 +103,14 @@ function toneHertz(path) {
   if (crossings.length < 200) return 0;
   const gaps = crossings.slice(1).map((c, i) => c - crossings[i]).sort((a, b) => a - b);
   return 44100 / gaps[gaps.length >> 1];
+}
+
+// The mean of the channels over the box.
+function brightness(image, { x, y, width, height }) {
+  let sum = 0;
+  for (let j = y; j < y + height; ++j)
+    for (let i = x; i < x + width; ++i) sum += image.at(i, j).reduce((a, c) => a + c, 0);
+  return sum / (3 * width * height);
 }
 
 // Whether two images hold the same pixels in the box.
@@ -299,12 +308,24 @@ try {
           if (pixelsNear(images[name], colour, lottieBox) < 80) failures.push(`the Lottie animation shows no ${colour} shape in the ${name} image`);
       if (sameBox(images["lottie-1"], images["lottie-2"], lottieBox)) failures.push("the Lottie animation shows the same frame twice");
     }
+    // The pattern's bars in their order from the left, and its corner with the time, darkened,
+    // at the top left above the bright bottom.
     const bars = ["#ff0000", "#00ff00", "#ffff00", "#0000ff", "#ff00ff", "#00ffff"];
-    for (const name of shows("lottie-2", "video-1", "video-2") ? ["lottie-2", "video-1", "video-2"] : [])
-      for (const colour of bars) {
-        const count = pixelsNear(images[name], colour, clipBox);
-        if (name === "lottie-2" ? count > 0 : count < 300) failures.push(`the clip's box shows ${count} pixels of the bar ${colour} in the ${name} image`);
-      }
+    const barStrip = (i) => {
+      const left = clipBox.x + Math.round((i * clipBox.width) / bars.length), right = clipBox.x + Math.round(((i + 1) * clipBox.width) / bars.length);
+      return { x: left + 3, y: clipBox.y, width: right - left - 6, height: clipBox.height };
+    };
+    const corner = (image, y) => brightness(image, { x: clipBox.x, y, width: 100, height: 30 });
+    if (shows("lottie-2") && bars.some((colour) => pixelsNear(images["lottie-2"], colour, clipBox) > 0))
+      failures.push("the clip's box shows the pattern before the click");
+    for (const name of shows("video-1", "video-2") ? ["video-1", "video-2"] : []) {
+      bars.forEach((colour, i) => {
+        const strip = barStrip(i), count = pixelsNear(images[name], colour, strip);
+        if (count < 0.3 * strip.width * strip.height) failures.push(`the clip's bar ${i + 1} shows ${count} pixels of ${colour} in the ${name} image`);
+      });
+      const top = corner(images[name], clipBox.y), bottom = corner(images[name], clipBox.y + clipBox.height - 30);
+      if (!(top < bottom * 0.7)) failures.push(`the clip's top left is not the darkened corner in the ${name} image: ${top} against ${bottom} below`);
+    }
     if (shows("video-1", "video-2") && sameBox(images["video-1"], images["video-2"], clipBox)) failures.push("the clip shows the same frame twice");
     // The badge's gradient runs from orange on the left to blue on the right.
     const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);
