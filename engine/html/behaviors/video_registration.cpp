@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "html/behaviors/ds_video_ctl.h"
+#include "html/behaviors/video_coordinator_ctl.h"
 #include "html/dom/element.h"
 
 namespace html::behavior {
@@ -12,6 +13,7 @@ namespace {
 
 constexpr factory_row video_factory_rows[] = {
     {"video", register_factory_of<video_ctl_factory>},
+    {"video-coordinator", register_factory_of<video_coordinator_ctl_factory>},
 };
 
 }  // namespace
