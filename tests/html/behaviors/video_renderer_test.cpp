@@ -114,6 +114,13 @@ TEST_F(VideoRendererFilter, ShowsRgbPicturesUprightWhicheverWayTheirRowsRun) {
     EXPECT_EQ(pixels[0] & 0xFFFFFF, c.top);
     EXPECT_EQ(pixels[3] & 0xFFFFFF, c.bottom);
   }
+  // A declared size past what pictures may hold makes no frame.
+  CMediaType huge = video_type(MEDIASUBTYPE_RGB32, 100000, -100000);
+  ASSERT_TRUE(SUCCEEDED(filter->SetMediaType(&huge)));
+  winapi_testing::memory_sample small;
+  small.bytes.resize(64);
+  EXPECT_TRUE(SUCCEEDED(filter->DoRenderSample(&small)));
+  EXPECT_FALSE(control->frame);
   // Once its owner let go, a sample is refused.
   filter->owner = nullptr;
   winapi_testing::memory_sample late;
