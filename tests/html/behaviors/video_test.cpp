@@ -397,7 +397,11 @@ TEST_F(VideoPlayer, InputThatGivesNoVideo) {
   for (const bad_case& c : cases) {
     SCOPED_TRACE(c.what);
     log.clear();
+    winapi_testing::clear_debug_output();
     show("<video id=v src='" + c.src + "'></video>", c.page);
+    std::u16string said = winapi_testing::debug_output();
+    EXPECT_TRUE(said.find(u"gives no video") != said.npos || said.find(u"may not play it") != said.npos)
+        << std::string(said.begin(), said.end());
     ASSERT_TRUE(video());
     EXPECT_FALSE(video()->is_loaded());
     EXPECT_EQ(video()->get_position(), -1.0);
