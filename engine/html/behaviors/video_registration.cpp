@@ -5,6 +5,7 @@
 
 #include "html/behaviors/ds_video_ctl.h"
 #include "html/behaviors/video_coordinator_ctl.h"
+#include "html/behaviors/zero_video_ctl.h"
 #include "html/dom/element.h"
 
 namespace html::behavior {
@@ -13,16 +14,14 @@ namespace {
 
 constexpr factory_row video_factory_rows[] = {
     {"video", register_factory_of<video_ctl_factory>},
+    {"custom-video", register_factory_of<custom_video_ctl_factory>},
     {"video-coordinator", register_factory_of<video_coordinator_ctl_factory>},
 };
 
 }  // namespace
 
 tool::handle<ctl> video_ctl_factory::create(element* e) {
-  view* v = e ? e->get_document_view() : nullptr;
-  if (v) {
-    // Host-fed playback: the offer of the destination (event 212) goes here.
-  }
+  if (tool::handle<ctl> host_fed = make_host_fed_video(e)) return host_fed;
   return new ds_video_ctl();
 }
 
