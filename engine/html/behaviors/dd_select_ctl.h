@@ -82,6 +82,7 @@ protected:
   bool on_open_key(view* v, element* e, event& ev);
   bool on_closed_key(view* v, element* e, event& ev);
   void restyle_caption(view* v);
+  void mark_list_shown(bool shown);
 
   tool::string name_;
   element* element_ = nullptr;

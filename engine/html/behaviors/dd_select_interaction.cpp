@@ -76,6 +76,7 @@ bool dd_select_ctl::on_behavior_event(view* v, element* e, event& ev) {
     case dropdown_code::popup_dismissed:
       if (ev.get_source() != popup) return false;
       popup_closed_at_ = std::max(v->get_tick_count(), 1u);
+      mark_list_shown(false);
       e->set_state(v, state::collapsed);
       if (pending_option_ && pending_option_ != option_at_open_)
         post_behavior_event(v, e, behavior_code::change, ev.get_reason(), pending_option_.ptr());

@@ -65,7 +65,23 @@ bool payload_is_zero(const tool::value& v) {
   }
 }
 
+// A node shows its own row: its first rendered child, or before the list was ever laid out its
+// first element child.
+element* node_row(element* option) {
+  node* row = option->get_first_rendered_child();
+  if (row && row->is_element()) return static_cast<element*>(row);
+  return option->get_first_element_child();
+}
+
 }  // namespace
+
+// A closed list is out of the tab order: Tab from the dropdown must not land in it.
+void dd_select_ctl::mark_list_shown(bool shown) {
+  element* popup = popup_.ptr();
+  if (!popup) return;
+  if (shown) popup->state &= ~uint64_t(state::never_focusable);
+  else popup->state |= state::never_focusable;
+}
 
 bool dd_select_ctl::editable() const {
   element_handle caption = caption_;
@@ -82,6 +98,7 @@ bool dd_select_ctl::attach(view* v, element* e) {
   button_ = select_first(nullptr, e, tool::wchars(u"[role='dropdown']"), false, false);
   popup_ = find_popup(e);
   if (!caption_ || !button_ || !popup_) build_structure(v, e);
+  if (!popup_is_open(e)) mark_list_shown(false);
   return true;
 }
 
@@ -154,8 +171,7 @@ bool dd_select_ctl::update_caption(view* v, element* e) {
     option = find_selected_option(v, popup, has_placeholder() || editable());
   }
   element* source = option;
-  if (option && has_nested_option(option))
-    if (node* row = option->get_first_rendered_child(); row && row->is_element()) source = static_cast<element*>(row);
+  if (option && has_nested_option(option)) source = node_row(option);
   if (!editable()) {
     if (source) mirror_option(v, source);
     else caption_->set_text_content(tool::wchars(u" "), v);
@@ -188,7 +204,8 @@ void dd_select_ctl::show_popup(view* v, element* e, bool focus) {
   popup_placement r;
   r.code = popup_below_anchor;
   r.mode = popup_flags;
-  v->show_popup(popup.ptr(), e, r);
+  mark_list_shown(true);
+  if (!v->show_popup(popup.ptr(), e, r)) mark_list_shown(false);
   option_at_open_ = pending_option_ = current_option_;
   if (current_option_) v->check_and_exec_command(popup.ptr(), current_option_.ptr(), tool::wchars(u"set-current"), tool::value());
   if (focus) v->set_focus_guarded(popup.ptr(), event_focus::by_code, false);
