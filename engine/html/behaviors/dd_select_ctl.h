@@ -79,6 +79,7 @@ protected:
   bool parts_width(view* v, int& out);
   bool on_behavior_event(view* v, element* e, event& ev);
   bool within_reopen_guard(view* v) const;
+  void refresh_after_handlers(view* v, element* e);
   bool on_open_key(view* v, element* e, event& ev);
   bool on_closed_key(view* v, element* e, event& ev);
   void restyle_caption(view* v);

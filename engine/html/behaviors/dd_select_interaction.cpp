@@ -85,6 +85,7 @@ bool dd_select_ctl::on_behavior_event(view* v, element* e, event& ev) {
       if (target == e) {
         attach(v, e);
         v->request_update(e, update_queue::content);
+        refresh_after_handlers(v, e);
       } else if (is_inside(target, popup) && width_follows_content(v, e)) {
         e->drop_layout(v);
         v->request_update(e, update_queue::measure);
@@ -115,6 +116,19 @@ bool dd_select_ctl::on_behavior_event(view* v, element* e, event& ev) {
       return true;
     default: return false;
   }
+}
+
+// The page's own "contentchange" handlers run after the dropdown and may replace the options:
+// once they are done the caption shows what the list now holds, never an option taken out.
+void dd_select_ctl::refresh_after_handlers(view* v, element* e) {
+  tool::handle<dd_select_ctl> self(this);
+  tool::weak_handle<element> dropdown(e);
+  v->post_callback([v, self, dropdown] {
+    element* e = dropdown.ptr();
+    if (!e || self->element_ != e) return;
+    self->attach(v, e);
+    self->update_caption(v, e);
+  });
 }
 
 bool dd_select_ctl::on_command(view* v, element* e, event& ev) {
