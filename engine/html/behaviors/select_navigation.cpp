@@ -217,6 +217,8 @@ bool select_ctl::on_mouse(view* v, element* e, event& ev) {
 }
 
 bool select_ctl::on_option_mouse(view* v, element* list, event& ev, element* item) {
+  if (selection_kind() == 1) return multiple_option_mouse(v, list, ev, item);
+  if (selection_kind() == 2) return checkmark_option_mouse(v, list, ev, item);
   if (ev.get_buttons() != 1) return false;
   if (ev.get_type() == event_mouse::mouse_move) {
     if (item == current_.ptr()) return false;
