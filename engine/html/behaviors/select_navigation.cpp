@@ -208,7 +208,8 @@ bool select_ctl::on_mouse(view* v, element* e, event& ev) {
       if (!main || !pressed) return false;
       break;
     case event_mouse::mouse_double:
-      if (!pressed) return false;
+      // The view marks the list pressed by a double click only after its controls saw it.
+      if (!main) return false;
       break;
     default: return false;
   }
