@@ -37,7 +37,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"password", behavior::register_text_behaviors},
     {"select", behavior::register_select_behaviors}, {"select-multiple", behavior::register_select_behaviors},
     {"select-checkmarks", behavior::register_select_behaviors}, {"tree", behavior::register_select_behaviors},
-    {"tree-view", behavior::register_select_behaviors}, {"tree-checkmarks", nullptr},
+    {"tree-view", behavior::register_select_behaviors}, {"tree-checkmarks", behavior::register_select_behaviors},
     {"dropdown-select", nullptr},
     {"dropdown-multi-select", nullptr},
     {"file-icon", behavior::register_file_icon_behaviors}, {"shell-icon", behavior::register_file_icon_behaviors},

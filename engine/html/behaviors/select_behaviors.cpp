@@ -17,6 +17,7 @@ constexpr factory_row select_factory_rows[] = {
     {"select-checkmarks", register_named_factory<select_checkmarks_ctl>},
     {"tree", register_named_factory<tree_ctl>},
     {"tree-view", register_named_factory<tree_view_ctl>},
+    {"tree-checkmarks", register_named_factory<tree_checkmarks_ctl>},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls_page.h"
+#include "list_input.h"
 #include "html/behaviors/control_keys.h"
 #include "html/behaviors/select_ctl.h"
 #include "html/dom/element.h"
@@ -27,40 +28,11 @@ std::string with_bit(controls_page& p, uint64_t bit) {
   return out.empty() ? "-" : out;
 }
 
-// The list's value: its items joined by commas, "undefined" when there is none.
-std::string value_items(controls_page& p, const char16_t* list) {
-  tool::value v = p.value(list);
-  if (v.is_undefined()) return "undefined";
-  std::string out;
-  for (const tool::value& item : v.array_items()) {
-    if (!out.empty()) out += ',';
-    out += (item.is_string() ? "s" : "n") + test_support::ascii(item.to_string().to_slice());
-  }
-  return out;
-}
-
-tool::value array_of(std::initializer_list<tool::value> items) {
-  tool::value out = tool::value::make_array(0);
-  for (const tool::value& item : items) out.push(item);
-  return out;
-}
-
 void click_with(controls_page& p, const char16_t* id, uint32_t modifiers) {
   gool::point at = p.middle(id);
   p.move(at);
   p.down(at, 1, modifiers);
   p.up(at, 1, modifiers);
-  p.settle();
-}
-
-// A main-button press whose icon element is the option: the pointer on its own check box.
-void press_icon(controls_page& p, const char16_t* id) {
-  html::element* option = p.at(id);
-  html::event_mouse rec(option, html::event_mouse::mouse_down);
-  rec.buttons = 1;
-  rec.position = rec.view_position = p.middle(id);
-  rec.mouse_element = option;
-  p.v()->send_mouse_event(option, rec);
   p.settle();
 }
 
@@ -92,7 +64,7 @@ TEST(MultipleSelection, ClicksToggleAndExtendFromTheAnchor) {
     EXPECT_EQ(with_bit(p, html::state::anchor), c.anchors) << test_support::ascii(c.option);
     EXPECT_EQ(with_bit(p, html::state::current), test_support::ascii(c.option).substr(1)) << "one current option";
   }
-  EXPECT_EQ(value_items(p, u"s"), "n3,n4,n5,n6");
+  EXPECT_EQ(controls_test::list_value_items(p, u"s", true), "n3,n4,n5,n6");
 }
 
 TEST(MultipleSelection, EachClickRaisesOneChange) {
@@ -120,7 +92,7 @@ TEST(MultipleSelection, KeysMoveAndExtend) {
     p.key(k.key, k.modifiers);
     EXPECT_EQ(with_bit(p, html::state::checked), k.checked) << "key " << k.key << " " << k.modifiers;
   }
-  EXPECT_EQ(value_items(p, u"s"), "n1");
+  EXPECT_EQ(controls_test::list_value_items(p, u"s", true), "n1");
 }
 
 TEST(MultipleSelection, ValuesAreArrays) {
@@ -130,7 +102,7 @@ TEST(MultipleSelection, ValuesAreArrays) {
     const char* expected;
   } cases[] = {
       {"<option id=o1 value=1>a</option><option id=o2 value=1>b</option><option id=o3 value=2>c</option>",
-       array_of({tool::value::make_int(1), tool::value::make_string(u"1")}), "n1"},
+       controls_test::value_array({tool::value::make_int(1), tool::value::make_string(u"1")}), "n1"},
       {"<option id=o1 value=1>a</option><option id=o2 value=2>b</option>", tool::value::make_int(2), "n2"},
       {"<option id=o1 value=1>a</option><option id=o2 value=2>b</option>", tool::value::make_string(u"zz"), "undefined"},
       {"<option id=o1 value=1>a</option><option id=o2 value=2>b</option>", tool::value(), "undefined"},
@@ -138,7 +110,7 @@ TEST(MultipleSelection, ValuesAreArrays) {
   for (const value_case& c : cases) {
     controls_page p(std::string("<select id=s multiple as=string>") + c.markup + "</select>");
     p.v()->set_element_value(p.at(u"s"), c.set);
-    EXPECT_EQ(value_items(p, u"s"), c.expected) << c.markup;
+    EXPECT_EQ(controls_test::list_value_items(p, u"s", true), c.expected) << c.markup;
     EXPECT_EQ(with_bit(p, html::state::current), "-") << "no option is current after a value";
     EXPECT_EQ(p.take(), "") << "a value raises nothing";
   }
@@ -149,7 +121,7 @@ TEST(MultipleSelection, AttachChecksEverySelectedOption) {
                   "<option id=o3 selected>  c  </option></select>");
   EXPECT_EQ(with_bit(p, html::state::checked), "13");
   EXPECT_EQ(with_bit(p, html::state::current), "1") << "one keyboard cursor";
-  EXPECT_EQ(value_items(p, u"s"), "n1.5,sc") << "values parsed as literals whatever \"as\" says";
+  EXPECT_EQ(controls_test::list_value_items(p, u"s", true), "n1.5,sc") << "values parsed as literals whatever \"as\" says";
   EXPECT_EQ(p.take(), "");
 }
 
@@ -160,7 +132,7 @@ TEST(CheckmarkSelection, OnlyTheIconAndSpaceCheck) {
   EXPECT_EQ(with_bit(p, html::state::checked), "-") << "a click on the text";
   EXPECT_EQ(with_bit(p, html::state::current), "2");
   EXPECT_EQ(p.take(), "o2:5(0)");
-  press_icon(p, u"o2");
+  controls_test::mouse_on_icon(p, html::event_mouse::mouse_down, u"o2", u"o2");
   EXPECT_EQ(with_bit(p, html::state::checked), "2");
   EXPECT_EQ(p.take(), "o2:5(0) s:change(0)");
   p.key(keys::down);
@@ -169,7 +141,7 @@ TEST(CheckmarkSelection, OnlyTheIconAndSpaceCheck) {
   p.key(keys::space);
   EXPECT_EQ(with_bit(p, html::state::checked), "23");
   EXPECT_EQ(p.take(), "s:change(1)");
-  EXPECT_EQ(value_items(p, u"s"), "n2,n3");
+  EXPECT_EQ(controls_test::list_value_items(p, u"s", true), "n2,n3");
   auto* list = controls_test::control_of<html::behavior::select_ctl>(p.at(u"s"));
   ASSERT_TRUE(list);
   EXPECT_EQ(list->get_selected_option(), nullptr) << "the check-mark list selects no single option";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls_page.h"
+#include "list_input.h"
 #include "html/behaviors/control_keys.h"
 #include "html/dom/element.h"
 #include "html/view/event_mouse.h"
@@ -20,32 +21,11 @@ constexpr const char* file_tree =
     "<option id=sub><caption id=sub_c>sub</caption><option id=b>b.txt</option></option></option>"
     "<option id=z>z.txt</option>";
 
-std::string current_of(controls_page& p, const char16_t* list) {
-  std::string found = "-";
-  html::element_walker walk(nullptr, p.at(list));
-  for (html::element* e = nullptr; walk.next(e) && e;) {
-    tool::ustring id;
-    if (e != p.at(list) && e->has_state(html::state::current) && e->attributes.try_get(html::attribute::id_id, id))
-      found = test_support::ascii(id.to_slice());
-  }
-  return found;
-}
-
 std::string open_nodes(controls_page& p) {
   std::string out;
   for (const char16_t* id : {u"docs", u"sub"})
     if (p.has(id, html::state::expanded)) out += (out.empty() ? "" : ",") + test_support::ascii(id);
   return out.empty() ? "-" : out;
-}
-
-// A mouse record of the kind whose icon element is the given one, sent to the target.
-void icon_mouse(controls_page& p, int kind, const char16_t* target, const char16_t* icon) {
-  html::event_mouse rec(p.at(target), kind);
-  rec.buttons = 1;
-  rec.position = rec.view_position = p.middle(target);
-  rec.mouse_element = p.at(icon);
-  p.v()->send_mouse_event(p.at(target), rec);
-  p.settle();
 }
 
 void double_click(controls_page& p, const char16_t* id) {
@@ -69,7 +49,7 @@ void play(controls_page& p, const char16_t* list, const key_step* steps, size_t 
   for (size_t i = 0; i < count; ++i) {
     const key_step& k = steps[i];
     EXPECT_EQ(p.key(k.key), k.taken) << what << " step " << i;
-    EXPECT_EQ(current_of(p, list), k.current) << what << " step " << i;
+    EXPECT_EQ(controls_test::current_in(p, list), k.current) << what << " step " << i;
     EXPECT_EQ(open_nodes(p), k.open) << what << " step " << i;
   }
 }
@@ -134,15 +114,15 @@ TEST(SelectTreeMouse, IconsToggleAndDoubleClicksOpen) {
     p.v()->set_focus(p.at(u"t"), 0, false);
     p.key(keys::end);
     p.take();
-    icon_mouse(p, html::event_mouse::mouse_down, c.icon_target, u"docs");
+    controls_test::mouse_on_icon(p, html::event_mouse::mouse_down, c.icon_target, u"docs");
     EXPECT_EQ(open_nodes(p), "docs") << c.type;
-    EXPECT_EQ(current_of(p, u"t"), "z") << c.type << ": the icon leaves the current option";
-    icon_mouse(p, html::event_mouse::mouse_down, c.icon_target, u"docs");
+    EXPECT_EQ(controls_test::current_in(p, u"t"), "z") << c.type << ": the icon leaves the current option";
+    controls_test::mouse_on_icon(p, html::event_mouse::mouse_down, c.icon_target, u"docs");
     EXPECT_EQ(open_nodes(p), "-") << c.type;
     EXPECT_EQ(p.take().find("change"), std::string::npos) << c.type;
     double_click(p, c.caption);
     EXPECT_EQ(open_nodes(p), "docs") << c.type << ": a double click opens";
-    std::string kept = current_of(p, u"t");
+    std::string kept = controls_test::current_in(p, u"t");
     EXPECT_TRUE(kept == "docs_c" || kept == "docs") << c.type << " " << kept;
     double_click(p, c.caption);
     EXPECT_EQ(open_nodes(p), "-") << c.type << ": and shuts";
@@ -172,7 +152,7 @@ TEST(SelectTreeKeys, AFileTreeOfFiveThousandNodes) {
   p.key(keys::end);
   EXPECT_EQ(p.value_text(u"t"), "f49-98");
   EXPECT_TRUE(p.key(keys::left));
-  EXPECT_EQ(current_of(p, u"t"), "f49") << "back to the folder";
+  EXPECT_EQ(controls_test::current_in(p, u"t"), "f49") << "back to the folder";
 }
 
 }  // namespace
