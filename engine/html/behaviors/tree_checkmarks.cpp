@@ -33,11 +33,15 @@ struct check_states_seen {
   }
 };
 
-// The states of the options in the element's subtree, the element itself included or not.
-void add_subtree_states(view* v, element* root, bool with_root, check_states_seen& seen) {
-  element_walker walk(nullptr, root);
-  for (element* d = nullptr; walk.next(d) && d;)
-    if ((with_root || d != root) && is_option(*v, d)) seen.add(read_check_state(d));
+// Counted by the node above it: an enabled OPTION. Other children, and all below them, are not.
+bool counts_in_parent(view* v, element* e) { return e->tag_id() == tag::id_option && is_option(*v, e); }
+
+// The node's state from its counted children's states.
+int state_from_children(view* v, element* node) {
+  check_states_seen seen;
+  for (element* c = node->get_first_element_child(); c; c = c->get_next_element_sibling())
+    if (counts_in_parent(v, c)) seen.add(read_check_state(c));
+  return seen.state();
 }
 
 }  // namespace
@@ -73,7 +77,7 @@ int tree_checkmarks_ctl::recompute(view* v, element* e) {
     if (element* c = top.next) {
       top.next = c->get_next_element_sibling();
       // Disabled options, and option roles that are no OPTION, do not count.
-      if (c->tag_id() != tag::id_option || !is_option(*v, c)) continue;
+      if (!counts_in_parent(v, c)) continue;
       if (is_node_option(c)) stack.push_back({c, c->get_first_element_child(), {}});
       else top.seen.add(read_check_state(c));
       continue;
@@ -97,17 +101,12 @@ void tree_checkmarks_ctl::toggle(view* v, element* list, element* e) {
       if (d != o && is_option(*v, d)) set_check_state(v, d, now);
   }
   set_check_state(v, o, now);
-  // Each enclosing node reads all the options below it: those below the child on the way up,
-  // that child, and the subtrees of its siblings, so every option is read once.
-  check_states_seen below;
-  add_subtree_states(v, o, false, below);
-  element* child = o;
-  for (element* a = o->parent(); a && a != list; child = a, a = a->parent()) {
-    if (is_option(*v, child)) below.add(read_check_state(child));
-    for (element* s = a->get_first_element_child(); s; s = s->get_next_element_sibling())
-      if (s != child) add_subtree_states(v, s, true, below);
-    if (is_node_option(a)) set_check_state(v, a, below.state());
-  }
+  // A node none of whose options count reads unchecked, whatever it was set to.
+  if (is_node_option(o)) set_check_state(v, o, recompute(v, o));
+  // The nodes above read their children as recompute does, so that a later one changes nothing;
+  // above an option that its parent does not count, nothing depends on it.
+  for (element* child = o; child->parent() && child->parent() != list && counts_in_parent(v, child); child = child->parent())
+    if (element* node = child->parent(); is_node_option(node)) set_check_state(v, node, state_from_children(v, node));
   int reason = now == tree_check::checked ? select_reason::keyboard : select_reason::mouse;
   notify_changing(v, list, o, reason);
   notify_change(v, list, o, reason);

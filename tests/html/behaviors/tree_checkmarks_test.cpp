@@ -103,6 +103,40 @@ TEST(TreeCheckmarks, AValueChecksLeavesAndRecomputesQuietly) {
   }
 }
 
+// Whatever a toggle leaves, recomputing the tree (as a content change does) keeps: options that
+// their node does not count (under a disabled node, or no OPTION) change no node above them.
+TEST(TreeCheckmarks, AToggleLeavesWhatARecomputeGives) {
+  struct toggle_case {
+    const char* markup;
+    const char16_t* toggled;
+    const char16_t* top;
+    int top_state;
+  } cases[] = {
+      {"<option id=top expanded><caption>Top</caption><option id=off disabled expanded><caption>Off</caption>"
+       "<option id=inner>Inner</option></option><option id=on>On</option></option>",
+       u"inner", u"top", 1},
+      {"<option id=top expanded><caption>Top</caption><option id=empty expanded><caption>Empty</caption>"
+       "<option disabled>Gone</option></option><option id=on>On</option></option>",
+       u"empty", u"top", 1},  // a node with no counted option reads unchecked
+      {"<option id=top expanded><caption>Top</caption><option id=on>On</option><option>Off</option></option>",
+       u"on", u"top", 3},
+  };
+  for (const toggle_case& c : cases) {
+    controls_page p(std::string(checklist_style) + "<select id=p type=checklist size=8>" + c.markup + "</select>");
+    auto* list = controls_test::control_of<html::behavior::tree_checkmarks_ctl>(p.at(u"p"));
+    ASSERT_TRUE(list);
+    list->toggle(p.v(), p.at(u"p"), p.at(c.toggled));
+    EXPECT_EQ(html::behavior::read_check_state(p.at(c.top)), c.top_state) << test_support::ascii(c.toggled);
+    std::string before, after;
+    html::element_walker walk(nullptr, p.at(u"p"));
+    for (html::element* e = nullptr; walk.next(e) && e;) before += char('0' + html::behavior::read_check_state(e));
+    html::behavior::tree_checkmarks_ctl::recompute(p.v(), p.at(u"p"));
+    html::element_walker again(nullptr, p.at(u"p"));
+    for (html::element* e = nullptr; again.next(e) && e;) after += char('0' + html::behavior::read_check_state(e));
+    EXPECT_EQ(after, before) << test_support::ascii(c.toggled);
+  }
+}
+
 // Runs the work on a thread with a stack of 256 KiB: a frame per level of a 10,000-deep tree
 // would not fit.
 void on_small_stack(void (*work)(void*), void* context) {
