@@ -7,10 +7,10 @@
 
 namespace html::behavior {
 
-class select_multiple_ctl : public select_ctl {
+// What both lists share: attach, value and control type.
+class select_set_ctl : public select_ctl {
 public:
   using select_ctl::select_ctl;
-  int selection_kind() const override { return 1; }
   int get_type() const override { return control_type::multiple_select; }
   bool attach(view* v, element* e) override {
     attach_checked(v, e);
@@ -21,6 +21,12 @@ public:
     get_checked_value(v, e, out);
     return true;
   }
+};
+
+class select_multiple_ctl : public select_set_ctl {
+public:
+  using select_set_ctl::select_set_ctl;
+  int selection_kind() const override { return 1; }
   bool set_current_option(view* v, element* list, element* option, int modifiers, int) override {
     return select_with_modifiers(v, list, option, modifiers);
   }
@@ -34,20 +40,10 @@ public:
   void check_range(view* v, element* list, element* anchor, element* option);
 };
 
-class select_checkmarks_ctl : public select_ctl {
+class select_checkmarks_ctl : public select_set_ctl {
 public:
-  using select_ctl::select_ctl;
+  using select_set_ctl::select_set_ctl;
   int selection_kind() const override { return 2; }
-  int get_type() const override { return control_type::multiple_select; }
-  bool attach(view* v, element* e) override {
-    attach_checked(v, e);
-    return true;
-  }
-  bool set_value(view* v, element* e, const tool::value& val) override { return set_checked_value(v, e, val); }
-  bool get_value(view* v, element* e, tool::value& out) override {
-    get_checked_value(v, e, out);
-    return true;
-  }
   bool set_current_option(view* v, element* list, element* option, int modifiers, int) override {
     return select_ctl::set_current_option(v, list, option, modifiers, 0);
   }

@@ -52,14 +52,6 @@ void open_tree_node(view* v, element* node, bool open) {
   post_behavior_event(v, node, open ? behavior_code::expand : behavior_code::collapse, 0, node, false);
 }
 
-bool tree_ctl::on_key(view* v, element* e, event& ev) {
-  int direction = tree_key_direction(e, ev);
-  if (!direction) return select_ctl::on_key(v, e, ev);
-  element* c = current_.ptr();
-  if (!c) return false;
-  return direction > 0 ? expand_node(v, e, c, true) : collapse_node(v, e, c, true);
-}
-
 bool tree_ctl::toggle_caption(view* v, element* list, element* caption, bool focus) {
   if (!is_caption_of_parent(caption)) return false;
   element* p = caption->get_layout_parent();

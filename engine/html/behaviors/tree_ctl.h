@@ -27,10 +27,21 @@ int tree_key_direction(element* list, event& ev);
 // Opens or shuts the node and posts "expand" or "collapse" to it.
 void open_tree_node(view* v, element* node, bool open);
 
+// The key handler of both trees: the arrow that opens expands from the current option, the one
+// that shuts collapses; other keys move as in the list.
+template <class Tree>
+bool on_tree_key(Tree& tree, view* v, element* e, event& ev) {
+  int direction = tree_key_direction(e, ev);
+  if (!direction) return tree.select_ctl::on_key(v, e, ev);
+  element* c = tree.get_current_option();
+  if (!c) return false;
+  return direction > 0 ? tree.expand_node(v, e, c, true) : tree.collapse_node(v, e, c, true);
+}
+
 class tree_ctl : public select_ctl {
 public:
   explicit tree_ctl(tool::chars name) : select_ctl(name) { is_item_ = is_tree_item; }
-  bool on_key(view* v, element* e, event& ev) override;
+  bool on_key(view* v, element* e, event& ev) override { return on_tree_key(*this, v, e, ev); }
   bool on_mouse(view* v, element* e, event& ev) override;
 
   // The node whose caption the element is opens or shuts; false when it is no caption.
@@ -46,7 +57,7 @@ class tree_view_ctl : public select_ctl {
 public:
   explicit tree_view_ctl(tool::chars name) : select_ctl(name) { is_item_ = is_tree_view_item; }
   int get_type() const override { return control_type::tree_view; }
-  bool on_key(view* v, element* e, event& ev) override;
+  bool on_key(view* v, element* e, event& ev) override { return on_tree_key(*this, v, e, ev); }
   bool on_mouse(view* v, element* e, event& ev) override;
 
   bool expand_node(view* v, element* list, element* node, bool focus);

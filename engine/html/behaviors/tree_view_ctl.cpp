@@ -8,14 +8,6 @@
 
 namespace html::behavior {
 
-bool tree_view_ctl::on_key(view* v, element* e, event& ev) {
-  int direction = tree_key_direction(e, ev);
-  if (!direction) return select_ctl::on_key(v, e, ev);
-  element* c = current_.ptr();
-  if (!c) return false;
-  return direction > 0 ? expand_node(v, e, c, true) : collapse_node(v, e, c, true);
-}
-
 bool tree_view_ctl::expand_node(view* v, element* list, element* node, bool focus) {
   if (!is_node_option(node) || !node->is_inside(list, false)) return false;
   if (!node->has_state(state::expanded)) {

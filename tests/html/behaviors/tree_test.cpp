@@ -54,11 +54,14 @@ void play(controls_page& p, const char16_t* list, const key_step* steps, size_t 
   }
 }
 
+// Which arrow opens a node and which shuts it, without and with "rtl".
+struct direction_case {
+  bool rtl;
+  int opens, shuts;
+};
+constexpr direction_case directions[] = {{false, keys::right, keys::left}, {true, keys::left, keys::right}};
+
 TEST(SelectTreeKeys, BothArrowsInBothDirections) {
-  struct direction_case {
-    bool rtl;
-    int opens, shuts;
-  } directions[] = {{false, keys::right, keys::left}, {true, keys::left, keys::right}};
   for (const direction_case& d : directions) {
     controls_page p(std::string("<select id=t type=tree size=8>") + file_tree + "</select>");
     if (d.rtl) p.at(u"t")->state |= html::state::rtl;
@@ -78,10 +81,6 @@ TEST(SelectTreeKeys, BothArrowsInBothDirections) {
 }
 
 TEST(SelectTreeKeys, TreeViewNodesAreItems) {
-  struct direction_case {
-    bool rtl;
-    int opens, shuts;
-  } directions[] = {{false, keys::right, keys::left}, {true, keys::left, keys::right}};
   for (const direction_case& d : directions) {
     controls_page p(std::string("<select id=t type=tree-view size=8>") + file_tree + "</select>");
     if (d.rtl) p.at(u"t")->state |= html::state::rtl;
