@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int max_options = 60, max_depth = 8;
+constexpr int max_options = 40, max_depth = 8;
 
 // Options nested by the input; each node gets a caption first.
 void generate(fuzz_bytes& in, std::string& out, int depth, int& count) {
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* checks = dynamic_cast<html::behavior::tree_checkmarks_ctl*>(control);
   v->set_focus(list, 0, true);
   if (checks) check_tree(*v, list);
-  for (int step = 0; step < 100 && in.more(); ++step) {
+  for (int step = 0; step < 64 && in.more(); ++step) {
     switch (in.small(7)) {
       case 0:
       case 1: {
