@@ -78,7 +78,6 @@ bool select_ctl::attach(view* v, element* e) {
         break;
       }
     if (chosen) {
-      chosen->derive_attribute_states();
       chosen->state = (chosen->state | current_bit | checked_bit) & ~uint64_t(state::unchecked);
       current_ = chosen;
       selected_ = chosen;
@@ -186,9 +185,6 @@ void select_ctl::clear_stray_current(view* v, element* list) {
 }
 
 void select_ctl::change_option_state(view* v, element* list, element* option, uint64_t set, uint64_t clear) {
-  // The bits the markup gives are read in when the option is first styled, over what is written
-  // here before: an option not yet styled (one hidden under a shut node) reads them now.
-  option->derive_attribute_states();
   if ((option->state & set) != set) {
     if (set & current_bit) {
       if (element* old = current_.ptr(); old && old != option) {

@@ -52,7 +52,6 @@ int read_check_state(element* option) {
 }
 
 void set_check_state(view* v, element* option, int s) {
-  option->derive_attribute_states();
   if (read_check_state(option) == s) return;
   if (v) v->refresh_element_area(option, {});
   uint64_t bits = option->state & ~uint64_t(state::checked | state::incomplete);

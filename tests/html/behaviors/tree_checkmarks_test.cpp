@@ -103,6 +103,47 @@ TEST(TreeCheckmarks, AValueChecksLeavesAndRecomputesQuietly) {
   }
 }
 
+// A node all of whose options are selected reads checked once everything is styled.
+TEST(TreeCheckmarks, ANodeCheckedAtAttachStaysChecked) {
+  controls_page p(std::string(checklist_style) +
+                  "<select id=p type=checklist size=8><option id=full expanded><caption>Full</caption>"
+                  "<option id=a selected>A</option><option id=b selected>B</option></option></select>");
+  p.settle();
+  EXPECT_EQ(html::behavior::read_check_state(p.at(u"full")), 2);
+  EXPECT_TRUE(p.has(u"a", html::state::checked) && p.has(u"b", html::state::checked));
+}
+
+// Options under a shut node count as any other: their "selected" at attach, a value that checks
+// them, and the checks they keep once the node opens.
+TEST(TreeCheckmarks, OptionsUnderAShutNodeKeepTheirChecks) {
+  controls_page p(std::string(checklist_style) +
+                  "<select id=p type=checklist size=8><option id=box collapsed><caption>Box</caption>"
+                  "<option id=one value=1 selected>One</option><option id=two value=2>Two</option></option></select>");
+  ASSERT_FALSE(p.at(u"one")->is_visible_up_to(p.v()));
+  EXPECT_EQ(controls_test::list_value_items(p, u"p", false), "1");
+  EXPECT_EQ(html::behavior::read_check_state(p.at(u"box")), 3);
+  p.v()->set_element_value(p.at(u"p"), controls_test::value_array({tool::value::make_int(2)}));
+  EXPECT_EQ(controls_test::list_value_items(p, u"p", false), "2");
+  p.at(u"box")->set_state(p.v(), html::state::expanded);
+  p.settle();
+  ASSERT_TRUE(p.at(u"two")->is_visible_up_to(p.v()));
+  EXPECT_TRUE(p.has(u"two", html::state::checked)) << "still checked once shown";
+  EXPECT_FALSE(p.has(u"one", html::state::checked));
+  EXPECT_EQ(controls_test::list_value_items(p, u"p", false), "2");
+  // An option added under a shut node, checked by a value before it was ever shown.
+  p.at(u"box")->set_state(p.v(), html::state::collapsed);
+  p.settle();
+  html::element_handle added = new html::element(html::tag::id_option);
+  added->attributes.set(html::attribute::id_value, tool::ustring(u"3"));
+  p.at(u"box")->append_child(added, p.v());
+  p.settle();
+  p.v()->set_element_value(p.at(u"p"), controls_test::value_array({tool::value::make_int(3)}));
+  p.at(u"box")->set_state(p.v(), html::state::expanded);
+  p.settle();
+  EXPECT_TRUE(added->has_state(html::state::checked)) << "checked before it was first styled";
+  EXPECT_EQ(controls_test::list_value_items(p, u"p", false), "3");
+}
+
 // Whatever a toggle leaves, recomputing the tree (as a content change does) keeps: options that
 // their node does not count (under a disabled node, or no OPTION) change no node above them.
 TEST(TreeCheckmarks, AToggleLeavesWhatARecomputeGives) {
