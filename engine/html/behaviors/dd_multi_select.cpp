@@ -42,6 +42,16 @@ bool dd_multi_select_ctl::update_caption(view* v, element* e) {
   return changed;
 }
 
+// The list's "set-current" would check the option alone and uncheck the others: opening only
+// moves the list's cursor, so that the options checked stay checked.
+void dd_multi_select_ctl::point_list_at_current(view* v, element* popup) {
+  for (ctl* b = popup->behaviors.ptr(); b; b = b->next.ptr())
+    if (auto* list = dynamic_cast<select_ctl*>(b)) {
+      list->select_ctl::set_current_option(v, popup, current_option_.ptr(), 0, 0);
+      return;
+    }
+}
+
 bool dd_multi_select_ctl::get_value(view* v, element* e, tool::value& out) {
   if (element* popup = popup_.ptr()) return v->get_element_value(popup, out);
   return dd_select_ctl::get_value(v, e, out);

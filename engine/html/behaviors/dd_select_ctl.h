@@ -84,6 +84,8 @@ protected:
   bool on_closed_key(view* v, element* e, event& ev);
   void restyle_caption(view* v);
   void mark_list_shown(bool shown);
+  // Opening puts the list's cursor on the option the caption shows.
+  virtual void point_list_at_current(view* v, element* popup);
 
   tool::string name_;
   element* element_ = nullptr;
@@ -112,6 +114,7 @@ public:
 
 protected:
   bool editable() const override { return false; }
+  void point_list_at_current(view* v, element* popup) override;
 
 private:
   element_handle counter_;

@@ -207,8 +207,12 @@ void dd_select_ctl::show_popup(view* v, element* e, bool focus) {
   mark_list_shown(true);
   if (!v->show_popup(popup.ptr(), e, r)) mark_list_shown(false);
   option_at_open_ = pending_option_ = current_option_;
-  if (current_option_) v->check_and_exec_command(popup.ptr(), current_option_.ptr(), tool::wchars(u"set-current"), tool::value());
+  if (current_option_) point_list_at_current(v, popup.ptr());
   if (focus) v->set_focus_guarded(popup.ptr(), event_focus::by_code, false);
+}
+
+void dd_select_ctl::point_list_at_current(view* v, element* popup) {
+  v->check_and_exec_command(popup, current_option_.ptr(), tool::wchars(u"set-current"), tool::value());
 }
 
 void dd_select_ctl::hide_popup(view* v, element* e, bool focus) {

@@ -282,6 +282,39 @@ TEST(DropdownMulti, CounterShowsTheFurtherCheckedOptions) {
   }
 }
 
+// Ctrl+clicks in the open list check options; each click closes the popup, and the caption,
+// the counter and the value follow the list's checked options. Opening keeps what is checked.
+TEST(DropdownMulti, CtrlClicksInTheListCheckOptions) {
+  struct pick_case {
+    const char16_t* option;
+    const char* caption;
+    const char* counter;
+    const char* value;
+  } picks[] = {
+      {u"fr", "French", " ", R"(["French"])"},
+      {u"de", "German", "+1", R"(["German","French"])"},
+      {u"nl", "German", "+2", R"(["German","French","Dutch"])"},
+      {u"fr", "German", "+1", R"(["German","Dutch"])"},
+  };
+  dropdown_page d(language_picker, u"langs");
+  d.focus();
+  for (const pick_case& c : picks) {
+    winapi_testing::advance_clock(1000);
+    d.press_at(d.part(u"caption"));
+    ASSERT_TRUE(d.open());
+    gool::rect r = d.page.at(c.option)->border_box(d.page.v(), 4);
+    gool::point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    d.page.move(p);
+    d.page.down(p, 1, keys::ctrl);
+    d.page.up(p, 1, keys::ctrl);
+    d.page.settle();
+    EXPECT_FALSE(d.open()) << c.value;
+    EXPECT_EQ(d.caption(), c.caption) << c.value;
+    EXPECT_EQ(ascii(d.part(u"var")->get_value_text(d.page.v()).to_slice()), c.counter) << c.value;
+    EXPECT_EQ(ascii(d.page.value(u"langs").to_list_text().to_slice()), c.value);
+  }
+}
+
 TEST(DropdownMulti, PartsInOrderAndAPressOnTheCounterOpens) {
   dropdown_page d(language_picker, u"langs");
   std::string order;
