@@ -124,6 +124,7 @@ void dd_select_ctl::build_structure(view* v, element* e) {
 }
 
 void dd_select_ctl::detach(view*, element*) {
+  mark_list_shown(true);
   element_ = nullptr;
   caption_ = nullptr;
   button_ = nullptr;

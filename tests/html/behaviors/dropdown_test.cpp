@@ -103,6 +103,10 @@ TEST(DropdownStructure, PlainOptionsGetPopupCaptionAndButton) {
   EXPECT_EQ(children, "popup.list. caption.. button..dropdown ");
   EXPECT_EQ(d.caption(), "Austria");
   EXPECT_EQ(d.page.value_text(u"country"), "AT");
+  html::element* popup = d.part(u"popup");
+  EXPECT_TRUE(popup->has_state(html::state::never_focusable)) << "a closed list is out of the tab order";
+  d.dropdown()->detach_behavior_by_name(d.page.v(), tool::chars("dropdown-select"));
+  EXPECT_FALSE(popup->has_state(html::state::never_focusable)) << "and back in it without the dropdown";
 }
 
 
