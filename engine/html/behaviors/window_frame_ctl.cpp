@@ -7,6 +7,7 @@
 #include "html/css/length.h"
 #include "html/dom/element.h"
 #include "html/markup/attribute_names.h"
+#include "html/style/style.h"
 #include "html/view/event_mouse.h"
 #include "html/view/view.h"
 #include "tool/os/os_version.h"
