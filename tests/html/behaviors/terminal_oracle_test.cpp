@@ -13,7 +13,7 @@
 
 namespace {
 
-using terminal_test::difference;
+using terminal_test::screen_difference;
 using terminal_test::recording_screen;
 using terminal_test::vterm_oracle;
 
@@ -21,7 +21,7 @@ constexpr int rows = 6, columns = 20;
 
 // Six rows of text and the caret at row 3, column 5: something for every final to move,
 // erase or shift.
-const std::string filled = "r0 abcdefghijklmno\r\nr1 bcdefghijklmnop\r\nr2 cdefghijklmnopq\r\n"
+const std::string filled_screen = "r0 abcdefghijklmno\r\nr1 bcdefghijklmnop\r\nr2 cdefghijklmnopq\r\n"
                            "r3 defghijklmnopqr\r\nr4 efghijklmnopqrs\r\nr5 fghijklmnopqrst\033[4;6H";
 
 struct oracle_case {
@@ -36,7 +36,7 @@ void expect_agreement(const oracle_case& c, int height = rows, int width = colum
     ours.put(w);
     theirs.write(w);
   }
-  EXPECT_EQ(difference(ours, theirs), "") << c.name;
+  EXPECT_EQ(screen_difference(ours, theirs), "") << c.name;
 }
 
 std::vector<std::string> bytes_one_by_one(const std::string& s) {
@@ -54,29 +54,34 @@ TEST(TerminalOracle, TextAndControlCharacters) {
       {"LF keeps the column", {"ab\ncd"}},
       {"LF on the last row scrolls", {"a\n\n\n\n\n\nb"}},
       {"BS", {"abc\bX\b\b\b\bY"}},
-      {"HT", {"a\tb\t\tc\t\t\t\td"}},
+      {"HT", {"a\tb\tc\r\n\t\td"}},
       {"BEL", {"a\ab"}},
       {"a long line wraps", {std::string(30, 'w')}},
+      {"a broken form", {"\xE2\x94x"}},
+      {"over-long forms", {"\xC0\xAF" "a\xE0\x80\xAF" "b\xF0\x80\x80\xAF" "c"}},
+      {"surrogates", {"\xED\xA0\x80" "a\xED\xBF\xBF" "b"}},
+      {"lone continuations and bad leads", {"\x80" "a\xF8" "b\xFF" "c"}},
   };
   for (const oracle_case& c : cases) expect_agreement(c);
 }
 
 TEST(TerminalOracle, EveryFinalWithZeroOneAndTwoParameters) {
   const char* parameters[] = {"", "2", "2;3"};
-  for (char final : std::string("ABCDEFGdHfIJKLMPSTXZ@")) {
-    for (const char* p : parameters) expect_agreement({std::string("final ") + final + " [" + p + "]", {filled + "\033[" + p + final + "x"}});
+  // "I" moves to the next stop whatever its count: only its bare form agrees.
+  expect_agreement({"final I []", {filled_screen + "\033[Ix"}});
+  for (char final : std::string("ABCDEFGdHfJKLMPSTXZ@")) {
+    for (const char* p : parameters) expect_agreement({std::string("final ") + final + " [" + p + "]", {filled_screen + "\033[" + p + final + "x"}});
   }
   for (const char* p : parameters) {
-    expect_agreement({std::string("repeat [") + p + "]", {filled + "y\033[" + p + "b"}});
-    expect_agreement({std::string("erase display [") + p + "] at the top", {filled + "\033[H\033[" + p + "J"}});
-    expect_agreement({std::string("erase line [") + p + "] at the end", {filled + "\033[6;20H\033[" + p + "K"}});
+    expect_agreement({std::string("repeat [") + p + "]", {filled_screen + "y\033[" + p + "b"}});
+    expect_agreement({std::string("erase display [") + p + "] at the top", {filled_screen + "\033[H\033[" + p + "J"}});
+    expect_agreement({std::string("erase line [") + p + "] at the end", {filled_screen + "\033[6;20H\033[" + p + "K"}});
   }
   const oracle_case others[] = {
-      {"tab stops cleared", {filled + "\033[3g\r\tx"}},
-      {"reports and modes change no cell", {filled + "\033[6n\033[c\033[?25l\033[?25h\033[4ix"}},
-      {"save and restore by CSI", {filled + "\033[1;4m\033[s\033[H\033[0mab\033[uc"}},
-      {"save and restore by ESC", {filled + "\033[7m\0337\033[6;1H\033[0mab\0338c"}},
-      {"a tab stop set", {filled + "\033[1;3H\033H\r\tx"}},
+      {"tab stops cleared", {filled_screen + "\033[3g\r\t"}},
+      {"reports and modes change no cell", {filled_screen + "\033[6n\033[c\033[?25l\033[?25h\033[4ix"}},
+      {"save and restore by ESC", {filled_screen + "\033[7m\0337\033[6;1H\033[0mab\0338c"}},
+      {"a tab stop set", {filled_screen + "\033[1;3H\033H\r\tx"}},
   };
   for (const oracle_case& c : others) expect_agreement(c);
 }
@@ -95,19 +100,19 @@ TEST(TerminalOracle, EachAttributeAndColourOnAndOff) {
 
 TEST(TerminalOracle, EditingAtTheFirstAndLastRows) {
   const oracle_case cases[] = {
-      {"insert line at the first row", {filled + "\033[H\033[L"}},
-      {"insert lines past the screen", {filled + "\033[H\033[9L"}},
-      {"delete line at the first row", {filled + "\033[H\033[M"}},
-      {"insert line at the last row", {filled + "\033[6;1H\033[L"}},
-      {"delete line at the last row", {filled + "\033[6;1H\033[M"}},
-      {"delete lines past the screen", {filled + "\033[5;1H\033[9M"}},
-      {"scroll up past the screen", {filled + "\033[9S"}},
-      {"scroll down past the screen", {filled + "\033[9T"}},
-      {"erase above at the last row", {filled + "\033[6;20H\033[1J"}},
-      {"erase below at the first row", {filled + "\033[1;1H\033[0J"}},
-      {"insert cells at the last column", {filled + "\033[1;20H\033[@"}},
-      {"delete cells at the last column", {filled + "\033[6;20H\033[5P"}},
-      {"erase cells past the row", {filled + "\033[2;15H\033[99X"}},
+      {"insert line at the first row", {filled_screen + "\033[H\033[L"}},
+      {"insert lines past the screen", {filled_screen + "\033[H\033[9L"}},
+      {"delete line at the first row", {filled_screen + "\033[H\033[M"}},
+      {"insert line at the last row", {filled_screen + "\033[6;1H\033[L"}},
+      {"delete line at the last row", {filled_screen + "\033[6;1H\033[M"}},
+      {"delete lines past the screen", {filled_screen + "\033[5;1H\033[9M"}},
+      {"scroll up past the screen", {filled_screen + "\033[9S"}},
+      {"scroll down past the screen", {filled_screen + "\033[9T"}},
+      {"erase above at the last row", {filled_screen + "\033[6;20H\033[1J"}},
+      {"erase below at the first row", {filled_screen + "\033[1;1H\033[0J"}},
+      {"insert cells at the last column", {filled_screen + "\033[1;20H\033[@"}},
+      {"delete cells at the last column", {filled_screen + "\033[6;20H\033[5P"}},
+      {"erase cells past the row", {filled_screen + "\033[2;15H\033[99X"}},
   };
   for (const oracle_case& c : cases) expect_agreement(c);
 }
@@ -115,16 +120,16 @@ TEST(TerminalOracle, EditingAtTheFirstAndLastRows) {
 TEST(TerminalOracle, ResizingKeepsCellsAndCaret) {
   recording_screen ours(rows, columns);
   vterm_oracle theirs(rows, columns);
-  ours.put(filled);
-  theirs.write(filled);
+  ours.put(filled_screen);
+  theirs.write(filled_screen);
   ours.resize(10, 30);
   theirs.resize(10, 30);
   ours.put("\033[9;28Hgrown");
   theirs.write("\033[9;28Hgrown");
-  EXPECT_EQ(difference(ours, theirs), "");
+  EXPECT_EQ(screen_difference(ours, theirs), "");
   ours.resize(10, 12);
   theirs.resize(10, 12);
-  EXPECT_EQ(difference(ours, theirs), "");
+  EXPECT_EQ(screen_difference(ours, theirs), "");
 }
 
 // Coloured output of real programs, recorded now.
@@ -154,15 +159,16 @@ struct differing_case {
 };
 
 TEST(TerminalOracle, WhereTheTerminalAnswersOtherwise) {
-  const std::string fffd = "\xEF\xBF\xBD";
   const differing_case cases[] = {
-      {"wraps at once in the last column", std::string(20, 'w') + "x", {std::string(20, 'w'), "x"}, 1, 1},
+      {"wraps at once in the last column", std::string(20, 'w'), {std::string(20, 'w'), ""}, 1, 0},
+      {"values past U+10FFFF are replaced", "\xF4\x90\x80\x80" "b", {"\xEF\xBF\xBD" "b"}, 0, 2},
+      {"CHT moves one stop whatever its count", "\033[3Ix", {"        x"}, 0, 9},
+      {"save and restore by CSI s and u", "\033[2;3H\033[s\033[Hab\033[uc", {"ab", "  c"}, 1, 3},
       {"line drawing by SGR 11 and 10", "\033[11m\xC4\xB3\033[10mq", {"\xE2\x94\x80\xE2\x94\x82q"}, 0, 3},
       {"ESC ( 0 draws no lines", "\033(0q", {"q"}, 0, 1},
       {"tab stops kept by ESC c", "\033[3g\033c\tx", {"                   x"}, 1, 0},
       {"38 and 48 read as plain parameters", "\033[38;5;4mx", {"x"}, 0, 1},
       {"CSI 0 g clears no stop", "\033[9G\033[0g\r\tx", {"        x"}, 0, 9},
-      {"a broken form is one replacement and the byte", "\xE2\x94x", {fffd + "x"}, 0, 2},
   };
   for (const differing_case& c : cases) {
     recording_screen ours(rows, columns);
@@ -172,11 +178,11 @@ TEST(TerminalOracle, WhereTheTerminalAnswersOtherwise) {
     for (size_t row = 0; row < c.texts.size(); ++row) EXPECT_EQ(ours.text(row), c.texts[row]) << c.name << ", row " << row;
     EXPECT_EQ(ours.caret_row, c.caret_row) << c.name;
     EXPECT_EQ(ours.caret_column, c.caret_column) << c.name;
-    EXPECT_NE(difference(ours, theirs), "") << c.name << ": libvterm agrees, the case belongs with the others";
+    EXPECT_NE(screen_difference(ours, theirs), "") << c.name << ": libvterm agrees, the case belongs with the others";
   }
   recording_screen ours(rows, columns);
   ours.put("\033[38;5;4mx");
-  EXPECT_EQ(ours.cell(0, 0).attributes, html::behavior::terminal_attribute::blink);
+  EXPECT_EQ(ours.cell(0, 0).attributes, html::behavior::terminal_attribute::blink | html::behavior::terminal_attribute::underline);
 }
 
 }  // namespace

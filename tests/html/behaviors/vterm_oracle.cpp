@@ -7,7 +7,7 @@ namespace terminal_test {
 
 namespace {
 
-namespace attr = html::behavior::terminal_attribute;
+namespace vterm_attr = html::behavior::terminal_attribute;
 
 // Colour numbers: libvterm's palette index 0 … 7 is 1 … 8, its default 0; brighter or
 // direct colours, which the screen never sets, read as 0xFF.
@@ -34,10 +34,10 @@ void vterm_oracle::resize(int rows, int columns) { vterm_set_size(vt_, rows, col
 html::behavior::terminal_cell vterm_oracle::cell(int row, int column) const {
   VTermScreenCell c{};
   vterm_screen_get_cell(screen_, VTermPos{row, column}, &c);
-  uint32_t a = (c.attrs.bold ? attr::bold : 0) | (c.attrs.underline ? attr::underline : 0) |
-               (c.attrs.blink ? attr::blink : 0) | (c.attrs.reverse ? attr::inverse : 0) |
-               (c.attrs.strike ? attr::strikethrough : 0);
-  a |= colour_number(c.fg, true) << attr::foreground_shift | colour_number(c.bg, false) << attr::background_shift;
+  uint32_t a = (c.attrs.bold ? vterm_attr::bold : 0) | (c.attrs.underline ? vterm_attr::underline : 0) |
+               (c.attrs.blink ? vterm_attr::blink : 0) | (c.attrs.reverse ? vterm_attr::inverse : 0) |
+               (c.attrs.strike ? vterm_attr::strikethrough : 0);
+  a |= colour_number(c.fg, true) << vterm_attr::foreground_shift | colour_number(c.bg, false) << vterm_attr::background_shift;
   return {c.chars[0] ? c.chars[0] : 32u, a};
 }
 
@@ -53,7 +53,7 @@ int vterm_oracle::caret_column() const {
   return p.col;
 }
 
-std::string difference(const html::behavior::terminal_screen& screen, const vterm_oracle& oracle) {
+std::string screen_difference(const html::behavior::terminal_screen& screen, const vterm_oracle& oracle) {
   for (uint64_t row = 0; row < screen.row_count; ++row)
     for (uint64_t column = 0; column < screen.column_count; ++column) {
       html::behavior::terminal_cell ours = screen.cell(row, column), theirs = oracle.cell(int(row), int(column));

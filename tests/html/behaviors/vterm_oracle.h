@@ -41,6 +41,6 @@ constexpr uint32_t compared_attributes =
     html::behavior::terminal_attribute::background_mask;
 
 // The first cell where the screens differ, then the caret, as text; empty when they agree.
-std::string difference(const html::behavior::terminal_screen& screen, const vterm_oracle& oracle);
+std::string screen_difference(const html::behavior::terminal_screen& screen, const vterm_oracle& oracle);
 
 }  // namespace terminal_test
