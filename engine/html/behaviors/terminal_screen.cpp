@@ -19,7 +19,7 @@ constexpr int32_t utf8_least[5] = {0, 0, 0x80, 0x800, 0x10000};
 
 bool is_scalar_value(int32_t cp) { return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF); }
 
-void blank(std::vector<terminal_cell>& cells, size_t from, size_t to) {
+void blank_cells(std::vector<terminal_cell>& cells, size_t from, size_t to) {
   std::fill(cells.begin() + from, cells.begin() + to, terminal_cell{});
 }
 
@@ -28,7 +28,7 @@ void blank(std::vector<terminal_cell>& cells, size_t from, size_t to) {
 void terminal_screen::fill_cells(uint64_t row, uint64_t from, uint64_t to) {
   terminal_row& r = *rows[row];
   to = std::min(to, column_count);
-  if (from < to) blank(r.cells, from, to);
+  if (from < to) blank_cells(r.cells, from, to);
   r.dirty = 1;
   dirty = true;
 }
@@ -47,7 +47,7 @@ void terminal_screen::scroll_up(uint64_t top, uint64_t n) {
   n = std::min(n, row_count - top);
   if (n == 0) return;
   std::rotate(rows.begin() + top, rows.begin() + top + n, rows.end());
-  for (uint64_t row = row_count - n; row < row_count; ++row) blank(rows[row]->cells, 0, column_count);
+  for (uint64_t row = row_count - n; row < row_count; ++row) blank_cells(rows[row]->cells, 0, column_count);
   mark_rows_dirty(top);
 }
 
@@ -56,7 +56,7 @@ void terminal_screen::scroll_down(uint64_t top, uint64_t n) {
   n = std::min(n, row_count - top);
   if (n == 0) return;
   std::rotate(rows.begin() + top, rows.end() - n, rows.end());
-  for (uint64_t row = top; row < top + n; ++row) blank(rows[row]->cells, 0, column_count);
+  for (uint64_t row = top; row < top + n; ++row) blank_cells(rows[row]->cells, 0, column_count);
   mark_rows_dirty(top);
 }
 
