@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/source_tree.h"
 #include "terminal_screen_fixture.h"
 #include "vterm_oracle.h"
 
@@ -134,10 +135,12 @@ TEST(TerminalOracle, ResizingKeepsCellsAndCaret) {
 
 // Coloured output of real programs, recorded now.
 TEST(TerminalOracle, RecordedStreamsOfLsGrepAndDiff) {
+  const std::string engine = test_source_path("../engine/html/behaviors");
   const std::vector<std::string> commands[] = {
-      {"ls", "--color=always", "-la", "/usr/include", "/usr/lib"},
-      {"grep", "--color=always", "-n", "-e", "vterm", "-e", "VTERM_[A-Z]*", "/usr/include/vterm.h"},
-      {"diff", "--color=always", "-u", "/usr/include/vterm_keycodes.h", "/usr/include/vterm.h"},
+      {"ls", "--color=always", "-la", engine, "/usr/include", "/usr/lib"},
+      {"grep", "--color=always", "-n", "-e", "terminal", "-e", "cell[a-z_]*", engine + "/terminal_screen.cpp",
+       engine + "/terminal_screen.h"},
+      {"diff", "--color=always", "-u", engine + "/terminal_screen.cpp", engine + "/terminal_interpreter.cpp"},
   };
   for (const auto& command : commands) {
     std::vector<std::string> arguments(command.begin() + 1, command.end());
