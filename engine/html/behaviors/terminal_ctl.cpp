@@ -272,22 +272,22 @@ void terminal_ctl::on_screen_event(int kind) {
   }
 }
 
-node* terminal_ctl::row_text(size_t i, tool::wchars units) {
-  if (i < element_->children.length()) {
-    node* child = element_->children[i].ptr();
-    node* text = child->is_element() && static_cast<element*>(child)->tag_id() == tag::id_text ? child->get_first_child() : nullptr;
-    if (text && text->is_text()) {
-      text->set_text_slice(units, view_);
-      return text;
-    }
-    // Content the control did not make gives way from here on.
-    element_->remove_children_range(int(i), int(element_->children.length()), view_);
-  }
+node* terminal_ctl::kept_row_text(size_t i) {
+  if (i >= element_->children.length()) return nullptr;
+  node* child = element_->children[i].ptr();
+  node* text = child->is_element() && static_cast<element*>(child)->tag_id() == tag::id_text ? child->get_first_child() : nullptr;
+  if (text && text->is_text()) return text;
+  // Content the control did not make gives way from here on.
+  element_->remove_children_range(int(i), int(element_->children.length()), view_);
+  return nullptr;
+}
+
+node* terminal_ctl::add_row(tool::wchars units) {
   element_handle row(new element(tag::id_text));
   node_handle text(new html::text(units));
   row->append_child(text, view_);
   element_->append_child(node_handle(row.ptr()), view_);
-  return nullptr;
+  return text.ptr();
 }
 
 void terminal_ctl::apply_row_marks(node* text, const terminal_row& row) {
@@ -317,10 +317,14 @@ void terminal_ctl::render() {
   tool::array<char16_t> units;
   for (uint64_t i = 0; i < shown; ++i) {
     const terminal_row& row = *s.rows[i];
+    node* text = kept_row_text(size_t(i));
+    // A clean row reads as its element shows it already.
+    if (text && !row.dirty) continue;
     units.clear();
     for (const terminal_cell& c : row.cells) append_utf16(units, c.code_point);
-    node* kept = row_text(size_t(i), units.to_slice());
-    if (!kept || row.dirty) apply_row_marks(kept ? kept : element_->children[i]->get_first_child(), row);
+    if (text) text->set_text_slice(units.to_slice(), view_);
+    else text = add_row(units.to_slice());
+    apply_row_marks(text, row);
   }
   // Rows below the shown ones lose their elements, so a cleared screen shows empty.
   if (element_->children.length() > shown)

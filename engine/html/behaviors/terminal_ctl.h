@@ -78,8 +78,11 @@ private:
   void queue(bool terminal_ctl::*pending, void (terminal_ctl::*task)());
   void refresh_caret();
   int ch_width_px();
-  // Row i's text node given the units; null when it was made just now (with its element).
-  node* row_text(size_t i, tool::wchars units);
+  // Row i's text node when the element has it as the control made it; null otherwise (and
+  // children from i on that the control did not make are gone).
+  node* kept_row_text(size_t i);
+  // A new TEXT child at the end holding the units; its text node.
+  node* add_row(tool::wchars units);
   void apply_row_marks(node* text, const terminal_row& row);
 
   view* view_ = nullptr;
