@@ -67,6 +67,8 @@ void terminal_screen::previous_tab_stop() {
 }
 
 bool terminal_screen::interpret(uint8_t byte) {
+  // Text in the ground state, the most of any stream: nothing to clear, every sequence ended.
+  if (state == 0 && byte >= 0x20) return false;
   if (byte == escape) {
     state = 1;
     return true;
@@ -86,7 +88,7 @@ bool terminal_screen::interpret(uint8_t byte) {
         scroll_up(0, 1);
       break;
     case 0x0D: caret_column = 0; break;
-    default: clear_sequence(); return false;
+    default: return false;
   }
   finish();
   return true;
