@@ -6,7 +6,8 @@
 # client demo/client/run.js and shows its lines, the wheel, a wait for the
 # page's ticker, a click into a field and an input method's composition there, a line typed into
 # the form's next field, the page's menu by a right click with Down twice, Up in the number
-# input), writing the active window's image (the dialog's while one runs) after
+# input, the Lottie animation at the page's end and a click that plays the clip beside it, which
+# the build makes with ffmpeg and this puts beside the program), writing the active window's image (the dialog's while one runs) after
 # each as velko-NAME.png here, and at the end velko-window-1.png before its window is closed;
 # with VELKO_DISPLAY=sdl it shows a real window
 # until the user closes it. Then it runs the standalone script demo/script-sample/run.js with
@@ -18,11 +19,14 @@ root=$(pwd)
 bash scripts/setup.sh
 build=${BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target velko velko-pack
+cmake --build "$build" --target velko velko-pack velko_demo_clip
 velko=$(realpath "$build/runner/velko")
+clip=$(realpath "$build/demo/sample-clip.mp4")
 cd "$here"
 "$(dirname "$velko")/velko-pack" "$root/demo/sample" velko-sample
 echo "packed $root/demo/sample into $here/velko-sample"
+# The clip the page plays, which the build made, beside the program.
+cp "$clip" sample-clip.mp4
 # The starting settings beside the program, which name the outside client that Start runs.
 python3 -c 'import json, sys; print(json.dumps({"user": "ada", "theme": "light", "client": sys.argv[1:]}, indent=2))' \
   "$velko" "$root/demo/client/run.js" > settings.json

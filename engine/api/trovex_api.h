@@ -194,6 +194,7 @@ enum trovex_http_request_type { TROVEX_HTTP_GET = 0, TROVEX_HTTP_POST = 1, TROVE
 
 #include "trovex_request.h"
 #include "trovex_graphics.h"
+#include "trovex_video.h"
 
 /* A resource archive over bytes the host keeps while it is open. */
 typedef struct trovex_archive trovex_archive;

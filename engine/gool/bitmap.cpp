@@ -129,7 +129,9 @@ bool bitmap::allocate_storage(bool fill) {
 }
 
 void bitmap::adopt_storage(tool::memory_blob* storage) {
-  if (storage && storage->size() == size_t(width_) * size_t(height_) * 4) pixels_ = storage;
+  if (!storage || storage->size() != size_t(width_) * size_t(height_) * 4) return;
+  pixels_ = storage;
+  count_change();
 }
 
 tool::slice<argb> bitmap::pixels() {

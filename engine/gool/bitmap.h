@@ -85,6 +85,7 @@ public:
   bool set_pixels(tool::slice<argb> words);
   // Uses storage of exactly width x height words as the pixels: shared with its other
   // holders, or memory owned elsewhere (tool::ext_blob); either is copied before a write.
+  // New pixels count as a change.
   void adopt_storage(tool::memory_blob* storage);
   // A negative index counts from the last row; outside the storage, the empty slice.
   tool::slice<argb> row(int index);

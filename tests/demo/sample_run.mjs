@@ -9,7 +9,12 @@
 // the field clicked and a line typed into the form's next field shows with the caret after it;
 // Enter moves the line into a list and the failing listener is reported; a right click opens
 // the page's menu, which shows in the window's image with the item Down twice made current, and
-// Up steps the number input. The settings dialog,
+// Up steps the number input. At the page's end, on the stopped clock, the Lottie animation shows
+// its bright shapes in two different frames, and a click on the box beside it plays the clip
+// (the demo's build made it, beside the packed program here): two of its frames show the test
+// pattern upright with its colour bars in their order, which the box showed none of before, and
+// its tone sounds (caught by
+// SDL's disk driver). The settings dialog,
 // the about box and the quit question each write their own image while they run (the dialog
 // shows the word typed into it), the settings the dialog answered show beside the buttons, read
 // back from the settings file it saved (0600, in a folder of 0700), and
@@ -21,21 +26,22 @@
 // second run prints one more) and ends with the code it quits with.
 // The steps are played in three runs, each a test of its own, so that none waits long:
 // "buttons" to the Details panel, then the standalone script; "dialogs" the dialogs and the
-// client; "page" the wheel, the page's ticker, its fields, its menu and its number input. Each
+// client; "page" the wheel, the page's ticker, its fields, its menu, its number input and the
+// moving pictures. Each
 // run after the first starts from the loaded page's image.
-// usage: node sample_run.mjs <velko> <velko-pack> <demo folder> buttons|dialogs|page
+// usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 
 import { readPng } from "./png_pixels.mjs";
 
-const [velko, velkoPack, demo, part] = process.argv.slice(2);
+const [velko, velkoPack, demo, clip, part] = process.argv.slice(2);
 // Each part's last image.
-const parts = { buttons: "toggled", dialogs: "client", page: "number" };
+const parts = { buttons: "toggled", dialogs: "client", page: "video-2" };
 if (!(part in parts)) {
-  console.log("usage: node sample_run.mjs <velko> <velko-pack> <demo folder> buttons|dialogs|page");
+  console.log("usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page");
   process.exit(2);
 }
 const folder = mkdtempSync(join(tmpdir(), "velko-sample-"));
@@ -83,6 +89,37 @@ function colouredPixels(image, { x, y, width, height }) {
   return count;
 }
 
+// The frequency of the sound in the disk driver's file, from the median distance between the
+// left channel's upward zero crossings where it is loud (a stalled queue leaves gaps of silence);
+// 0 when less than a few tenths of a second sounded.
+function toneHertz(path) {
+  if (!existsSync(path)) return 0;
+  const bytes = readFileSync(path), crossings = [];
+  for (let at = 4, last = 0; at + 4 <= bytes.length; at += 4) {
+    const v = bytes.readInt16LE(at), before = bytes.readInt16LE(at - 4);
+    if (Math.abs(v) > 1000) last = at;
+    if (before < 0 && v >= 0 && at - last < 400) crossings.push(at / 4);
+  }
+  if (crossings.length < 200) return 0;
+  const gaps = crossings.slice(1).map((c, i) => c - crossings[i]).sort((a, b) => a - b);
+  return 44100 / gaps[gaps.length >> 1];
+}
+
+// The mean of the channels over the box.
+function brightness(image, { x, y, width, height }) {
+  let sum = 0;
+  for (let j = y; j < y + height; ++j)
+    for (let i = x; i < x + width; ++i) sum += image.at(i, j).reduce((a, c) => a + c, 0);
+  return sum / (3 * width * height);
+}
+
+// Whether two images hold the same pixels in the box.
+function sameBox(a, b, { x, y, width, height }) {
+  for (let j = y; j < y + height; ++j)
+    for (let i = x; i < x + width; ++i) if (a.at(i, j).some((c, k) => c !== b.at(i, j)[k])) return false;
+  return true;
+}
+
 // The part's lines of the demo's steps.
 function partSteps(lines) {
   const names = Object.keys(parts), index = names.indexOf(part);
@@ -92,19 +129,23 @@ function partSteps(lines) {
 }
 
 try {
-  const played = partSteps(readFileSync(join(demo, "sample-steps.txt"), "utf8").split("\n"));
+  const playedSteps = partSteps(readFileSync(join(demo, "sample-steps.txt"), "utf8").split("\n"));
   const stepsFile = join(folder, "steps.txt");
-  writeFileSync(stepsFile, played.join("\n") + "\n");
+  writeFileSync(stepsFile, playedSteps.join("\n") + "\n");
   const pack = run(velkoPack, [join(demo, "sample"), "velko-sample"]);
   if (pack.status !== 0) failures.push(`velko-pack ended with ${ended(pack)}: ${pack.stderr}`);
+  copyFileSync(clip, join(folder, "sample-clip.mp4"));
   // The starting values beside the program, as scripts/demo.sh writes them.
   const client = join(demo, "client", "run.js");
   // The folder as the client's argument tells this run's client from another part's.
   const starting = JSON.stringify({ user: "ada", theme: "light", client: [velko, client, folder] }) + "\n";
   writeFileSync(join(folder, "settings.json"), starting);
   // The spell checker follows the user's language: English here, whatever the machine's.
+  // What the sound output plays is caught in a file by SDL's disk driver.
+  const played = join(folder, "played.raw");
   const sample = run(join(folder, "velko-sample"), [], {
     VELKO_INPUT: stepsFile, LC_ALL: "C.UTF-8", LANG: "C.UTF-8", XDG_CONFIG_HOME: join(folder, "config"),
+    SDL_AUDIODRIVER: "disk", SDL_DISKAUDIOFILE: played,
   });
   if (sample.status !== 0) failures.push(`velko-sample ended with ${ended(sample)}: ${sample.stderr}`);
   if (readFileSync(join(folder, "settings.json"), "utf8") !== starting) failures.push("the sample changed the settings beside it");
@@ -127,7 +168,12 @@ try {
     const modes = [settingsFile, dirname(settingsFile)].map((p) => (statSync(p).mode & 0o777).toString(8)).join(" ");
     if (modes !== "600 700") failures.push(`the settings file and its folder have modes ${modes}`);
   }
-  const steps = played.filter((l) => l.startsWith("snap ")).map((l) => l.slice(5).trim());
+  // The clip's tone (660 Hz, 16-bit stereo at 44.1 kHz) once the click played it.
+  if (part === "page") {
+    const hertz = toneHertz(played);
+    if (!(Math.abs(hertz - 660) < 20)) failures.push(`the clip played no 660 Hz tone: ${hertz} Hz`);
+  }
+  const steps = playedSteps.filter((l) => l.startsWith("snap ")).map((l) => l.slice(5).trim());
   // Images of the dialogs the sample runs over its window, which are smaller.
   const dialogs = new Set(["settings", "about", "quit-question"]);
   const paths = [...steps.map((s) => `velko-${s}.png`), "velko-window-1.png"].map((n) => join(folder, n));
@@ -252,6 +298,35 @@ try {
     const row = (image, y) => pixelsNear(images[image], "#2f6fdb", { x: 82, y, width: 138, height: 18 });
     if (shows("entered", "menu", "number") && !(row("entered", 599) === 0 && row("menu", 599) > 1500 && row("menu", 576) === 0 && row("number", 599) === 0))
       failures.push(`the page menu does not show "Reload" current: ${row("entered", 599)}, ${row("menu", 599)} and ${row("number", 599)} pixels`);
+    // The Lottie animation's four shapes in their colours on its dark square, moved between the
+    // two images; the clip's box black until the click, then the test pattern's six bars.
+    const lottieBox = { x: 24, y: 559, width: 160, height: 160 }, clipBox = { x: 200, y: 559, width: 160, height: 120 };
+    const shapes = ["#e53935", "#1e88e5", "#fdd835", "#43a047"];
+    if (shows("lottie-1", "lottie-2")) {
+      for (const colour of shapes)
+        for (const name of ["lottie-1", "lottie-2"])
+          if (pixelsNear(images[name], colour, lottieBox) < 80) failures.push(`the Lottie animation shows no ${colour} shape in the ${name} image`);
+      if (sameBox(images["lottie-1"], images["lottie-2"], lottieBox)) failures.push("the Lottie animation shows the same frame twice");
+    }
+    // The pattern's bars in their order from the left, and its corner with the time, darkened,
+    // at the top left above the bright bottom.
+    const bars = ["#ff0000", "#00ff00", "#ffff00", "#0000ff", "#ff00ff", "#00ffff"];
+    const barStrip = (i) => {
+      const left = clipBox.x + Math.round((i * clipBox.width) / bars.length), right = clipBox.x + Math.round(((i + 1) * clipBox.width) / bars.length);
+      return { x: left + 3, y: clipBox.y, width: right - left - 6, height: clipBox.height };
+    };
+    const corner = (image, y) => brightness(image, { x: clipBox.x, y, width: 100, height: 30 });
+    if (shows("lottie-2") && bars.some((colour) => pixelsNear(images["lottie-2"], colour, clipBox) > 0))
+      failures.push("the clip's box shows the pattern before the click");
+    for (const name of shows("video-1", "video-2") ? ["video-1", "video-2"] : []) {
+      bars.forEach((colour, i) => {
+        const strip = barStrip(i), count = pixelsNear(images[name], colour, strip);
+        if (count < 0.3 * strip.width * strip.height) failures.push(`the clip's bar ${i + 1} shows ${count} pixels of ${colour} in the ${name} image`);
+      });
+      const top = corner(images[name], clipBox.y), bottom = corner(images[name], clipBox.y + clipBox.height - 30);
+      if (!(top < bottom * 0.7)) failures.push(`the clip's top left is not the darkened corner in the ${name} image: ${top} against ${bottom} below`);
+    }
+    if (shows("video-1", "video-2") && sameBox(images["video-1"], images["video-2"], clipBox)) failures.push("the clip shows the same frame twice");
     // The badge's gradient runs from orange on the left to blue on the right.
     const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);
     if (!(lr > lb + 40 && rb > rr + 40)) failures.push("the badge shows no orange-to-blue gradient");

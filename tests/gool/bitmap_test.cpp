@@ -60,6 +60,18 @@ TEST(Bitmap, ExternalStorageIsCopiedBeforeAWrite) {
   EXPECT_EQ(pixels_of(*b), (std::vector<argb>{7, 6}));
 }
 
+TEST(Bitmap, AdoptedStorageCountsAsAChangeOnlyWhenTaken) {
+  std::vector<argb> frame = {5, 6}, short_frame = {7};
+  tool::handle<bitmap> b(new bitmap(size{2, 1}, true, true));
+  uint32_t before = b->get_generation();
+  tool::handle<tool::memory_blob> refused(new tool::ext_blob(reinterpret_cast<uint8_t*>(short_frame.data()), 4));
+  b->adopt_storage(refused.ptr());
+  EXPECT_EQ(b->get_generation(), before) << "storage of another size is not taken";
+  b->adopt_storage(new tool::ext_blob(reinterpret_cast<uint8_t*>(frame.data()), 8));
+  EXPECT_EQ(b->get_generation(), before + 1) << "back ends see the new pixels";
+  EXPECT_EQ(pixels_of(*b), (std::vector<argb>{5, 6}));
+}
+
 TEST(Bitmap, SetPixelsNeedsExactlyTheSize) {
   tool::handle<bitmap> b = make(2, 1, {1, 2});
   std::vector<argb> three = {1, 2, 3};

@@ -76,6 +76,9 @@ class CBaseRenderer : public IBaseFilter {
   virtual HRESULT DoRenderSample(IMediaSample* sample) = 0;
   virtual HRESULT OnStartStreaming();
   virtual HRESULT OnStopStreaming();
+  // The input pin's end of stream: sets the end-of-stream flag unless flushing. A renderer
+  // that overrides it calls the base first.
+  virtual HRESULT EndOfStream();
   // Leaves the streaming state, calling OnStopStreaming, when streaming.
   HRESULT StopStreaming();
   BOOL IsEndOfStream();

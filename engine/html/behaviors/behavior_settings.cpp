@@ -15,8 +15,6 @@ namespace html::behavior {
 
 namespace {
 
-constexpr int settings_max_depth = 8;
-
 // The attribute's text (kind 1) or the style variable's value (kind 2); 0 when neither.
 int setting_source(element* e, tool::chars name, tool::ustring& text, tool::value& var) {
   if (!e || name.empty()) return 0;
@@ -24,23 +22,6 @@ int setting_source(element* e, tool::chars name, tool::ustring& text, tool::valu
   if (e->attributes.try_get(id, text)) return 1;
   const style* s = e->current_style();
   return s && s->vars.get(id, var) && !var.is_undefined() ? 2 : 0;
-}
-
-// The element and name an attr() or parent-attr() variable points at; false for other values.
-bool setting_redirect(element* e, const tool::value& var, element*& at, tool::string& name) {
-  if (!var.is_function()) return false;
-  const tool::function_value* call = var.get_function();
-  bool own = call->name == tool::wchars(u"attr");
-  if ((!own && !(call->name == tool::wchars(u"parent-attr"))) || call->items.size() != 1) return false;
-  const tool::value& arg = call->items.item_at(0).val;
-  if (!arg.is_string()) return false;
-  at = e;
-  // The pseudo-elements read the element that generated them.
-  if (e->tag_id() >= tag::id_before && e->tag_id() <= tag::id_marker)
-    if (element* lp = e->get_layout_parent()) at = lp;
-  if (!own) at = at->parent();
-  name = tool::to_utf8_bom(arg.get_chars(), false);
-  return at != nullptr;
 }
 
 // The setting as its attribute text or variable value; false when absent.
@@ -65,6 +46,22 @@ bool read_setting(element* e, tool::chars name, tool::ustring& text, tool::value
 }
 
 }  // namespace
+
+bool setting_redirect(element* e, const tool::value& var, element*& at, tool::string& name) {
+  if (!var.is_function()) return false;
+  const tool::function_value* call = var.get_function();
+  bool own = call->name == tool::wchars(u"attr");
+  if ((!own && !(call->name == tool::wchars(u"parent-attr"))) || call->items.size() != 1) return false;
+  const tool::value& arg = call->items.item_at(0).val;
+  if (!arg.is_string()) return false;
+  at = e;
+  // The pseudo-elements read the element that generated them.
+  if (e->tag_id() >= tag::id_before && e->tag_id() <= tag::id_marker)
+    if (element* lp = e->get_layout_parent()) at = lp;
+  if (!own) at = at->parent();
+  name = tool::to_utf8_bom(arg.get_chars(), false);
+  return at != nullptr;
+}
 
 bool read_attribute(element* e, tool::chars name, tool::ustring& out) {
   tool::ustring text;

@@ -26,6 +26,13 @@ bool read_value_setting(element* e, tool::chars name, tool::value& out);
 // false when absent or not a number.
 bool read_number_attribute(element* e, tool::chars name, double& out);
 
+// attr() and parent-attr() read a setting again, so a variable naming itself (var(x): attr(x))
+// would never end: the forms are followed this many levels deep only.
+inline constexpr int settings_max_depth = 8;
+// The element and name an attr() or parent-attr() variable points at: the element itself (its
+// owner for a pseudo-element) or its parent; false for other values and a missing parent.
+bool setting_redirect(element* e, const tool::value& var, element*& at, tool::string& name);
+
 // The first element matching the "for" selector within the nearest ancestor matching "at" (the
 // document without "at"); the element itself without "for" or a match.
 element* resolve_for_target(element* e, view* v);

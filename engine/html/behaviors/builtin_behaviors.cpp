@@ -20,6 +20,7 @@
 #include "html/behaviors/swipe_ctl.h"
 #include "html/behaviors/terminal_ctl.h"
 #include "html/behaviors/text_editors.h"
+#include "html/behaviors/video_registration.h"
 #include "tool/lock.h"
 
 namespace html {
@@ -59,7 +60,8 @@ builtin_behavior builtin_behavior_rows[] = {
     {"plaintext", nullptr},
     {"terminal", behavior::register_terminal_behavior},
     {"output", behavior::register_range_behaviors},
-    {"video", nullptr}, {"custom-video", nullptr}, {"video-coordinator", nullptr},
+    {"video", behavior::register_video_factories}, {"custom-video", behavior::register_video_factories},
+    {"video-coordinator", behavior::register_video_factories},
     {"pager", nullptr}, {"page-box", nullptr}, {"page-content-box", nullptr},
     {"reactor", behavior::register_reactor_factory},
 };

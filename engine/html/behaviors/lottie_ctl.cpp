@@ -7,6 +7,7 @@
 
 #include "gool/image_reader.h"
 #include "html/behaviors/behavior_settings.h"
+#include "html/behaviors/numeric_setting.h"
 #include "html/css/length.h"
 #include "html/css/sheet_fetch.h"
 #include "html/dom/document.h"
@@ -94,7 +95,7 @@ bool lottie_ctl::attach(view* v, element* e) {
   element_ = e;
   autoplay = lottie_flag(e, "autoplay");
   loop = lottie_flag(e, "loop");
-  if (double n = 0; read_number_attribute(e, "speed", n)) speed = std::isfinite(n) ? float(n) : 0.0f;
+  if (double n = 0; get_numeric_setting(e, "speed", n)) speed = std::isfinite(n) ? float(n) : 0.0f;
   tool::string url;
   e->attribute_url("src", url);
   load(url.to_slice());

@@ -55,11 +55,15 @@ public:
 
   // ---- html::ctl ----
   tool::string get_name() const override { return tool::string("video"); }
+  int get_type() const override { return 39; }
   bool attach(view* v, element* e) override;
   void detach(view* v, element* e) override;
   bool call_method_by_name(view* v, element* e, tool::chars name, const tool::value* argv, size_t argc,
                            tool::value& out) override;
   tool::handle<gool::image> get_content_image(view*, element*) override;
+  // The element's replaced size: the frame's, once its format is known.
+  bool get_intrinsic_width(view* v, element* e, int& out) override;
+  bool get_intrinsic_height(view* v, element* e, int& out) override;
   bool draw_content(view* v, gool::graphics* gx, element* e, gool::point at) override;
   bool draw_foreground(view* v, gool::graphics* gx, element* e, gool::point at) override;
   void* get_passport(view* v, element* e) override;

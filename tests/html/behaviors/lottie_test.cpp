@@ -18,10 +18,12 @@
 #include "html/behaviors/lottie_ctl.h"
 #include "html/dom/element.h"
 #include "html/paint/page_paint_fixture.h"
+#include "html/markup/attribute_names.h"
 #include "html/markup/request.h"
 #include "html/view/event.h"
 #include "html/view/view.h"
 #include "tool/codecs/base64.h"
+#include "event_loggers.h"
 #include "lottie_fixture.h"
 #include "support/temp_folder.h"
 #include "winapi_testing.h"
@@ -135,7 +137,8 @@ TEST_F(LottiePlayer, StepDelaysFollowTheSpeed) {
     const char* speed;
     uint32_t delay;
   } cases[] = {{30, "", 33}, {30, "speed=2", 16}, {30, "speed=4", 16}, {30, "speed=0", 33000},
-               {30, "speed=-1", 33000}, {60, "", 16}, {60, "speed=0.5", 32}};
+               {30, "speed=-1", 33000}, {60, "", 16}, {60, "speed=0.5", 32},
+               {30, "speed=fast", 33000}, {30, "speed=''", 33}};
   for (const delay_case& c : cases) {
     animation_spec a;
     a.fps = c.fps;
@@ -341,6 +344,40 @@ TEST_F(LottiePlayer, AnotherAnimationLeavesTheFrameShown) {
   v()->start_element_animation(d, new picture_animation(picture.ptr()));
   v()->start_element_animation(d, new picture_animation(nullptr));
   EXPECT_EQ(d->foreground_image(v()).ptr(), picture.ptr());
+}
+
+TEST_F(LottiePlayer, AttributeChangesPostContentModification) {
+  // Each change set on a playing element: one "contentmodification" (26) per batch, however
+  // many attributes it changes; the animation plays on.
+  struct change_case {
+    const char* name;
+    std::vector<std::pair<const char*, const char16_t*>> set;  // a null text removes
+  } cases[] = {
+      {"src", {{"src", u"anim://other.json"}}},
+      {"loop off", {{"loop", nullptr}}},
+      {"speed", {{"speed", u"4"}}},
+      {"autoplay off", {{"autoplay", nullptr}}},
+      {"an attribute of no setting", {{"title", u"t"}}},
+      {"three at once", {{"loop", u""}, {"speed", u"0.5"}, {"title", u"u"}}},
+  };
+  write("other.json", lottie_json({}));
+  for (const change_case& c : cases) {
+    show(lottie_json({}), "autoplay loop speed=2");
+    ASSERT_TRUE(player()->playing) << c.name;
+    std::string log;
+    el()->attach_behavior(v(), new controls_test::code_logger(log, "l", {26}));
+    for (const auto& [name, text] : c.set) {
+      uint32_t id = html::attribute_id_of_cstr(name);
+      if (text)
+        el()->set_attribute(id, tool::ustring(text), v());
+      else
+        el()->remove_attribute(id, v());
+    }
+    settle();
+    EXPECT_EQ(log, "l:26(0)") << c.name;
+    EXPECT_TRUE(player()->playing) << c.name;
+    ASSERT_TRUE(step()) << c.name;
+  }
 }
 
 }  // namespace

@@ -34,22 +34,22 @@ laid_out::~laid_out() {
 
 html::element* laid_out::by_id(const char16_t* id) const { return doc->find_by_id(tool::wchars(id)); }
 
-laid_out load(const std::string& markup, int width, int height, html::view* host) {
+laid_out load(const std::string& markup, int width, int height, html::view* host, const std::string& url) {
   html::init_name_registries(true);
   laid_out out;
   out.view = host ? host : new text_view();
   out.view->client_size = {width, height};
-  out.doc = new html::document(u"test://layout.htm", html::tag::id_html);
+  out.doc = new html::document(tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(url.data()), url.size())).to_slice(), html::tag::id_html);
   out.doc->attach_view(out.view.ptr());
-  html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size()), "test://layout.htm", false);
+  html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size()), url.c_str(), false);
   html::parse_document(out.view.ptr(), in, out.doc.ptr());
   out.doc->number_children();
   out.doc->update_state_styles(out.view.ptr());
   return out;
 }
 
-laid_out lay_out(const std::string& markup, int width, int height, html::view* host) {
-  laid_out out = load(markup, width, height, host);
+laid_out lay_out(const std::string& markup, int width, int height, html::view* host, const std::string& url) {
+  laid_out out = load(markup, width, height, host, url);
   out.doc->layout_as_root(out.view.ptr(), {width, height});
   out.dump = box_tree::dump(out.view.ptr(), out.doc.ptr());
   return out;

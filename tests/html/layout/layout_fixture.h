@@ -35,10 +35,12 @@ struct laid_out {
 };
 
 // Parses and styles the markup in a view of that client size without laying it out; in the
-// given view when there is one, else in a `text_view`.
-laid_out load(const std::string& markup, int width, int height, html::view* host = nullptr);
+// given view when there is one, else in a `text_view`; the document's URL is the given one.
+laid_out load(const std::string& markup, int width, int height, html::view* host = nullptr,
+              const std::string& url = "test://layout.htm");
 // The same, laid out at width x height and dumped.
-laid_out lay_out(const std::string& markup, int width, int height, html::view* host = nullptr);
+laid_out lay_out(const std::string& markup, int width, int height, html::view* host = nullptr,
+                 const std::string& url = "test://layout.htm");
 
 // The position (n, pos, after).
 inline html::bookmark caret_place(html::node* n, int32_t pos, bool after) {

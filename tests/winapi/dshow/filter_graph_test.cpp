@@ -11,27 +11,9 @@
 namespace {
 
 using winapi_test::ffmpeg_pictures;
+using winapi_test::ffprobe_seconds;
 using winapi_test::graph_fixture;
-
-// Peak signal-to-noise ratio of the colour bytes of BGRx pictures (the fourth byte ignored).
-double psnr(const uint8_t* a, const uint8_t* b, size_t pixels) {
-  double sum = 0;
-  for (size_t i = 0; i < pixels * 4; ++i) {
-    if (i % 4 == 3) continue;
-    const double d = double(a[i]) - double(b[i]);
-    sum += d * d;
-  }
-  const double mse = sum / double(pixels * 3);
-  return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
-}
-
-double ffprobe_seconds(const std::string& fixture) {
-  const std::string out =
-      winapi_test::run_program("/usr/bin/ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0",
-                                                    media_fixture_path(fixture)})
-          .output;
-  return std::stod(out);
-}
+using winapi_test::psnr;
 
 using GraphTest = graph_fixture;
 
@@ -49,11 +31,11 @@ TEST_F(GraphTest, ConnectsInTheDecodedSubtypeFirstAndRgb32Last) {
       {"mpeg4.avi", false, &MEDIASUBTYPE_I420, 320, 240, 12},
       {"raw_nv12.nut", false, &MEDIASUBTYPE_NV12, 320, 240, 12},
       {"raw_yuyv422.nut", false, &MEDIASUBTYPE_YUY2, 320, 240, 16},
-      {"raw_bgr24.nut", false, &MEDIASUBTYPE_RGB24, 320, -240, 24},
+      {"raw_bgr24.nut", false, &MEDIASUBTYPE_RGB32, 320, -240, 32},  // blue first: converted
       {"raw_rgb555le.nut", false, &MEDIASUBTYPE_RGB555, 320, -240, 16},
       {"raw_rgb565le.nut", false, &MEDIASUBTYPE_RGB565, 320, -240, 16},
       {"raw_bgr0.nut", false, &MEDIASUBTYPE_RGB32, 320, -240, 32},
-      {"raw_rgb24.nut", false, &MEDIASUBTYPE_RGB32, 320, -240, 32},  // red first: converted
+      {"raw_rgb24.nut", false, &MEDIASUBTYPE_RGB24, 320, -240, 24},  // red first, as the engine reads it
       {"raw_yuv444p.nut", false, &MEDIASUBTYPE_RGB32, 320, -240, 32},
       {"odd.nut", false, &MEDIASUBTYPE_I420, 321, 241, 12},
   };
@@ -84,7 +66,7 @@ TEST_F(GraphTest, PicturesAreFfmpegsInOrder) {
       {"h264.mp4", false, "yuv420p", 320, 240}, {"h264.mp4", true, "bgra", 320, 240},
       {"vp9.webm", true, "bgra", 320, 240},     {"mpeg4.avi", false, "yuv420p", 320, 240},
       {"odd.nut", false, "yuv420p", 321, 241},  {"raw_yuv444p.nut", false, "bgra", 320, 240},
-      {"raw_yuyv422.nut", false, "yuyv422", 320, 240},
+      {"raw_yuyv422.nut", false, "yuyv422", 320, 240}, {"raw_rgb24.nut", false, "rgb24", 320, 240},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.fixture << " against ffmpeg's " << r.oracle_format);
@@ -174,7 +156,7 @@ TEST_F(GraphTest, SeeksAndEndsTheStream) {
   ASSERT_EQ(seeking->GetCurrentPosition(&position), S_OK);
   EXPECT_EQ(position, 20000000);
   EXPECT_EQ(renderer->StopStreaming(), S_OK);
-  EXPECT_EQ(renderer->calls, "start stop(ended) ");
+  EXPECT_EQ(renderer->calls, "start end stop(ended) ");
   // time formats and positionings that are not offered
   LONGLONG converted = 0;
   const GUID other = MEDIATYPE_Video;

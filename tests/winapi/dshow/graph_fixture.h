@@ -19,6 +19,7 @@
 #include "support/build_tree.h"
 #include "support/run_program.h"
 #include "winapi/audio/disk_capture.h"
+#include "winapi/dshow/media_oracles.h"
 #include "winapi_testing.h"
 
 namespace winapi_test {
@@ -66,6 +67,10 @@ class recording_renderer : public CBaseVideoRenderer {
   HRESULT OnStartStreaming() override {
     calls += "start ";
     return CBaseVideoRenderer::OnStartStreaming();
+  }
+  HRESULT EndOfStream() override {
+    calls += "end ";
+    return CBaseVideoRenderer::EndOfStream();
   }
   HRESULT OnStopStreaming() override {
     calls += IsEndOfStream() ? "stop(ended) " : "stop ";
@@ -154,12 +159,5 @@ struct graph_fixture : ::testing::Test {
     ASSERT_TRUE(eventually([&] { return renderer->IsEndOfStream() == TRUE; }));
   }
 };
-
-// ffmpeg's decoding of a fixture's video in a pixel format, frame after frame.
-inline std::string ffmpeg_pictures(const std::string& fixture, const char* pix_fmt) {
-  return run_program("/usr/bin/ffmpeg", {"-v", "error", "-i", media_fixture_path(fixture), "-f", "rawvideo", "-pix_fmt",
-                                         pix_fmt, "-"})
-      .output;
-}
 
 }  // namespace winapi_test

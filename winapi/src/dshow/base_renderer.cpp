@@ -32,11 +32,7 @@ class CBaseRenderer::input_pin final : public IPin, public IMemInputPin {
     const CMediaType copy(*type);
     return filter_.CheckMediaType(&copy) == S_OK ? S_OK : S_FALSE;
   }
-  HRESULT STDMETHODCALLTYPE EndOfStream() override {
-    CAutoLock lock(&filter_.m_InterfaceLock);
-    if (!filter_.flushing_) filter_.m_bEOS = TRUE;
-    return S_OK;
-  }
+  HRESULT STDMETHODCALLTYPE EndOfStream() override { return filter_.EndOfStream(); }
   HRESULT STDMETHODCALLTYPE BeginFlush() override {
     CAutoLock lock(&filter_.m_InterfaceLock);
     filter_.flushing_ = TRUE;
@@ -119,6 +115,12 @@ HRESULT CBaseRenderer::OnStartStreaming() { return S_OK; }
 HRESULT CBaseRenderer::OnStopStreaming() { return S_OK; }
 void CBaseRenderer::OnRenderEnd(IMediaSample*) {}
 void CBaseRenderer::OnSampleDropped() {}
+
+HRESULT CBaseRenderer::EndOfStream() {
+  CAutoLock lock(&m_InterfaceLock);
+  if (!flushing_) m_bEOS = TRUE;
+  return S_OK;
+}
 
 HRESULT CBaseRenderer::StopStreaming() {
   CAutoLock lock(&m_InterfaceLock);

@@ -1,5 +1,5 @@
-// Picture formats and their DirectShow subtypes. FFmpeg's rgb24 is red first, DirectShow's RGB24
-// blue first: bgr24 is the one that matches.
+// Picture formats and their DirectShow subtypes. RGB24 samples hold red, green and blue bytes in
+// that order, as the engine's converter reads them: FFmpeg's rgb24; bgr24 goes through RGB32.
 #include "dshow/video_types.h"
 
 #include <cstring>
@@ -25,7 +25,7 @@ const subtype_row rows[] = {
     {AV_PIX_FMT_YUV420P, MEDIASUBTYPE_I420, 12, subtype_code('I', '4', '2', '0'), false},
     {AV_PIX_FMT_NV12, MEDIASUBTYPE_NV12, 12, subtype_code('N', 'V', '1', '2'), false},
     {AV_PIX_FMT_YUYV422, MEDIASUBTYPE_YUY2, 16, subtype_code('Y', 'U', 'Y', '2'), false},
-    {AV_PIX_FMT_BGR24, MEDIASUBTYPE_RGB24, 24, BI_RGB, true},
+    {AV_PIX_FMT_RGB24, MEDIASUBTYPE_RGB24, 24, BI_RGB, true},
     {AV_PIX_FMT_RGB555LE, MEDIASUBTYPE_RGB555, 16, BI_RGB, true},
     {AV_PIX_FMT_RGB565LE, MEDIASUBTYPE_RGB565, 16, BI_BITFIELDS, true},
     {rgb32_format, MEDIASUBTYPE_RGB32, 32, BI_RGB, true},
