@@ -3,6 +3,7 @@
 // re-renders by componentUpdate and by signals, componentDidCatch, and bad vnodes.
 #include <gtest/gtest.h>
 
+#include "html/dom/dom_fixture.h"
 #include "html/dom/element.h"
 #include "html/style/style_prop_list.h"
 #include "html/view/subscription.h"
