@@ -38,9 +38,11 @@ public:
 
 protected:
   uint8_t clamp(int32_t s) const { return clamp_table[(s >> 16) + 384]; }
-  argb pixel(uint8_t luma, uint8_t u, uint8_t v) const {
+  argb pixel(uint8_t luma, uint8_t u, uint8_t v) const { return pixel(luma, A[v], C[u] + D[v], B[u]); }
+  // With the chroma terms of red, green (subtracted) and blue already looked up.
+  argb pixel(uint8_t luma, int32_t red, int32_t green, int32_t blue) const {
     int32_t y = Y[luma];
-    return make_argb(clamp(y + A[v]), clamp(y - C[u] - D[v]), clamp(y + B[u]));
+    return make_argb(clamp(y + red), clamp(y - green), clamp(y + blue));
   }
   // A 4:2:0 frame whose chroma pairs lie at u_at + step * k and v_at + step * k, k counting
   // the pixel pairs of a row pair; false unless the source holds the whole frame.

@@ -37,7 +37,14 @@ bool yv_base_converter::convert_planes(tool::bytes source, tool::tslice<argb> de
     const uint8_t* u = in + u_at + (r / 2) * chroma_width * step;
     const uint8_t* v = in + v_at + (r / 2) * chroma_width * step;
     argb* out = destination.start + r * size_t(width);
-    for (size_t c = 0; c < size_t(width); ++c) out[c] = pixel(luma[c], u[(c / 2) * step], v[(c / 2) * step]);
+    // The chroma terms once per pixel pair: this loop is most of a playing video's work.
+    size_t w = size_t(width), c = 0;
+    for (size_t k = 0; c + 1 < w; c += 2, k += step) {
+      int32_t red = A[v[k]], green = C[u[k]] + D[v[k]], blue = B[u[k]];
+      out[c] = pixel(luma[c], red, green, blue);
+      out[c + 1] = pixel(luma[c + 1], red, green, blue);
+    }
+    if (c < w) out[c] = pixel(luma[c], u[(c / 2) * step], v[(c / 2) * step]);
   }
   return true;
 }

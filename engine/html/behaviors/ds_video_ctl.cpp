@@ -114,6 +114,9 @@ bool ds_video_ctl::load(const tool::url& source) {
   HRESULT result = media_control->RenderFile(file);
   SysFreeString(file);
   loaded_state = SUCCEEDED(result) ? 1 : 0;
+  if (FAILED(result))
+    debug_printf(debug_source::dom, debug_severity::warning, "\"%s\" gives no video (0x%08X)\n", source.href.c_str(),
+                 unsigned(result));
   return is_loaded();
 }
 

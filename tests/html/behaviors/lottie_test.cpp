@@ -25,6 +25,7 @@
 #include "tool/codecs/base64.h"
 #include "event_loggers.h"
 #include "lottie_fixture.h"
+#include "manual_clock_page.h"
 #include "support/temp_folder.h"
 #include "winapi_testing.h"
 
@@ -50,23 +51,18 @@ std::vector<uint32_t> pixels_of(gool::image* img) {
   return {p.begin(), p.end()};
 }
 
-class LottiePlayer : public mswin::testing::PagePaintFixture {
+class LottiePlayer : public controls_test::ManualClockPage {
 protected:
   void SetUp() override {
-    PagePaintFixture::SetUp();
-    html::register_builtin_behaviors();
-    winapi_testing::use_manual_clock(true);
-    winapi_testing::advance_clock(10000);
+    ManualClockPage::SetUp();
     engine_api::set_global_loader_hook([this](tool::chars url, tool::array<uint8_t>& out) {
       auto found = served.find(std::string(url.start, url.length));
       if (found != served.end()) out.assign(tool::bytes(reinterpret_cast<const uint8_t*>(found->second.data()), found->second.size()));
     });
   }
   void TearDown() override {
-    doc_ = {};
     engine_api::set_global_loader_hook(nullptr);
-    winapi_testing::use_manual_clock(false);
-    PagePaintFixture::TearDown();
+    ManualClockPage::TearDown();
   }
   // The page is remote: its animations come from the application's loader.
   std::string write(const std::string& name, const std::string& text) {

@@ -9,23 +9,12 @@
 #include "html/behaviors/ds_video_ctl.h"
 #include "html/dom/element.h"
 #include "html/paint/page_paint_fixture.h"
+#include "memory_sample.h"
 
 namespace {
 
 using html::behavior::ds_video_ctl;
 using html::behavior::VideoRenderer;
-
-// A sample over bytes the test keeps.
-struct byte_sample : IMediaSample {
-  explicit byte_sample(std::vector<uint8_t>& bytes) : bytes(bytes) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE GetPointer(BYTE** buffer) override { return *buffer = bytes.data(), S_OK; }
-  HRESULT STDMETHODCALLTYPE GetTime(REFERENCE_TIME* start, REFERENCE_TIME* end) override { return *start = *end = 0, S_OK; }
-  LONG STDMETHODCALLTYPE GetActualDataLength() override { return LONG(bytes.size()); }
-  std::vector<uint8_t>& bytes;
-};
 
 // A video type of the subtype and format whose picture header says width x height.
 CMediaType video_type(const GUID& subtype, int width, int height, const GUID& format = FORMAT_VideoInfo,
@@ -115,7 +104,8 @@ TEST_F(VideoRendererFilter, ShowsRgbPicturesUprightWhicheverWayTheirRowsRun) {
     SCOPED_TRACE(c.what);
     CMediaType type = video_type(c.subtype, 2, c.height);
     ASSERT_TRUE(SUCCEEDED(filter->SetMediaType(&type)));
-    byte_sample sample(c.rows);
+    winapi_testing::memory_sample sample;
+    sample.bytes = c.rows;
     ASSERT_TRUE(SUCCEEDED(filter->DoRenderSample(&sample)));
     EXPECT_EQ(control->get_frame_size(), gool::size{}) << "nothing loaded";
     ASSERT_TRUE(control->frame);
@@ -124,10 +114,17 @@ TEST_F(VideoRendererFilter, ShowsRgbPicturesUprightWhicheverWayTheirRowsRun) {
     EXPECT_EQ(pixels[0] & 0xFFFFFF, c.top);
     EXPECT_EQ(pixels[3] & 0xFFFFFF, c.bottom);
   }
+  // A declared size past what pictures may hold makes no frame.
+  CMediaType huge = video_type(MEDIASUBTYPE_RGB32, 100000, -100000);
+  ASSERT_TRUE(SUCCEEDED(filter->SetMediaType(&huge)));
+  winapi_testing::memory_sample small;
+  small.bytes.resize(64);
+  EXPECT_TRUE(SUCCEEDED(filter->DoRenderSample(&small)));
+  EXPECT_FALSE(control->frame);
   // Once its owner let go, a sample is refused.
   filter->owner = nullptr;
-  std::vector<uint8_t> bytes(16);
-  byte_sample late(bytes);
+  winapi_testing::memory_sample late;
+  late.bytes.resize(16);
   EXPECT_EQ(filter->DoRenderSample(&late), E_FAIL);
 }
 

@@ -8,6 +8,9 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -15,41 +18,25 @@
 #include <thread>
 #include <vector>
 
-#include "html/behaviors/builtin_behaviors.h"
 #include "html/behaviors/ds_video_ctl.h"
 #include "html/dom/element.h"
-#include "html/paint/page_paint_fixture.h"
 #include "html/view/event.h"
 #include "html/view/view.h"
 #include "event_loggers.h"
+#include "manual_clock_page.h"
+#include "support/eventually.h"
+#include "support/thread_count.h"
 #include "winapi/dshow/media_oracles.h"
-#include "winapi_testing.h"
 
 namespace {
 
 using html::behavior::ds_video_ctl;
 using html::behavior::video_ctl;
 
-// Waits up to 10 s for what the streaming thread makes true.
-template <class F>
-bool soon(F&& done) {
-  for (int i = 0; i < 2000; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return done();
-}
-
 std::vector<int> ints_of(const tool::value& v) {
   std::vector<int> out;
   for (const tool::value& item : v.array_items()) out.push_back(item.get_int());
   return out;
-}
-
-size_t thread_count() {
-  size_t n = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) n += entry.is_directory();
-  return n;
 }
 
 // Answers the coordinator query with the element it was given.
@@ -64,19 +51,8 @@ public:
   tool::weak_handle<html::element> answer;
 };
 
-class VideoPlayer : public mswin::testing::PagePaintFixture {
+class VideoPlayer : public controls_test::ManualClockPage {
 protected:
-  void SetUp() override {
-    PagePaintFixture::SetUp();
-    html::register_builtin_behaviors();
-    winapi_testing::use_manual_clock(true);
-    winapi_testing::advance_clock(10000);
-  }
-  void TearDown() override {
-    doc_ = {};
-    winapi_testing::use_manual_clock(false);
-    PagePaintFixture::TearDown();
-  }
   // The page beside the fixtures, so that "src" names them relatively.
   static std::string page_url() {
     return "file://" + std::filesystem::path(media_fixture_path("h264.mp4")).parent_path().string() + "/page.htm";
@@ -102,7 +78,7 @@ protected:
   bool advance(uint32_t ms, bool frame_due = true) {
     uint32_t before = generation();
     winapi_testing::advance_clock(ms);
-    bool arrived = !frame_due || soon([&] { return generation() != before; });
+    bool arrived = !frame_due || test_support::eventually([&] { return generation() != before; });
     v()->step_animations(v()->get_tick_count());
     settle();
     return arrived;
@@ -154,7 +130,7 @@ TEST_F(VideoPlayer, PlaysInDefaultStyleSizedToItsFrameWithItsEventsInOrder) {
   gool::rect box = el()->content_box(v(), 4);
   EXPECT_EQ(box.width(), 320);
   EXPECT_EQ(box.height(), 240);
-  ASSERT_TRUE(soon([&] { return generation() != 0; }));
+  ASSERT_TRUE(test_support::eventually([&] { return generation() != 0; }));
   v()->step_animations(v()->get_tick_count());
   // The painted element shows the frame where it is laid out.
   std::vector<uint32_t> frame = frame_pixels();
@@ -166,7 +142,7 @@ TEST_F(VideoPlayer, PlaysInDefaultStyleSizedToItsFrameWithItsEventsInOrder) {
   ASSERT_TRUE(el()->animations);
   // The end: the step ends the streaming, "videostop" tells why and the presenter goes.
   winapi_testing::advance_clock(5000);
-  ASSERT_TRUE(soon([&] { return video()->is_ended(); }));
+  ASSERT_TRUE(test_support::eventually([&] { return video()->is_ended(); }));
   advance(16, false);
   EXPECT_EQ(log, "v:209(1) v:210(0) v:211(1)");
   EXPECT_FALSE(video()->is_playing());
@@ -212,7 +188,7 @@ TEST_F(VideoPlayer, EveryFixturePlaysFfmpegsPicturesInOrder) {
       ASSERT_TRUE(advance(40)) << "picture " << n + 1;
     }
     winapi_testing::advance_clock(5000);
-    ASSERT_TRUE(soon([&] { return video()->is_ended(); }));
+    ASSERT_TRUE(test_support::eventually([&] { return video()->is_ended(); }));
     advance(16, false);
     EXPECT_GE(psnr_against(oracle, oracle.size() / (size_t(size.width) * size.height * 4) - 1, c.columns), 35.0)
         << "the last";
@@ -223,15 +199,15 @@ TEST_F(VideoPlayer, EveryFixturePlaysFfmpegsPicturesInOrder) {
 TEST_F(VideoPlayer, SeeksRewindsAndLoadsAgainWhilePlaying) {
   show("<video id=v src='h264.mp4'></video>");
   std::string oracle = winapi_test::ffmpeg_pictures("h264.mp4", "bgra");
-  ASSERT_TRUE(soon([&] { return generation() != 0; }));
+  ASSERT_TRUE(test_support::eventually([&] { return generation() != 0; }));
   uint32_t before = generation();
   EXPECT_TRUE(video()->set_position(1.0));
-  ASSERT_TRUE(soon([&] { return generation() != before; }));
+  ASSERT_TRUE(test_support::eventually([&] { return generation() != before; }));
   EXPECT_NEAR(video()->get_position(), 1.0, 0.0005);
   EXPECT_GE(psnr_against(oracle, 25), 35.0);
   before = generation();
   video()->rewind();
-  ASSERT_TRUE(soon([&] { return generation() != before; }));
+  ASSERT_TRUE(test_support::eventually([&] { return generation() != before; }));
   EXPECT_EQ(video()->get_position(), 0.0);
   EXPECT_GE(psnr_against(oracle, 0), 35.0);
   settle();
@@ -320,18 +296,34 @@ TEST_F(VideoPlayer, LegacyCallsByNameAndCount) {
             tool::url::combine(doc_.doc->get_url().href.to_slice(), tool::chars("h264.mp4")).c_str());
 }
 
-TEST_F(VideoPlayer, StopsAndUnloadsByNameWhileFramesStream) {
+TEST_F(VideoPlayer, StopsByNameWhileTheStreamingThreadWaitsForTheFrame) {
   show("<video id=v src='h264.mp4'></video>");
-  for (int round = 0; round < 4; ++round) {
-    SCOPED_TRACE(round);
-    ASSERT_TRUE(call("videoPlay", {tool::value::make_float(0)}).get_bool());
-    // Every picture is due: the streaming thread writes frames back to back.
-    winapi_testing::advance_clock(5000);
-    uint32_t before = generation();
-    ASSERT_TRUE(soon([&] { return generation() > before + 2; }));
-    EXPECT_TRUE(call("videoStop", {}).get_bool());
+  ASSERT_TRUE(test_support::eventually([&] { return generation() != 0; }));
+  // While a painting holds the frame, a call stops the video and the streaming thread comes
+  // with its next sample: the call must not wait for that thread while holding the frame.
+  std::atomic<bool> painting{false}, returned{false};
+  std::thread painter([&] {
+    tool::auto_lock guard(video()->frame_lock);
+    painting = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  });
+  ASSERT_TRUE(test_support::eventually([&] { return painting.load(); }));
+  bool stopped = false;
+  std::thread caller([&] {
+    stopped = call("videoStop", {}).get_bool();
+    returned = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  winapi_testing::advance_clock(5000);
+  painter.join();
+  for (int i = 0; i < 500 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!returned) {
+    fprintf(stderr, "videoStop waits for the streaming thread, which waits for the frame\n");
+    std::abort();
   }
-  EXPECT_TRUE(call("videoPlay", {}).get_bool());
+  caller.join();
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(video()->is_playing());
   EXPECT_TRUE(call("videoUnload", {}).get_bool());
   EXPECT_FALSE(video()->is_loaded());
 }
@@ -340,7 +332,7 @@ TEST_F(VideoPlayer, RenderingBoxFollowsLayout) {
   show("<div style='height:30px'></div><video id=v src='h264.mp4'></video>", page_url(), false);
   EXPECT_EQ(ints_of(video()->rendering_box(v())), (std::vector<int>{0, 0, 0, 0}));
   doc_.doc->layout_as_root(v(), {400, 300});
-  ASSERT_TRUE(soon([&] { return generation() != 0; }));
+  ASSERT_TRUE(test_support::eventually([&] { return generation() != 0; }));
   repaint(400, 300);
   EXPECT_EQ(ints_of(video()->rendering_box(v())), (std::vector<int>{0, 30, 320, 240}));
   EXPECT_EQ(ints_of(call("videoBox", {})), ints_of(video()->rendering_box(v())));
@@ -353,7 +345,7 @@ TEST_F(VideoPlayer, RenderingBoxFollowsLayout) {
 
 TEST_F(VideoPlayer, DetachUnloadsAndReattachPlaysAgain) {
   show("<video id=v src='h264.mp4'></video>");
-  ASSERT_TRUE(soon([&] { return generation() != 0; }));
+  ASSERT_TRUE(test_support::eventually([&] { return generation() != 0; }));
   settle();
   log.clear();
   tool::handle<ds_video_ctl> c = video();
@@ -369,23 +361,23 @@ TEST_F(VideoPlayer, DetachUnloadsAndReattachPlaysAgain) {
   settle();
   EXPECT_EQ(log, "v:209(1) v:210(0)");
   EXPECT_TRUE(el()->animations);
-  ASSERT_TRUE(soon([&] { return generation() != 0; }));
+  ASSERT_TRUE(test_support::eventually([&] { return generation() != 0; }));
 }
 
 TEST_F(VideoPlayer, LoadsAndUnloadsWhilePlayingLeaveNoThread) {
   show("<video id=v src='h264.mp4'></video>");
-  ASSERT_TRUE(soon([&] { return generation() != 0; }));
+  ASSERT_TRUE(test_support::eventually([&] { return generation() != 0; }));
   video()->unload();
-  size_t threads = thread_count();
+  size_t threads = test_support::thread_count();
   for (int i = 0; i < 30; ++i) {
     ASSERT_TRUE(video()->load_from_script(tool::chars(i % 2 ? "raw_nv12.nut" : "h264.mp4")));
     ASSERT_TRUE(video()->play());
     winapi_testing::advance_clock(40);
-    if (i % 3 == 0) ASSERT_TRUE(soon([&] { return generation() != 0; }));
+    if (i % 3 == 0) ASSERT_TRUE(test_support::eventually([&] { return generation() != 0; }));
     video()->unload();
   }
   settle();
-  EXPECT_EQ(thread_count(), threads);
+  EXPECT_EQ(test_support::thread_count(), threads);
   EXPECT_FALSE(video()->graph);
 }
 
@@ -405,7 +397,11 @@ TEST_F(VideoPlayer, InputThatGivesNoVideo) {
   for (const bad_case& c : cases) {
     SCOPED_TRACE(c.what);
     log.clear();
+    winapi_testing::clear_debug_output();
     show("<video id=v src='" + c.src + "'></video>", c.page);
+    std::u16string said = winapi_testing::debug_output();
+    EXPECT_TRUE(said.find(u"gives no video") != said.npos || said.find(u"may not play it") != said.npos)
+        << std::string(said.begin(), said.end());
     ASSERT_TRUE(video());
     EXPECT_FALSE(video()->is_loaded());
     EXPECT_EQ(video()->get_position(), -1.0);
@@ -419,7 +415,7 @@ TEST_F(VideoPlayer, InputThatGivesNoVideo) {
   show("<video id=v src='damaged.mp4'></video>");
   if (video()->is_loaded()) {
     winapi_testing::advance_clock(5000);
-    ASSERT_TRUE(soon([&] { return video()->is_ended(); }));
+    ASSERT_TRUE(test_support::eventually([&] { return video()->is_ended(); }));
     advance(16, false);
     EXPECT_FALSE(video()->is_playing());
   }
@@ -435,8 +431,8 @@ TEST_F(VideoPlayer, ACoordinatedVideoLeavesPresentingToItsCoordinatorAndStillEnd
   EXPECT_FALSE(el()->animations) << "the coordinator presents the frames";
   // The end of the stream is noticed without a step of the video's own.
   winapi_testing::advance_clock(5000);
-  ASSERT_TRUE(soon([&] { return video()->is_ended(); }));
-  ASSERT_TRUE(soon([&] {
+  ASSERT_TRUE(test_support::eventually([&] { return video()->is_ended(); }));
+  ASSERT_TRUE(test_support::eventually([&] {
     tool::auto_lock guard(v()->lock);
     return !v()->posted_functors.is_empty();
   }));

@@ -17,6 +17,7 @@
 #include "oleauto.h"
 #include "streams.h"
 #include "support/build_tree.h"
+#include "support/eventually.h"
 #include "support/run_program.h"
 #include "winapi/audio/disk_capture.h"
 #include "winapi/dshow/media_oracles.h"
@@ -99,15 +100,7 @@ inline const std::vector<GUID>& every_subtype() {
   return all;
 }
 
-// Waits up to 10 s for a condition the streaming thread makes true.
-template <class F>
-bool eventually(F&& done) {
-  for (int i = 0; i < 2000; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return done();
-}
+using test_support::eventually;
 
 struct graph_fixture : ::testing::Test {
   disk_capture capture;  // before the first graph opens the sound output
