@@ -54,16 +54,18 @@ public:
   bool on_key(view* v, element* e, event& ev) override;
   bool on_mouse(view* v, element* e, event& ev) override;
 
-  bool set_current_option(view* v, element* list, element* option, int modifiers, int mode);
-  bool navigate(view* v, element* list, int code, int modifiers, int reason);
-  bool type_ahead(view* v, element* list, char16_t c);
-  bool clear_selection(view* v, element* list, bool with_anchor);
-  void notify_change(view* v, element* list, element* option, int reason);
-  bool notify_changing(view* v, element* list, element* option, int reason);
-  void notify_option_checked(view* v, element* list, element* option, bool checked);
-  void change_option_state(view* v, element* list, element* option, uint64_t set, uint64_t clear);
-  bool set_selected_option(view* v, element* option);
-  element* get_selected_option() const { return selected_.ptr(); }
+  // 0 single, 1 multiple, 2 check marks: which mouse rule picks options.
+  virtual int selection_kind() const { return 0; }
+  virtual bool set_current_option(view* v, element* list, element* option, int modifiers, int mode);
+  virtual bool navigate(view* v, element* list, int code, int modifiers, int reason);
+  virtual bool type_ahead(view* v, element* list, char16_t c);
+  virtual bool clear_selection(view* v, element* list, bool with_anchor);
+  virtual void notify_change(view* v, element* list, element* option, int reason);
+  virtual bool notify_changing(view* v, element* list, element* option, int reason);
+  virtual void notify_option_checked(view* v, element* list, element* option, bool checked);
+  virtual void change_option_state(view* v, element* list, element* option, uint64_t set, uint64_t clear);
+  virtual bool set_selected_option(view* v, element* option);
+  virtual element* get_selected_option() const { return selected_.ptr(); }
   element* get_current_option() const { return current_.ptr(); }
   // The element the control is attached to; null while detached.
   element* list_element() const { return element_; }
@@ -83,7 +85,7 @@ public:
   bool is_popup_list(element* list) const;
 
 protected:
-  bool on_option_mouse(view* v, element* list, event& ev, element* item);
+  virtual bool on_option_mouse(view* v, element* list, event& ev, element* item);
   void clear_stray_current(view* v, element* list);
   bool page(view* v, element* list, bool down, element*& target) const;
 
