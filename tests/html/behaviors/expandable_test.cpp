@@ -21,9 +21,9 @@ namespace keys = html::behavior::keys;
 // A settings accordion: each section's caption is found by its tag, its class or its role.
 std::string settings_accordion(const char* behavior, const char* defaults = "privacy") {
   auto d = [&](const char* id) { return std::string(defaults).find(id) != std::string::npos ? " default" : ""; };
-  return std::string("<div id=acc tabindex=0 style='behavior: ") + behavior + "'>" +
+  return std::string("<div id=acc style='behavior: ") + behavior + "'>" +
          "<section id=general" + d("general") + "><caption id=general-cap>General</caption>" +
-         "<p id=general-body>Language <input id=lang value=en></p></section>" +
+         "<p id=general-body>Language <input id=lang value=en></p><p><button id=reset>Reset</button></p></section>" +
          "<section id=privacy" + d("privacy") + "><h3 class=caption id=privacy-cap>Privacy</h3>" +
          "<p id=privacy-body>Send usage data</p></section>" +
          "<section id=updates" + d("updates") + "><div role=caption id=updates-cap><span id=updates-icon>+</span> Updates</div>" +
@@ -97,6 +97,8 @@ TEST(ExpandableList, CaptionClicks) {
            {u"privacy-body", "e* c c", ""},
            // The open item's caption does not close it in an expandable list.
            {u"general-cap", "e* c c", ""},
+           // A button in an item's body keeps its own clicks.
+           {u"reset", "e* c c", "reset:press(0) reset:click(1)"},
        }},
       {"collapsible-list",
        {
