@@ -19,6 +19,11 @@ TEST(FamilyRegistration, RegisteringAgainReplaces) {
     void (*register_row)(const char* name);
   } rows[] = {
       {"select", html::behavior::register_select_behaviors},
+      {"select-multiple", html::behavior::register_select_behaviors},
+      {"select-checkmarks", html::behavior::register_select_behaviors},
+      {"tree", html::behavior::register_select_behaviors},
+      {"tree-view", html::behavior::register_select_behaviors},
+      {"tree-checkmarks", html::behavior::register_select_behaviors},
       {"expandable-list", html::behavior::register_expandable_behaviors},
       {"collapsible-list", html::behavior::register_expandable_behaviors},
       {"details", html::behavior::register_expandable_behaviors},
