@@ -121,17 +121,18 @@ TEST(ExpandableList, CaptionClicks) {
 
 TEST(ExpandableList, MainButtonPressesAreTaken) {
   logged_page p = accordion("expandable-list");
-  gool::point body = p.middle(u"privacy-body");
-  p.move(body);
+  // Whether the press was taken; the button goes up again.
+  auto press = [&](const char16_t* id, uint32_t buttons) {
+    gool::point at = p.middle(id);
+    p.move(at);
+    bool taken = p.v()->on_mouse(4, buttons, 0, at, 4);
+    p.v()->on_mouse(3, buttons, 0, at, 4);
+    return taken;
+  };
   // A press outside every caption changes nothing but is taken; another button is not.
-  EXPECT_TRUE(p.v()->on_mouse(4, 1, 0, body, 4));
-  p.v()->on_mouse(3, 1, 0, body, 4);
-  EXPECT_FALSE(p.v()->on_mouse(4, 2, 0, body, 4));
-  p.v()->on_mouse(3, 2, 0, body, 4);
-  gool::point cap = p.middle(u"updates-cap");
-  p.move(cap);
-  EXPECT_FALSE(p.v()->on_mouse(4, 2, 0, cap, 4));
-  p.v()->on_mouse(3, 2, 0, cap, 4);
+  EXPECT_TRUE(press(u"privacy-body", 1));
+  EXPECT_FALSE(press(u"privacy-body", 2));
+  EXPECT_FALSE(press(u"updates-cap", 2));
   EXPECT_EQ(item_states(p), "c e c");
   EXPECT_EQ(p.take(), "");
 }
