@@ -7,6 +7,7 @@
 #include "api/key_codes.h"
 #include "html/behaviors/buttons.h"
 #include "html/behaviors/column_resizer_ctl.h"
+#include "html/behaviors/expandable_ctl.h"
 #include "html/behaviors/file_icons.h"
 #include "html/behaviors/hyperlink.h"
 #include "html/behaviors/lottie_ctl.h"
@@ -54,7 +55,8 @@ builtin_behavior builtin_behavior_rows[] = {
     {"swipe", behavior::register_swipe_behaviors}, {"swipe-touch", behavior::register_swipe_behaviors},
     {"scroll-bar", behavior::register_range_behaviors},
     {"column-resizer", behavior::register_column_resizer_behavior},
-    {"expandable-list", nullptr}, {"collapsible-list", nullptr}, {"details", nullptr},
+    {"expandable-list", behavior::register_expandable_behaviors},
+    {"collapsible-list", behavior::register_expandable_behaviors}, {"details", behavior::register_expandable_behaviors},
     {"virtual-list", nullptr},
     {"sticky-scroll", behavior::register_marquee_behaviors}, {"marquee", behavior::register_marquee_behaviors},
     {"lottie", behavior::register_lottie_behavior},
