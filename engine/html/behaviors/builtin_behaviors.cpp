@@ -7,6 +7,7 @@
 #include "api/key_codes.h"
 #include "html/behaviors/buttons.h"
 #include "html/behaviors/column_resizer_ctl.h"
+#include "html/behaviors/expandable_ctl.h"
 #include "html/behaviors/file_icons.h"
 #include "html/behaviors/hyperlink.h"
 #include "html/behaviors/lottie_ctl.h"
@@ -18,6 +19,7 @@
 #include "html/behaviors/reactor_ctl.h"
 #include "html/behaviors/select_ctl.h"
 #include "html/behaviors/swipe_ctl.h"
+#include "html/behaviors/terminal_ctl.h"
 #include "html/behaviors/text_editors.h"
 #include "html/behaviors/video_registration.h"
 #include "tool/lock.h"
@@ -53,13 +55,14 @@ builtin_behavior builtin_behavior_rows[] = {
     {"swipe", behavior::register_swipe_behaviors}, {"swipe-touch", behavior::register_swipe_behaviors},
     {"scroll-bar", behavior::register_range_behaviors},
     {"column-resizer", behavior::register_column_resizer_behavior},
-    {"expandable-list", nullptr}, {"collapsible-list", nullptr}, {"details", nullptr},
+    {"expandable-list", behavior::register_expandable_behaviors},
+    {"collapsible-list", behavior::register_expandable_behaviors}, {"details", behavior::register_expandable_behaviors},
     {"virtual-list", nullptr},
     {"sticky-scroll", behavior::register_marquee_behaviors}, {"marquee", behavior::register_marquee_behaviors},
     {"lottie", behavior::register_lottie_behavior},
     {"richtext", nullptr},
     {"plaintext", nullptr},
-    {"terminal", nullptr},
+    {"terminal", behavior::register_terminal_behavior},
     {"output", behavior::register_range_behaviors},
     {"video", behavior::register_video_factories}, {"custom-video", behavior::register_video_factories},
     {"video-coordinator", behavior::register_video_factories},
