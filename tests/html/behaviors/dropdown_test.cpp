@@ -77,12 +77,14 @@ struct dropdown_page {
     page.v()->set_focus(dropdown(), 0, false);
     page.settle();
   }
-  void press_at(html::element* e) {
+  std::string counter() const { return ascii(part(u"var")->get_value_text(page.v()).to_slice()); }
+  // A click in the middle of the element, with the modifier keys held.
+  void press_at(html::element* e, uint32_t keys = 0) {
     gool::rect r = e->border_box(page.v(), 4);
     gool::point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     page.move(p);
-    page.down(p);
-    page.up(p);
+    page.down(p, 1, keys);
+    page.up(p, 1, keys);
     page.settle();
   }
 
@@ -282,7 +284,7 @@ TEST(DropdownMulti, CounterShowsTheFurtherCheckedOptions) {
     ctl->update_caption(d.page.v(), d.dropdown());
     d.page.settle();
     EXPECT_EQ(d.caption(), c.caption) << c.checked.size() << " checked";
-    EXPECT_EQ(ascii(d.part(u"var")->get_value_text(d.page.v()).to_slice()), c.counter) << c.checked.size() << " checked";
+    EXPECT_EQ(d.counter(), c.counter) << c.checked.size() << " checked";
   }
 }
 
@@ -306,15 +308,10 @@ TEST(DropdownMulti, CtrlClicksInTheListCheckOptions) {
     winapi_testing::advance_clock(1000);
     d.press_at(d.part(u"caption"));
     ASSERT_TRUE(d.open());
-    gool::rect r = d.page.at(c.option)->border_box(d.page.v(), 4);
-    gool::point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    d.page.move(p);
-    d.page.down(p, 1, keys::ctrl);
-    d.page.up(p, 1, keys::ctrl);
-    d.page.settle();
+    d.press_at(d.page.at(c.option), keys::ctrl);
     EXPECT_FALSE(d.open()) << c.value;
     EXPECT_EQ(d.caption(), c.caption) << c.value;
-    EXPECT_EQ(ascii(d.part(u"var")->get_value_text(d.page.v()).to_slice()), c.counter) << c.value;
+    EXPECT_EQ(d.counter(), c.counter) << c.value;
     EXPECT_EQ(ascii(d.page.value(u"langs").to_list_text().to_slice()), c.value);
   }
 }
