@@ -217,6 +217,18 @@ void AtspiBridge::read_by_a_client() {
             menu item "Once"
         combo box ""
         combo box ""
+        list ""
+          list item "Alpha"
+          list item "Beta"
+        list ""
+          list item "docs"
+            static "docs"
+        panel ""
+          panel ""
+            static "General"
+            static "x"
+        panel ""
+          static ""
 end of tree
 )";
   if (tree.seen != expected_tree)
