@@ -20,6 +20,7 @@
 #include "html/behaviors/swipe_ctl.h"
 #include "html/behaviors/text_editors.h"
 #include "html/behaviors/video_registration.h"
+#include "html/behaviors/vlist_ctl.h"
 #include "tool/lock.h"
 
 namespace html {
@@ -52,7 +53,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"scroll-bar", behavior::register_range_behaviors},
     {"column-resizer", behavior::register_column_resizer_behavior},
     {"expandable-list", nullptr}, {"collapsible-list", nullptr}, {"details", nullptr},
-    {"virtual-list", nullptr},
+    {"virtual-list", behavior::register_vlist_behavior},
     {"sticky-scroll", behavior::register_marquee_behaviors}, {"marquee", behavior::register_marquee_behaviors},
     {"lottie", behavior::register_lottie_behavior},
     {"richtext", nullptr},
