@@ -56,13 +56,18 @@ void vlist_animator::notify_scrolled(view* v, element* e, gool::point) {
   if (owner && owner->list_element() == e) owner->publish_position(v, e->get_scroll_position(v).y);
 }
 
-vlist_ctl::vlist_ctl(tool::chars name) : name_(name), animator(new vlist_animator(this)) {}
+vlist_ctl::vlist_ctl(tool::chars name) : name_(name), animator(new vlist_animator(this)) { subscriptions |= subscription_size; }
 
 vlist_ctl::~vlist_ctl() { animator->owner = nullptr; }
 
 view* vlist_ctl::list_view() const { return element_ ? element_->get_document_view() : nullptr; }
 
-int32_t vlist_ctl::buffer_count() const { return element_ ? element_->element_child_count() : 0; }
+int32_t vlist_ctl::buffer_count() const {
+  if (!element_) return 0;
+  // The count reads the last child's element index, which edits leave stale.
+  element_->renumber_children();
+  return element_->element_child_count();
+}
 
 bool vlist_ctl::attach(view* v, element* e) {
   element_ = e;
@@ -90,7 +95,8 @@ void vlist_ctl::initial_fill(view* v) {
   positioned = true;
   bottom_anchored = e->get_style(v)->get_vertical_align(1) == 3;
   if (!bottom_anchored) {
-    scroll_down_by(v, 0, undefined, sliding_window_size);
+    // The bar shows the whole list from the first fill on, though the offset stays.
+    if (!scroll_down_by(v, 0, undefined, sliding_window_size)) scroll_to(v, e->get_scroll_position(v), false);
     return;
   }
   scroll_up_by(v, 0, undefined, sliding_window_size);
@@ -106,13 +112,13 @@ int32_t vlist_ctl::request_content(view* v, int32_t length, int32_t where, int32
   data.set_map_item(vlist_request_key(u"length"), tool::value::make_int(length));
   data.set_map_item(vlist_request_key(u"start"), start == undefined ? tool::value() : tool::value::make_int(start));
   data.set_map_item(vlist_request_key(u"where"), tool::value::make_int(where));
-  const int32_t before = e->element_child_count();
+  const int32_t before = buffer_count();
   tool::value reply;
   answering = true;
   bool handled = send_behavior_event(v, e.ptr(), content_required, length, e.ptr(), data, &reply);
   answering = false;
   if (element_.ptr() != e.ptr()) return 0;
-  const int32_t added = std::max(0, e->element_child_count() - before);
+  const int32_t added = std::max(0, buffer_count() - before);
   if (!handled && added == 0) return 0;
   if (reply.is_map() || reply.type() == tool::value::t_object) {
     read_vlist_reply_count(reply, {"moreafter", u"moreafter"}, where > 0, items_after);
