@@ -86,7 +86,7 @@ bool vlist_ctl::attach(view* v, element* e) {
 void vlist_ctl::detach(view* v, element* e) {
   if (v && e && e->find_scroll_animator() == animator.ptr()) v->remove_animation(e, animator.ptr());
   if (e) e->box_flags &= ~uint32_t(element::y_position_owned);
-  element_ = nullptr;
+  element_.reset();
 }
 
 void vlist_ctl::initial_fill(view* v) {
@@ -413,6 +413,23 @@ void vlist_ctl::set_bar_in_items(view* v) {
   if (e->has_layout_data())
     e->layout->scroll.set_vertical_range_and_position(v, e, {0, tool::clamp_int32(total())}, shown, position);
   v->refresh_element_area(e, gool::rect());
+}
+
+bool vlist_ctl::set_outside_count(int32_t vlist_ctl::*counter, int32_t n) {
+  view* v = list_view();
+  if (!v || n < 0 || n > max_count) return false;
+  if (this->*counter != n) {
+    this->*counter = n;
+    set_bar_in_items(v);
+  }
+  return true;
+}
+
+bool vlist_ctl::set_sliding_window(int32_t n) {
+  if (n < 0) return false;
+  sliding_window_size = n == 0 ? default_window : n;
+  batch_size = n == 0 ? default_batch : n / 2;
+  return true;
 }
 
 void register_vlist_behavior(const char* name) { register_factory_of<vlist_ctl_factory>(name); }

@@ -91,6 +91,11 @@ public:
   void trim_start(view* v, int32_t excess);
   // The scroll bar in item units, as the count setters leave it.
   void set_bar_in_items(view* v);
+  // The setters of the counts outside the buffer and of the window: values below 0 lie outside
+  // the list and are refused, as are counts without the element in a view.
+  bool set_outside_count(int32_t vlist_ctl::*counter, int32_t n);
+  // 0 restores the defaults; the batch is half the window.
+  bool set_sliding_window(int32_t n);
   // The top loads of the animator's edge, two screens at a time; whether items came.
   bool load_at_edge(view* v, bool top);
 
@@ -100,7 +105,7 @@ public:
   view* list_view() const;
 
   tool::string name_;
-  tool::handle<element> element_;
+  tool::weak_handle<element> element_;
   tool::handle<vlist_animator> animator;
   int32_t sliding_window_size = default_window;
   int32_t batch_size = default_batch;

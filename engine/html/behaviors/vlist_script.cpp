@@ -110,18 +110,9 @@ bool count_member(trovex::om::iasset* a, tool::value* out) {
   return true;
 }
 
-// The counts outside the buffer: a negative one lies outside the list and is refused.
 template <int32_t vlist_ctl::*counter>
 bool set_count_member(trovex::om::iasset* a, tool::value* value) {
-  vlist_ctl& list = vlist_of(a);
-  view* v = list.list_view();
-  const int32_t n = value->get_int32(0);
-  if (!v || n < 0 || n > vlist_ctl::max_count) return false;
-  if (list.*counter != n) {
-    list.*counter = n;
-    list.set_bar_in_items(v);
-  }
-  return true;
+  return vlist_of(a).set_outside_count(counter, value->get_int32(0));
 }
 
 bool total_member(trovex::om::iasset* a, tool::value* out) {
@@ -136,12 +127,7 @@ bool window_member(trovex::om::iasset* a, tool::value* out) {
 }
 
 bool set_window_member(trovex::om::iasset* a, tool::value* value) {
-  vlist_ctl& list = vlist_of(a);
-  const int32_t n = value->get_int32(0);
-  if (n < 0) return false;
-  list.sliding_window_size = n == 0 ? vlist_ctl::default_window : n;
-  list.batch_size = n == 0 ? vlist_ctl::default_batch : n / 2;
-  return true;
+  return vlist_of(a).set_sliding_window(value->get_int32(0));
 }
 
 constexpr trovex::om::named_method vlist_methods[] = {
