@@ -147,6 +147,26 @@ TEST_F(VirtualList, KeysAreTheListsCommands) {
   });
 }
 
+// The element's own scroll bar: its arrows step an item, its track pages.
+TEST_F(VirtualList, ScrollBarCommands) {
+  requests();
+  html::scrollbar* b = list->layout->scroll.vertical.ptr();
+  ASSERT_NE(b, nullptr);
+  const gool::rect r = b->get_rect();
+  const int x = (r.left + r.right) / 2;
+  winapi_testing::click(screen(x, r.bottom - 3));
+  settle();
+  EXPECT_EQ(eval("state()"), "1,80,999919,1,10");
+  EXPECT_EQ(requests(), "0:1:80");
+  winapi_testing::click(screen(x, r.bottom - 40));
+  settle();
+  EXPECT_EQ(eval("state()"), "10,80,999910,10,19");
+  EXPECT_EQ(requests(), "0:10:80");
+  winapi_testing::click(screen(x, r.top + 3));
+  settle();
+  EXPECT_EQ(eval("state()"), "9,80,999911,9,18");
+}
+
 TEST_F(VirtualList, ScriptNavigation) {
   requests();
   run({
