@@ -1,14 +1,24 @@
-// The factory of the select list.
+// The factories of the select family: the list, the multiple and check-mark lists, and the
+// trees.
 #include <iterator>
 
 #include "html/behaviors/ctl_factory.h"
 #include "html/behaviors/select_ctl.h"
+#include "html/behaviors/select_sets.h"
+#include "html/behaviors/tree_ctl.h"
 
 namespace html::behavior {
 
 namespace {
 
-constexpr factory_row select_factory_rows[] = {{"select", register_named_factory<select_ctl>}};
+constexpr factory_row select_factory_rows[] = {
+    {"select", register_named_factory<select_ctl>},
+    {"select-multiple", register_named_factory<select_multiple_ctl>},
+    {"select-checkmarks", register_named_factory<select_checkmarks_ctl>},
+    {"tree", register_named_factory<tree_ctl>},
+    {"tree-view", register_named_factory<tree_view_ctl>},
+    {"tree-checkmarks", register_named_factory<tree_checkmarks_ctl>},
+};
 
 }  // namespace
 

@@ -161,13 +161,17 @@ bool select_ctl::set_current_option(view* v, element* list, element* option, int
   if (!option) return true;
   if (stray_current_) clear_stray_current(v, list);
   change_option_state(v, list, option, bits, 0);
+  scroll_option_into_view(v, list, option);
+  return true;
+}
+
+void select_ctl::scroll_option_into_view(view* v, element* list, element* option) {
   // A node's own row is its first child; the whole node may be taller than the list.
   if (option->effective_state() & state::tree_node) {
     if (element* row = first_rendered_element(option)) list->scroll_element_into_view(v, row, false, 2, true);
   } else if (list->is_visible_up_to(v)) {
     list->scroll_element_into_view(v, option, false, 2, true);
   }
-  return true;
 }
 
 // The list's own moves keep one current option; another may hold the bit only from before an
@@ -229,6 +233,13 @@ bool select_ctl::notify_changing(view* v, element* list, element* option, int re
   return send_behavior_event(v, list, behavior_code::list_changing, reason, option);
 }
 
+void select_ctl::notify_option_state(view* v, element* option, int reason) {
+  if (notifying_) return;
+  notifying_ = true;
+  send_behavior_event(v, option, behavior_code::state_change, reason, option);
+  notifying_ = false;
+}
+
 void select_ctl::notify_option_checked(view* v, element*, element* option, bool checked) {
   if (notifying_) return;
   notifying_ = true;
@@ -251,7 +262,7 @@ bool select_ctl::on_event(view* v, element* e, event& ev) {
     if (element* s = selected_.ptr(); s && !s->is_inside(e, false)) s->state &= ~checked_bit, selected_ = nullptr;
     return false;
   }
-  if (ev.is_sinking()) return false;
+  if (ev.is_sinking() || selection_kind() != 0) return false;
   if (ev.get_type() == behavior_code::current_state_change && is_option(*v, ev.get_source())) {
     if (ev.get_source() != current_.ptr()) stray_current_ = true;
     return true;

@@ -15,7 +15,11 @@ class event;
 namespace html::behavior {
 
 namespace control_type {
-enum : int { select = 8 };
+enum : int { select = 8, multiple_select = 9, tree_view = 41 };
+}
+
+namespace select_reason {
+enum : int { mouse = 0, keyboard = 1, child = 2, icon = 3 };
 }
 
 // An OPTION or an element whose role is "option", and not disabled.
@@ -54,16 +58,18 @@ public:
   bool on_key(view* v, element* e, event& ev) override;
   bool on_mouse(view* v, element* e, event& ev) override;
 
-  bool set_current_option(view* v, element* list, element* option, int modifiers, int mode);
-  bool navigate(view* v, element* list, int code, int modifiers, int reason);
-  bool type_ahead(view* v, element* list, char16_t c);
-  bool clear_selection(view* v, element* list, bool with_anchor);
-  void notify_change(view* v, element* list, element* option, int reason);
-  bool notify_changing(view* v, element* list, element* option, int reason);
-  void notify_option_checked(view* v, element* list, element* option, bool checked);
-  void change_option_state(view* v, element* list, element* option, uint64_t set, uint64_t clear);
-  bool set_selected_option(view* v, element* option);
-  element* get_selected_option() const { return selected_.ptr(); }
+  // 0 single, 1 multiple, 2 check marks: which mouse rule picks options.
+  virtual int selection_kind() const { return 0; }
+  virtual bool set_current_option(view* v, element* list, element* option, int modifiers, int mode);
+  virtual bool navigate(view* v, element* list, int code, int modifiers, int reason);
+  virtual bool type_ahead(view* v, element* list, char16_t c);
+  virtual bool clear_selection(view* v, element* list, bool with_anchor);
+  virtual void notify_change(view* v, element* list, element* option, int reason);
+  virtual bool notify_changing(view* v, element* list, element* option, int reason);
+  virtual void notify_option_checked(view* v, element* list, element* option, bool checked);
+  virtual void change_option_state(view* v, element* list, element* option, uint64_t set, uint64_t clear);
+  virtual bool set_selected_option(view* v, element* option);
+  virtual element* get_selected_option() const { return selected_.ptr(); }
   element* get_current_option() const { return current_.ptr(); }
   // The element the control is attached to; null while detached.
   element* list_element() const { return element_; }
@@ -83,8 +89,23 @@ public:
   bool is_popup_list(element* list) const;
 
 protected:
-  bool on_option_mouse(view* v, element* list, event& ev, element* item);
+  // The mouse on an item: the single rule, or the rule of the selection kind.
+  virtual bool on_option_mouse(view* v, element* list, event& ev, element* item);
+  // Sends "statechange" to the option.
+  void notify_option_state(view* v, element* option, int reason);
+
+  // ---- Lists whose value is the set of checked options (select_checked_sets.cpp) ----
+  // Every item with "selected" becomes checked and the first of them current; no event.
+  void attach_checked(view* v, element* list);
+  // Checks the options of the value, or of each item of an array; always true.
+  bool set_checked_value(view* v, element* list, const tool::value& val);
+  // The checked leaf options' values in document order; undefined when none is checked.
+  void get_checked_value(view* v, element* list, tool::value& out) const;
+  void toggle_checked(view* v, element* list, element* option);
+  bool multiple_option_mouse(view* v, element* list, event& ev, element* item);
+  bool checkmark_option_mouse(view* v, element* list, event& ev, element* item);
   void clear_stray_current(view* v, element* list);
+  void scroll_option_into_view(view* v, element* list, element* option);
   bool page(view* v, element* list, bool down, element*& target) const;
 
   tool::string name_;
@@ -98,7 +119,7 @@ protected:
   bool (*is_item_)(view&, element*) = is_option_item;
 };
 
-// The maker of the row "select".
+// The makers of the rows "select" to "tree-checkmarks".
 void register_select_behaviors(const char* name);
 
 }  // namespace html::behavior

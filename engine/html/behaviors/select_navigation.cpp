@@ -208,7 +208,8 @@ bool select_ctl::on_mouse(view* v, element* e, event& ev) {
       if (!main || !pressed) return false;
       break;
     case event_mouse::mouse_double:
-      if (!pressed) return false;
+      // The view marks the list pressed by a double click only after its controls saw it.
+      if (!main) return false;
       break;
     default: return false;
   }
@@ -217,6 +218,8 @@ bool select_ctl::on_mouse(view* v, element* e, event& ev) {
 }
 
 bool select_ctl::on_option_mouse(view* v, element* list, event& ev, element* item) {
+  if (selection_kind() == 1) return multiple_option_mouse(v, list, ev, item);
+  if (selection_kind() == 2) return checkmark_option_mouse(v, list, ev, item);
   if (ev.get_buttons() != 1) return false;
   if (ev.get_type() == event_mouse::mouse_move) {
     if (item == current_.ptr()) return false;

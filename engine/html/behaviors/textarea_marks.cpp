@@ -2,6 +2,7 @@
 // range of the selection context), the words spell checking finds misspelled, and the colours
 // of the selection and the caret.
 #include "html/behaviors/text_editors.h"
+#include "html/behaviors/text_units.h"
 #include "html/dom/element.h"
 #include "html/dom/text.h"
 #include "html/markup/tags.h"

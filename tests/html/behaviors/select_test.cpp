@@ -64,6 +64,7 @@ TEST(SelectValues, AttachChoosesWithoutEvents) {
   EXPECT_EQ(p.value_text(u"s"), "b");
   EXPECT_EQ(current_id(p, u"s"), "b");
   EXPECT_EQ(current_id(p, u"t"), "d") << "the first with selected";
+  EXPECT_TRUE(p.has(u"d", html::state::checked)) << "checked still once styled";
   EXPECT_FALSE(p.has(u"e", html::state::checked));
   EXPECT_TRUE(p.value(u"u").is_undefined()) << "a value naming no option";
   EXPECT_EQ(p.take(), "");
