@@ -129,6 +129,29 @@ TEST_F(VirtualList, InitialFillAsksForTheFirstWindow) {
   });
 }
 
+// A list anchored at the bottom fills from the end and shows its last lines.
+TEST_F(VirtualList, BottomAnchoredFillsFromTheEnd) {
+  std::string page = log_page;
+  page.replace(page.find("#log { "), 7, "#log { vertical-align: bottom; ");
+  open_page(page, 400, 300);
+  list = w->get_document()->find_by_id(u"log");
+  EXPECT_EQ(requests(), "-1:undefined:160");
+  EXPECT_EQ(eval("state()"), "999840,160,0,999990,999999");
+  // The range is the whole list; the offset is the buffer's last screen.
+  EXPECT_EQ(bar().substr(0, 16), "0..20000000/200@");
+  EXPECT_EQ(list->get_scroll_position(w.ptr()).y, 3000);
+}
+
+// An empty list whose requests nobody answers asks once and stays empty.
+TEST_F(VirtualList, UnansweredFillStaysEmpty) {
+  std::string page = log_page;
+  page.replace(page.find("let requests = [], answer = 'lines'"), 35, "let requests = [], answer = 'none' ");
+  open_page(page, 400, 300);
+  EXPECT_EQ(requests(), "1:undefined:160");
+  EXPECT_EQ(eval("state()"), "0,0,0,,");
+  EXPECT_EQ(eval("[log.vlist.itemsTotal, log.vlist.firstBufferIndex, log.vlist.advanceTo(0)].join()"), "0,,");
+}
+
 // Down and Up step an item, Page Down and Page Up a page, End asks for the last screen
 // (200 / 15 items: the empty buffer's item height), Home goes back to the first.
 TEST_F(VirtualList, KeysAreTheListsCommands) {
