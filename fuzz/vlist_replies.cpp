@@ -1,8 +1,8 @@
 // Fuzzes the virtual list with random answers to its "contentrequired" requests (items added at
 // either end or in place, stray text, counts that are negative, huge, NaN, infinite or no
-// number, answers left unhandled) and random commands, scrolls, navigations, count and window
-// settings. After each step the counts lie in their range, the buffer is the element children,
-// and the scroll bar's range is ordered.
+// number, answers left unhandled) and random commands, scrolls, flings, navigations, count and
+// window settings. After each step the counts lie in their range, the buffer is the element
+// children, and the scroll bar's range is ordered.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +18,7 @@
 #include "html/layout/layout_data.h"
 #include "html/layout/scrollbar.h"
 #include "html/view/event_behavior.h"
+#include "html/view/event_gesture.h"
 #include "html/view/event_scroll.h"
 
 namespace {
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   e->attach_behavior(v, new vlist_fuzz_answerer(in));
   list->initial_fill(v);
   for (int step = 0; step < 64 && in.more(); ++step) {
-    switch (in.small(8)) {
+    switch (in.small(9)) {
       case 0: {
         html::event_scroll record(e, in.small(9));
         record.scroll_command = record.get_type();
@@ -110,6 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                       int32_t(in.word())); break;
       case 5: list->set_sliding_window(in.small(2) ? in.small(200) - 20 : int32_t(in.word())); break;
       case 6: list->on_scroll_to(v, e, {0, int16_t(in.half())}); break;
+      case 7: {
+        html::event_gesture fling(e, html::event_gesture::gesture_swipe);
+        fling.device_kind = in.small(6);
+        fling.velocity.y = float(int16_t(in.half())) * 4;
+        list->on_gesture(v, e, fling);
+        for (uint32_t t = 0, n = in.small(32); t < n && list->animator->step(v, e, t * 16); ++t) vlist_fuzz_check(*list, e);
+        break;
+      }
       default: list->load_at_edge(v, in.small(2)); break;
     }
     vlist_fuzz_check(*list, e);

@@ -10,6 +10,7 @@
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
 #include "html/style/style.h"
+#include "html/view/event_gesture.h"
 #include "html/view/event_scroll.h"
 #include "html/view/mutation_scope.h"
 #include "html/view/view.h"
@@ -366,6 +367,31 @@ bool vlist_ctl::on_scroll(view* v, element* e, event& ev) {
       record->source == event_scroll::from_animator)
     return false;
   return run_command(v, record->scroll_command, record->position);
+}
+
+bool vlist_ctl::on_gesture(view* v, element* e, event& ev) {
+  auto* g = dynamic_cast<event_gesture*>(&ev);
+  if (!g || !v || e != element_.ptr() || ev.is_sinking()) return false;
+  if (g->get_type() == event_gesture::gesture_start) {
+    animator->last_step_time = v->get_time();
+    return false;
+  }
+  if (g->get_type() != event_gesture::gesture_swipe) return false;
+  const float speed = g->velocity.y * float(v->get_resolution().y) / 96.0f / 1000.0f;
+  if (speed == 0) return false;
+  positioned = true;
+  // Touch and touchpad flings keep their speed and run long; the others start slow and stop soon.
+  const int source = int(g->device_kind);
+  const bool keeps = source == 2 || source == 3 || source == 5;
+  animator->velocity[1] = keeps ? speed : speed / 24.0f;
+  animator->decay = keeps ? 0.97f : 0.86f;
+  animator->elastic = keeps;
+  animator->mode[1] = scroll_animator::fling;
+  if (scroll_animator* running = e->find_scroll_animator(); running != animator.ptr()) {
+    if (running) v->remove_animation(e, running);
+    v->start_element_animation(e, animator.ptr());
+  }
+  return true;
 }
 
 bool vlist_ctl::load_at_edge(view* v, bool top) {

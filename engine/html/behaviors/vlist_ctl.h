@@ -61,6 +61,8 @@ public:
   bool wants_size_notification(view*, element*) override { return true; }
   void on_size(view* v, element* e) override;
   bool on_scroll(view* v, element* e, event& ev) override;
+  // A fling runs on the list's own animator, so that it loads at the buffer's ends.
+  bool on_gesture(view* v, element* e, event& ev) override;
 
   // Sends "contentrequired" for up to length items (where -1 before the buffer, +1 after it, 0
   // in its place, from start) and reads the counts the reply gives; the number of element

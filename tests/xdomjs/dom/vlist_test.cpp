@@ -11,6 +11,7 @@
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/scrollbar.h"
+#include "html/view/event_gesture.h"
 #include "html/view/event_scroll.h"
 #include "xdomjs/script_window_fixture.h"
 
@@ -274,6 +275,20 @@ TEST_F(VirtualList, WheelLoadsAtTheEdge) {
   EXPECT_EQ(eval("log.vlist.itemsTotal"), "1000000");
   EXPECT_EQ(eval("log.vlist.firstVisibleItem.textContent"), "line " + eval("log.vlist.firstVisibleItemIndex"));
   EXPECT_EQ(eval("log.vlist.firstVisibleItemIndex > 150"), "true");
+}
+
+// A touch fling runs on the list's animator, which loads at the buffer's end as it passes it.
+TEST_F(VirtualList, FlingLoadsAtTheEdge) {
+  requests();
+  html::event_gesture fling(list, html::event_gesture::gesture_swipe);
+  fling.device_kind = 2;
+  fling.velocity.y = -10000;
+  EXPECT_TRUE(control()->on_gesture(w.ptr(), list, fling));
+  for (int i = 0; i < 40; ++i) settle();
+  EXPECT_NE(requests().find("1:160:20"), std::string::npos);
+  EXPECT_EQ(eval("log.vlist.firstVisibleItemIndex > 160"), "true");
+  EXPECT_EQ(eval("log.vlist.firstVisibleItem.textContent"), "line " + eval("log.vlist.firstVisibleItemIndex"));
+  EXPECT_EQ(eval("log.vlist.itemsTotal"), "1000000");
 }
 
 TEST_F(VirtualList, CountSettersAndWindowSize) {
