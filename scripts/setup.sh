@@ -72,6 +72,8 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
   # the Lottie player's renderer (opened by the first animation)
   librlottie-dev
+  # the terminal's oracle: a screen of its own fed the same bytes (tests and the fuzz target only)
+  libvterm-dev
 )
 
 # one query for all of them (one each takes seconds)

@@ -16,6 +16,7 @@
 #include "kernel/command_line.h"
 #include "kernel/debug_output.h"
 #include "kernel/monotonic_clock.h"
+#include "kernel/paced_work.h"
 #include "kernel/reported_version.h"
 #include "kernel/thread_local_slots.h"
 #include "loader/virtual_modules.h"
@@ -113,6 +114,8 @@ void set_screen_dpi(int x, int y) { winapi::set_screen_dpi({x, y}); }
 
 void use_manual_clock(bool on) { winapi::set_manual_clock(on); }
 void advance_clock(DWORD milliseconds) { winapi::advance_manual_clock(int64_t(milliseconds) * 1000000); }
+
+bool media_caught_up() { return winapi::paced_work_caught_up(); }
 
 namespace {
 

@@ -50,6 +50,9 @@ void set_screen_dpi(int x, int y);
 // real clock without running backwards.
 void use_manual_clock(bool on);
 void advance_clock(DWORD milliseconds);
+// Whether every playing media stream has presented what the clock has reached and waits for a
+// later time (what a headless snapshot waits for).
+bool media_caught_up();
 
 // ---- The window manager ----
 

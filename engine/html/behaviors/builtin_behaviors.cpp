@@ -18,6 +18,7 @@
 #include "html/behaviors/reactor_ctl.h"
 #include "html/behaviors/select_ctl.h"
 #include "html/behaviors/swipe_ctl.h"
+#include "html/behaviors/terminal_ctl.h"
 #include "html/behaviors/text_editors.h"
 #include "html/behaviors/video_registration.h"
 #include "html/behaviors/vlist_ctl.h"
@@ -60,7 +61,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"lottie", behavior::register_lottie_behavior},
     {"richtext", nullptr},
     {"plaintext", nullptr},
-    {"terminal", nullptr},
+    {"terminal", behavior::register_terminal_behavior},
     {"output", behavior::register_range_behaviors},
     {"video", behavior::register_video_factories}, {"custom-video", behavior::register_video_factories},
     {"video-coordinator", behavior::register_video_factories},

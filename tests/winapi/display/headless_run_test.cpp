@@ -237,6 +237,17 @@ TEST(HeadlessRun, PlaysTheInputScriptFirst) {
   for (const auto& [name, colour] : pictures) EXPECT_EQ(read_png(images.path() / name).centre(), colour) << name;
 }
 
+// On the stopped clock each wait is worked off before the next step: a window whose ticks take
+// longer than the waits still gets one tick per wait, as on an idle machine.
+TEST(HeadlessRun, EachWaitOnTheStoppedClockRunsTheTimersItMadeDue) {
+  winapi_test::temp_folder folder, images;
+  std::ofstream(folder.path() / "input.txt") << "freeze\nkey T\nwait 20\nwait 20\nwait 20\nwait 20\nwait 20\nsnap five\n";
+  run_result run = run_headless(folder.path(), {"slow-ticks"},
+                                {"VELKO_INPUT=input.txt", "VELKO_SNAPSHOTS=" + images.path().string()});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(read_png(images.path() / "velko-five.png").centre(), 0xFF64649Bu);
+}
+
 // Steps act on the active window: a modal dialog while it runs (its client coordinates, its
 // image), its owner again once it is gone, its popups shown in its image; "window N" activates the Nth window to appear, and
 // one that is not there, or is disabled under a dialog, ends the input.

@@ -115,6 +115,23 @@ TEST_F(GraphTest, PresentsEachPictureWhenTheClockReachesIt) {
   EXPECT_EQ(renderer->calls, "start stop ");
 }
 
+// Caught up means every picture the clock has reached is presented, however late the streaming
+// thread notices that the clock moved.
+TEST_F(GraphTest, CountsAsBehindTheClockUntilItHasPresentedWhatIsDue) {
+  add_renderer();
+  ASSERT_EQ(render(windows_path("h264.mp4")), S_OK);
+  EXPECT_TRUE(winapi_testing::media_caught_up());
+  ASSERT_EQ(control->Run(), S_OK);
+  for (const auto& [advance, presented] : {std::pair{0u, 1u}, {40u, 2u}, {400u, 12u}, {5000u, 50u}}) {
+    SCOPED_TRACE(advance);
+    winapi_testing::advance_clock(advance);
+    ASSERT_TRUE(winapi_test::eventually([] { return winapi_testing::media_caught_up(); }));
+    EXPECT_EQ(renderer->count(), presented);
+  }
+  ASSERT_EQ(control->Stop(), S_OK);
+  EXPECT_TRUE(winapi_testing::media_caught_up());
+}
+
 TEST_F(GraphTest, StopReturnsOnlyWhenNoSampleIsInsideTheRenderer) {
   add_renderer();
   ASSERT_EQ(render(windows_path("raw_bgr0.nut")), S_OK);

@@ -28,6 +28,7 @@
 #include "display/screen_composition.h"
 #include "display/window_thread_state.h"
 #include "kernel/monotonic_clock.h"
+#include "kernel/paced_work.h"
 #include "winuser.h"
 
 namespace winapi::display {
@@ -38,6 +39,7 @@ constexpr auto settle_time = std::chrono::milliseconds(300);
 constexpr auto settle_limit = std::chrono::seconds(10);
 constexpr auto recheck_time = std::chrono::milliseconds(10);
 constexpr auto late_timer_limit = std::chrono::seconds(1);
+constexpr auto paced_work_limit = std::chrono::seconds(5);
 constexpr int input_limit_ms = 5000;
 constexpr std::streamsize script_size_limit = 1 << 20;
 
@@ -176,8 +178,13 @@ class watcher {
         continue;
       }
       if (step.what == input_step::kind::wait) {
-        if (manual_clock_on()) advance_manual_clock(int64_t(step.amount) * 1000000);
         if (!sleep_until(steady::now() + std::chrono::milliseconds(step.amount))) return false;
+        if (!manual_clock_on()) continue;
+        // Each move of the stopped clock is worked off before the next step, so that a loaded
+        // machine runs as many animation steps as an idle one.
+        advance_manual_clock(int64_t(step.amount) * 1000000);
+        std::vector<HWND> windows = open_windows();
+        if (!windows.empty() && !let_late_timers_run(acting_window(windows))) return false;
         continue;
       }
       std::vector<HWND> windows = open_windows();
@@ -228,9 +235,13 @@ class watcher {
 
   // A step's image shows what the window's timers had made of the time waited: on a loaded
   // machine an animation frame can still be due when the step comes, and it is taken first (at
-  // most a second late, so that a page animating without end still gets its picture).
+  // most a second late, so that a page animating without end still gets its picture). A media
+  // stream still behind the clock presents its pictures first, for at most a few seconds.
   // False when the process is ending.
   bool let_late_timers_run(HWND window) {
+    auto paced_limit = steady::now() + paced_work_limit;
+    while (!paced_work_caught_up() && steady::now() < paced_limit)
+      if (!sleep_until(steady::now() + recheck_time)) return false;
     auto limit = steady::now() + late_timer_limit;
     input_handled(window, input_limit_ms);
     while (timer_due(window) && steady::now() < limit)

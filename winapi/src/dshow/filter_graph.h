@@ -16,6 +16,7 @@
 #include "dshow.h"
 #include "dshow/media_sample.h"
 #include "dshow/media_source.h"
+#include "kernel/paced_work.h"
 
 namespace winapi::dshow {
 
@@ -72,6 +73,8 @@ class filter_graph final : public IFilterGraph2, public IMediaControl, public IM
   std::atomic<bool> ended_{false};
   std::thread thread_;
   std::atomic<bool> halting_{false};
+  // How far the streaming thread is behind the clock, for headless snapshots.
+  paced_work pacing_;
   std::mutex wait_lock_;
   std::condition_variable wake_;
   media_sample* sample_ = nullptr;

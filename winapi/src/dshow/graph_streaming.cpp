@@ -45,6 +45,7 @@ void filter_graph::start_streaming() {
   sound_.pause(false);
   base_ = position_;
   start_ns_ = monotonic_ns();
+  pacing_.working();
   thread_ = std::thread(&filter_graph::stream, this);
 }
 
@@ -65,7 +66,11 @@ bool filter_graph::wait_until(int64_t due_ns) {
   std::unique_lock<std::mutex> wait_guard(wait_lock_);
   while (!halting_) {
     const int64_t now = monotonic_ns();
-    if (now >= due_ns) return true;
+    if (now >= due_ns) {
+      pacing_.working();
+      return true;
+    }
+    pacing_.waiting_until(due_ns);
     // A manual clock moves without telling: it is looked at every millisecond.
     const int64_t wait = manual_clock_on() ? 1000000 : std::min<int64_t>(due_ns - now, 10000000);
     wake_.wait_for(wait_guard, std::chrono::nanoseconds(wait));
@@ -76,11 +81,17 @@ bool filter_graph::wait_until(int64_t due_ns) {
 bool filter_graph::rest() {
   // real time: the sound device plays on whatever the clock says
   std::unique_lock<std::mutex> wait_guard(wait_lock_);
+  pacing_.idle();
   if (!halting_) wake_.wait_for(wait_guard, std::chrono::milliseconds(10));
+  pacing_.working();
   return !halting_;
 }
 
 void filter_graph::stream() {
+  struct idle_at_end {
+    paced_work& pacing;
+    ~idle_at_end() { pacing.idle(); }
+  } at_end{pacing_};
   decoded item;
   while (!halting_) {
     if (!source_->next(item)) {

@@ -3,7 +3,8 @@
 // shown; a move, click, key, wheel or timer tick each has its own) and prints each input step
 // it gets, those of any other window after "other"; a close destroys the window, and the
 // program ends with 0 once no window is left. The first argument picks a mode:
-// "ticks" changes the colour at each of ten 50 ms timer ticks, "poll" keeps a 40 ms timer that
+// "ticks" changes the colour at each of ten 50 ms timer ticks, "slow-ticks" starts ten 20 ms
+// ticks at the key T, each taking 60 ms over its work, "poll" keeps a 40 ms timer that
 // draws nothing, "slow" spends 600 ms over its first paint, "two" shows a second window, "ask" answers its first close by showing a question
 // window, whose close ends the program; "modal" answers the first click by running a dialog
 // modally over the window (disabled meanwhile) until Escape there ends it; "popup" answers a
@@ -120,6 +121,7 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
         DestroyWindow(hwnd);
       }
       if (popup_window && wparam == VK_ESCAPE) DestroyWindow(std::exchange(popup_window, nullptr));
+      if (std::strcmp(mode, "slow-ticks") == 0 && wparam == 'T') SetTimer(hwnd, tick_timer, 20, nullptr);
       return 0;
     case WM_MOUSEWHEEL:
       std::printf("%swheel %d\n", whose(hwnd), int(short(HIWORD(wparam))) / WHEEL_DELTA);
@@ -133,6 +135,7 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
         show_window(hwnd);
         return 0;
       }
+      if (std::strcmp(mode, "slow-ticks") == 0) std::this_thread::sleep_for(std::chrono::milliseconds(60));
       if (++ticks == tick_count) KillTimer(hwnd, wparam);
       now_colour(hwnd, RGB(20 * ticks, 20 * ticks, 255 - 20 * ticks));
       return 0;
