@@ -29,7 +29,7 @@ constexpr vlist_command_word vlist_command_words[] = {
     {"pagenext", event_scroll::page_forward}, {"pageprior", event_scroll::page_back},
 };
 
-bool navigate_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* argv, tool::value* out) {
+bool vlist_navigate_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* argv, tool::value* out) {
   vlist_ctl& list = vlist_of(a);
   view* v = list.list_view();
   const tool::value where = argc > 0 ? argv[0] : tool::value();
@@ -53,7 +53,7 @@ bool navigate_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* a
   return true;
 }
 
-bool advance_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* argv, tool::value* out) {
+bool vlist_advance_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* argv, tool::value* out) {
   vlist_ctl& list = vlist_of(a);
   list.positioned = true;
   view* v = list.list_view();
@@ -69,7 +69,7 @@ bool advance_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* ar
   return true;
 }
 
-bool scroll_by_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* argv, tool::value* out) {
+bool vlist_scroll_by_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* argv, tool::value* out) {
   vlist_ctl& list = vlist_of(a);
   view* v = list.list_view();
   const float distance = float(argc > 0 ? argv[0].get_double() : 0.0);
@@ -81,7 +81,7 @@ bool scroll_by_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* 
 }
 
 template <bool last, bool as_index>
-bool visible_member(trovex::om::iasset* a, tool::value* out) {
+bool vlist_visible_member(trovex::om::iasset* a, tool::value* out) {
   vlist_ctl& list = vlist_of(a);
   view* v = list.list_view();
   element* item = nullptr;
@@ -96,7 +96,7 @@ bool visible_member(trovex::om::iasset* a, tool::value* out) {
 }
 
 template <bool last>
-bool buffer_index_member(trovex::om::iasset* a, tool::value* out) {
+bool vlist_buffer_index_member(trovex::om::iasset* a, tool::value* out) {
   vlist_ctl& list = vlist_of(a);
   const int32_t n = list.buffer_count();
   *out = n > 0 ? tool::value::make_int(tool::clamp_int32(int64_t(list.items_before) + (last ? n - 1 : 0))) : tool::value();
@@ -104,51 +104,51 @@ bool buffer_index_member(trovex::om::iasset* a, tool::value* out) {
 }
 
 template <int32_t vlist_ctl::*counter>
-bool count_member(trovex::om::iasset* a, tool::value* out) {
+bool vlist_count_member(trovex::om::iasset* a, tool::value* out) {
   vlist_ctl& list = vlist_of(a);
   *out = tool::value::make_int(list.list_element() ? list.*counter : 0);
   return true;
 }
 
 template <int32_t vlist_ctl::*counter>
-bool set_count_member(trovex::om::iasset* a, tool::value* value) {
+bool set_vlist_count_member(trovex::om::iasset* a, tool::value* value) {
   return vlist_of(a).set_outside_count(counter, value->get_int32(0));
 }
 
-bool total_member(trovex::om::iasset* a, tool::value* out) {
+bool vlist_total_member(trovex::om::iasset* a, tool::value* out) {
   vlist_ctl& list = vlist_of(a);
   *out = tool::value::make_int(list.list_element() ? tool::clamp_int32(list.total()) : 0);
   return true;
 }
 
-bool window_member(trovex::om::iasset* a, tool::value* out) {
+bool vlist_window_member(trovex::om::iasset* a, tool::value* out) {
   *out = tool::value::make_int(vlist_of(a).sliding_window_size);
   return true;
 }
 
-bool set_window_member(trovex::om::iasset* a, tool::value* value) {
+bool set_vlist_window_member(trovex::om::iasset* a, tool::value* value) {
   return vlist_of(a).set_sliding_window(value->get_int32(0));
 }
 
 constexpr trovex::om::named_method vlist_methods[] = {
-    {"navigate", 2, trovex::om::native<navigate_member>},
-    {"navigateTo", 2, trovex::om::native<navigate_member>},
-    {"advanceTo", 1, trovex::om::native<advance_member>},
-    {"scrollBy", 1, trovex::om::native<scroll_by_member>},
+    {"navigate", 2, trovex::om::native<vlist_navigate_member>},
+    {"navigateTo", 2, trovex::om::native<vlist_navigate_member>},
+    {"advanceTo", 1, trovex::om::native<vlist_advance_member>},
+    {"scrollBy", 1, trovex::om::native<vlist_scroll_by_member>},
 };
 constexpr trovex::om::named_property vlist_properties[] = {
-    {"firstVisibleItem", trovex::om::native<visible_member<false, false>>, nullptr},
-    {"lastVisibleItem", trovex::om::native<visible_member<true, false>>, nullptr},
-    {"firstVisibleItemIndex", trovex::om::native<visible_member<false, true>>, nullptr},
-    {"lastVisibleItemIndex", trovex::om::native<visible_member<true, true>>, nullptr},
-    {"firstBufferIndex", trovex::om::native<buffer_index_member<false>>, nullptr},
-    {"lastBufferIndex", trovex::om::native<buffer_index_member<true>>, nullptr},
-    {"itemsBefore", trovex::om::native<count_member<&vlist_ctl::items_before>>,
-     trovex::om::native<set_count_member<&vlist_ctl::items_before>>},
-    {"itemsAfter", trovex::om::native<count_member<&vlist_ctl::items_after>>,
-     trovex::om::native<set_count_member<&vlist_ctl::items_after>>},
-    {"itemsTotal", trovex::om::native<total_member>, nullptr},
-    {"slidingWindowSize", trovex::om::native<window_member>, trovex::om::native<set_window_member>},
+    {"firstVisibleItem", trovex::om::native<vlist_visible_member<false, false>>, nullptr},
+    {"lastVisibleItem", trovex::om::native<vlist_visible_member<true, false>>, nullptr},
+    {"firstVisibleItemIndex", trovex::om::native<vlist_visible_member<false, true>>, nullptr},
+    {"lastVisibleItemIndex", trovex::om::native<vlist_visible_member<true, true>>, nullptr},
+    {"firstBufferIndex", trovex::om::native<vlist_buffer_index_member<false>>, nullptr},
+    {"lastBufferIndex", trovex::om::native<vlist_buffer_index_member<true>>, nullptr},
+    {"itemsBefore", trovex::om::native<vlist_count_member<&vlist_ctl::items_before>>,
+     trovex::om::native<set_vlist_count_member<&vlist_ctl::items_before>>},
+    {"itemsAfter", trovex::om::native<vlist_count_member<&vlist_ctl::items_after>>,
+     trovex::om::native<set_vlist_count_member<&vlist_ctl::items_after>>},
+    {"itemsTotal", trovex::om::native<vlist_total_member>, nullptr},
+    {"slidingWindowSize", trovex::om::native<vlist_window_member>, trovex::om::native<set_vlist_window_member>},
 };
 
 }  // namespace
