@@ -91,7 +91,7 @@ void vlist_ctl::detach(view* v, element* e) {
 }
 
 void vlist_ctl::initial_fill(view* v) {
-  element* e = element_.ptr();
+  element_handle e(element_.ptr());
   if (positioned || !e || !v) return;
   positioned = true;
   bottom_anchored = e->get_style(v)->get_vertical_align(1) == 3;
@@ -166,7 +166,7 @@ void vlist_ctl::scroll_to(view* v, gool::point p, bool flush) {
 }
 
 bool vlist_ctl::scroll_up_by(view* v, int32_t delta, int32_t start, int32_t count) {
-  element* e = element_.ptr();
+  element_handle e(element_.ptr());
   if (!v || !e) return false;
   positioned = true;
   e->ensure_layout(v);
@@ -183,7 +183,7 @@ bool vlist_ctl::scroll_up_by(view* v, int32_t delta, int32_t start, int32_t coun
 }
 
 bool vlist_ctl::scroll_down_by(view* v, int32_t delta, int32_t start, int32_t count) {
-  element* e = element_.ptr();
+  element_handle e(element_.ptr());
   if (!v || !e) return false;
   positioned = true;
   e->ensure_layout(v);
@@ -395,7 +395,7 @@ bool vlist_ctl::on_gesture(view* v, element* e, event& ev) {
 }
 
 bool vlist_ctl::load_at_edge(view* v, bool top) {
-  element* e = element_.ptr();
+  element_handle e(element_.ptr());
   if (!v || !e || (top ? items_before : items_after) <= 0) return false;
   const vlist_metrics m = metrics(v);
   const int32_t count = m.viewport_height > 0 ? std::max(2, 2 * m.viewport_height / m.item_height) : batch_size;

@@ -38,6 +38,7 @@ const char* const log_page =
     "  if (answer == 'none') return false;"
     "  if (answer == 'text') { log.append('stray text'); return true }"
     "  if (answer == 'navigate') { requests.push(log.vlist.navigate('end')); return true }"
+    "  if (answer == 'remove') { log.remove(); return true }"
     "  let counts;"
     "  if (q.where > 0) {"
     "    const from = q.start === undefined ? 0 : q.start, to = Math.min(TOTAL, from + q.length);"
@@ -330,6 +331,9 @@ TEST_F(VirtualList, BadAnswers) {
       // The handler's own navigation to the end sends no request of its own: one request, no
       // recursion, and the end it went to is empty.
       {"answer = 'navigate'; log.vlist.navigate(10)", "0,0,0,,", "0:10:80,true"},
+      // The list taken out of the document while it asks.
+      {"answer = 'remove'; log.vlist.navigate('end')", "TypeError: cannot read property 'itemsBefore' of undefined",
+       "-1:undefined:13"},
   };
   for (const bad_case& c : cases) {
     SCOPED_TRACE(c.setup);
@@ -340,6 +344,7 @@ TEST_F(VirtualList, BadAnswers) {
     EXPECT_EQ(eval("state()"), c.state);
     EXPECT_EQ(requests(), c.requests);
     // Whatever came, every command stays bounded.
+    if (!control()) continue;
     for (int code = 0; code <= 6; ++code) command(code, 1000000000);
     EXPECT_EQ(eval("log.vlist.itemsTotal >= 0"), "true");
   }
