@@ -67,6 +67,8 @@ inline const char* const a11y_form_page =
     "<menu id=menubar class=bar><li id=fileitem>File</li></menu>"
     "<menu id=popupmenu class=popup><li id=openitem>Open</li></menu>"
     "<button type=menu id=more>More<menu class=popup><li>Once</li></menu></button>"
+    "<select type=dropdown id=country><option>Austria</option><option selected>Belgium</option></select>"
+    "<select type=dropdown multiple id=langs><option>English</option><option>German</option></select>"
     "</body></html>";
 
 }  // namespace mswin::testing

@@ -128,6 +128,9 @@ TEST_F(Accessibility, MsaaObjectsAnswerByTheTables) {
       {u"popupmenu", ROLE_SYSTEM_MENUPOPUP, "-", "-", 0},
       {u"openitem", ROLE_SYSTEM_MENUITEM, "Open", "-", 0},
       {u"more", ROLE_SYSTEM_BUTTONDROPDOWN, "More", "false", STATE_SYSTEM_FOCUSABLE},
+      // The dropdowns (type 10) answer by their caption and tell that their list is closed.
+      {u"country", ROLE_SYSTEM_COMBOBOX, "-", "Belgium", STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_COLLAPSED | STATE_SYSTEM_HASPOPUP},
+      {u"langs", ROLE_SYSTEM_COMBOBOX, "-", "English", STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_COLLAPSED | STATE_SYSTEM_HASPOPUP},
   };
   // The check box and the radio, both unchecked, have no value text.
   as_client([&] {

@@ -215,6 +215,8 @@ void AtspiBridge::read_by_a_client() {
           static "More"
           menu ""
             menu item "Once"
+        combo box ""
+        combo box ""
 end of tree
 )";
   if (tree.seen != expected_tree)
