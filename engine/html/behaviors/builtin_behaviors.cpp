@@ -22,6 +22,7 @@
 #include "html/behaviors/terminal_ctl.h"
 #include "html/behaviors/text_editors.h"
 #include "html/behaviors/video_registration.h"
+#include "html/behaviors/vlist_ctl.h"
 #include "tool/lock.h"
 
 namespace html {
@@ -57,7 +58,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"column-resizer", behavior::register_column_resizer_behavior},
     {"expandable-list", behavior::register_expandable_behaviors},
     {"collapsible-list", behavior::register_expandable_behaviors}, {"details", behavior::register_expandable_behaviors},
-    {"virtual-list", nullptr},
+    {"virtual-list", behavior::register_vlist_behavior},
     {"sticky-scroll", behavior::register_marquee_behaviors}, {"marquee", behavior::register_marquee_behaviors},
     {"lottie", behavior::register_lottie_behavior},
     {"richtext", nullptr},
