@@ -7,6 +7,7 @@
 #include "api/key_codes.h"
 #include "html/behaviors/buttons.h"
 #include "html/behaviors/column_resizer_ctl.h"
+#include "html/behaviors/expandable_ctl.h"
 #include "html/behaviors/file_icons.h"
 #include "html/behaviors/hyperlink.h"
 #include "html/behaviors/lottie_ctl.h"
@@ -21,6 +22,7 @@
 #include "html/behaviors/terminal_ctl.h"
 #include "html/behaviors/text_editors.h"
 #include "html/behaviors/video_registration.h"
+#include "html/behaviors/vlist_ctl.h"
 #include "tool/lock.h"
 
 namespace html {
@@ -40,8 +42,8 @@ builtin_behavior builtin_behavior_rows[] = {
     {"select", behavior::register_select_behaviors}, {"select-multiple", behavior::register_select_behaviors},
     {"select-checkmarks", behavior::register_select_behaviors}, {"tree", behavior::register_select_behaviors},
     {"tree-view", behavior::register_select_behaviors}, {"tree-checkmarks", behavior::register_select_behaviors},
-    {"dropdown-select", nullptr},
-    {"dropdown-multi-select", nullptr},
+    {"dropdown-select", behavior::register_select_behaviors},
+    {"dropdown-multi-select", behavior::register_select_behaviors},
     {"file-icon", behavior::register_file_icon_behaviors}, {"shell-icon", behavior::register_file_icon_behaviors},
     {"file-thumbnail", behavior::register_file_icon_behaviors},
     {"calendar", nullptr}, {"date", nullptr}, {"time", nullptr},
@@ -54,8 +56,9 @@ builtin_behavior builtin_behavior_rows[] = {
     {"swipe", behavior::register_swipe_behaviors}, {"swipe-touch", behavior::register_swipe_behaviors},
     {"scroll-bar", behavior::register_range_behaviors},
     {"column-resizer", behavior::register_column_resizer_behavior},
-    {"expandable-list", nullptr}, {"collapsible-list", nullptr}, {"details", nullptr},
-    {"virtual-list", nullptr},
+    {"expandable-list", behavior::register_expandable_behaviors},
+    {"collapsible-list", behavior::register_expandable_behaviors}, {"details", behavior::register_expandable_behaviors},
+    {"virtual-list", behavior::register_vlist_behavior},
     {"sticky-scroll", behavior::register_marquee_behaviors}, {"marquee", behavior::register_marquee_behaviors},
     {"lottie", behavior::register_lottie_behavior},
     {"richtext", nullptr},

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "html/behaviors/ctl_factory.h"
+#include "html/behaviors/dd_select_ctl.h"
 #include "html/behaviors/select_ctl.h"
 #include "html/behaviors/select_sets.h"
 #include "html/behaviors/tree_ctl.h"
@@ -18,6 +19,8 @@ constexpr factory_row select_factory_rows[] = {
     {"tree", register_named_factory<tree_ctl>},
     {"tree-view", register_named_factory<tree_view_ctl>},
     {"tree-checkmarks", register_named_factory<tree_checkmarks_ctl>},
+    {"dropdown-select", register_named_factory<dd_select_ctl>},
+    {"dropdown-multi-select", register_named_factory<dd_multi_select_ctl>},
 };
 
 }  // namespace

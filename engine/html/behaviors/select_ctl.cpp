@@ -112,10 +112,10 @@ bool select_ctl::get_value_text(view* v, element*, tool::ustring& out) {
   return true;
 }
 
-tool::value select_ctl::option_value(view* v, element* option) const {
+tool::value option_value_of(view* v, element* option, option_value_parser parse) {
   tool::ustring text;
   if (option->attributes.try_get(attribute::id_value, text))
-    return text.is_empty() ? tool::value::make_string(tool::wchars(u"")) : value_parser_(text.to_slice());
+    return text.is_empty() ? tool::value::make_string(tool::wchars(u"")) : parse(text.to_slice());
   if (option->attributes.try_get(attribute_id_of(tool::string("key")), text)) return tool::value::make_string(text.to_slice());
   text = option->get_value_text(v);
   tool::wchars t = text.to_slice();
@@ -123,6 +123,8 @@ tool::value select_ctl::option_value(view* v, element* option) const {
   while (t.length && t[t.length - 1] <= 32) t = t.sub(0, t.length - 1);
   return tool::value::make_string(t);
 }
+
+tool::value select_ctl::option_value(view* v, element* option) const { return option_value_of(v, option, value_parser_); }
 
 bool select_ctl::set_value(view* v, element* e, const tool::value& val) {
   bool was = notifying_;

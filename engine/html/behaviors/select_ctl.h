@@ -34,6 +34,8 @@ element* first_rendered_element(element* e);
 // "auto", else text.
 using option_value_parser = tool::value (*)(tool::wchars text);
 option_value_parser value_parser_for(tool::wchars as);
+// An option's value: its "value" attribute parsed, else its "key", else its trimmed text.
+tool::value option_value_of(view* v, element* option, option_value_parser parse);
 
 class select_ctl : public ctl {
 public:

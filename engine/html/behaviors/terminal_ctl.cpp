@@ -14,6 +14,7 @@
 #include "html/dom/text.h"
 #include "html/layout/char_mark_ranges.h"
 #include "html/markup/attribute_names.h"
+#include "html/markup/tags.h"
 #include "html/view/event_behavior.h"
 #include "html/view/event_focus.h"
 #include "html/view/mutation_scope.h"

@@ -5,6 +5,7 @@
 #include "html/dom/element.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/tags.h"
+#include "html/style/style.h"
 #include "tool/text/string_convert.h"
 
 namespace html {

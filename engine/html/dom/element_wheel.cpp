@@ -84,6 +84,10 @@ bool element::scroll_by_wheel(view* v, event_mouse& e) {
   if (!has_vertical_scrollbar(v)) move[1] = 0;
   const int delta[2] = {int(std::lround(move[0])), int(std::lround(move[1]))};
   if (delta[0] == 0 && delta[1] == 0) return false;
+  // A behavior that scrolls its content itself (loading it at the ends) goes before animating.
+  bool taken = false;
+  visit_behaviors(behaviors, [&](ctl* b) { return taken = b->on_scroll_to(v, this, {-delta[0], -delta[1]}); });
+  if (taken) return true;
   // The manner of the axis that moves (the vertical one when both do) says whether it animates.
   if (s->scroll_manner_animates(delta[1] ? 1 : 0, tool::wchars(u"wheel-animation"))) {
     // Further notches move the running animation's target on.
@@ -93,9 +97,6 @@ bool element::scroll_by_wheel(view* v, event_mouse& e) {
   }
   gool::point at = get_scroll_position(v);
   gool::point to{clamp_to_scroll_range(info, 0, at.x - delta[0]), clamp_to_scroll_range(info, 1, at.y - delta[1])};
-  bool taken = false;
-  visit_behaviors(behaviors, [&](ctl* b) { return taken = b->on_scroll_to(v, this, {-delta[0], -delta[1]}); });
-  if (taken) return true;
   if (delta[1]) send_scroll_event(v, this, event_scroll::scrolled, to.y, true, event_scroll::from_wheel);
   if (delta[0]) send_scroll_event(v, this, event_scroll::scrolled, to.x, false, event_scroll::from_wheel);
   return v->on_scroll(to, this, view::scroll_instant, true, false) || is_popup_root();

@@ -88,6 +88,16 @@ tool::array<tool::handle<view>> registered_views() {
   return snapshot;
 }
 
+tool::array<tool::handle<view>> calling_thread_views() {
+  tool::array<tool::handle<view>> own;
+  if (!registry_object.is_built()) return own;
+  view_registry& r = registry_object.get();
+  tool::auto_lock guard(r.lock);
+  for (const tool::handle<view>& v : r.views.values())
+    if (v->is_ui_thread()) own.push(v);
+  return own;
+}
+
 tool::handle<view> view::from_hwnd(HWND hwnd) {
   tool::handle<view> found;
   view_registry& r = registry_object.get();

@@ -30,6 +30,10 @@ void detach_hwnd(HWND hwnd);
 view* view_on_calling_thread(HWND hwnd);
 // The registered views, most recent last.
 tool::array<tool::handle<view>> registered_views();
+// Those of them that belong to the calling thread, chosen under the lock: a thread that wants
+// only its own views never holds another thread's, whose last reference it could otherwise
+// drop (destroying that view on the wrong thread).
+tool::array<tool::handle<view>> calling_thread_views();
 
 // Queues a copy of the event to every registered view, from any thread; with unique set an
 // equal event already waiting in a view is dropped first (view_broadcast.cpp).

@@ -28,7 +28,7 @@ void serve_due_timers(view* v) {
 void view::tick_thread_views() {
   if ((thread_view_ticks++ & 0xF) != 0xF) return;
   DWORD thread = GetCurrentThreadId();
-  for (const tool::handle<view>& v : registered_views()) {
+  for (const tool::handle<view>& v : calling_thread_views()) {
     HWND window = v->get_hwnd();
     if (!window || GetWindowThreadProcessId(window, nullptr) != thread) continue;
     serve_due_timers(v.ptr());

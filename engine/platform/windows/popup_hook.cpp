@@ -22,7 +22,7 @@ HHOOK current_popup_hook() { return static_cast<HHOOK>(TlsGetValue(popup_hook_sl
 // The calling thread's engine windows that list popups, newest first.
 tool::array<tool::handle<window>> thread_windows_with_popups() {
   tool::array<tool::handle<window>> out;
-  tool::array<tool::handle<html::view>> views = html::registered_views();
+  tool::array<tool::handle<html::view>> views = html::calling_thread_views();
   DWORD thread = GetCurrentThreadId();
   for (size_t i = views.length(); i-- > 0;) {
     auto* w = dynamic_cast<window*>(views[i].ptr());

@@ -59,13 +59,12 @@ JSValue share(JSContext* ctx, JSValueConst) {
 }
 
 JSValue all_windows(JSContext* ctx, JSValueConst) {
-  tool::array<tool::handle<html::view>> views = html::registered_views();
+  // Another thread's view keeps Window objects of its own runtime, and its members run on its
+  // thread only.
+  tool::array<tool::handle<html::view>> views = html::calling_thread_views();
   JSValue list = JS_NewArray(ctx);
   uint32_t at = 0;
   for (const tool::handle<html::view>& v : views) {
-    // Another thread's view keeps Window objects of its own runtime, and its members run on
-    // its thread only.
-    if (!v->is_ui_thread()) continue;
     JSValue w = window_to_js(ctx, v.ptr());
     if (JS_IsException(w)) {
       JS_FreeValue(ctx, list);

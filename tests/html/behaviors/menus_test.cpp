@@ -14,27 +14,14 @@
 #include "html/dom/text.h"
 #include "html/markup/tags.h"
 #include "html/view/popup.h"
+#include "popup_host.h"
 
 namespace {
 
 using controls_test::controls_page;
 namespace keys = html::behavior::keys;
 
-// A popup without a native window.
-class menu_test_popup : public html::popup {};
-
-// Popups are placed in the view's own coordinates, so the view's hit test reaches them.
-class menu_host : public layout_test::text_view {
-public:
-  gool::point get_client_origin() override { return {0, 0}; }
-  bool is_point_in_window(gool::point) override { return true; }
-  tool::handle<html::popup> create_popup_window(html::element* p, html::element* anchor, html::popup_place_function place,
-                                                html::popup_placement& r) override {
-    tool::handle<html::popup> w(new menu_test_popup());
-    adopt_popup(w.ptr(), p, anchor, place, r);
-    return w;
-  }
-};
+using menu_host = controls_test::popup_host;
 
 const char* const menu_bar_page =
     "<style>body{margin:0} li{height:20px} #bar{height:22px}</style>"

@@ -43,6 +43,29 @@ TEST(ViewRegistry, ViewsStayFoundUnderTheirHandlesWhenAnEarlierOneLeaves) {
   EXPECT_EQ(html::registered_views().length(), 0u);
 }
 
+// A thread walking its own views takes no reference to another thread's, which it could be the
+// last to drop while that thread ends its view.
+TEST(ViewRegistry, AThreadsOwnViewsLeaveOutThoseOfOtherThreads) {
+  tool::handle<registry_view> mine(new registry_view());
+  html::attach_hwnd(mine.ptr(), handle_number(0x3003));
+  std::promise<void> registered, walked;
+  std::thread other([&] {
+    tool::handle<registry_view> theirs(new registry_view());
+    html::attach_hwnd(theirs.ptr(), handle_number(0x4004));
+    registered.set_value();
+    walked.get_future().wait();
+    html::detach_hwnd(handle_number(0x4004));
+  });
+  registered.get_future().wait();
+  EXPECT_EQ(html::registered_views().length(), 2u);
+  tool::array<tool::handle<html::view>> own = html::calling_thread_views();
+  ASSERT_EQ(own.length(), 1u);
+  EXPECT_EQ(own[0].ptr(), mine.ptr());
+  walked.set_value();
+  other.join();
+  html::detach_hwnd(handle_number(0x3003));
+}
+
 TEST(ViewRegistry, WakingReachesTheRootOfTheLatestView) {
   tool::handle<registry_view> root(new registry_view()), child(new registry_view());
   child->set_parent_view(root.ptr());

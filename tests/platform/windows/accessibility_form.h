@@ -1,7 +1,8 @@
 // The form page of the accessibility tests (labels, edits, a password, a text area, a button,
 // a three-state check box and a radio, a select, a link, a list, a table, a disabled and a
 // read-only field, a live region, ARIA texts, a menu, the port as an integer, a progress bar, a
-// slider, a scroll bar, a menu bar, a popup menu and a menu button), in the master sheet's controls, and an
+// slider, a scroll bar, a menu bar, a popup menu, a menu button, two dropdowns, a multiple list, a tree,
+// an accordion and a terminal), in the master sheet's controls, and an
 // observer that counts the clicks an element's controls raise, and one that notes the thread of
 // every call reaching them.
 #pragma once
@@ -67,6 +68,12 @@ inline const char* const a11y_form_page =
     "<menu id=menubar class=bar><li id=fileitem>File</li></menu>"
     "<menu id=popupmenu class=popup><li id=openitem>Open</li></menu>"
     "<button type=menu id=more>More<menu class=popup><li>Once</li></menu></button>"
+    "<select type=dropdown id=country><option>Austria</option><option selected>Belgium</option></select>"
+    "<select type=dropdown multiple id=langs><option>English</option><option>German</option></select>"
+    "<select multiple id=several><option id=opt_a>Alpha</option><option>Beta</option></select>"
+    "<select type=tree id=files><option id=docs><caption>docs</caption><option id=leaf>a.txt</option></option></select>"
+    "<div id=accordion style='behavior: expandable-list'><section id=general><caption>General</caption><p>x</p></section></div>"
+    "<terminal id=term rows=2 columns=10></terminal>"
     "</body></html>";
 
 }  // namespace mswin::testing

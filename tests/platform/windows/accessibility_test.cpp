@@ -128,6 +128,17 @@ TEST_F(Accessibility, MsaaObjectsAnswerByTheTables) {
       {u"popupmenu", ROLE_SYSTEM_MENUPOPUP, "-", "-", 0},
       {u"openitem", ROLE_SYSTEM_MENUITEM, "Open", "-", 0},
       {u"more", ROLE_SYSTEM_BUTTONDROPDOWN, "More", "false", STATE_SYSTEM_FOCUSABLE},
+      // The dropdowns (type 10) answer by their caption and tell that their list is closed.
+      {u"country", ROLE_SYSTEM_COMBOBOX, "-", "Belgium", STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_COLLAPSED | STATE_SYSTEM_HASPOPUP},
+      {u"langs", ROLE_SYSTEM_COMBOBOX, "-", "English", STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_COLLAPSED | STATE_SYSTEM_HASPOPUP},
+      // The multiple list (type 9) and the tree (41) are lists of their options; the
+      // accordion (19) and the terminal (40) group what they hold.
+      {u"several", ROLE_SYSTEM_LIST, "-", "-", 0},
+      {u"opt_a", ROLE_SYSTEM_LISTITEM, "Alpha", "-", 0},
+      {u"files", ROLE_SYSTEM_LIST, "-", "-", 0},
+      {u"docs", ROLE_SYSTEM_LISTITEM, "docs", "-", 0},
+      {u"accordion", ROLE_SYSTEM_GROUPING, "-", "-", 0},
+      {u"term", ROLE_SYSTEM_GROUPING, "-", "-", 0},
   };
   // The check box and the radio, both unchecked, have no value text.
   as_client([&] {

@@ -215,6 +215,20 @@ void AtspiBridge::read_by_a_client() {
           static "More"
           menu ""
             menu item "Once"
+        combo box ""
+        combo box ""
+        list ""
+          list item "Alpha"
+          list item "Beta"
+        list ""
+          list item "docs"
+            static "docs"
+        panel ""
+          panel ""
+            static "General"
+            static "x"
+        panel ""
+          static ""
 end of tree
 )";
   if (tree.seen != expected_tree)
