@@ -9,7 +9,8 @@
 // the field clicked and a line typed into the form's next field shows with the caret after it;
 // Enter moves the line into a list and the failing listener is reported; a right click opens
 // the page's menu, which shows in the window's image with the item Down twice made current, and
-// Up steps the number input. At the page's end, on the stopped clock, the Lottie animation shows
+// Up steps the number input; a click on the dropdown of sizes, Down and Enter take the next size
+// into its caption. At the page's end, on the stopped clock, the Lottie animation shows
 // its bright shapes in two different frames, and a click on the box beside it plays the clip
 // (the demo's build made it, beside the packed program here): two of its frames show the test
 // pattern upright with its colour bars in their order, which the box showed none of before, and
@@ -27,8 +28,8 @@
 // second run prints one more) and ends with the code it quits with.
 // The steps are played in three runs, each a test of its own, so that none waits long:
 // "buttons" to the Details panel, then the standalone script; "dialogs" the dialogs and the
-// client; "page" the wheel, the page's ticker, its fields, its menu, its number input, the
-// moving pictures and the terminal. Each
+// client; "page" the wheel, the page's ticker, its fields, its menu, its number input, its
+// dropdown, the moving pictures and the terminal. Each
 // run after the first starts from the loaded page's image.
 // usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page
 import { spawnSync } from "node:child_process";
@@ -299,6 +300,15 @@ try {
     const row = (image, y) => pixelsNear(images[image], "#2f6fdb", { x: 82, y, width: 138, height: 18 });
     if (shows("entered", "menu", "number") && !(row("entered", 599) === 0 && row("menu", 599) > 1500 && row("menu", 576) === 0 && row("number", 599) === 0))
       failures.push(`the page menu does not show "Reload" current: ${row("entered", 599)}, ${row("menu", 599)} and ${row("number", 599)} pixels`);
+    // The dropdown beside the list took the next size into its caption and closed its popup
+    // (the area below it as before); the list beside it kept its own.
+    const caption = { x: 806, y: 370, width: 98, height: 22 }, droppedList = { x: 806, y: 395, width: 80, height: 60 };
+    const sizeList = { x: 688, y: 370, width: 100, height: 63 };
+    if (shows("number", "dropdown")) {
+      if (sameBox(images.number, images.dropdown, caption)) failures.push("the dropdown's caption shows the same size after Down and Enter");
+      if (!sameBox(images.number, images.dropdown, droppedList)) failures.push("the dropdown's popup stayed open after Enter");
+      if (!sameBox(images.number, images.dropdown, sizeList)) failures.push("the list beside the dropdown changed with it");
+    }
     // The Lottie animation's four shapes in their colours on its dark square, moved between the
     // two images; the clip's box black until the click, then the test pattern's six bars.
     const lottieBox = { x: 24, y: 559, width: 160, height: 160 }, clipBox = { x: 200, y: 559, width: 160, height: 120 };
