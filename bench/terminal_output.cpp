@@ -1,7 +1,8 @@
 // 20,000 coloured lines written from a page's script into a terminal in 4 KiB chunks, each
 // chunk to the frame that shows it, timed whole from the first chunk to the last frame. Ours:
-// a <terminal> in a shown window, each chunk written by the page's function and the window
-// updated, which presents the frame. The peer: headless Chromium (chromium-headless-shell) with
+// a <terminal> in a shown window, each chunk written by the page's function, the window's
+// messages run until the work the write posted is done, and the window updated, which presents
+// the frame. The peer: headless Chromium (chromium-headless-shell) with
 // the npm package @xterm/xterm on a page of the same script and screen, each chunk evaluated
 // over the remote-debugging pipe, awaited until the terminal has taken it in, and its frame
 // drawn. Both screens have no scrollback; both sides end checked against the same last rows.
@@ -111,6 +112,21 @@ bool chunk_to_frame(d2d::frame_window* w, int i) {
   return true;
 }
 
+// The round's time, when every chunk was written and shown and the last rows read back are the
+// expected ones; false, with the reason, when not.
+bool timed_round(benchmark::State& state, bool written, const std::string& read, const std::string& expected, double ms) {
+  if (!written) {
+    state.SkipWithError("a chunk was not written and shown");
+    return false;
+  }
+  if (read != expected) {
+    state.SkipWithError(("the last rows read back " + read + ", not " + expected).c_str());
+    return false;
+  }
+  state.SetIterationTime(ms / 1000);
+  return true;
+}
+
 void ours_terminal_output(benchmark::State& state) {
   const std::string expected = expected_rows();
   for (auto _ : state) {
@@ -127,15 +143,7 @@ void ours_terminal_output(benchmark::State& state) {
     double ms = ms_since(started);
     std::string read = text_of(call(w.ptr(), "lastRows"));
     close_window(w);
-    if (!written) {
-      state.SkipWithError("a chunk was not written and shown");
-      return;
-    }
-    if (read != expected) {
-      state.SkipWithError(("the last rows read back " + read + ", not " + expected).c_str());
-      return;
-    }
-    state.SetIterationTime(ms / 1000);
+    if (!timed_round(state, written, read, expected, ms)) return;
   }
 }
 
@@ -157,16 +165,7 @@ void peer_chromium_terminal_output(benchmark::State& state) {
       written = answer.find("\"value\":true") != std::string::npos && peer.browser.draw_frame(peer.session);
     }
     double ms = ms_since(started);
-    std::string read = peer.evaluate("lastRows()");
-    if (!written) {
-      state.SkipWithError("a chunk was not written");
-      return;
-    }
-    if (read != expected) {
-      state.SkipWithError(("the last rows read back " + read + ", not " + expected).c_str());
-      return;
-    }
-    state.SetIterationTime(ms / 1000);
+    if (!timed_round(state, written, peer.evaluate("lastRows()"), expected, ms)) return;
   }
 }
 
