@@ -40,6 +40,7 @@ constexpr auto settle_limit = std::chrono::seconds(10);
 constexpr auto recheck_time = std::chrono::milliseconds(10);
 constexpr auto late_timer_limit = std::chrono::seconds(1);
 constexpr auto paced_work_limit = std::chrono::seconds(5);
+constexpr auto stopped_clock_timer_limit = std::chrono::seconds(5);
 constexpr int input_limit_ms = 5000;
 constexpr std::streamsize script_size_limit = 1 << 20;
 
@@ -235,14 +236,15 @@ class watcher {
 
   // A step's image shows what the window's timers had made of the time waited: on a loaded
   // machine an animation frame can still be due when the step comes, and it is taken first (at
-  // most a second late, so that a page animating without end still gets its picture). A media
-  // stream still behind the clock presents its pictures first, for at most a few seconds.
+  // most a second late, so that a page animating without end still gets its picture; on the
+  // stopped clock only a timer that is due at once again could, so it waits longer there). A
+  // media stream still behind the clock presents its pictures first, for at most a few seconds.
   // False when the process is ending.
   bool let_late_timers_run(HWND window) {
     auto paced_limit = steady::now() + paced_work_limit;
     while (!paced_work_caught_up() && steady::now() < paced_limit)
       if (!sleep_until(steady::now() + recheck_time)) return false;
-    auto limit = steady::now() + late_timer_limit;
+    auto limit = steady::now() + (manual_clock_on() ? stopped_clock_timer_limit : late_timer_limit);
     input_handled(window, input_limit_ms);
     while (timer_due(window) && steady::now() < limit)
       if (!sleep_until(steady::now() + recheck_time)) return false;
