@@ -9,12 +9,14 @@
 // the field clicked and a line typed into the form's next field shows with the caret after it;
 // Enter moves the line into a list and the failing listener is reported; a right click opens
 // the page's menu, which shows in the window's image with the item Down twice made current, and
-// Up steps the number input. At the page's end, on the stopped clock, the Lottie animation shows
+// Up steps the number input; a click on the dropdown of sizes, Down and Enter take the next size
+// into its caption. At the page's end, on the stopped clock, the Lottie animation shows
 // its bright shapes in two different frames, and a click on the box beside it plays the clip
 // (the demo's build made it, beside the packed program here): two of its frames show the test
 // pattern upright with its colour bars in their order, which the box showed none of before, and
 // its tone sounds (caught by
-// SDL's disk driver). The settings dialog,
+// SDL's disk driver); the terminal beside them shows the page's coloured log, and a click into
+// it shows its caret. The settings dialog,
 // the about box and the quit question each write their own image while they run (the dialog
 // shows the word typed into it), the settings the dialog answered show beside the buttons, read
 // back from the settings file it saved (0600, in a folder of 0700), and
@@ -26,8 +28,8 @@
 // second run prints one more) and ends with the code it quits with.
 // The steps are played in three runs, each a test of its own, so that none waits long:
 // "buttons" to the Details panel, then the standalone script; "dialogs" the dialogs and the
-// client; "page" the wheel, the page's ticker, its fields, its menu, its number input and the
-// moving pictures. Each
+// client; "page" the wheel, the page's ticker, its fields, its menu, its number input, its
+// dropdown, the moving pictures and the terminal. Each
 // run after the first starts from the loaded page's image.
 // usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page
 import { spawnSync } from "node:child_process";
@@ -39,7 +41,7 @@ import { readPng } from "./png_pixels.mjs";
 
 const [velko, velkoPack, demo, clip, part] = process.argv.slice(2);
 // Each part's last image.
-const parts = { buttons: "toggled", dialogs: "client", page: "video-2" };
+const parts = { buttons: "toggled", dialogs: "client", page: "terminal" };
 if (!(part in parts)) {
   console.log("usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page");
   process.exit(2);
@@ -298,6 +300,15 @@ try {
     const row = (image, y) => pixelsNear(images[image], "#2f6fdb", { x: 82, y, width: 138, height: 18 });
     if (shows("entered", "menu", "number") && !(row("entered", 599) === 0 && row("menu", 599) > 1500 && row("menu", 576) === 0 && row("number", 599) === 0))
       failures.push(`the page menu does not show "Reload" current: ${row("entered", 599)}, ${row("menu", 599)} and ${row("number", 599)} pixels`);
+    // The dropdown beside the list took the next size into its caption and closed its popup
+    // (the area below it as before); the list beside it kept its own.
+    const caption = { x: 806, y: 370, width: 98, height: 22 }, droppedList = { x: 806, y: 395, width: 80, height: 60 };
+    const sizeList = { x: 688, y: 370, width: 100, height: 63 };
+    if (shows("number", "dropdown")) {
+      if (sameBox(images.number, images.dropdown, caption)) failures.push("the dropdown's caption shows the same size after Down and Enter");
+      if (!sameBox(images.number, images.dropdown, droppedList)) failures.push("the dropdown's popup stayed open after Enter");
+      if (!sameBox(images.number, images.dropdown, sizeList)) failures.push("the list beside the dropdown changed with it");
+    }
     // The Lottie animation's four shapes in their colours on its dark square, moved between the
     // two images; the clip's box black until the click, then the test pattern's six bars.
     const lottieBox = { x: 24, y: 559, width: 160, height: 160 }, clipBox = { x: 200, y: 559, width: 160, height: 120 };
@@ -327,6 +338,17 @@ try {
       if (!(top < bottom * 0.7)) failures.push(`the clip's top left is not the darkened corner in the ${name} image: ${top} against ${bottom} below`);
     }
     if (shows("video-1", "video-2") && sameBox(images["video-1"], images["video-2"], clipBox)) failures.push("the clip shows the same frame twice");
+    // The terminal beside the tree holds the page's log in its colours: "ok" in green, the bold
+    // line in cyan and the rule of line-drawing characters in magenta across the row below it;
+    // the click into it shows its caret at the start of the next row, which it had none of before.
+    const terminalRow = (row, width) => ({ x: 536, y: 559 + 17 * row, width, height: 17 });
+    const terminalColours = [["#0dbc79", terminalRow(0, 40), 15], ["#11a8cd", terminalRow(2, 300), 250], ["#bc3fbc", terminalRow(3, 360), 250]];
+    for (const [colour, box, least] of shows("video-2", "terminal") ? terminalColours : [])
+      for (const name of ["video-2", "terminal"])
+        if (pixelsNear(images[name], colour, box) < least) failures.push(`the terminal shows ${pixelsNear(images[name], colour, box)} pixels of ${colour} in the ${name} image`);
+    const caret = (name) => pixelsNear(images[name], "#ffffff", { x: 536, y: 559 + 17 * 4, width: 6, height: 17 });
+    if (shows("video-2", "terminal") && !(caret("video-2") === 0 && caret("terminal") >= 10))
+      failures.push(`the focused terminal shows no caret: ${caret("video-2")} then ${caret("terminal")} pixels`);
     // The badge's gradient runs from orange on the left to blue on the right.
     const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);
     if (!(lr > lb + 40 && rb > rr + 40)) failures.push("the badge shows no orange-to-blue gradient");

@@ -343,7 +343,8 @@ void terminal_ctl::apply_caret_update() {
   if (count) {
     size_t row = count < 2 ? 0 : std::min(size_t(caret_row), count - 1);
     if (element* child = element_->children[row]->is_element() ? static_cast<element*>(element_->children[row].ptr()) : nullptr)
-      view_->request_scroll_into_view(child, false, view::scroll_from_style);
+      // Within the terminal only: output must not move the page around it.
+      view_->request_scroll_into_view(child, false, view::scroll_from_style, true);
   }
   post_behavior_event(view_, element_, behavior_code::state_change, 0, element_, true);
   if (caret_state != no_caret) view_->refresh_element_area(element_, {});

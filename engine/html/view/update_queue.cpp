@@ -285,7 +285,7 @@ void update_queue::flush(view* v) {
     // Bringing into view: the nearest scrollable ancestor shows the element; popups stay put.
     if (e->has_state(state::popup)) continue;
     element* scroller = e->find_scrollable_ancestor(v, false);
-    if (scroller && scroller->is_visible_up_to(v)) scroller->scroll_element_into_view(v, e.ptr(), r.kind != 0, r.value, false);
+    if (scroller && scroller->is_visible_up_to(v)) scroller->scroll_element_into_view(v, e.ptr(), r.kind != 0, r.value, r.flag);
   }
   if (!scrolls.is_empty()) v->recheck_hover(true);
   v->move_child_windows();

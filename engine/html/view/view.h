@@ -1010,8 +1010,9 @@ public:
   // when an ancestor to ask was missing.
   virtual bool scroll_to_view(element* e, const gool::rect& area, bool align_to_start, int mode, bool no_propagate);
   // The same for the element, once the pending updates are laid out; a later request of the
-  // element replaces an earlier one.
-  bool request_scroll_into_view(element* e, bool align_to_start, int mode);
+  // element replaces an earlier one. With no_propagate only its nearest scrollable ancestor
+  // scrolls, not the ones around that.
+  bool request_scroll_into_view(element* e, bool align_to_start, int mode, bool no_propagate = false);
   // Animated scrolling happens only while this is not 0.
   uint8_t scroll_flag = 1;
 

@@ -111,12 +111,13 @@ bool view::scroll_to_view(element* e, const gool::rect& area, bool align_to_star
   return false;
 }
 
-bool view::request_scroll_into_view(element* e, bool align_to_start, int mode) {
+bool view::request_scroll_into_view(element* e, bool align_to_start, int mode, bool no_propagate) {
   if (!e) return true;
   update_queue::scroll_request& r = updates.scroll_request_for(e);
   r.kind = align_to_start ? 1 : 0;
   r.x = r.y = 0;
   r.value = mode;
+  r.flag = no_propagate;
   schedule_idle_locked();
   return true;
 }

@@ -1,10 +1,12 @@
 // The form controls in default style as box-tree dumps: every control framed, padded and with a
 // size of its own (an edit "size" advances of "0", a text area its cols and rows, a select its
 // "size" rows, a submit its caption, a check box its box), a lone input that is not 0x0, fields
-// styled inline that keep their boxes, and the sample application's form as its window shows it.
+// styled inline that keep their boxes, and the sample application's form as its window shows it,
+// with its terminal's rows.
 #include <gtest/gtest.h>
 
 #include "controls_page.h"
+#include "html/behaviors/terminal_ctl.h"
 #include "html/layout/box_tree_dump.h"
 #include "support/source_tree.h"
 
@@ -54,6 +56,19 @@ TEST(FormDumps, SampleApplicationForm) {
     p.view->update(false);
   }
   EXPECT_BOX_TREE("sample_form", p.view.ptr(), p.by_id(u"sample-form"));
+  // Its terminal with the log its script writes (demo/sample/log.js): a row of TEXT each, the
+  // rule's bytes as line drawing.
+  html::element* log = p.by_id(u"log");
+  auto* terminal = controls_test::control_of<html::behavior::terminal_ctl>(log);
+  ASSERT_TRUE(terminal);
+  const std::string written = "\x1b[32mok\x1b[0m   the page loaded\r\n\x1b[33mwarn\x1b[0m the clip waits for a click\r\n"
+                              "\x1b[1;36mAll the pictures are ready\x1b[0m\r\n\x1b[35;11m" + std::string(36, '\xc4') + "\x1b[10;0m";
+  terminal->write(tool::bytes(reinterpret_cast<const uint8_t*>(written.data()), written.size()));
+  for (int i = 0; i < 8 && (!p.view->posted_events.is_empty() || p.view->count_pending()); ++i) {
+    p.view->drain_posted(false);
+    p.view->update(false);
+  }
+  EXPECT_BOX_TREE("sample_terminal", p.view.ptr(), log);
 }
 
 }  // namespace

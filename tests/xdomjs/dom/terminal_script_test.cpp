@@ -155,4 +155,18 @@ TEST_F(TerminalScriptClass, FrontEndOutputWindowShowsRecordedClientOutput) {
   EXPECT_EQ(eval("output.terminal.read(0, 0).trim()"), "");
 }
 
+// Output scrolls the terminal to its caret row and never the page around it: a terminal below
+// the fold leaves the page where the user has it.
+TEST_F(TerminalScriptClass, OutputScrollsTheTerminalNotThePage) {
+  open_page(
+      "<html><body><div style='height:1000px'>above</div><terminal id=output style='height:60px'></terminal>"
+      "<script>var log = [];</script></body></html>",
+      500, 300);
+  eval("for (let i = 0; i < 20; ++i) document.getElementById('output').terminal.write('line ' + i + '\\r\\n'); 1");
+  settle();
+  html::element* out = w->get_document()->find_by_id(u"output");
+  EXPECT_GT(out->get_scroll_position(w.ptr()).y, 0) << "the terminal shows its last lines";
+  EXPECT_EQ(w->get_document()->get_scroll_position(w.ptr()).y, 0) << "the page stays where it was";
+}
+
 }  // namespace
