@@ -8,6 +8,7 @@
 // key both sides read their first whole line, and each read must be the line expected there.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <numeric>
@@ -38,6 +39,13 @@ std::string expected_reads() {
   for (int n = 0; n <= page_ups; ++n)
     s += "line " + std::to_string(total_lines - 1 - lines_per_page - n * lines_per_page) + "|";
   return s;
+}
+
+// The mean and slowest key of the last iteration, beside its total.
+void report_keys(benchmark::State& state, const std::vector<double>& ms) {
+  if (ms.empty()) return;
+  state.counters["ms_per_key"] = std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
+  state.counters["slowest_ms"] = *std::max_element(ms.begin(), ms.end());
 }
 
 // ---- ours ----
@@ -110,7 +118,7 @@ void ours_virtual_list_keys(benchmark::State& state) {
     }
     state.SetIterationTime(std::accumulate(ms.begin(), ms.end(), 0.0) / 1000);
   }
-  state.counters["ms_per_key"] = std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
+  report_keys(state, ms);
 }
 
 // ---- Chromium ----
@@ -202,7 +210,7 @@ void peer_chromium_virtual_list_keys(benchmark::State& state) {
     }
     state.SetIterationTime(std::accumulate(ms.begin(), ms.end(), 0.0) / 1000);
   }
-  state.counters["ms_per_key"] = std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
+  report_keys(state, ms);
   if (!peer.browser.close()) state.SkipWithError("a browser process was left running");
 }
 
