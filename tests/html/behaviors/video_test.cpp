@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <climits>
@@ -150,51 +151,61 @@ TEST_F(VideoPlayer, PlaysInDefaultStyleSizedToItsFrameWithItsEventsInOrder) {
   EXPECT_NEAR(video()->get_position(), winapi_test::ffprobe_seconds("h264.mp4"), 0.001);
 }
 
-TEST_F(VideoPlayer, EveryFixturePlaysFfmpegsPicturesInOrder) {
-  struct fixture_case {
-    const char* fixture;
-    // ffmpeg's BGRA of the same samples along its planar, even-sized path, where its own path
-    // for the fixture interpolates the chroma; 16-bit RGB keeps the top bits of each channel.
-    const char* filters;
-    uint32_t kept_bits;
-    // Padding an odd width rewrites the chroma of the last column.
-    int columns = INT32_MAX;
-  } cases[] = {
-      {"h264.mp4", nullptr, 0xFFFFFFFF},         {"vp9.webm", nullptr, 0xFFFFFFFF},
-      {"mpeg4.avi", nullptr, 0xFFFFFFFF},        {"raw_yuv420p.nut", nullptr, 0xFFFFFFFF},
-      {"raw_nv12.nut", "format=yuv420p", 0xFFFFFFFF},   {"raw_yuyv422.nut", nullptr, 0xFFFFFFFF},
-      {"raw_bgr24.nut", nullptr, 0xFFFFFFFF},    {"raw_rgb24.nut", nullptr, 0xFFFFFFFF},
-      {"raw_rgb555le.nut", nullptr, 0xFFF8F8F8}, {"raw_rgb565le.nut", nullptr, 0xFFF8FCF8},
-      {"raw_bgr0.nut", nullptr, 0xFFFFFFFF},     {"raw_yuv444p.nut", nullptr, 0xFFFFFFFF},
-      {"odd.nut", "pad=322:242,format=bgra,crop=321:241:0:0", 0xFFFFFFFF, 320},
-  };
-  for (const fixture_case& c : cases) {
-    const char* fixture = c.fixture;
-    SCOPED_TRACE(fixture);
-    log.clear();
-    show(std::string("<video id=v src='") + fixture + "'></video>");
-    ASSERT_TRUE(video() && video()->is_loaded());
-    std::string oracle = winapi_test::ffmpeg_pictures(fixture, "bgra", c.filters);
-    for (size_t i = 0; i + 4 <= oracle.size(); i += 4)
-      for (int k = 0; k < 4; ++k) oracle[i + k] = char(uint8_t(oracle[i + k]) & uint8_t(c.kept_bits >> (8 * k)));
-    gool::size size = video()->get_frame_size();
-    EXPECT_EQ(size.width, std::string(fixture) == "odd.nut" ? 321 : 320);
-    EXPECT_NEAR(video()->get_duration(), winapi_test::ffprobe_seconds(fixture), 0.001);
-    ASSERT_TRUE(first_frame());
-    double start = video()->get_position();
-    for (size_t n = 0; n < 4; ++n) {
-      EXPECT_GE(psnr_against(oracle, n, c.columns), 35.0) << "picture " << n;
-      EXPECT_NEAR(video()->get_position() - start, 0.04 * double(n), 0.0005);
-      ASSERT_TRUE(advance(40)) << "picture " << n + 1;
-    }
-    winapi_testing::advance_clock(5000);
-    ASSERT_TRUE(test_support::eventually([&] { return video()->is_ended(); }));
-    advance(16, false);
-    EXPECT_GE(psnr_against(oracle, oracle.size() / (size_t(size.width) * size.height * 4) - 1, c.columns), 35.0)
-        << "the last";
-    EXPECT_EQ(log, "v:209(1) v:210(0) v:211(1)");
+struct fixture_case {
+  const char* fixture;
+  // ffmpeg's BGRA of the same samples along its planar, even-sized path, where its own path
+  // for the fixture interpolates the chroma; 16-bit RGB keeps the top bits of each channel.
+  const char* filters;
+  uint32_t kept_bits;
+  // Padding an odd width rewrites the chroma of the last column.
+  int columns = INT32_MAX;
+};
+
+const fixture_case fixture_cases[] = {
+    {"h264.mp4", nullptr, 0xFFFFFFFF},         {"vp9.webm", nullptr, 0xFFFFFFFF},
+    {"mpeg4.avi", nullptr, 0xFFFFFFFF},        {"raw_yuv420p.nut", nullptr, 0xFFFFFFFF},
+    {"raw_nv12.nut", "format=yuv420p", 0xFFFFFFFF},   {"raw_yuyv422.nut", nullptr, 0xFFFFFFFF},
+    {"raw_bgr24.nut", nullptr, 0xFFFFFFFF},    {"raw_rgb24.nut", nullptr, 0xFFFFFFFF},
+    {"raw_rgb555le.nut", nullptr, 0xFFF8F8F8}, {"raw_rgb565le.nut", nullptr, 0xFFF8FCF8},
+    {"raw_bgr0.nut", nullptr, 0xFFFFFFFF},     {"raw_yuv444p.nut", nullptr, 0xFFFFFFFF},
+    {"odd.nut", "pad=322:242,format=bgra,crop=321:241:0:0", 0xFFFFFFFF, 320},
+};
+
+// One test a fixture, so that the table spreads over the shards.
+class EveryFixture : public VideoPlayer, public ::testing::WithParamInterface<fixture_case> {};
+
+TEST_P(EveryFixture, PlaysFfmpegsPicturesInOrder) {
+  const fixture_case& c = GetParam();
+  const char* fixture = c.fixture;
+  show(std::string("<video id=v src='") + fixture + "'></video>");
+  ASSERT_TRUE(video() && video()->is_loaded());
+  std::string oracle = winapi_test::ffmpeg_pictures(fixture, "bgra", c.filters);
+  for (size_t i = 0; i + 4 <= oracle.size(); i += 4)
+    for (int k = 0; k < 4; ++k) oracle[i + k] = char(uint8_t(oracle[i + k]) & uint8_t(c.kept_bits >> (8 * k)));
+  gool::size size = video()->get_frame_size();
+  EXPECT_EQ(size.width, std::string(fixture) == "odd.nut" ? 321 : 320);
+  EXPECT_NEAR(video()->get_duration(), winapi_test::ffprobe_seconds(fixture), 0.001);
+  ASSERT_TRUE(first_frame());
+  double start = video()->get_position();
+  for (size_t n = 0; n < 4; ++n) {
+    EXPECT_GE(psnr_against(oracle, n, c.columns), 35.0) << "picture " << n;
+    EXPECT_NEAR(video()->get_position() - start, 0.04 * double(n), 0.0005);
+    ASSERT_TRUE(advance(40)) << "picture " << n + 1;
   }
+  winapi_testing::advance_clock(5000);
+  ASSERT_TRUE(test_support::eventually([&] { return video()->is_ended(); }));
+  advance(16, false);
+  EXPECT_GE(psnr_against(oracle, oracle.size() / (size_t(size.width) * size.height * 4) - 1, c.columns), 35.0)
+      << "the last";
+  EXPECT_EQ(log, "v:209(1) v:210(0) v:211(1)");
 }
+
+INSTANTIATE_TEST_SUITE_P(VideoPlayer, EveryFixture, ::testing::ValuesIn(fixture_cases),
+                         [](const ::testing::TestParamInfo<fixture_case>& info) {
+                           std::string name;
+                           for (const char* p = info.param.fixture; *p; ++p) name += std::isalnum(uint8_t(*p)) ? *p : '_';
+                           return name;
+                         });
 
 TEST_F(VideoPlayer, SeeksRewindsAndLoadsAgainWhilePlaying) {
   show("<video id=v src='h264.mp4'></video>");
