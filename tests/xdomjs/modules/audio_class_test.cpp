@@ -15,6 +15,7 @@
 #include "support/temp_folder.h"
 #include "tool/codecs/cabinet.h"
 #include "winapi/audio/disk_capture.h"
+#include "xdomjs/runtime/bootstrap_context.h"
 #include "xdomjs/script_window_fixture.h"
 
 namespace {
@@ -134,6 +135,14 @@ TEST_F(AudioClass, ClassShape) {
       {"Object.getOwnPropertyDescriptor(Audio.prototype, 'volume').enumerable", "true"},
       {"Audio.prototype.pause.call({})", "TypeError: Audio object expected"},
   });
+}
+
+TEST(AudioClassStandalone, StandaloneScriptsHaveNone) {
+  tool::handle<qjs::bootstrap_context> standalone(new qjs::bootstrap_context(nullptr));
+  JSValue kind = standalone->eval_script(tool::chars("typeof Audio"), "test.js");
+  EXPECT_EQ(std::string(qjs::js_to_string(standalone->engine_context(), kind).c_str()), "undefined");
+  JS_FreeValue(standalone->engine_context(), kind);
+  standalone->release_script_state();
 }
 
 // A remote page learns nothing of local files: its load is refused as its requests are.
