@@ -282,6 +282,31 @@ TEST_F(AudioClass, APlayerNobodyHoldsPlaysToTheEnd) {
   EXPECT_EQ(first_difference(capture.floats(), expected, 1.0f), -1);
 }
 
+// Which of the libraries the process has mapped, in a fresh process: loading a sound maps
+// neither the decoder nor SDL, playing it both.
+std::string mapped_sound_libraries() {
+  std::ifstream maps("/proc/self/maps");
+  std::string all((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  return std::string(all.find("libsndfile") != std::string::npos ? "decoder" : "-") + " " +
+         (all.find("libSDL2") != std::string::npos ? "SDL" : "-");
+}
+
+TEST_F(AudioClass, OnlyPlayingLoadsTheLibraries) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::string before = mapped_sound_libraries();
+        const bool loaded = settled("Audio.load('" + file_url("tone.wav") + "').then(x => a = x)") == "[object Audio]";
+        const std::string after_load = mapped_sound_libraries();
+        const bool played = settled("a.play()") == "[object Audio]";
+        std::fprintf(stderr, "%s, %s, %s", (before + " / " + after_load).c_str(), loaded && played ? "played" : "not played",
+                     mapped_sound_libraries().c_str());
+        std::fflush(stderr);
+        std::_Exit(0);  // the page is still open: no teardown
+      },
+      testing::ExitedWithCode(0), "- - / - -, played, decoder SDL");
+}
+
 // Bytes that are no sound give -1, a device that cannot open -2; a device lost while playing
 // ends the playback.
 TEST_F(AudioClass, Failures) {
