@@ -2,7 +2,6 @@
 // "default" object.
 #include "xdomjs/modules/path_module.h"
 
-#include "tool/startup.h"
 #include "xdomjs/modules/native_module_exports.h"
 #include "xdomjs/modules/path_exports.h"
 #include "xdomjs/runtime/binding_call.h"
@@ -28,19 +27,13 @@ struct export_table {
   };
 };
 
-constinit tool::startup::slot<export_table> exports_slot;
-
-int init_path_module(JSContext* ctx, JSModuleDef* m) {
-  return set_native_module_exports(ctx, m, exports_slot.get().entries, true);
-}
+constexpr char module_name[] = "@path";
+using path_module = native_module<export_table, module_name, true>;
 
 }  // namespace
 
-void build_path_exports() { exports_slot.build(); }
-void release_path_exports() { exports_slot.release(); }
-
-void register_path_module(JSContext* ctx) {
-  if (exports_slot.is_built()) declare_native_module(ctx, "@path", init_path_module, exports_slot.get().entries, true);
-}
+void build_path_exports() { path_module::build(); }
+void release_path_exports() { path_module::release(); }
+void register_path_module(JSContext* ctx) { path_module::declare(ctx); }
 
 }  // namespace qjs::path

@@ -2,7 +2,6 @@
 // are their values at instantiation; "default" reads them again at every access.
 #include "xdomjs/modules/process_module.h"
 
-#include "tool/startup.h"
 #include "xdomjs/modules/native_module_exports.h"
 #include "xdomjs/modules/process_exports.h"
 #include "xdomjs/runtime/binding_call.h"
@@ -22,19 +21,13 @@ struct export_table {
   };
 };
 
-constinit tool::startup::slot<export_table> exports_slot;
-
-int init_process_module(JSContext* ctx, JSModuleDef* m) {
-  return set_native_module_exports(ctx, m, exports_slot.get().entries, true);
-}
+constexpr char module_name[] = "@process";
+using process_module = native_module<export_table, module_name, true>;
 
 }  // namespace
 
-void build_process_exports() { exports_slot.build(); }
-void release_process_exports() { exports_slot.release(); }
-
-void register_process_module(JSContext* ctx) {
-  if (exports_slot.is_built()) declare_native_module(ctx, "@process", init_process_module, exports_slot.get().entries, true);
-}
+void build_process_exports() { process_module::build(); }
+void release_process_exports() { process_module::release(); }
+void register_process_module(JSContext* ctx) { process_module::declare(ctx); }
 
 }  // namespace qjs::process

@@ -3,7 +3,6 @@
 // Text that does not parse is no error: the object keeps whatever parts the parser found.
 #include "xdomjs/modules/url_module.h"
 
-#include "tool/startup.h"
 #include "xdomjs/modules/native_module_exports.h"
 #include "xdomjs/modules/url_object.h"
 #include "xdomjs/runtime/binding_call.h"
@@ -63,21 +62,14 @@ struct export_table {
   };
 };
 
-constinit tool::startup::slot<export_table> exports_slot;
-
-int init_url_module(JSContext* ctx, JSModuleDef* m) {
-  return set_native_module_exports(ctx, m, exports_slot.get().entries, false);
-}
+constexpr char module_name[] = "@url";
+using url_module_exports = native_module<export_table, module_name, false>;
 
 }  // namespace
 }  // namespace url_module
 
-void build_url_module_exports() { url_module::exports_slot.build(); }
-void release_url_module_exports() { url_module::exports_slot.release(); }
-
-void register_url_module(JSContext* ctx) {
-  if (url_module::exports_slot.is_built())
-    declare_native_module(ctx, "@url", url_module::init_url_module, url_module::exports_slot.get().entries, false);
-}
+void build_url_module_exports() { url_module::url_module_exports::build(); }
+void release_url_module_exports() { url_module::url_module_exports::release(); }
+void register_url_module(JSContext* ctx) { url_module::url_module_exports::declare(ctx); }
 
 }  // namespace qjs

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
+#include "xdomjs/modules/node_oracle.h"
 #include "xdomjs/runtime/trovex_page.h"
 
 namespace {
@@ -75,17 +75,13 @@ std::string with_module(const char* call, const char* name) {
 
 // Node's answers, one a line, as JSON ("threw" for an error).
 std::vector<std::string> node_answers() {
-  std::vector<std::string> arguments{
-      "-e",
+  std::vector<std::string> calls;
+  for (const path_case& c : cases) calls.push_back(c.call);
+  return script_test::node_lines(
       "const $ = require('path').posix;"
       "for (const c of process.argv.slice(1)) { try { console.log(JSON.stringify(eval(c))) } catch (e) {"
-      " console.log('threw') } }"};
-  for (const path_case& c : cases) arguments.push_back(c.call);
-  std::string out = winapi_test::run_program("/usr/bin/node", arguments).output;
-  std::vector<std::string> lines;
-  for (size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(out.substr(start, end - start));
-  return lines;
+      " console.log('threw') } }",
+      calls);
 }
 
 TEST(PathModule, ExportsItsElevenMembersToDocumentsAndStandaloneScripts) {

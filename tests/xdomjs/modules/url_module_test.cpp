@@ -2,15 +2,13 @@
 // arguments, the conversions between paths and file URLs against Node's url module on the same
 // paths (and back through our own), and "home://" URLs beside the executable.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
 #include "support/strings.h"
+#include "xdomjs/modules/node_oracle.h"
 #include "xdomjs/runtime/trovex_page.h"
 
 namespace {
@@ -49,20 +47,10 @@ TEST(UrlModule, ParseMakesUrlObjects) {
                      });
 }
 
-// Node's href of each path, one a line.
-std::vector<std::string> node_file_urls(const std::vector<std::string>& paths) {
-  std::vector<std::string> arguments{"-e", "for (const p of process.argv.slice(1)) console.log(require('url').pathToFileURL(p).href)"};
-  arguments.insert(arguments.end(), paths.begin(), paths.end());
-  std::string out = winapi_test::run_program("/usr/bin/node", arguments).output;
-  std::vector<std::string> urls;
-  for (size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
-    urls.push_back(out.substr(start, end - start));
-  return urls;
-}
-
 TEST(UrlModule, PathsAndFileUrlsRoundTripAsNodeWritesThem) {
   const std::vector<std::string> paths = {"/home/u/a b.txt", "/tmp/\xC3\xA9/\xC3\xBC.txt", "/x/y/", "/"};
-  std::vector<std::string> node = node_file_urls(paths);
+  std::vector<std::string> node =
+      script_test::node_lines("for (const p of process.argv.slice(1)) console.log(require('url').pathToFileURL(p).href)", paths);
   ASSERT_EQ(node.size(), paths.size());
   url_page page;
   for (size_t i = 0; i < paths.size(); ++i) {
