@@ -1,6 +1,6 @@
 // The "fs" export of "@sys": the file-system functions in their promise and synchronous forms,
 // the "sync" object of the synchronous ones by their plain names, the constants, and the File
-// and Dir classes behind them.
+// and Dir classes behind them, and "watch" with its WatchFS class.
 #pragma once
 
 #include "quickjs.h"
