@@ -1,8 +1,9 @@
 // A handle of a folder below the watched one reports its own changes (its removal, a rename, its
 // attributes) as well as its entries'; its parent reports the same change under the folder's
-// name, so those are not passed on: they only tell the tree to look at the folder again. libuv
-// hands such a change over with its name pointing into the handle's path, which is how it is
-// told from a change of an entry of the same name.
+// name, so those are not passed on. Its removal or rename tells that the handle no longer
+// watches what is at its name (a folder made there at once may even have its inode number), so
+// the tree watches that name anew. libuv hands such a change over with its name pointing into
+// the handle's path, which is how it is told from a change of an entry of the same name.
 #include "xdomjs/uv/xuv-fs/fs_watch.h"
 
 #include <sys/stat.h>
@@ -156,7 +157,8 @@ void fs_watch::close_folders() {
   refused_.clear();
 }
 
-void fs_watch::follow_entry(const std::string& relative) {
+void fs_watch::follow_entry(const std::string& relative, bool renew) {
+  if (renew) drop_tree(relative);
   uv_stat_t status{};
   bool folder = entry_status(full_path(relative), status) && is_folder(status);
   auto it = folders_.find(relative);
@@ -195,7 +197,7 @@ void fs_watch::changed(watched_folder& folder, const char* name, int events, int
     if (folder.relative.empty())
       call(name, events, status);
     else if (events & UV_RENAME)
-      follow_entry(folder.relative);  // may close this handle
+      follow_entry(folder.relative, true);  // closes this handle
     return;
   }
   std::string relative = joined_name(folder.relative, name);

@@ -76,8 +76,9 @@ private:
   // Closes the handles of the folder and of every folder below it.
   void drop_tree(const std::string& relative);
   void close_folders();
-  // The folder's handle is kept, added or dropped as the entry now on disk is a folder or not.
-  void follow_entry(const std::string& relative);
+  // The folder's handle is kept, added or dropped as the entry now on disk is a folder or not
+  // (renew: dropped first in any case).
+  void follow_entry(const std::string& relative, bool renew = false);
   std::string full_path(const std::string& relative) const;
   // Calls the callback with `this` the object; an exception is reported, the watch goes on.
   void call(const std::string& name, int events, int status);
