@@ -65,11 +65,16 @@ void expect_oracle_events(fs_page& page, const std::string& target, bool tree,
   inotify_oracle oracle(target, tree);
   page.eval("globalThis.target = '" + target + "'");
   ASSERT_EQ(page.eval(record_events), "[object WatchFS]");
+  // After each step both sides catch up (a loaded machine may take a while), then the loop runs
+  // a little longer, so that both follow a folder the step made before the next step uses it.
+  auto caught_up = [&] { return without_repeats(oracle.events()).size() == without_repeats(seen_events(page)).size(); };
   for (const auto& step : steps) {
     step();
-    pump_for(120);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    do pump_for(10);
+    while (!caught_up() && std::chrono::steady_clock::now() < until);
+    pump_for(40);
   }
-  pump_for(200);
   std::vector<std::string> expected = without_repeats(oracle.events());
   EXPECT_FALSE(expected.empty());
   EXPECT_EQ(lines_text(without_repeats(seen_events(page))), lines_text(expected));
@@ -98,6 +103,9 @@ TEST(SysFsWatch, TreeChangesMatchTheKernelsOwnReader) {
       [&] { fs::remove_all(t + "/made"); },
       [&] { fs::create_directory(t + "/made"); },
       [&] { write_file(t + "/made/again.txt", "six"); },
+      // made again at once, where the file system gives it the inode number it had
+      [&] { fs::remove_all(t + "/made"); fs::create_directory(t + "/made"); },
+      [&] { write_file(t + "/made/last.txt", "seven"); },
   });
 }
 
@@ -135,6 +143,20 @@ TEST(SysFsWatch, CloseAndCollectionEndTheWatch) {
     }
     EXPECT_EQ(page.eval("calls"), std::string(c.name) == "close in the callback" ? "1" : "0") << c.name;
   }
+}
+
+TEST(SysFsWatch, AWatchOpenWhenItsPageEndsEndsWithIt) {
+  std::string dir;
+  {
+    fs_page page;
+    dir = page.dir;
+    page.eval("globalThis.w = sys.fs.watch(dir, () => 0)");
+    fs::create_directory(page.dir + "/sub");
+    pump_for(50);
+    write_file(page.dir + "/sub/pending", "x");  // its event still unread when the page goes
+  }
+  pump_for(50);
+  EXPECT_FALSE(fs::exists(dir));
 }
 
 TEST(SysFsWatch, ThrowingCallbackIsReportedAndTheWatchGoesOn) {
