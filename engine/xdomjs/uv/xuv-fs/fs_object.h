@@ -7,7 +7,7 @@
 
 namespace qjs::uv {
 
-// Makes the "fs" object (and the File and Dir prototypes) in the context and sets the export;
+// Makes the "fs" object (and the File, Dir and WatchFS prototypes) in the context and sets the export;
 // 0, or -1 with an exception pending.
 int init_fs(JSContext* ctx, JSModuleDef* m);
 
