@@ -1,7 +1,7 @@
 // "watch" and WatchFS: the changes of a folder tree (a folder made and one renamed after the watch
 // began among them) and of one file, as inotifywait reports the same steps; "close" and
 // collection ending the watch; a callback that throws; "path" and the errors of "watch"; a
-// folder the kernel refuses to watch.
+// folder the kernel refuses to watch; a name that is no UTF-8.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -157,6 +157,16 @@ TEST(SysFsWatch, AWatchOpenWhenItsPageEndsEndsWithIt) {
   }
   pump_for(50);
   EXPECT_FALSE(fs::exists(dir));
+}
+
+// A name on disk is any bytes: what is no UTF-8 arrives as replacement characters.
+TEST(SysFsWatch, ANameThatIsNoUtf8ArrivesAsText) {
+  fs_page page;
+  page.eval("globalThis.names = []; globalThis.w = sys.fs.watch(dir, (name) => names.push(name))");
+  write_file(page.dir + "/bad\xff\xc3.txt", "x");
+  ASSERT_TRUE(page.pump_until("names.length >= 1"));
+  EXPECT_EQ(page.eval("names[0] == 'bad\\ufffd\\ufffd.txt'"), "true");
+  page.eval("w.close()");
 }
 
 TEST(SysFsWatch, ThrowingCallbackIsReportedAndTheWatchGoesOn) {
