@@ -74,6 +74,8 @@ packages=(
   librlottie-dev
   # the terminal's oracle: a screen of its own fed the same bytes (tests and the fuzz target only)
   libvterm-dev
+  # the file watch's oracle: the kernel's file-system events as another reader gets them
+  inotify-tools
   # the Audio class's decoder (opened by the first sound played), the oracle that decodes the
   # same files in its tests and makes their tones, and real sounds for fixtures and the demo
   libsndfile1-dev sox libsox-fmt-mp3 sound-theme-freedesktop
