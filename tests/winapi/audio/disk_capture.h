@@ -37,7 +37,7 @@ class disk_capture {
   std::vector<float> floats() const {
     const std::string bytes = this->bytes();
     std::vector<float> out(bytes.size() / sizeof(float));
-    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
+    if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
     return out;
   }
   // The played samples from the first frame that is not silent (the driver writes silence

@@ -20,6 +20,11 @@
 
 namespace {
 
+// SDL picks its audio driver once a process: the disk driver from the start (writing nowhere
+// until a test names its file), so that this program's other sounds, played before these
+// tests in the same process, leave it to them.
+const bool audio_tests_disk_driver = setenv("SDL_AUDIODRIVER", "disk", 0) == 0 && setenv("SDL_DISKAUDIOFILE", "/dev/null", 0) == 0;
+
 // What sox makes of the file: interleaved floats.
 std::vector<float> sox_decoding(const std::string& path) {
   std::vector<float> out;
