@@ -7,6 +7,17 @@
 #include "audio/sdl_audio_calls.h"
 
 namespace winapi::audio {
+namespace {
+
+// Blocks of up to a twentieth of a second, a power of two frames: shorter blocks cost the
+// device's thread a wake-up each, longer ones delay what is heard after a start.
+Uint16 block_frames(int rate) {
+  int frames = 256;
+  while (frames * 2 <= rate / 20 && frames < 8192) frames *= 2;
+  return static_cast<Uint16>(frames);
+}
+
+}  // namespace
 
 bool stream::open(int rate, int channels, fill_function fill, lost_function lost, void* user) {
   close();
@@ -18,7 +29,7 @@ bool stream::open(int rate, int channels, fill_function fill, lost_function lost
   wanted.freq = rate;
   wanted.format = AUDIO_F32SYS;
   wanted.channels = static_cast<Uint8>(channels);
-  wanted.samples = 1024;
+  wanted.samples = block_frames(rate);
   wanted.callback = fill_device;
   wanted.userdata = this;
   SDL_AudioSpec got{};
