@@ -53,12 +53,14 @@ const char* stream_class_name(stream_kind kind) {
     case stream_kind::tcp: return "TCP";
     case stream_kind::tty: return "TTY";
     case stream_kind::pipe: return "Pipe";
+    case stream_kind::udp: return "UDP";
   }
   return "";
 }
 
 JSClassID stream_class_id(stream_kind kind) {
   static const JSClassID ids[] = {
+      [] { JSClassID id = 0; return JS_NewClassID(&id); }(),
       [] { JSClassID id = 0; return JS_NewClassID(&id); }(),
       [] { JSClassID id = 0; return JS_NewClassID(&id); }(),
       [] { JSClassID id = 0; return JS_NewClassID(&id); }(),
