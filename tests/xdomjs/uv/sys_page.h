@@ -46,5 +46,7 @@ std::string export_names(JSContext* ctx);
 
 // The descriptors the process has open, as /proc/self/fd lists them.
 size_t open_descriptors();
+// Pumps the thread's loop until the count is back at `expected`, within 5 s; the count then.
+size_t descriptors_settled_at(size_t expected);
 
 }  // namespace sys_test

@@ -116,4 +116,21 @@ TEST(UdpSockets, DatagramsNoScriptWouldSend) {
   page.eval("u.close()");
 }
 
+// Sockets dropped with a receive pending, or with nothing pending, and a resolution still in
+// flight when the page ends: every socket closes once the loop has run (LeakSanitizer checks
+// the records and requests at exit).
+TEST(UdpSockets, DroppedSocketsAndAnEndingPageLeaveNothingOpen) {
+  size_t before = sys_test::open_descriptors();
+  {
+    stream_page page;
+    page.eval("globalThis.waiting = new sys.UDP(); waiting.bind({ip: '127.0.0.1', port: 0}); waiting.recv();"
+              " new sys.UDP().bind({ip: '127.0.0.1', port: 0});"
+              " new sys.UDP().send('to nobody', {ip: '127.0.0.1', port: 9});"
+              " sys.dns.getaddrinfo('localhost'); waiting = undefined;");
+    JS_RunGC(JS_GetRuntime(page.page.js()));
+    EXPECT_EQ(page.eval("typeof sys.UDP"), "function");
+  }
+  EXPECT_EQ(sys_test::descriptors_settled_at(before), before);
+}
+
 }  // namespace
