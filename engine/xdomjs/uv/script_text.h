@@ -9,8 +9,10 @@
 
 namespace qjs::uv {
 
-// The value converted to UTF-8 text; false with the exception pending: the conversion's, or
-// the system error of UV_EINVAL for a text holding a zero.
+// The value converted to UTF-8 text, zeros and all; false with the conversion's exception
+// pending.
+bool script_text(JSContext* ctx, JSValueConst v, std::string& text);
+// The same, refusing a text that holds a zero with the system error of UV_EINVAL.
 bool whole_text(JSContext* ctx, JSValueConst v, std::string& text);
 
 }  // namespace qjs::uv

@@ -85,6 +85,11 @@ uv_stream* stream_of(JSContext* ctx, JSValueConst v, stream_kind kind);
 // cannot be.
 using handle_init = int (*)(uv_loop_t* loop, uv_stream* record, void* argument);
 JSValue new_stream_object(JSContext* ctx, stream_kind kind, handle_init init, void* argument = nullptr);
+// A new object of the kind whose handle `init` set up with the native family of the
+// constructor's optional first argument (in script numbering, unspecified by default); a family
+// that scripts have no number for makes no handle.
+using family_init = int (*)(uv_loop_t* loop, uv_stream* record, unsigned native_family);
+JSValue new_family_stream_object(JSContext* ctx, stream_kind kind, family_init init, int argc, JSValueConst* argv);
 // A new TCP or Pipe object as the constructor without arguments makes it.
 JSValue new_plain_stream_object(JSContext* ctx, stream_kind kind);
 

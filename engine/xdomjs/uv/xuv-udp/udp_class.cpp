@@ -16,15 +16,10 @@ namespace {
 
 constexpr int udp_magic = int(stream_kind::udp);
 
-int init_udp(uv_loop_t* loop, uv_stream* s, void* family) {
-  int native = native_family(*static_cast<int32_t*>(family));
-  return native < 0 ? UV_EINVAL : uv_udp_init_ex(loop, &s->handle.udp, unsigned(native));
-}
-
 JSValue construct_udp(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
-  int32_t family = 0;
-  if (argc > 0 && !JS_IsUndefined(argv[0]) && JS_ToInt32(ctx, &family, argv[0]) < 0) return JS_EXCEPTION;
-  return new_stream_object(ctx, stream_kind::udp, init_udp, &family);
+  return new_family_stream_object(ctx, stream_kind::udp, [](uv_loop_t* loop, uv_stream* s, unsigned family) {
+    return uv_udp_init_ex(loop, &s->handle.udp, family);
+  }, argc, argv);
 }
 
 uv_stream* udp_this(JSContext* ctx, JSValueConst self) { return stream_of(ctx, self, stream_kind::udp); }
