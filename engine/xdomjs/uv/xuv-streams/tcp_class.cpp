@@ -23,11 +23,9 @@ JSValue construct_tcp(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv
 JSValue tcp_name(JSContext* ctx, JSValueConst self, int, JSValueConst*, int which) {
   uv_stream* s = stream_of(ctx, self, stream_kind::tcp);
   if (!s) return JS_EXCEPTION;
-  sockaddr_storage address{};
-  int size = sizeof address;
-  auto* a = reinterpret_cast<sockaddr*>(&address);
-  int failure = which == own_name ? uv_tcp_getsockname(&s->handle.tcp, a, &size) : uv_tcp_getpeername(&s->handle.tcp, a, &size);
-  return failure ? throw_errno(ctx, failure) : sockaddr_to_obj(ctx, a);
+  return socket_name_object(ctx, [&](sockaddr* a, int* size) {
+    return which == own_name ? uv_tcp_getsockname(&s->handle.tcp, a, size) : uv_tcp_getpeername(&s->handle.tcp, a, size);
+  });
 }
 
 JSValue tcp_connect(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {

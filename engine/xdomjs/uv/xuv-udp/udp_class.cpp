@@ -39,12 +39,9 @@ JSValue udp_close(JSContext* ctx, JSValueConst self, int, JSValueConst*) {
 JSValue udp_name(JSContext* ctx, JSValueConst self, int, JSValueConst*, int which) {
   uv_stream* s = udp_this(ctx, self);
   if (!s) return JS_EXCEPTION;
-  sockaddr_storage address{};
-  int size = sizeof address;
-  auto* a = reinterpret_cast<sockaddr*>(&address);
-  int failure = which == own_name ? uv_udp_getsockname(&s->handle.udp, a, &size)
-                                  : uv_udp_getpeername(&s->handle.udp, a, &size);
-  return failure ? throw_errno(ctx, failure) : sockaddr_to_obj(ctx, a);
+  return socket_name_object(ctx, [&](sockaddr* a, int* size) {
+    return which == own_name ? uv_udp_getsockname(&s->handle.udp, a, size) : uv_udp_getpeername(&s->handle.udp, a, size);
+  });
 }
 
 // The socket and the address of a connect or a bind; null with an exception pending.
