@@ -10,11 +10,7 @@
 namespace {
 
 using sys_test::sys_page;
-
-// Every name, as the option's four bits give them.
-constexpr char every_sys_name[] =
-    "AF_INET,AF_INET6,AF_UNSPEC,Error,Pipe,TCP,TTY,UDP,cwd,dns,environ,exepath,fs,getenv,gettimeofday,homedir,hrtime,"
-    "isatty,random,setenv,spawn,tmpdir,uname,unsetenv";
+using sys_test::every_sys_name;
 
 TEST(SysModule, EachFeatureBitAddsItsGroup) {
   struct {

@@ -41,6 +41,11 @@ public:
 // process's file mode mask.
 std::string created_mode(int requested);
 
+// Every name "@sys" exports, as export_names lists them, with every bit of the option set.
+constexpr char every_sys_name[] =
+    "AF_INET,AF_INET6,AF_UNSPEC,Error,Pipe,TCP,TTY,UDP,cwd,dns,environ,exepath,fs,getenv,gettimeofday,homedir,hrtime,"
+    "isatty,random,setenv,spawn,tmpdir,uname,unsetenv";
+
 // The names "@sys" exports in the context, sorted, comma-separated.
 std::string export_names(JSContext* ctx);
 
