@@ -1,8 +1,7 @@
 // The requests of the stream handles, each holding the promise it settles: a write or a UDP send
 // (with the bytes that did not go out at once behind it in the same block), a connect and a
-// shutdown. A
-// request lives until its completion, which libuv reports before the handle's close; when its
-// script context ended first, the completion only frees it.
+// shutdown. A request lives until its completion, which libuv reports before the handle's close;
+// when its script context ended first, the completion only frees it.
 #pragma once
 
 #include <uv.h>
