@@ -39,6 +39,8 @@ public:
   size_t write(bytes data);
 
   int get_state() const { return state_; }
+  // The bytes of the write in flight: handed to the socket, not yet reported written.
+  size_t in_flight_bytes() const { return in_flight_.length(); }
   kind_code get_kind() const { return kind_; }
 
   const void* get_type_id() const override;
