@@ -106,7 +106,7 @@ void websocket_connection::start_closing(uint16_t code, tool::chars reason) {
   }
   uint8_t payload[2 + max_close_reason_bytes] = {uint8_t(code >> 8), uint8_t(code)};
   size_t length = whole_characters(reason, max_close_reason_bytes);
-  std::memcpy(payload + 2, reason.start, length);
+  if (length) std::memcpy(payload + 2, reason.start, length);
   send_frame(tool::bytes(payload, 2 + length), close_frame);
   close_sent_ = true;
   tool::weak_handle<websocket_connection> self(this);

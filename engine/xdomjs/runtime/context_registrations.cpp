@@ -25,6 +25,7 @@
 #include "xdomjs/runtime/trovex_module.h"
 #include "xdomjs/uv/sys_module.h"
 #include "xdomjs/modules/url_class.h"
+#include "xdomjs/modules/websocket_class.h"
 
 namespace qjs {
 namespace {
@@ -61,6 +62,7 @@ constexpr registration registrations[] = {
     {18, register_range, false},
     {20, register_console, true},
     {21, register_window, true},
+    {24, register_websocket_class, false},
     {25, register_trovex_module, true},
     {29, env::register_env_module, true},
     {30, register_url_class, true},
