@@ -13,6 +13,7 @@
 
 #include "external/uv-tls/test_certificates.h"
 #include "external/uv-tls/trust_roots.h"
+#include "html/net/websocket_peer.h"
 #include "support/temp_folder.h"
 #include "winapi/wininet/python_peer.h"
 #include "xdomjs/modules/websocket_object.h"
@@ -25,8 +26,9 @@ using script_test::expect_evals;
 using script_test::scripted_page;
 
 // Echoes every message, except the commands that make it send raw frames; writes to the log
-// file what it received and how the client closed.
-const char peer_script[] = R"py(
+// file what it received and how the client closed. Arguments: the seconds it serves at most,
+// the log file, then for TLS a certificate and a key.
+const std::string peer_script = std::string(R"py(
 import asyncio, os, ssl, sys, threading
 import websockets
 
@@ -55,22 +57,8 @@ async def serve(ws, path=None):
     log.write("closed %s %s\n" % (ws.close_code, ws.close_reason))
     log.close()
 
-async def main():
-    context = None
-    if len(sys.argv) > 4:
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(sys.argv[3], sys.argv[4])
-    async with websockets.serve(serve, "127.0.0.1", 0, ssl=context, max_size=None, compression=None) as server:
-        print(server.sockets[0].getsockname()[1], flush=True)
-        def end_when_stdin_closes():
-            sys.stdin.read()
-            os._exit(0)
-        threading.Thread(target=end_when_stdin_closes, daemon=True).start()
-        threading.Timer(float(sys.argv[1]), lambda: os._exit(0)).start()
-        await asyncio.Future()
-
-asyncio.run(main())
-)py";
+tls_files = sys.argv[3:5]
+)py") + net_test::websocket_peer_main;
 
 // Each event as a line of the global "log"; an error's data is read, which throws its text.
 const char watcher[] = R"js(
