@@ -84,7 +84,7 @@ void websocket_connection::on_written() {
     return;
   }
   writing_ = true;
-  write(output_);
+  write(std::move(output_));
   output_.clear();
 }
 

@@ -7,6 +7,7 @@
 #include "tool/async/dispatch.h"
 #include "xdomjs/dom/script_event_delivery.h"
 #include "xdomjs/runtime/context.h"
+#include "xdomjs/runtime/script_proxy.h"
 #include "xdomjs/runtime/value_conversion.h"
 
 namespace qjs {
@@ -55,7 +56,17 @@ void websocket::on_open() { raise(u"open", tool::value()); }
 
 void websocket::on_text(tool::wchars text) { raise(u"message", tool::value::make_string(text)); }
 
-void websocket::on_binary(tool::bytes data) { raise(u"message", tool::value::make_bytes(data)); }
+// The bytes are copied once, into the ArrayBuffer every read of the event's data gives.
+void websocket::on_binary(tool::bytes data) {
+  JSContext* ctx = engine_context();
+  if (!ctx || !JS_IsObject(object_)) return;
+  hvalue buffer = hvalue::adopt(xcontext(ctx).wrap_bytes(data));
+  if (JS_IsException(buffer.get())) {
+    xcontext(ctx).report_exception();  // no room for it: the message is lost, and said so
+    return;
+  }
+  raise(u"message", tool::value::make_object(new script_proxy(ctx, buffer.get())));
+}
 
 void websocket::on_error_text(tool::chars text) {
   tool::ustring message = tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(text.start), text.length));

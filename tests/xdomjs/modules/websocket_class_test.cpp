@@ -16,6 +16,8 @@
 #include "html/net/websocket_peer.h"
 #include "support/temp_folder.h"
 #include "winapi/wininet/python_peer.h"
+#include "platform/windows/application.h"
+#include "xdomjs/runtime/bootstrap_context.h"
 #include "xdomjs/modules/websocket_object.h"
 #include "xdomjs/runtime/idle_pump.h"
 #include "xdomjs/script_view_fixture.h"
@@ -105,10 +107,15 @@ protected:
     return std::string(tls ? "wss://localhost:" : "ws://127.0.0.1:") + std::to_string(peer->port()) + "/echo";
   }
 
+  // What the peer logged, once it has logged the end of the connection (within 10 s).
   std::string peer_log() const {
-    std::stringstream text;
-    text << std::ifstream(log_path).rdbuf();
-    return text.str();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      std::stringstream text;
+      text << std::ifstream(log_path).rdbuf();
+      if (text.str().find("closed ") != std::string::npos || std::chrono::steady_clock::now() > until) return text.str();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   }
 
   scripted_page page{"<html><body></body></html>"};
@@ -170,7 +177,7 @@ TEST_F(WebSocketClass, Conversation) {
     // A long message is in flight for a while, and comes back whole.
     page.eval("globalThis.big = new Uint8Array(16 << 20); for (let i = 0; i < big.length; i += 4096) big[i] = i >> 12;"
               "ws.send(big); globalThis.inFlight = ws.bufferedAmount");
-    ASSERT_TRUE(pump_until("log.length >= 4")) << page.eval("log.join('|') + ' ' + ws.bufferedAmount + ' ' + inFlight + ' ' + ws.readyState") << peer_log();
+    ASSERT_TRUE(pump_until("log.length >= 4"));
     // Sent just before "close", and closed twice: the peer reads the message and then the code.
     page.eval("ws.send('last'); ws.close(4001, 'bye'); globalThis.closing = ws.readyState; ws.close()");
     ASSERT_TRUE(pump_until("log.includes('close 3')"));
@@ -178,11 +185,12 @@ TEST_F(WebSocketClass, Conversation) {
         {"inFlight > (1 << 20) && inFlight <= (16 << 20) + 14", "true"},
         {"closing", "2"},
         {"ws.send('late')", "true"},
-        {"log.join('|')", "open 1|text h\xC3\xA9llo|binary 2.3.4 3|binary 0.0.0.0 16777216|text last|close 3"},
+        // The peer may answer the close frame before it echoes "last", and then echoes nothing.
+        {"log.filter(line => line != 'text last').join('|')", "open 1|text h\xC3\xA9llo|binary 2.3.4 3|binary 0.0.0.0 16777216|close 3"},
         {"new Uint8Array(big.buffer, 4096 * 255, 1)[0]", "255"},
     });
-    peer.reset();
     EXPECT_EQ(peer_log(), "text 5 h\xC3\xA9llo\nbinary 3 \nbinary 16777216 \ntext 4 last\nclosed 4001 bye\n");
+    peer.reset();
     std::remove(log_path.c_str());
   }
 }
@@ -192,7 +200,6 @@ TEST_F(WebSocketClass, CloseWithoutArguments) {
   std::string url = start_peer(false);
   page.eval(("globalThis.ws = watch(new WebSocket('" + url + "')); ws.onopen = () => ws.close()").c_str());
   ASSERT_TRUE(pump_until("log.includes('close 3')"));
-  peer.reset();
   EXPECT_EQ(peer_log(), "closed 1000 \n");
 }
 
@@ -229,6 +236,19 @@ TEST_F(WebSocketClass, SubclassEventMethods) {
   ASSERT_TRUE(pump_until("log.includes('method close')")) << page.eval("log.join('|')");
   expect_evals(page, {{"isChat", "true"}, {"log.join('|')", "method open|method hi|method close"},
                       {"Object.prototype.toString.call(chat)", "[object WebSocket]"}});
+}
+
+// A standalone script's context has no WebSocket: it belongs to documents.
+TEST(WebSocketStandalone, NotInStandaloneContexts) {
+  mswin::application::instance();
+  tool::handle<qjs::bootstrap_context> c(new qjs::bootstrap_context(nullptr));
+  JSValue type = JS_Eval(c->engine_context(), "typeof WebSocket", 16, "check.js", JS_EVAL_TYPE_GLOBAL);
+  const char* text = JS_ToCString(c->engine_context(), type);
+  EXPECT_STREQ(text, "undefined");
+  JS_FreeCString(c->engine_context(), text);
+  JS_FreeValue(c->engine_context(), type);
+  c->release_script_state();
+  mswin::application::release_instance();
 }
 
 }  // namespace
