@@ -81,9 +81,10 @@ protected:
   void TearDown() override { tool::async::set_test_root_certificates(tool::chars()); }
 
   // Runs the page's idle steps until the expression is true; false when 20 s went by.
-  bool pump_until(const char* condition) {
+  bool pump_until(const char* condition) { return pump_until(page, condition); }
+  static bool pump_until(scripted_page& on, const char* condition) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (page.eval(condition) != "true") {
+    while (on.eval(condition) != "true") {
       if (std::chrono::steady_clock::now() > until) return false;
       qjs::idle_pump();
       std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -224,6 +225,20 @@ TEST_F(WebSocketClass, BadPeers) {
     ASSERT_TRUE(pump_until("log.includes('close 3')"));
     EXPECT_EQ(page.eval("log.join('|')"), c.events);
   }
+}
+
+// A page that goes while its connection is open takes the script object back and closes the
+// socket; nothing is raised into the gone context, nothing leaks.
+TEST_F(WebSocketClass, PageGoneWhileOpen) {
+  std::string url = start_peer(false);
+  {
+    scripted_page other("<html><body></body></html>");
+    other.eval(watcher);
+    other.eval(("globalThis.ws = watch(new WebSocket('" + url + "'))").c_str());
+    ASSERT_TRUE(pump_until(other, "log.length >= 1"));
+  }
+  for (int i = 0; i < 100; ++i) qjs::idle_pump();
+  EXPECT_EQ(peer_log(), "closed 1006 \n");
 }
 
 // Events reach class methods named "on <event>" of a subclass, as for elements.
