@@ -233,6 +233,16 @@ constexpr char tty_class[] = "TTY";
 constexpr char pipe_class[] = "Pipe";
 constexpr char file_system[] = "fs";
 constexpr char spawn_function[] = "spawn";
+// "fs" of "@sys" has the function (the file system's bit gates "fs" whole).
+template <const char* name>
+bool sys_fs_has(JSContext* ctx, const std::string& folder) {
+  if (!sys_exports<file_system>(ctx, folder)) return false;
+  qjs::hvalue ns = qjs::hvalue::adopt(qjs::import_module_sync(ctx, "@sys"));
+  qjs::hvalue fs = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, ns.get(), "fs"));
+  qjs::hvalue f = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, fs.get(), name));
+  return JS_IsFunction(ctx, f.get());
+}
+constexpr char watch_function[] = "watch";
 
 const gated_case gated[] = {
     {"@storage open", feature::file_access, storage_opens},
@@ -244,6 +254,7 @@ const gated_case gated[] = {
     {"@sys TTY", feature::sockets, sys_exports<tty_class>},
     {"@sys Pipe", feature::sockets, sys_exports<pipe_class>},
     {"@sys fs", feature::file_access, sys_exports<file_system>},
+    {"@sys fs watch", feature::file_access, sys_fs_has<watch_function>},
     {"@sys AF_INET", feature::processes, sys_exports<address_families>},
     {"@sys spawn", feature::processes, sys_exports<spawn_function>},
 };
