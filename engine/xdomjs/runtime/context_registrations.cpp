@@ -30,6 +30,7 @@
 #include "xdomjs/uv/sys_module.h"
 #include "xdomjs/modules/url_class.h"
 #include "xdomjs/modules/url_module.h"
+#include "xdomjs/modules/websocket_class.h"
 
 namespace qjs {
 namespace {
@@ -66,6 +67,7 @@ constexpr registration registrations[] = {
     {18, register_range, false},
     {20, register_console, true},
     {21, register_window, true},
+    {24, register_websocket_class, false},
     {25, register_trovex_module, true},
     {26, path::register_path_module, true},
     {27, register_url_module, true},
