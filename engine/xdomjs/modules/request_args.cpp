@@ -35,6 +35,10 @@ tool::string key_utf8(JSContext* ctx, JSAtom key) {
   return js_to_string(ctx, name.get());
 }
 
+void open_body_file(tool::mm_file& contents, const tool::ustring& path) {
+  if (path.is_empty() || !contents.open(path, false)) throw om::type_error("cannot open the file");
+}
+
 struct body_member {
   tool::ustring key;
   hvalue value;
@@ -53,7 +57,7 @@ tool::array<body_member> own_members(JSContext* ctx, JSValueConst obj) {
 void add_file_part(html::multipart_writer& w, JSContext* ctx, const body_member& m, const uv::file& f) {
   tool::ustring path = body_file_path(ctx, f);
   tool::mm_file contents;
-  if (path.is_empty() || !contents.open(path, false)) throw om::type_error("cannot open the file");
+  open_body_file(contents, path);
   tool::path_parts parts = tool::split_path(path);
   tool::string type = tool::mime_type_of(tool::string::construct_from_wide(path));
   w.add_file(m.key, tool::bytes(contents.data, contents.size), parts.file_name + parts.extension.to_slice(), type);
@@ -78,9 +82,13 @@ void set_form_body(JSContext* ctx, html::request* r, JSValueConst obj) {
     if (!JS_IsUndefined(m.value.get())) r->parameters.push({m.key, js_to_wstring(ctx, m.value.get())});
 }
 
+// The loaders send the byte buffer, and a mapped body left in place would read back as the
+// response's data when the answer has none: the file's bytes are copied.
 void set_file_body(JSContext* ctx, html::request* r, const uv::file& f) {
   tool::ustring path = body_file_path(ctx, f);
-  if (path.is_empty() || !r->mapped.open(path, false)) throw om::type_error("cannot open the file");
+  tool::mm_file contents;
+  open_body_file(contents, path);
+  r->append_body(tool::bytes(contents.data, contents.size));
 }
 
 tool::handle<html::request> request_for_resource(JSContext* ctx, JSValueConst resource) {
