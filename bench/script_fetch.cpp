@@ -146,15 +146,22 @@ BENCHMARK(BM_node_fetch_100_mib)->UseManualTime()->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
+  struct named_pair {
+    const char* what;
+    const char* ours;
+    const char* peer;
+  };
+  static const named_pair pairs[] = {
+      {"fetch, system loader, 1,000 keep-alive GETs / Node's fetch", "BM_script_fetch_gets/manual_time", "BM_node_fetch_gets/manual_time"},
+      {"fetch, engine client, 1,000 keep-alive GETs / Node's fetch", "BM_script_fetch_engine_gets/manual_time",
+       "BM_node_fetch_gets/manual_time"},
+      {"fetch, system loader, one 100 MiB body / Node's fetch", "BM_script_fetch_100_mib/manual_time",
+       "BM_node_fetch_100_mib/manual_time"},
+      {"fetch, engine client, one 100 MiB body / Node's fetch", "BM_script_fetch_engine_100_mib/manual_time",
+       "BM_node_fetch_100_mib/manual_time"},
+  };
   int status = run_with_ratios(argc, argv, [](cpu_times& t) {
-    t.print_ratio("fetch, system loader, 1,000 keep-alive GETs / Node's fetch", "BM_script_fetch_gets/manual_time",
-                  "BM_node_fetch_gets/manual_time");
-    t.print_ratio("fetch, engine client, 1,000 keep-alive GETs / Node's fetch", "BM_script_fetch_engine_gets/manual_time",
-                  "BM_node_fetch_gets/manual_time");
-    t.print_ratio("fetch, system loader, one 100 MiB body / Node's fetch", "BM_script_fetch_100_mib/manual_time",
-                  "BM_node_fetch_100_mib/manual_time");
-    t.print_ratio("fetch, engine client, one 100 MiB body / Node's fetch", "BM_script_fetch_engine_100_mib/manual_time",
-                  "BM_node_fetch_100_mib/manual_time");
+    for (const named_pair& p : pairs) t.print_ratio(p.what, p.ours, p.peer);
   });
   script_page::close_all();
   return status;

@@ -1,4 +1,4 @@
-// The Python origin the fetch tests load from (the WinINet tests' serve(), plain or over TLS):
+// The Python origin the fetch tests load from (the WinINet tests' origin, plain or over TLS):
 // the request echoed, statuses, redirects, a body cut short, text in a named charset, a large
 // body written in blocks, and a multipart body read back by Python's email package.
 #pragma once
@@ -17,20 +17,7 @@ import json
 from email.parser import BytesParser
 from email import policy
 
-class Origin(BaseHTTPRequestHandler):
-    def body(self):
-        n = int(self.headers.get("Content-Length") or 0)
-        return self.rfile.read(n) if n else b""
-
-    def reply(self, status, data=b"", headers=(), content_type="text/plain"):
-        self.send_response(status)
-        self.send_header("Content-Type", content_type)
-        for name, value in headers:
-            self.send_header(name, value)
-        self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.write(data)
-
+class FetchOrigin(Origin):
     def parts(self):
         head = b"Content-Type: " + self.headers.get("Content-Type", "").encode() + b"\r\n\r\n"
         message = BytesParser(policy=policy.HTTP).parsebytes(head + self.body())
@@ -83,12 +70,15 @@ class Origin(BaseHTTPRequestHandler):
     do_GET = do_POST = do_PUT = do_DELETE = route
 
 tls = (sys.argv[2], sys.argv[3]) if len(sys.argv) > 3 else None
-serve(Origin, float(sys.argv[1]), tls)
+serve(FetchOrigin, float(sys.argv[1]), tls)
 )py";
 
+// The WinINet tests' origin class without its start, then this one's routes over it.
 inline std::unique_ptr<wininet_test::python_peer> start_fetch_origin(std::vector<std::string> arguments = {}) {
+  std::string base(wininet_test::origin_server);
+  base.resize(base.find("if __name__"));
   arguments.insert(arguments.begin(), "60");
-  return std::make_unique<wininet_test::python_peer>(std::string(wininet_test::peer_prelude) + fetch_origin, arguments);
+  return std::make_unique<wininet_test::python_peer>(std::string(wininet_test::peer_prelude) + base + fetch_origin, arguments);
 }
 
 }  // namespace fetch_test

@@ -165,6 +165,16 @@ TEST_P(FetchPage, ErrorsAndEdges) {
   }
 }
 
+// A remote document's fetch is judged as its other requests are: no local file, no archive.
+TEST_P(FetchPage, ARemoteDocumentReachesNoLocalFile) {
+  std::string secret = write_file("secret.txt", "secret");
+  std::string remote = "http://127.0.0.1:" + std::to_string(origin->port()) + "/page.htm";
+  page = std::make_unique<script_test::scripted_page>("<html></html>", remote.c_str(), new fetching_view());
+  page->eval(("var secret = 'file://" + secret + "';").c_str());
+  EXPECT_EQ(run("let r = await fetch(secret); return [r.status, r.ok, r.text()].join()"), "403,false,");
+  EXPECT_EQ(run("let r = fetch('this://app/data.json', {sync: true}); return [r.status, r.ok].join()"), "403,false");
+}
+
 INSTANTIATE_TEST_SUITE_P(ByLoader, FetchPage, ::testing::Values(uint64_t(0), uint64_t(1)),
                          [](const auto& info) { return info.param ? "EnginesClient" : "SystemLoader"; });
 
