@@ -95,6 +95,8 @@ int page_fetch(uint64_t loader, int kind, int n) {
   engine_api::store_engine_option(engine_api::option::network_loader, loader);
   tool::handle<tool::async::dispatch> d(tool::async::dispatch::current());
   script_page& p = page();
+  // The view makes its loader on first use, as the option then says.
+  p.view()->loader = nullptr;
   p.call("run", {kind, server().port(), n});
   JSRuntime* rt = JS_GetRuntime(p.js());
   int answer;

@@ -166,7 +166,9 @@ bool add_request_progress(JSContext* ctx, html::request* r, JSValueConst fn) {
   tool::handle<context> owner(context::of(ctx));
   if (!owner) return false;
   r->add_progress_callback([owner, held = hvalue(fn)](html::request*, size_t received, size_t expected) {
+    // The document's script life may have ended while the request ran.
     JSContext* c = owner->engine_context();
+    if (!c) return;
     JSValue argv[] = {JS_NewInt64(c, int64_t(received)), JS_NewInt64(c, int64_t(expected))};
     hvalue result = hvalue::adopt(JS_Call(c, held.get(), JS_UNDEFINED, 2, argv));
     if (JS_IsException(result.get())) owner->report_exception();
