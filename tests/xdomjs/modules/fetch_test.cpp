@@ -94,10 +94,14 @@ TEST_P(FetchPage, ProgressOverALargeBody) {
   const char* body = R"(
     let q = new Request(U + '/large/100'), calls = 0, last = 0, rising = true, total = 0;
     q.progress((received, expected) => { ++calls; rising = rising && received >= last; last = received; total = expected; });
+    // The newest callback runs first.
+    let order = '';
+    q.progress(() => { if (order.length < 2) order += 'a'; });
+    q.progress(() => { if (order.length < 2) order += 'b'; });
     let r = await fetch(q);
-    return [r.status, r.arrayBuffer().byteLength, calls > 1, rising, last > 0 && last <= total, total].join();
+    return [r.status, r.arrayBuffer().byteLength, calls > 1, rising, last > 0 && last <= total, total, order].join();
   )";
-  EXPECT_EQ(run(body, 18000), "200,104857600,true,true,true,104857600");
+  EXPECT_EQ(run(body, 18000), "200,104857600,true,true,true,104857600,ba");
 }
 
 // A document's handlers serve its requests, and see each completed one once.
