@@ -63,6 +63,9 @@ TEST_P(FetchPage, AgainstTheLoopbackOrigin) {
        "[[\"field\",null,\"text/plain\",\"v\u00c3\u00a9\"],[\"up\",\"upload.txt\",\"text/plain\",\"file body\"]]"},
       {"method and headers", "let r = await fetch(U + '/echo', {method: 'delete', headers: {'X-One': 1, 'X-Two': 'two'}}); let t = r.text(); return [t.split(' ')[0], /X-One: 1\\n/.test(t), /X-Two: two\\n/.test(t)].join()",
        "DELETE,true,true"},
+      // The system loader asks the way to bypass caches; the engine's client keeps none and asks nothing.
+      {"cache", "let r = await fetch(U + '/echo', {cache: 'reload'}); return [r.request.cache, /no-cache/i.test(r.text())].join()",
+       "false,true", "false,false"},
       {"a 300-byte header name, whole", "let k = 'X-' + 'k'.repeat(298); let r = await fetch(U + '/echo', {headers: {[k]: 'v'}}); return r.text().includes(k + ': v')",
        "true"},
       {"a 300-byte field name, whole", "let k = 'f'.repeat(300); let r = await fetch(U + '/echo', {method: 'POST', body: {[k]: 'v'}}); return sent(r.text()) == k + '=v'",
