@@ -66,6 +66,10 @@ TEST_P(FetchPage, AgainstTheLoopbackOrigin) {
       // The system loader asks the way to bypass caches; the engine's client keeps none and asks nothing.
       {"cache", "let r = await fetch(U + '/echo', {cache: 'reload'}); return [r.request.cache, /no-cache/i.test(r.text())].join()",
        "false,true", "false,false"},
+      {"a header that would break its line", "try { await fetch(U + '/echo', {headers: {'X-A': 'a\\r\\nInjected: 1'}}); return 'sent'; } catch (e) { return e instanceof Request; }",
+       "true"},
+      {"a header name that is no token", "try { await fetch(U + '/echo', {headers: {'Bad Name': 'v'}}); return 'sent'; } catch (e) { return e instanceof Request; }",
+       "true"},
       {"a 300-byte header name, whole", "let k = 'X-' + 'k'.repeat(298); let r = await fetch(U + '/echo', {headers: {[k]: 'v'}}); return r.text().includes(k + ': v')",
        "true"},
       {"a 300-byte field name, whole", "let k = 'f'.repeat(300); let r = await fetch(U + '/echo', {method: 'POST', body: {[k]: 'v'}}); return sent(r.text()) == k + '=v'",
