@@ -21,10 +21,6 @@ namespace {
 
 JSClassID response_id = 0;
 
-html::request* response_request_of(JSValueConst v) {
-  return response_id ? static_cast<html::request*>(JS_GetOpaque(v, response_id)) : nullptr;
-}
-
 void finalize_response_object(JSRuntime*, JSValue v) {
   if (html::request* r = response_request_of(v)) r->release();
 }
@@ -117,6 +113,10 @@ tool::chars terminated_text(html::request& r, tool::array<uint8_t>& copy) {
 }
 
 }  // namespace
+
+html::request* response_request_of(JSValueConst v) {
+  return response_id ? static_cast<html::request*>(JS_GetOpaque(v, response_id)) : nullptr;
+}
 
 tool::string response_mime_type(html::request& r) {
   if (r.content_type.is_empty()) r.content_type = tool::mime_type_of(r.get_effective_url());

@@ -8,6 +8,8 @@
 
 namespace qjs {
 
+// The request of a Response object; null for any other value.
+html::request* response_request_of(JSValueConst v);
 // A new Response object over the request.
 JSValue new_response_object(JSContext* ctx, html::request* r);
 

@@ -1,6 +1,6 @@
 // The Response readers over data as loaders leave it: JSON from a mapped file that fills its
 // last page (a page nobody may read put right after it) and from a buffer with no room after
-// its bytes, malformed JSON, and text in named charsets.
+// its bytes, malformed JSON, text in named charsets, and the objects as native values.
 #include "xdomjs/modules/response_class.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/temp_folder.h"
+#include "xdomjs/modules/request_class.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/script_view_fixture.h"
@@ -103,6 +104,17 @@ TEST(ResponseReaders, TextByCharset) {
     r->charset = c.charset;
     hvalue text = hvalue::adopt(qjs::response_text(page.js(), *r));
     EXPECT_EQ(std::string(qjs::js_to_string(page.js(), text.get()).c_str()), c.expected) << c.charset;
+  }
+}
+
+// A Request or a Response reaches native code as the request it views.
+TEST(ResponseReaders, ObjectsConvertToTheirRequest) {
+  script_test::scripted_page page("<html></html>");
+  tool::handle<html::request> r(new html::request("http://h/a", html::request::raw_data));
+  for (auto make : {qjs::new_request_object, qjs::new_response_object}) {
+    hvalue obj = hvalue::adopt(make(page.js(), r.ptr()));
+    tool::value v = qjs::js_to_value(page.js(), obj.get());
+    EXPECT_EQ(v.get_resource(), static_cast<tool::resource*>(r.ptr()));
   }
 }
 
