@@ -74,6 +74,8 @@ packages=(
   librlottie-dev
   # the terminal's oracle: a screen of its own fed the same bytes (tests and the fuzz target only)
   libvterm-dev
+  # the file watch's oracle: the kernel's file-system events as another reader gets them
+  inotify-tools
 )
 
 # one query for all of them (one each takes seconds)

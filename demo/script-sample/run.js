@@ -1,7 +1,10 @@
 // A standalone script: no window, no document. It prints through the console, works with the
 // language's own objects and with unit values, counts its runs in a storage in the working
-// folder, lets a job that the message loop runs end the loop and ends with the code it quits with.
+// folder, joins a path, shows the arguments it was started with, lets a job that the message loop
+// runs end the loop and ends with the code it quits with.
 import * as storage from "@storage";
+import * as path from "@path";
+import { argv } from "@process";
 
 console.log("velko: a standalone script");
 
@@ -10,6 +13,9 @@ if (!runs.root) runs.root = {count: 0};
 runs.root.count += 1;
 console.log("runs in this folder:", runs.root.count);
 runs.close();
+
+console.log("a joined path:", path.join("demo", "script-sample", "../sample", "main.htm"));
+console.log("its arguments:", JSON.stringify(argv));
 
 const settings = JSON.parse('{"name": "velko", "size": [640, 480], "scale": 1.25}');
 console.log("JSON read back:", JSON.stringify(settings));

@@ -31,6 +31,9 @@
 #include "tool/eval/names.h"
 #include "tool/startup_objects.h"
 #include "xdomjs/modules/env_module.h"
+#include "xdomjs/modules/path_module.h"
+#include "xdomjs/modules/process_module.h"
+#include "xdomjs/modules/url_module.h"
 #include "xdomjs/runtime/init_script.h"
 #include "xdomjs/runtime/node_iterator.h"
 #include "xdomjs/modules/window_members.h"
@@ -100,9 +103,13 @@ const registration table[] = {
     {"window constants", qjs::build_window_constants, qjs::release_window_constants},
     // scripts: the "NodeFilter" constants
     {"node-filter constants", qjs::build_node_filter_constants, qjs::release_node_filter_constants},
+    // scripts: the export table of "@url"
+    {"URL script module exports", qjs::build_url_module_exports, qjs::release_url_module_exports},
     // scripts: the export tables of the built-in modules, which every context shares
     {"environment script module exports", qjs::env::build_env_exports, qjs::env::release_env_exports},
+    {"process script module exports", qjs::process::build_process_exports, qjs::process::release_process_exports},
     {"engine script module exports", qjs::build_trovex_exports, qjs::release_trovex_exports},
+    {"path script module exports", qjs::path::build_path_exports, qjs::path::release_path_exports},
     // Style sheets: the master document is made on first use and let go of first at exit.
     {"master style document", [] {}, html::release_builtin_master},
     // The window layer and the graphics back ends.

@@ -371,7 +371,8 @@ try {
   for (const count of part === "buttons" ? [1, 2] : []) {
     const script = run(velko, [join(demo, "script-sample", "run.js")]);
     if (script.status !== 3) failures.push(`run.js ended with ${ended(script)}, not 3: ${script.stderr}`);
-    for (const line of ["velko: a standalone script", `runs in this folder: ${count}`, "the loop ran; quitting with 3"])
+    const argumentsEnd = `${JSON.stringify(join(demo, "script-sample", "run.js"))}]`;
+    for (const line of ["velko: a standalone script", `runs in this folder: ${count}`, "a joined path: demo/sample/main.htm", argumentsEnd, "the loop ran; quitting with 3"])
       if (!(script.stdout ?? "").includes(line)) failures.push(`run.js did not print "${line}": ${script.stdout}`);
   }
 } finally {

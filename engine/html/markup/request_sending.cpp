@@ -4,6 +4,7 @@
 #include <wininet.h>
 
 #include "html/markup/request.h"
+#include "html/markup/user_agent.h"
 #include "html/view/debug_printf.h"
 #include "tool/format/format.h"
 #include "tool/text/ascii.h"
@@ -53,6 +54,8 @@ tool::url request::parse_target_url() const {
 
 void request::prepare_for_send() {
   request_headers.set("Accept-Encoding", "gzip, deflate");
+  // The process's text as it is now: a script may have set another since the loader opened.
+  if (!request_headers.exists("User-Agent")) request_headers.set("User-Agent", user_agent());
   if (method == "GET") return;
   if (!request_headers.exists("Content-Type"))
     request_headers.set("Content-Type", content_type.is_empty() ? tool::string("application/x-www-form-urlencoded;charset=utf-8")

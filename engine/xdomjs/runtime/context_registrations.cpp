@@ -21,12 +21,16 @@
 #include "xdomjs/modules/native_functor.h"
 #include "xdomjs/modules/request_class.h"
 #include "xdomjs/modules/response_class.h"
+#include "xdomjs/modules/navigator.h"
 #include "xdomjs/modules/window_members.h"
 #include "xdomjs/dom/node_class.h"
+#include "xdomjs/modules/path_module.h"
+#include "xdomjs/modules/process_module.h"
 #include "xdomjs/runtime/reactor_object.h"
 #include "xdomjs/runtime/trovex_module.h"
 #include "xdomjs/uv/sys_module.h"
 #include "xdomjs/modules/url_class.h"
+#include "xdomjs/modules/url_module.h"
 
 namespace qjs {
 namespace {
@@ -66,9 +70,13 @@ constexpr registration registrations[] = {
     {22, register_request_class, false},
     {23, register_response_class, false},
     {25, register_trovex_module, true},
+    {26, path::register_path_module, true},
+    {27, register_url_module, true},
+    {28, process::register_process_module, true},
     {29, env::register_env_module, true},
     {30, register_url_class, true},
     {34, register_native_functor, true},
+    {35, register_navigator, true},
     {36, register_reactor, true},
     {37, register_css, false},
     {40, add_big_number_intrinsics, true},

@@ -51,17 +51,23 @@ std::string sent_headers(request& r) {
 }
 
 TEST(RequestSending, DefaultHeadersAndBodies) {
+  const std::string defaults = "Accept-Encoding: gzip, deflate\r\nUser-Agent: " + std::string(html::user_agent().c_str()) + "\r\n";
   tool::handle<request> get = with_parameters("http://x/", "GET");
   get->request_headers.set("Accept-Encoding", "identity");
   get->prepare_for_send();
-  EXPECT_EQ(sent_headers(*get), "Accept-Encoding: gzip, deflate\r\n");
+  EXPECT_EQ(sent_headers(*get), defaults);
   EXPECT_TRUE(get->data.is_empty());
 
   tool::handle<request> form = with_parameters("http://x/", "POST");
   form->prepare_for_send();
-  EXPECT_EQ(sent_headers(*form), "Accept-Encoding: gzip, deflate\r\nContent-Type: application/x-www-form-urlencoded;charset=utf-8\r\n");
+  EXPECT_EQ(sent_headers(*form), defaults + "Content-Type: application/x-www-form-urlencoded;charset=utf-8\r\n");
   EXPECT_EQ(sent_text(form->data_bytes()), "q=x%20y&name=J%C3%BCrgen%26Co%3D1&safe=a-b_c.d~e");
   EXPECT_EQ(form->data.data()[form->data.length()], 0) << "a zero follows the body";
+
+  tool::handle<request> named = with_parameters("http://x/", "GET");
+  named->request_headers.set("User-Agent", "Mine/1");
+  named->prepare_for_send();
+  EXPECT_EQ(sent_headers(*named), "User-Agent: Mine/1\r\nAccept-Encoding: gzip, deflate\r\n") << "a request's own is kept";
 
   tool::handle<request> lower = with_parameters("http://x/", "get");
   lower->prepare_for_send();
@@ -71,7 +77,7 @@ TEST(RequestSending, DefaultHeadersAndBodies) {
   bytes->content_type = "application/json";
   bytes->data.assign(sent_bytes("{\"a\":1}"));
   bytes->prepare_for_send();
-  EXPECT_EQ(sent_headers(*bytes), "Accept-Encoding: gzip, deflate\r\nContent-Type: application/json\r\nContent-Length: 7\r\n");
+  EXPECT_EQ(sent_headers(*bytes), defaults + "Content-Type: application/json\r\nContent-Length: 7\r\n");
   EXPECT_EQ(sent_text(bytes->data_bytes()), "{\"a\":1}") << "the parameters are not sent";
   EXPECT_TRUE(bytes->content_type.is_empty()) << "from here on it carries the response's type";
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "api/engine_options.h"
 #include "html/dom/document.h"
 #include "html/markup/tags.h"
+#include "html/markup/user_agent.h"
 #include "support/temp_folder.h"
 #include "support/written_arguments.h"
 #include "xdomjs/runtime/bootstrap_context.h"
@@ -216,6 +218,26 @@ bool storage_opens(JSContext* ctx, const std::string& folder) {
   return true;
 }
 
+bool process_env_reads(JSContext* ctx, const std::string&) {
+  winapi_test::environment_guard secret("VELKO_GATED", "token");
+  qjs::hvalue ns = qjs::hvalue::adopt(qjs::import_module_sync(ctx, "@process"));
+  if (!JS_IsObject(ns.get())) return false;
+  qjs::hvalue process = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, ns.get(), "default"));
+  qjs::hvalue env = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, process.get(), "env"));
+  qjs::hvalue value = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, env.get(), "VELKO_GATED"));
+  return qjs::js_to_string(ctx, value.get()) == tool::string("token");
+}
+
+bool navigator_sets_user_agent(JSContext* ctx, const std::string&) {
+  tool::string saved = html::user_agent();
+  const char* source = "navigator.userAgent = 'Gated/1'";
+  JS_FreeValue(ctx, JS_Eval(ctx, source, strlen(source), "gated.js", JS_EVAL_TYPE_GLOBAL));
+  JS_FreeValue(ctx, JS_GetException(ctx));
+  bool set = html::user_agent() == tool::string("Gated/1");
+  html::set_user_agent(saved.to_slice());
+  return set;
+}
+
 // "@sys" exports the group of the bit: its module namespace has the group's name.
 template <const char* name>
 bool sys_exports(JSContext* ctx, const std::string&) {
@@ -233,6 +255,16 @@ constexpr char tty_class[] = "TTY";
 constexpr char pipe_class[] = "Pipe";
 constexpr char file_system[] = "fs";
 constexpr char spawn_function[] = "spawn";
+// "fs" of "@sys" has the function (the file system's bit gates "fs" whole).
+template <const char* name>
+bool sys_fs_has(JSContext* ctx, const std::string& folder) {
+  if (!sys_exports<file_system>(ctx, folder)) return false;
+  qjs::hvalue ns = qjs::hvalue::adopt(qjs::import_module_sync(ctx, "@sys"));
+  qjs::hvalue fs = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, ns.get(), "fs"));
+  qjs::hvalue f = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, fs.get(), name));
+  return JS_IsFunction(ctx, f.get());
+}
+constexpr char watch_function[] = "watch";
 
 const gated_case gated[] = {
     {"@storage open", feature::file_access, storage_opens},
@@ -240,10 +272,13 @@ const gated_case gated[] = {
     {"@env variable read", 0, env_variable_reads},
     {"@env variable set", 0, env_variable_sets},
     {"@env launch of a file", 0, env_launch_opens_a_file},
+    {"@process env", feature::processes, process_env_reads},
+    {"navigator userAgent set", feature::processes, navigator_sets_user_agent},
     {"@sys TCP", feature::sockets, sys_exports<tcp_class>},
     {"@sys TTY", feature::sockets, sys_exports<tty_class>},
     {"@sys Pipe", feature::sockets, sys_exports<pipe_class>},
     {"@sys fs", feature::file_access, sys_exports<file_system>},
+    {"@sys fs watch", feature::file_access, sys_fs_has<watch_function>},
     {"@sys AF_INET", feature::processes, sys_exports<address_families>},
     {"@sys spawn", feature::processes, sys_exports<spawn_function>},
 };

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -55,6 +56,8 @@ fs_page::fs_page(uint64_t features) : sys_page(features) {
 }
 
 fs_page::~fs_page() { std::filesystem::remove_all(dir); }
+
+void write_file(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string created_mode(int requested) {
   mode_t mask = umask(0);

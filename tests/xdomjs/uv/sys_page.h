@@ -37,6 +37,9 @@ public:
   std::string dir;
 };
 
+// Writes the file anew with the bytes.
+void write_file(const std::string& path, const std::string& bytes);
+
 // The permission bits, in decimal, that a file or folder made with the mode gets under the
 // process's file mode mask.
 std::string created_mode(int requested);

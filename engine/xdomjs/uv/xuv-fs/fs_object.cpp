@@ -13,6 +13,7 @@
 #include "xdomjs/uv/xuv-fs/fs_functions.h"
 #include "xdomjs/uv/xuv-fs/fs_request.h"
 #include "xdomjs/uv/xuv-fs/stat_object.h"
+#include "xdomjs/uv/xuv-fs/watch_class.h"
 
 namespace qjs::uv {
 namespace {
@@ -64,6 +65,7 @@ const fs_function fs_functions[] = {
     {3, fs_copyfile, {"copyfile", "copyFile"}, {"$copyfile", "copyfileSync"}, {"copyfile", "copyFile"}},
     {1, fs_readdir, {"readdir"}, {"$readdir", "readdirSync"}, {"readdir"}},
     {1, fs_read_file, {"readFile", "readfile"}, {"$readFile", "$readfile", "readFileSync"}, {"readFile", "readfile"}},
+    {1, start_watch, {"watch"}, {}, {}},
     {1, fs_splitpath, {}, {"splitpath"}, {"splitpath"}},
     {2, fs_match, {}, {"match"}, {"match"}},
 };
@@ -91,6 +93,7 @@ const entry_lists& fs_entry_lists() {
 int init_fs(JSContext* ctx, JSModuleDef* m) {
   init_file_class(ctx);
   init_dir_class(ctx);
+  init_watch_class(ctx);
   keep_stat_layout(ctx);
   JSValue fs = JS_NewObject(ctx);
   JSValue sync = JS_IsException(fs) ? JS_EXCEPTION : JS_NewObject(ctx);

@@ -13,8 +13,7 @@
 namespace {
 
 using sys_test::fs_page;
-
-void write_file(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using sys_test::write_file;
 
 TEST(SysFs, TheObjectItsNamesAndConstants) {
   fs_page fs;
@@ -24,7 +23,7 @@ TEST(SysFs, TheObjectItsNamesAndConstants) {
        "open3,$open3,openSync3,stat1,$stat1,statSync1,lstat1,$lstat1,lstatSync1,realpath1,$realpath1,realpathSync1,"
        "unlink1,$unlink1,unlinkSync1,rename2,mkdtemp1,mkstemp1,rmdir1,$rmdir1,rmdirSync1,chmod2,$chmod2,chmodSync2,"
        "mkdir2,$mkdir2,mkdirSync2,copyfile3,copyFile3,$copyfile3,copyfileSync3,readdir1,$readdir1,readdirSync1,"
-       "readFile1,readfile1,$readFile1,$readfile1,readFileSync1,splitpath1,match2"},
+       "readFile1,readfile1,$readFile1,$readfile1,readFileSync1,watch1,splitpath1,match2"},
       {"Object.keys(sys.fs.sync).length + ' ' + Object.getOwnPropertyNames(sys.fs.sync).join()",
        "0 open,stat,lstat,realpath,unlink,rename,rmdir,chmod,mkdir,copyfile,copyFile,readdir,readFile,readfile,splitpath,match"},
       {"let d = Object.getOwnPropertyDescriptor(sys.fs, 'stat'); d.writable && d.configurable && !d.enumerable", "true"},
