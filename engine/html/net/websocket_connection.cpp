@@ -5,6 +5,7 @@
 #include <uv.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "html/net/http_connection.h"
 #include "html/net/http_text.h"
@@ -15,6 +16,17 @@
 #include "tool/unicode/utf8.h"
 
 namespace http {
+namespace {
+
+// The length of the longest start of the UTF-8 text within limit bytes that cuts no character.
+size_t whole_characters(tool::chars text, size_t limit) {
+  if (text.length <= limit) return text.length;
+  size_t n = limit;
+  while (n > 0 && (uint8_t(text.start[n]) & 0xC0) == 0x80) --n;
+  return n;
+}
+
+}  // namespace
 
 websocket_connection::websocket_connection(tool::async::dispatch* dispatcher) : pipe_connection(dispatcher) {}
 
@@ -72,17 +84,44 @@ void websocket_connection::on_written() {
     return;
   }
   writing_ = true;
-  write(output_);
+  write(std::move(output_));
   output_.clear();
 }
 
 bool websocket_connection::send_frame(tool::bytes payload, uint8_t code) {
-  if (!is_alive()) return false;
+  if (!is_alive() || close_sent_) return false;
   uint8_t key[4];
   if (mask_outgoing_ && !tool::strong_random(tool::tslice<uint8_t>(key, sizeof key))) return false;
   write_websocket_frame(payload, code, mask_outgoing_ ? key : nullptr, output_);
   on_written();
   return true;
+}
+
+void websocket_connection::start_closing(uint16_t code, tool::chars reason) {
+  if (close_sent_ || !is_alive()) return;
+  if (!upgraded_ || get_state() != connected) {
+    close_sent_ = true;
+    close();
+    return;
+  }
+  uint8_t payload[2 + max_close_reason_bytes] = {uint8_t(code >> 8), uint8_t(code)};
+  size_t length = whole_characters(reason, max_close_reason_bytes);
+  if (length) std::memcpy(payload + 2, reason.start, length);
+  send_frame(tool::bytes(payload, 2 + length), close_frame);
+  close_sent_ = true;
+  tool::weak_handle<websocket_connection> self(this);
+  close_timer_ = new tool::async::timer(
+      get_dispatcher(),
+      [self] {
+        if (websocket_connection* c = self.ptr()) c->shutdown();
+      },
+      close_answer_ms);
+}
+
+void websocket_connection::on_closed() {
+  if (close_timer_) close_timer_->shutdown();
+  close_timer_ = nullptr;
+  on_close();
 }
 
 void websocket_connection::on_error(int code) { on_error_text(code < 0 ? tool::chars(uv_strerror(code)) : tool::chars()); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "tool/async/pipe_connection.h"
+#include "tool/async/timer.h"
 #include "tool/url/url.h"
 
 namespace http {
@@ -27,9 +28,19 @@ public:
   bool set_target(const tool::url& u);
   const tool::url& get_target() const { return target_; }
 
-  // Queues one final frame; false when the connection is not alive. Frames queued before the
-  // handshake has been answered go out after it.
+  // Queues one final frame; false when the connection is not alive or is closing. Frames
+  // queued before the handshake has been answered go out after it.
   bool send_frame(tool::bytes payload, uint8_t code);
+
+  // The closing handshake: the frames already queued go out first, then a close frame with the
+  // code and the reason (cut to what a control frame holds); the socket closes when the peer
+  // answers with its own close frame, or close_answer_ms after. Before the opening handshake
+  // has been answered there is nobody to tell: the socket closes at once. Once only.
+  void start_closing(uint16_t code, tool::chars reason);
+  static constexpr uint64_t close_answer_ms = 5000;
+  static constexpr size_t max_close_reason_bytes = 123;
+  // The close frame has been queued and the socket is not closed yet.
+  bool is_closing_handshake() const { return close_sent_ && get_state() != closed; }
 
   void shutdown() override;
   const void* get_type_id() const override;
@@ -43,7 +54,7 @@ protected:
   void on_connected() override;
   void on_data(tool::bytes data) override;
   void on_written() override;
-  void on_closed() override { on_close(); }
+  void on_closed() override;
   void on_error(int code) override;
 
   // The owner's hooks.
@@ -71,6 +82,8 @@ private:
   bool writing_ = false;
   bool upgraded_ = false;
   bool ended_ = false;  // shut down: nothing more is read
+  bool close_sent_ = false;
+  tool::handle<tool::async::timer> close_timer_;  // the wait for the peer's answer
   tool::string key_;
 };
 

@@ -37,8 +37,13 @@ public:
   bool connect(chars host, int port, bool use_tls);
   // Starts or queues a write of a copy of data; the byte count, or 0 when nothing was taken.
   size_t write(bytes data);
+  // The same, taking the bytes over rather than copying them; data may be left holding an
+  // empty buffer of the connection's for the caller to fill again.
+  size_t write(array<uint8_t>&& data);
 
   int get_state() const { return state_; }
+  // The bytes of the write in flight: handed to the socket, not yet reported written.
+  size_t in_flight_bytes() const { return in_flight_.length(); }
   kind_code get_kind() const { return kind_; }
 
   const void* get_type_id() const override;

@@ -1,6 +1,8 @@
 // The connection's data paths: reads handed up as they arrive, and writes kept one in
 // flight with the rest queued in call order. A TLS write's records stay alive until libuv
 // reports the write complete.
+#include <utility>
+
 #include "external/uv-tls/tls_stream.h"
 #include "tool/async/pipe_io.h"
 
@@ -35,11 +37,20 @@ void pipe_connection::deliver(long count, const uint8_t* data) {
 
 size_t pipe_connection::write(bytes data) {
   if (state_ != connected || data.length == 0) return 0;
+  if (!in_flight_.is_empty()) return write(array<uint8_t>(data));
+  in_flight_.assign(data);  // into the buffer of the last write
+  return start_write();
+}
+
+size_t pipe_connection::write(array<uint8_t>&& data) {
+  size_t length = data.length();
+  if (state_ != connected || length == 0) return 0;
   if (!in_flight_.is_empty()) {
-    pending_.push(array<uint8_t>(data));
-    return data.length;
+    pending_.push(std::move(data));
+    return length;
   }
-  in_flight_.assign(data);
+  // The caller gets the emptied buffer of the last write back, to fill again.
+  std::swap(in_flight_, data);
   return start_write();
 }
 

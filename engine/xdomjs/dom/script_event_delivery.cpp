@@ -27,8 +27,8 @@ constexpr int phase_or_state_bits = html::event::sinking | html::event::handled 
 
 class delivery {
 public:
-  delivery(html::event_target& target, context& c, html::event& e, html::element* element)
-      : target_(target), context_(c), event_(e), element_(element) {}
+  delivery(html::event_target& target, context& c, html::event& e, html::element* element, JSValueConst object)
+      : target_(target), context_(c), event_(e), element_(element), object_(object) {}
 
   bool run();
 
@@ -51,6 +51,7 @@ private:
   context& context_;
   html::event& event_;
   html::element* element_;
+  JSValueConst object_;  // the script object of a target that is no element
   hvalue self_;
   tool::ustring first_, second_;
   bool stopped_ = false;
@@ -132,7 +133,8 @@ bool delivery::call_listeners() {
 }
 
 bool delivery::call_handler_property() {
-  if (first_.is_empty() || (event_.code & phase_or_state_bits) || !event_.is_for_element(&target_)) return false;
+  if (first_.is_empty() || (event_.code & phase_or_state_bits)) return false;
+  if (!JS_IsObject(object_) && !event_.is_for_element(&target_)) return false;
   hvalue handler;
   if (!find_handler_property(js(), self_.get(), tool::to_utf8_bom(first_.to_slice(), false).to_slice(), handler) &&
       (second_.is_empty() ||
@@ -216,9 +218,10 @@ bool delivery::call_class_methods() {
 
 bool delivery::run() {
   if (gone() || !event_.get_event_names(first_, second_)) return false;
+  if (JS_IsObject(object_)) self_ = hvalue(object_);
   bool answer = call_listeners();
   if (gone()) return false;
-  self_ = target_object();
+  if (!self_.is_object()) self_ = target_object();
   if (!self_.is_object()) return answer;
   if (!answer) answer = call_handler_property();
   if (gone()) return false;
@@ -228,9 +231,10 @@ bool delivery::run() {
 
 }  // namespace
 
-bool dispatch_script_event(html::event_target& target, context& c, html::event& e, html::element* element) {
+bool dispatch_script_event(html::event_target& target, context& c, html::event& e, html::element* element,
+                           JSValueConst object) {
   tool::handle<context> keep(&c);
-  return delivery(target, c, e, element).run();
+  return delivery(target, c, e, element, object).run();
 }
 
 bool find_handler_property(JSContext* ctx, JSValueConst object, tool::chars name, hvalue& out) {

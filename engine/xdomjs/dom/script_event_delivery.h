@@ -15,8 +15,11 @@ namespace qjs {
 class context;
 
 // Every call gets a new Event object for the event; element is the dispatched element (the
-// scope of selector matching), null for targets that are no element.
-bool dispatch_script_event(html::event_target& target, context& c, html::event& e, html::element* element);
+// scope of selector matching), null for targets that are no element. A target that is no
+// element gives its own script object, which listeners get as this and whose handler
+// property and class methods are offered the event.
+bool dispatch_script_event(html::event_target& target, context& c, html::event& e, html::element* element,
+                           JSValueConst object = JS_UNDEFINED);
 // The handler property of an event name on the object: "on<name>", else its camel-case form.
 bool find_handler_property(JSContext* ctx, JSValueConst object, tool::chars name, hvalue& out);
 // "on" and the name with its first character and each one after a "-" upper-cased, the "-" gone.

@@ -31,6 +31,7 @@
 #include "xdomjs/uv/sys_module.h"
 #include "xdomjs/modules/url_class.h"
 #include "xdomjs/modules/url_module.h"
+#include "xdomjs/modules/websocket_class.h"
 
 namespace qjs {
 namespace {
@@ -69,6 +70,7 @@ constexpr registration registrations[] = {
     {21, register_window, true},
     {22, register_request_class, false},
     {23, register_response_class, false},
+    {24, register_websocket_class, false},
     {25, register_trovex_module, true},
     {26, path::register_path_module, true},
     {27, register_url_module, true},

@@ -11,20 +11,16 @@
 
 namespace net_test {
 
-inline const char websocket_echo_server[] = R"py(
-import asyncio, os, ssl, sys, threading
-import websockets
-
-async def echo(ws, path=None):
-    async for message in ws:
-        await ws.send(message)
-
+// The serving part of the peers, after a handler `serve` and the TLS files `tls_files` (a
+// certificate and a key, or nothing): it prints its loopback port and serves until its standard
+// input closes or argv[1] seconds have gone.
+inline const char websocket_peer_main[] = R"py(
 async def main():
     context = None
-    if len(sys.argv) > 3:
+    if tls_files:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(sys.argv[2], sys.argv[3])
-    async with websockets.serve(echo, "127.0.0.1", 0, ssl=context, max_size=None, compression=None) as server:
+        context.load_cert_chain(*tls_files)
+    async with websockets.serve(serve, "127.0.0.1", 0, ssl=context, max_size=None, compression=None) as server:
         print(server.sockets[0].getsockname()[1], flush=True)
         def end_when_stdin_closes():
             sys.stdin.read()
@@ -35,6 +31,18 @@ async def main():
 
 asyncio.run(main())
 )py";
+
+// Arguments: the seconds it serves at most, then for TLS a certificate and a key.
+inline const std::string websocket_echo_server = std::string(R"py(
+import asyncio, os, ssl, sys, threading
+import websockets
+
+async def serve(ws, path=None):
+    async for message in ws:
+        await ws.send(message)
+
+tls_files = sys.argv[2:4]
+)py") + websocket_peer_main;
 
 class recording_socket : public http::websocket_connection {
 public:

@@ -306,6 +306,87 @@ TEST_F(WebSocket, OutgoingLengthForms) {
   EXPECT_FALSE(s->send_frame(as_bytes("late"), http::websocket_connection::text));
 }
 
+// One masked client frame as a server reads it: its opcode byte and unmasked payload; empty
+// when the client went first.
+std::string read_client_frame(int fd) {
+  std::string head = read_exactly(fd, 2);
+  if (head.size() < 2) return {};
+  uint64_t length = uint8_t(head[1]) & 0x7F;
+  if (length >= 126) {
+    std::string extended = read_exactly(fd, length == 126 ? 2 : 8);
+    length = 0;
+    for (char c : extended) length = length << 8 | uint8_t(c);
+  }
+  std::string key = read_exactly(fd, 4);
+  std::string payload = read_exactly(fd, size_t(length));
+  if (key.size() < 4 || payload.size() < length) return {};
+  for (size_t i = 0; i < payload.size(); ++i) payload[i] ^= key[i % 4];
+  return head[0] + payload;
+}
+
+struct closing_case {
+  const char* name;
+  bool peer_answers;
+  double least_seconds;  // before the socket closes
+};
+
+// Closing sends what was queued behind the write in flight, then the close frame with its code
+// and reason; the socket closes on the peer's answer, or after the wait for it.
+TEST_F(WebSocket, ClosingHandshake) {
+  const closing_case cases[] = {{"peer answers", true, 0}, {"peer silent", false, 4.5}};
+  for (const closing_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> frames;
+    std::atomic<bool> all_read{false};
+    socket_server server([&](int fd) {
+      send_all(fd, switching_response(accept_for(read_request_head(fd))));
+      for (int i = 0; i < 3; ++i) frames.push_back(read_client_frame(fd));
+      all_read = true;
+      if (c.peer_answers) send_all(fd, frame_bytes({0x88, 0x02, 0x0F, 0xA1}));
+      read_exactly(fd, 1);
+    });
+    auto s = open_socket("ws://127.0.0.1:" + std::to_string(server.port()) + "/");
+    ASSERT_TRUE(wait_events(s.ptr(), 1));
+    std::string big(4 << 20, 'b');
+    EXPECT_TRUE(s->send_frame(as_bytes(big), http::websocket_connection::binary));
+    EXPECT_TRUE(s->send_frame(as_bytes("last"), http::websocket_connection::text));
+    auto started = std::chrono::steady_clock::now();
+    s->start_closing(4001, tool::chars("bye"));
+    s->start_closing(1000, tool::chars("again"));
+    EXPECT_TRUE(s->is_closing_handshake());
+    EXPECT_FALSE(s->send_frame(as_bytes("after"), http::websocket_connection::text));
+    ASSERT_TRUE(tool::async::testing::pump_until(d.ptr(), [&] { return s->closed; }, 8000));
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_TRUE(all_read.load());
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0], "\x82" + big);
+    EXPECT_EQ(frames[1], "\x81last");
+    EXPECT_EQ(frames[2], std::string("\x88\x0F\xA1", 3) + "bye");
+    EXPECT_GE(seconds, c.least_seconds);
+    EXPECT_LT(seconds, 8.0);
+    EXPECT_EQ(s->events, (std::vector<std::string>{"open", "close"}));
+  }
+}
+
+// The reason is cut to what a control frame holds, never inside a character.
+TEST_F(WebSocket, CloseReasonCutAtCharacters) {
+  std::string frame;
+  socket_server server([&](int fd) {
+    send_all(fd, switching_response(accept_for(read_request_head(fd))));
+    frame = read_client_frame(fd);
+    send_all(fd, frame_bytes({0x88, 0x00}));
+    read_exactly(fd, 1);
+  });
+  auto s = open_socket("ws://127.0.0.1:" + std::to_string(server.port()) + "/");
+  ASSERT_TRUE(wait_events(s.ptr(), 1));
+  std::string reason = "ab";
+  for (int i = 0; i < 70; ++i) reason += "\xC3\xA9";
+  s->start_closing(1000, tool::chars(reason.c_str(), reason.size()));
+  ASSERT_TRUE(pump_until([&] { return s->closed; }));
+  ASSERT_EQ(frame.size(), 3u + 122u);
+  EXPECT_EQ(frame.substr(3), reason.substr(0, 122));
+}
+
 class WebSocketEcho : public WebSocket {
 protected:
   void echo_round_trips(const std::string& url) {
