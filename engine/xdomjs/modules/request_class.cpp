@@ -12,6 +12,7 @@
 #include "xdomjs/runtime/byte_buffers.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/function_list.h"
+#include "xdomjs/runtime/global_class.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/runtime.h"
 #include "xdomjs/runtime/value_conversion.h"
@@ -187,13 +188,7 @@ void fulfill_request(html::request* r, tool::bytes data, tool::chars content_typ
 void register_request_class(JSContext* ctx) {
   register_request_runtime_class(JS_GetRuntime(ctx));
   set_request_wrapper([](JSContext* c, html::request* r) { return binding_call(c, [&] { return new_request_object(c, r); }); });
-  JSValue proto = JS_NewObject(ctx);
-  JS_SetPropertyFunctionList(ctx, proto, request_members, int(std::size(request_members)));
-  JSValue ctor = JS_NewCFunction2(ctx, guarded<request_constructor>, "Request", 2, JS_CFUNC_constructor, 0);
-  JS_SetConstructor(ctx, ctor, proto);
-  hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
-  JS_DefinePropertyValueStr(ctx, global.get(), "Request", ctor, JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
-  JS_SetClassProto(ctx, request_class_id(), proto);
+  define_global_class(ctx, request_class_id(), "Request", guarded<request_constructor>, request_members);
 }
 
 }  // namespace qjs

@@ -3,7 +3,6 @@
 // zero within its own capacity.
 #include "xdomjs/modules/response_class.h"
 
-#include <iterator>
 #include <mutex>
 
 #include "tool/text/encodings.h"
@@ -12,6 +11,7 @@
 #include "xdomjs/modules/request_class.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/function_list.h"
+#include "xdomjs/runtime/global_class.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/runtime/xcontext.h"
@@ -157,15 +157,8 @@ bool call_with_native_object(JSContext* ctx, JSValueConst fn, html::request* r) 
 
 void register_response_class(JSContext* ctx) {
   register_response_runtime_class(JS_GetRuntime(ctx));
-  JSValue proto = JS_NewObject(ctx);
-  JS_SetPropertyFunctionList(ctx, proto, response_members, int(std::size(response_members)));
   hvalue request_proto = hvalue::adopt(JS_GetClassProto(ctx, request_class_id()));
-  JS_SetPrototype(ctx, proto, request_proto.get());
-  JSValue ctor = JS_NewCFunction2(ctx, response_never_constructed, "Response", 2, JS_CFUNC_constructor, 0);
-  JS_SetConstructor(ctx, ctor, proto);
-  hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
-  JS_DefinePropertyValueStr(ctx, global.get(), "Response", ctor, JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
-  JS_SetClassProto(ctx, response_class_id(), proto);
+  define_global_class(ctx, response_class_id(), "Response", response_never_constructed, response_members, request_proto.get());
 }
 
 }  // namespace qjs
