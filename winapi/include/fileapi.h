@@ -30,6 +30,15 @@ BOOL FindClose(HANDLE find);
 DWORD GetFileAttributesW(LPCWSTR path);
 DWORD GetFullPathNameW(LPCWSTR path, DWORD buffer_length, LPWSTR buffer, LPWSTR* file_part);
 
+#define FILE_TYPE_UNKNOWN 0x0000
+#define FILE_TYPE_DISK 0x0001
+#define FILE_TYPE_CHAR 0x0002
+#define FILE_TYPE_PIPE 0x0003
+// What is behind a handle with a descriptor: a terminal or another character device is
+// FILE_TYPE_CHAR, a pipe or a socket FILE_TYPE_PIPE, a file, folder or block device
+// FILE_TYPE_DISK. A handle without one answers FILE_TYPE_UNKNOWN with ERROR_INVALID_HANDLE.
+DWORD GetFileType(HANDLE file);
+
 #define FILE_NAME_NORMALIZED 0x0
 #define VOLUME_NAME_DOS 0x0
 // The path of an open file handle, from the descriptor behind it.

@@ -31,5 +31,6 @@
 #include "crtpath.h"
 #include "crtprocess.h"
 #include "crtstdio.h"
+#include "crtio.h"
 #include "consoleapi.h"
 #include "winreg.h"

@@ -16,6 +16,10 @@ namespace qjs::uv {
 // past the largest ArrayBuffer are refused so too.
 JSValue adopt_array_buffer(JSContext* ctx, uint8_t* bytes, size_t length);
 
+// The block (from malloc) cut to the bytes used when they fill less of it, so that an arrival
+// that fills little of a large block keeps only what it needs.
+uint8_t* fitted_block(char* block, size_t used, size_t size);
+
 // The largest ArrayBuffer, in bytes.
 constexpr size_t largest_array_buffer = 0x7FFFFFFF;
 

@@ -1,6 +1,7 @@
 // The Windows values are those libuv's own header gives for systems without the errno names.
 #include "xdomjs/uv/script_values.h"
 
+#include <netdb.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <uv.h>
@@ -132,6 +133,25 @@ int native_family(int script) {
     case script_af_unspec: return AF_UNSPEC;
     default: return -1;
   }
+}
+
+namespace {
+
+const resolution_flag resolution_flag_rows[] = {
+    {"AI_PASSIVE", AI_PASSIVE, 1},       {"AI_CANONNAME", AI_CANONNAME, 2}, {"AI_NUMERICHOST", AI_NUMERICHOST, 4},
+    {"AI_V4MAPPED", AI_V4MAPPED, 2048},  {"AI_ALL", AI_ALL, 256},           {"AI_ADDRCONFIG", AI_ADDRCONFIG, 1024},
+    {"AI_NUMERICSERV", AI_NUMERICSERV, 8},
+};
+
+}  // namespace
+
+std::span<const resolution_flag> resolution_flags() { return resolution_flag_rows; }
+
+int native_resolution_flags(int script) {
+  int native = 0;
+  for (const resolution_flag& f : resolution_flag_rows)
+    if (script & f.script) native |= f.native;
+  return native;
 }
 
 // The other type bits are the same here.

@@ -36,6 +36,16 @@ constexpr int script_af_unspec = 0;
 int script_family(int native);
 int native_family(int script);
 
+// Name resolution flags, by their Windows values: the "@sys" dns constants, and the native
+// flags of a script's set (bits of no flag of the table are dropped).
+struct resolution_flag {
+  const char* name;  // "AI_PASSIVE"
+  int native;
+  int script;
+};
+std::span<const resolution_flag> resolution_flags();
+int native_resolution_flags(int script);
+
 // File modes: the permission bits and the type bits, with block devices and sockets of no type.
 constexpr uint32_t script_ifmt = 0xF000;
 constexpr uint32_t script_ififo = 0x1000;

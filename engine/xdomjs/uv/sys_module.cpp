@@ -10,9 +10,12 @@
 #include "xdomjs/runtime/xcontext.h"
 #include "xdomjs/uv/script_values.h"
 #include "xdomjs/uv/sys_errors.h"
+#include "xdomjs/uv/xuv-dns/dns_object.h"
 #include "xdomjs/uv/xuv-fs/fs_object.h"
+#include "xdomjs/uv/xuv-os/os_functions.h"
 #include "xdomjs/uv/xuv-process/process_class.h"
 #include "xdomjs/uv/xuv-streams/stream_classes.h"
+#include "xdomjs/uv/xuv-udp/udp_class.h"
 
 namespace qjs::uv {
 namespace {
@@ -37,9 +40,15 @@ struct export_group {
 const export_group export_groups[] = {
     {0, {"Error"}, init_error_export},
     {html::script_feature::sockets, {"TCP", "TTY", "Pipe"}, uv_streams_register},
+    {html::script_feature::sockets, {"UDP"}, uv_udp_register},
+    {html::script_feature::sockets, {"dns"}, uv_dns_register},
     {html::script_feature::file_access, {"fs"}, init_fs},
     {html::script_feature::processes, {"AF_INET", "AF_INET6", "AF_UNSPEC"}, init_address_families},
     {html::script_feature::processes, {"spawn"}, uv_process_register},
+    {html::script_feature::processes,
+     {"hrtime", "gettimeofday", "uname", "isatty", "environ", "getenv", "setenv", "unsetenv", "cwd", "homedir", "tmpdir",
+      "exepath", "random"},
+     uv_os_register},
 };
 
 // The feature bits a group may need: the three of engine option 8 that the module knows.

@@ -155,7 +155,7 @@ TEST_F(WindowOrigin, ARemotePageAndTheDataPageItOpensGetOnlyTheSystemErrors) {
     ASSERT_TRUE(shows(data_window.ptr(), u"data"));
     for (html::view* v : {static_cast<html::view*>(w.ptr()), data_window.ptr()})
       EXPECT_EQ(sys_test::export_names(qjs::context_of(v->get_document())->engine_context()),
-                remote ? "Error" : "AF_INET,AF_INET6,AF_UNSPEC,Error,Pipe,TCP,TTY,fs,spawn");
+                remote ? "Error" : sys_test::every_sys_name);
     close_all();
   }
 }

@@ -255,6 +255,10 @@ constexpr char tty_class[] = "TTY";
 constexpr char pipe_class[] = "Pipe";
 constexpr char file_system[] = "fs";
 constexpr char spawn_function[] = "spawn";
+constexpr char udp_class[] = "UDP";
+constexpr char dns_object[] = "dns";
+constexpr char environment_function[] = "getenv";
+constexpr char random_function[] = "random";
 // "fs" of "@sys" has the function (the file system's bit gates "fs" whole).
 template <const char* name>
 bool sys_fs_has(JSContext* ctx, const std::string& folder) {
@@ -281,6 +285,10 @@ const gated_case gated[] = {
     {"@sys fs watch", feature::file_access, sys_fs_has<watch_function>},
     {"@sys AF_INET", feature::processes, sys_exports<address_families>},
     {"@sys spawn", feature::processes, sys_exports<spawn_function>},
+    {"@sys UDP", feature::sockets, sys_exports<udp_class>},
+    {"@sys dns", feature::sockets, sys_exports<dns_object>},
+    {"@sys getenv", feature::processes, sys_exports<environment_function>},
+    {"@sys random", feature::processes, sys_exports<random_function>},
 };
 
 TEST_F(ScriptFeatures, EveryGatedModuleAndClassFollowsTheCheck) {

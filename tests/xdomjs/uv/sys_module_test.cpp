@@ -10,6 +10,7 @@
 namespace {
 
 using sys_test::sys_page;
+using sys_test::every_sys_name;
 
 TEST(SysModule, EachFeatureBitAddsItsGroup) {
   struct {
@@ -18,11 +19,13 @@ TEST(SysModule, EachFeatureBitAddsItsGroup) {
   } cases[] = {
       {0, "Error"},
       {1, "Error,fs"},
-      {2, "Error,Pipe,TCP,TTY"},
+      {2, "Error,Pipe,TCP,TTY,UDP,dns"},
       {4, "Error"},
-      {8, "AF_INET,AF_INET6,AF_UNSPEC,Error,spawn"},
-      {9, "AF_INET,AF_INET6,AF_UNSPEC,Error,fs,spawn"},
-      {15, "AF_INET,AF_INET6,AF_UNSPEC,Error,Pipe,TCP,TTY,fs,spawn"},
+      {8, "AF_INET,AF_INET6,AF_UNSPEC,Error,cwd,environ,exepath,getenv,gettimeofday,homedir,hrtime,isatty,random,setenv,"
+          "spawn,tmpdir,uname,unsetenv"},
+      {9, "AF_INET,AF_INET6,AF_UNSPEC,Error,cwd,environ,exepath,fs,getenv,gettimeofday,homedir,hrtime,isatty,random,"
+          "setenv,spawn,tmpdir,uname,unsetenv"},
+      {15, every_sys_name},
   };
   for (const auto& c : cases) {
     sys_page local(c.features);
@@ -51,7 +54,7 @@ TEST(SysModule, ABitChangedBeforeTheFirstImport) {
     tool::handle<qjs::bootstrap_context> c(new qjs::bootstrap_context(nullptr));
     sys_test::features_option imported(later);
     JSContext* ctx = c->engine_context();
-    EXPECT_EQ(sys_test::export_names(ctx), later == 0 ? "AF_INET,AF_INET6,AF_UNSPEC,Error,Pipe,TCP,TTY,fs,spawn" : "Error");
+    EXPECT_EQ(sys_test::export_names(ctx), later == 0 ? every_sys_name : "Error");
     qjs::hvalue ns = qjs::hvalue::adopt(qjs::import_module_sync(ctx, "@sys"));
     qjs::hvalue fs = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, ns.get(), "fs"));
     EXPECT_TRUE(JS_IsUndefined(fs.get()));

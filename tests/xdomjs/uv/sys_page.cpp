@@ -89,4 +89,14 @@ size_t open_descriptors() {
   return n;
 }
 
+size_t descriptors_settled_at(size_t expected) {
+  size_t now = open_descriptors();
+  for (int i = 0; i < 500 && now != expected; ++i) {
+    qjs::idle_pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    now = open_descriptors();
+  }
+  return now;
+}
+
 }  // namespace sys_test

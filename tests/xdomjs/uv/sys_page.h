@@ -44,10 +44,17 @@ void write_file(const std::string& path, const std::string& bytes);
 // process's file mode mask.
 std::string created_mode(int requested);
 
+// Every name "@sys" exports, as export_names lists them, with every bit of the option set.
+constexpr char every_sys_name[] =
+    "AF_INET,AF_INET6,AF_UNSPEC,Error,Pipe,TCP,TTY,UDP,cwd,dns,environ,exepath,fs,getenv,gettimeofday,homedir,hrtime,"
+    "isatty,random,setenv,spawn,tmpdir,uname,unsetenv";
+
 // The names "@sys" exports in the context, sorted, comma-separated.
 std::string export_names(JSContext* ctx);
 
 // The descriptors the process has open, as /proc/self/fd lists them.
 size_t open_descriptors();
+// Pumps the thread's loop until the count is back at `expected`, within 5 s; the count then.
+size_t descriptors_settled_at(size_t expected);
 
 }  // namespace sys_test

@@ -7,22 +7,13 @@
 #include "tool/async/dispatch.h"
 #include "xdomjs/uv/sys_errors.h"
 #include "xdomjs/uv/xuv-process/spawn.h"
+#include "xdomjs/uv/script_text.h"
 #include "xdomjs/uv/xuv-process/spawn_arguments.h"
 #include "xdomjs/uv/xuv-process/uv_process.h"
 #include "xdomjs/uv/xuv-streams/uv_stream.h"
 
 namespace qjs::uv {
 namespace {
-
-// A script value's text; false with the conversion's exception pending.
-bool spawn_text(JSContext* ctx, JSValueConst v, std::string& text) {
-  size_t length = 0;
-  const char* chars = JS_ToCStringLen(ctx, &length, v);
-  if (!chars) return false;
-  text.assign(chars, length);
-  JS_FreeCString(ctx, chars);
-  return true;
-}
 
 // A text the list refused (it would reach the child as another one) is UV_EINVAL.
 bool list_took(JSContext* ctx, bool added) {
@@ -32,7 +23,7 @@ bool list_took(JSContext* ctx, bool added) {
 
 bool add_argument(JSContext* ctx, JSValueConst v, spawn_arguments& list) {
   std::string text;
-  return spawn_text(ctx, v, text) && list_took(ctx, list.add_argument(text));
+  return script_text(ctx, v, text) && list_took(ctx, list.add_argument(text));
 }
 
 bool read_arguments(JSContext* ctx, JSValueConst args, spawn_arguments& list) {
@@ -67,7 +58,7 @@ bool read_environment(JSContext* ctx, JSValueConst env, spawn_arguments& list) {
     std::string name, value;
     JSValue key = JS_AtomToString(ctx, names[i].atom);
     JSValue v = JS_GetProperty(ctx, env, names[i].atom);
-    read = !JS_IsException(key) && !JS_IsException(v) && spawn_text(ctx, key, name) && spawn_text(ctx, v, value) &&
+    read = !JS_IsException(key) && !JS_IsException(v) && script_text(ctx, key, name) && script_text(ctx, v, value) &&
            list_took(ctx, list.add_environment(name, value));
     JS_FreeValue(ctx, key);
     JS_FreeValue(ctx, v);
@@ -81,7 +72,7 @@ bool read_environment(JSContext* ctx, JSValueConst env, spawn_arguments& list) {
 bool read_stdio(JSContext* ctx, JSValueConst choice, int slot, uv_process& record, uv_stdio_container_t& stdio) {
   if (JS_IsUndefined(choice)) return true;
   std::string text;
-  if (!spawn_text(ctx, choice, text)) return false;
+  if (!script_text(ctx, choice, text)) return false;
   if (text == "ignore") {
     stdio.flags = UV_IGNORE;
   } else if (text == "pipe") {
@@ -128,7 +119,7 @@ bool read_spawn_options(JSContext* ctx, JSValueConst options, uv_process& record
   JS_FreeValue(ctx, v);
   if (!read || !spawn_option(ctx, options, "cwd", v)) return false;
   std::string folder;
-  read = JS_IsUndefined(v) || (spawn_text(ctx, v, folder) && list_took(ctx, list.set_working_folder(folder)));
+  read = JS_IsUndefined(v) || (script_text(ctx, v, folder) && list_took(ctx, list.set_working_folder(folder)));
   JS_FreeValue(ctx, v);
   if (!read || !read_user(ctx, options, "uid", UV_PROCESS_SETUID, start.libuv.uid, start) ||
       !read_user(ctx, options, "gid", UV_PROCESS_SETGID, start.libuv.gid, start))

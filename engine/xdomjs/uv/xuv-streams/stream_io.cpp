@@ -28,13 +28,6 @@ void allocate_read(uv_handle_t* h, size_t, uv_buf_t* buf) {
   *buf = uv_buf_init(block, block ? unsigned(size) : 0);
 }
 
-// An arrival that fills little of a large block keeps only what it needs.
-uint8_t* fitted_block(char* block, size_t used, size_t size) {
-  if (used >= size) return reinterpret_cast<uint8_t*>(block);
-  void* smaller = std::realloc(block, std::max<size_t>(used, 1));
-  return static_cast<uint8_t*>(smaller ? smaller : block);
-}
-
 void read_arrived(uv_stream_t* h, ssize_t count, const uv_buf_t* buf) {
   uv_read_stop(h);
   uv_stream* s = uv_stream::of(reinterpret_cast<uv_handle_t*>(h));

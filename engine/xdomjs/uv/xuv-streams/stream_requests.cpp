@@ -17,17 +17,23 @@ void uv_stream_request<Req>::complete(int status) {
 template class uv_stream_request<uv_connect_t>;
 template class uv_stream_request<uv_shutdown_t>;
 template class uv_stream_request<uv_write_t>;
+template class uv_stream_request<uv_udp_send_t>;
 
-uv_write_request* uv_write_request::make(JSContext* ctx, const uint8_t* bytes, size_t size) {
-  void* block = ::operator new(sizeof(uv_write_request) + size, std::nothrow);
+template <class Req>
+uv_bytes_request<Req>* uv_bytes_request<Req>::make(JSContext* ctx, const uint8_t* bytes, size_t size) {
+  void* block = ::operator new(sizeof(uv_bytes_request) + size, std::nothrow);
   if (!block) return nullptr;
-  auto* r = new (block) uv_write_request(ctx, size);
+  auto* r = new (block) uv_bytes_request(ctx, size);
   std::memcpy(reinterpret_cast<uint8_t*>(r + 1), bytes, size);
   return r;
 }
 
+template class uv_bytes_request<uv_write_t>;
+template class uv_bytes_request<uv_udp_send_t>;
+
 void connect_completed(uv_connect_t* req, int status) { uv_connect_request::of(req)->complete(status); }
 void shutdown_completed(uv_shutdown_t* req, int status) { uv_shutdown_request::of(req)->complete(status); }
 void write_completed(uv_write_t* req, int status) { uv_write_request::of(req)->complete(status); }
+void send_completed(uv_udp_send_t* req, int status) { uv_send_request::of(req)->complete(status); }
 
 }  // namespace qjs

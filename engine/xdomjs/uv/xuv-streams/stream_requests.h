@@ -1,7 +1,7 @@
-// The requests of the stream handles, each holding the promise it settles: a write (with the
-// bytes that did not go out at once behind it in the same block), a connect and a shutdown. A
-// request lives until its completion, which libuv reports before the handle's close; when its
-// script context ended first, the completion only frees it.
+// The requests of the stream handles, each holding the promise it settles: a write or a UDP send
+// (with the bytes that did not go out at once behind it in the same block), a connect and a
+// shutdown. A request lives until its completion, which libuv reports before the handle's close;
+// when its script context ended first, the completion only frees it.
 #pragma once
 
 #include <uv.h>
@@ -51,19 +51,23 @@ public:
   explicit uv_shutdown_request(JSContext* ctx) : uv_stream_request(ctx) {}
 };
 
-class uv_write_request final : public uv_stream_request<uv_write_t> {
+template <class Req>
+class uv_bytes_request final : public uv_stream_request<Req> {
 public:
   // A request with a copy of the bytes; null when there is no memory for it.
-  static uv_write_request* make(JSContext* ctx, const uint8_t* bytes, size_t size);
+  static uv_bytes_request* make(JSContext* ctx, const uint8_t* bytes, size_t size);
   uv_buf_t buffer() { return uv_buf_init(reinterpret_cast<char*>(this + 1), unsigned(size_)); }
 
   // Freed as it was allocated: the block is larger than the class.
   static void operator delete(void* p) { ::operator delete(p); }
 
 private:
-  uv_write_request(JSContext* ctx, size_t size) : uv_stream_request(ctx), size_(size) {}
+  uv_bytes_request(JSContext* ctx, size_t size) : uv_stream_request<Req>(ctx), size_(size) {}
   size_t size_;
 };
+
+using uv_write_request = uv_bytes_request<uv_write_t>;
+using uv_send_request = uv_bytes_request<uv_udp_send_t>;
 
 // Starts the request (a new one, or null when there was no memory for it) with `start`, which
 // answers libuv's code; the request's promise, or the exception marker with the request freed.
@@ -87,5 +91,6 @@ JSValue start_request(JSContext* ctx, Request* r, Start start) {
 void connect_completed(uv_connect_t* req, int status);
 void shutdown_completed(uv_shutdown_t* req, int status);
 void write_completed(uv_write_t* req, int status);
+void send_completed(uv_udp_send_t* req, int status);
 
 }  // namespace qjs

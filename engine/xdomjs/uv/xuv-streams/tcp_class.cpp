@@ -14,27 +14,18 @@ namespace {
 
 constexpr int tcp_magic = int(stream_kind::tcp);
 
-// The family of the constructor's argument, in script numbering; a family scripts have no
-// number for makes no socket.
-int init_tcp(uv_loop_t* loop, uv_stream* s, void* family) {
-  int native = native_family(*static_cast<int32_t*>(family));
-  return native < 0 ? UV_EINVAL : uv_tcp_init_ex(loop, &s->handle.tcp, unsigned(native));
-}
-
 JSValue construct_tcp(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
-  int32_t family = 0;
-  if (argc > 0 && !JS_IsUndefined(argv[0]) && JS_ToInt32(ctx, &family, argv[0]) < 0) return JS_EXCEPTION;
-  return new_stream_object(ctx, stream_kind::tcp, init_tcp, &family);
+  return new_family_stream_object(ctx, stream_kind::tcp, [](uv_loop_t* loop, uv_stream* s, unsigned family) {
+    return uv_tcp_init_ex(loop, &s->handle.tcp, family);
+  }, argc, argv);
 }
 
 JSValue tcp_name(JSContext* ctx, JSValueConst self, int, JSValueConst*, int which) {
   uv_stream* s = stream_of(ctx, self, stream_kind::tcp);
   if (!s) return JS_EXCEPTION;
-  sockaddr_storage address{};
-  int size = sizeof address;
-  auto* a = reinterpret_cast<sockaddr*>(&address);
-  int failure = which == own_name ? uv_tcp_getsockname(&s->handle.tcp, a, &size) : uv_tcp_getpeername(&s->handle.tcp, a, &size);
-  return failure ? throw_errno(ctx, failure) : sockaddr_to_obj(ctx, a);
+  return socket_name_object(ctx, [&](sockaddr* a, int* size) {
+    return which == own_name ? uv_tcp_getsockname(&s->handle.tcp, a, size) : uv_tcp_getpeername(&s->handle.tcp, a, size);
+  });
 }
 
 JSValue tcp_connect(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {

@@ -3,6 +3,7 @@
 #include "xdomjs/uv/xuv-streams/uv_stream.h"
 
 #include "tool/async/dispatch.h"
+#include "xdomjs/uv/script_values.h"
 
 namespace qjs {
 
@@ -53,12 +54,14 @@ const char* stream_class_name(stream_kind kind) {
     case stream_kind::tcp: return "TCP";
     case stream_kind::tty: return "TTY";
     case stream_kind::pipe: return "Pipe";
+    case stream_kind::udp: return "UDP";
   }
   return "";
 }
 
 JSClassID stream_class_id(stream_kind kind) {
   static const JSClassID ids[] = {
+      [] { JSClassID id = 0; return JS_NewClassID(&id); }(),
       [] { JSClassID id = 0; return JS_NewClassID(&id); }(),
       [] { JSClassID id = 0; return JS_NewClassID(&id); }(),
       [] { JSClassID id = 0; return JS_NewClassID(&id); }(),
@@ -84,6 +87,19 @@ JSValue new_stream_object(JSContext* ctx, stream_kind kind, handle_init init, vo
   }
   JS_SetOpaque(obj, record.detach());
   return obj;
+}
+
+JSValue new_family_stream_object(JSContext* ctx, stream_kind kind, family_init init, int argc, JSValueConst* argv) {
+  struct family_argument {
+    family_init init;
+    int32_t family;
+  } a{init, 0};
+  if (argc > 0 && !JS_IsUndefined(argv[0]) && JS_ToInt32(ctx, &a.family, argv[0]) < 0) return JS_EXCEPTION;
+  return new_stream_object(ctx, kind, [](uv_loop_t* loop, uv_stream* s, void* argument) {
+    auto* given = static_cast<family_argument*>(argument);
+    int native = native_family(given->family);
+    return native < 0 ? UV_EINVAL : given->init(loop, s, unsigned(native));
+  }, &a);
 }
 
 JSValue new_plain_stream_object(JSContext* ctx, stream_kind kind) {

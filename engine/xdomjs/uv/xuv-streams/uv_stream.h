@@ -1,5 +1,5 @@
-// The native record behind every TCP, TTY and Pipe object: its libuv handle on the thread's loop,
-// the one read and the one accept that may be pending, and the state of its close. The record is
+// The native record behind every TCP, TTY, Pipe and UDP object: its libuv handle on the thread's
+// loop, the one read (a UDP receive) and the one accept that may be pending, and the state of its close. The record is
 // an entity of the thread's dispatcher, so a dispatcher that shuts down closes its handle, and an
 // operation of its script context, so a context that ends its script life closes it too and lets
 // go of its promises. The script object holds one reference and the dispatcher's list another
@@ -20,7 +20,7 @@
 
 namespace qjs {
 
-enum class stream_kind : uint8_t { tcp, tty, pipe };
+enum class stream_kind : uint8_t { tcp, tty, pipe, udp };
 
 class uv_stream final : public tool::async::entity, public uv::pending_operation {
 public:
@@ -56,6 +56,7 @@ public:
     uv_tcp_t tcp;
     uv_tty_t tty;
     uv_pipe_t pipe;
+    uv_udp_t udp;
   } handle{};
   uint64_t read_size = 0;
   uv::promise_record read_promise;
@@ -71,7 +72,7 @@ private:
 
 namespace uv {
 
-// The class name of the kind: "TCP", "TTY", "Pipe".
+// The class name of the kind: "TCP", "TTY", "Pipe", "UDP".
 const char* stream_class_name(stream_kind kind);
 // The kind's class id, taken once per process.
 JSClassID stream_class_id(stream_kind kind);
@@ -84,10 +85,15 @@ uv_stream* stream_of(JSContext* ctx, JSValueConst v, stream_kind kind);
 // cannot be.
 using handle_init = int (*)(uv_loop_t* loop, uv_stream* record, void* argument);
 JSValue new_stream_object(JSContext* ctx, stream_kind kind, handle_init init, void* argument = nullptr);
+// A new object of the kind whose handle `init` set up with the native family of the
+// constructor's optional first argument (in script numbering, unspecified by default); a family
+// that scripts have no number for makes no handle.
+using family_init = int (*)(uv_loop_t* loop, uv_stream* record, unsigned native_family);
+JSValue new_family_stream_object(JSContext* ctx, stream_kind kind, family_init init, int argc, JSValueConst* argv);
 // A new TCP or Pipe object as the constructor without arguments makes it.
 JSValue new_plain_stream_object(JSContext* ctx, stream_kind kind);
 
-// The finalizer of the three classes.
+// The finalizer of the four classes.
 void finalize_stream(JSRuntime* rt, JSValue v);
 
 }  // namespace uv

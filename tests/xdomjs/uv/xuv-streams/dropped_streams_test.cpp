@@ -19,18 +19,8 @@
 
 namespace {
 
+using sys_test::descriptors_settled_at;
 using sys_test::open_descriptors;
-
-// Pumps the thread's loop until the count is back at `expected`, within 5 s; the count then.
-size_t descriptors_settled_at(size_t expected) {
-  size_t now = open_descriptors();
-  for (int i = 0; i < 500 && now != expected; ++i) {
-    qjs::idle_pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    now = open_descriptors();
-  }
-  return now;
-}
 
 // The count once the loop has closed what earlier rounds left closing: unchanged for 200 ms,
 // within 5 s.
