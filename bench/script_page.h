@@ -44,6 +44,7 @@ public:
   script_page& operator=(const script_page&) = delete;
 
   JSContext* js() const { return ctx_; }
+  qjs::xview* view() const { return view_.ptr(); }
   // Evaluates global code; its result is dropped.
   void eval(const char* text) { JS_FreeValue(ctx_, JS_Eval(ctx_, text, std::strlen(text), "bench.js", JS_EVAL_TYPE_GLOBAL)); }
   // Calls the global function with integer arguments: its integer answer, or -1.

@@ -59,7 +59,7 @@ tool::string request::get_effective_url() const {
 
 void request::add_progress_callback(progress_callback f) {
   tool::auto_lock guard(data_lock_);
-  progress_callbacks.push(std::move(f));
+  progress_callbacks.insert(0, std::move(f));
 }
 
 tool::bytes request::data_bytes() const {

@@ -96,7 +96,8 @@ public:
   tool::bytes data_bytes() const;
   bool is_done() const { return done.load(std::memory_order_acquire) == 1; }
 
-  // Progress: (request, bytes received, bytes expected or 0), on the view's thread.
+  // Progress: (request, bytes received, bytes expected or 0), on the view's thread; the newest
+  // callback runs first.
   using progress_callback = std::function<void(request*, size_t, size_t)>;
   void add_progress_callback(progress_callback f);
 

@@ -90,6 +90,8 @@ private:
   void watch_time();
   uint64_t next_deadline() const;
   void store_header();
+  // The response's content type (with its charset) and declared length into the request.
+  void take_content_head();
   void feed(tool::bytes data);
 
   tool::url target_;

@@ -53,6 +53,7 @@ struct http_connection::callbacks {
       c->end_request(response_too_large, true);
       return -1;
     }
+    c->take_content_head();
     if (c->head_request_) return 1;  // a response to HEAD has no body
     // A declared length is taken at once, so the body never moves as it grows.
     if (c->content_length_ != ULLONG_MAX) c->request_->data.reserve(c->request_->data.length() + size_t(c->content_length_));
@@ -111,6 +112,13 @@ void http_connection::reset_message() {
   status_text_.clear();
   header_name_.clear();
   header_value_.clear();
+}
+
+void http_connection::take_content_head() {
+  html::request& r = *request_;
+  int64_t type = r.response_headers.get_index(tool::string("Content-Type"));
+  if (type >= 0) r.accept_content_type(r.response_headers.value_at(type));
+  if (content_length_ != ULLONG_MAX && content_length_ <= INT32_MAX) r.expected_length = int32_t(content_length_);
 }
 
 void http_connection::store_header() {

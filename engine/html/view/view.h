@@ -162,6 +162,9 @@ public:
   virtual bool on_request_complete(request* r);
   // An element asked for a request (null: the request completed).
   virtual void on_request_issued(element*, request*) {}
+  // A request is about to be served: the requester's script (the view's without one) may
+  // complete it first.
+  virtual void on_request_script_hook(element*, request*) {}
   // Offers a request to the element's behaviors that take data, in chain order, until one
   // takes it.
   virtual bool notify_data_requested(element* e, request* r);

@@ -36,6 +36,8 @@ bool view::on_request_done(request* r) {
   // Whatever the kind: mark_pending made the requester busy for every kind.
   if (asker) asker->clear_state(this, r->data_bytes().empty() ? state::busy : state::busy | state::incomplete);
   mount_archive_data(r);
+  // Seen by the view's completion hook before a callback consumes it.
+  r->add_requester(this, nullptr);
   if (r->run_callbacks() || on_request_complete(r) || r->sync) return true;
   if (asker && asker->get_document_view())
     return carries_markup(*r) ? asker->on_data_arrived(this, r) : deliver_resource(this, asker, r);

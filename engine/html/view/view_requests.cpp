@@ -37,6 +37,7 @@ bool view::load_request_sync(request* r, bool wait) {
   element* asking = r->requester.ptr();
   if (!asking) asking = get_document();
   if (asking) asking->on_data_requested(this, r);
+  if (!r->is_done()) on_request_script_hook(r->requester.ptr(), r);
   if (r->is_done() || serve_request(r)) return true;
   if (!wait) return false;
   // Elapsed time, so that the wrap of the 32-bit clock cannot end the wait early.

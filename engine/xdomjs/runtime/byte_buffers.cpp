@@ -31,6 +31,12 @@ tool::bytes js_to_bytes(JSContext* ctx, JSValueConst v) {
   return tool::bytes(data, size);
 }
 
+bool js_is_byte_buffer(JSContext* ctx, JSValueConst v) {
+  uint8_t* data = nullptr;
+  size_t size = 0;
+  return JS_GetViewBytes(v, &data, &size) || is_array_buffer(ctx, v);
+}
+
 // An empty copy gets a real address: the engine copies from it whatever the length.
 JSValue xcontext::wrap_bytes(tool::bytes data) {
   static const uint8_t nothing = 0;

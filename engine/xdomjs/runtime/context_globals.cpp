@@ -1,4 +1,4 @@
-// The global tables. Entries whose bodies belong to classes not built yet (fetch, printf and
+// The global tables. Entries whose bodies belong to classes not built yet (printf and
 // scanf, image bitmaps) join the tables with them.
 #include "xdomjs/runtime/context_globals.h"
 
@@ -8,6 +8,7 @@
 #include "xdomjs/dom/computed_style.h"
 #include "html/dom/document.h"
 #include "xdomjs/modules/console.h"
+#include "xdomjs/modules/fetch_function.h"
 #include "xdomjs/modules/url_object.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/function_list.h"
@@ -29,6 +30,7 @@ const JSCFunctionListEntry document_globals[] = {
     entry::method("clearInterval", 1, guarded<clear_interval>),
     entry::method("requestAnimationFrame", 1, guarded<request_animation_frame>),
     entry::method("cancelAnimationFrame", 1, guarded<cancel_animation_frame>),
+    entry::method("fetch", 2, guarded<fetch_function>),
     entry::getter("window", guarded_getter<global_object>, JS_PROP_C_W_E),
     entry::getter("document", guarded_getter<document>, JS_PROP_C_W_E),
     entry::getter("devicePixelRatio", guarded_getter<device_pixel_ratio>, JS_PROP_C_W_E),

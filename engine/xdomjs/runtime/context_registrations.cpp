@@ -20,6 +20,8 @@
 #include "xdomjs/values/graphics_class.h"
 #include "xdomjs/values/length_class.h"
 #include "xdomjs/modules/native_functor.h"
+#include "xdomjs/modules/request_class.h"
+#include "xdomjs/modules/response_class.h"
 #include "xdomjs/modules/navigator.h"
 #include "xdomjs/modules/window_members.h"
 #include "xdomjs/dom/node_class.h"
@@ -67,6 +69,8 @@ constexpr registration registrations[] = {
     {18, register_range, false},
     {20, register_console, true},
     {21, register_window, true},
+    {22, register_request_class, false},
+    {23, register_response_class, false},
     {24, register_websocket_class, false},
     {25, register_trovex_module, true},
     {26, path::register_path_module, true},

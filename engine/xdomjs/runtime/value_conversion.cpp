@@ -11,6 +11,8 @@
 #include "tool/script_expando.h"
 #include "tool/value/value_objects.h"
 #include "xdomjs/modules/asset_class.h"
+#include "xdomjs/modules/request_class.h"
+#include "xdomjs/modules/response_class.h"
 #include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/node_wrappers.h"
@@ -114,6 +116,8 @@ bool class_value(JSContext* ctx, JSValueConst v, tool::value& out) {
     out = tool::value::make_resource(carried);
   } else if (trovex::om::iasset* a = asset_of(v)) {
     out = tool::value::make_asset(a);
+  } else if (html::request* r = request_of(v) ? request_of(v) : response_request_of(v)) {
+    out = tool::value::make_resource(r);
   } else {
     return false;
   }

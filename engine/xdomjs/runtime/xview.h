@@ -51,6 +51,9 @@ public:
   bool has_pending_async_work() override;
   bool run_pending_async_work() override;
   bool on_request_complete(html::request* r) override;
+  // The "onrequest" and "onrequestresponse" handlers (xview_request_hooks.cpp).
+  void on_request_script_hook(html::element* e, html::request* r) override;
+  void on_request_issued(html::element* e, html::request* r) override;
   // A record that carries a script function calls it on its target; others go as events.
   void run_script_task(html::event& e) override;
 

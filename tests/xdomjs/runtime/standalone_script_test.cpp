@@ -46,6 +46,7 @@ TEST(StandaloneScript, ApplicationObjectAndGlobals) {
                             "application.quit(application.start('direct2d') && !application.start('Direct2D') &&"
                             " typeof console == 'object' && typeof document == 'undefined' &&"
                             " typeof window == 'undefined' && typeof location == 'undefined' &&"
+                            " typeof fetch == 'undefined' && typeof Request == 'undefined' && typeof Response == 'undefined' &&"
                             " typeof setTimeout == 'undefined' && new URL('http://h/a.txt').extension == 'txt' ? 11 : 12);"
                             " application.run();"}});
   EXPECT_EQ(qjs::run_standalone_script(tool::chars("this://app/check.js"), loader), 11);

@@ -1,0 +1,16 @@
+// A script class defined on the global object: its prototype filled from the member list (and
+// inheriting from a parent prototype when one is given), its constructor (new only, length 2)
+// linked with it and defined writable and configurable, and the prototype made the context's
+// for the class id.
+#pragma once
+
+#include <span>
+
+#include "quickjs.h"
+
+namespace qjs {
+
+void define_global_class(JSContext* ctx, JSClassID id, const char* name, JSCFunction* constructor,
+                         std::span<const JSCFunctionListEntry> members, JSValueConst parent = JS_UNDEFINED);
+
+}  // namespace qjs
