@@ -37,6 +37,8 @@ if [ "${VELKO_DISPLAY:-null}" = null ]; then
   export VELKO_INPUT=$root/demo/sample-steps.txt
   for name in $(sed -n 's/^snap \([A-Za-z0-9_-]*\).*/\1/p' "$VELKO_INPUT") window-1; do images+=("velko-$name.png"); done
   rm -f "${images[@]}"
+  # Nobody hears a headless run: what the sound output plays goes to a file here (SDL's disk driver).
+  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-disk} SDL_DISKAUDIOFILE=${SDL_DISKAUDIOFILE:-$here/velko-sound.raw}
 fi
 # The sample keeps the settings its dialog answers under the application-data folder: one of
 # this folder's own, emptied first, so that each run starts from the settings.json above.

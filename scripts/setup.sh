@@ -76,6 +76,9 @@ packages=(
   libvterm-dev
   # the file watch's oracle: the kernel's file-system events as another reader gets them
   inotify-tools
+  # the Audio class's decoder (opened by the first sound played), the oracle that decodes the
+  # same files in its tests and makes their tones, and real sounds for fixtures and the demo
+  libsndfile1-dev sox libsox-fmt-mp3 sound-theme-freedesktop
 )
 
 # one query for all of them (one each takes seconds)

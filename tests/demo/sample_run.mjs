@@ -107,6 +107,14 @@ function toneHertz(path) {
   return 44100 / gaps[gaps.length >> 1];
 }
 
+// Whether the Click button's sound (32-bit float samples in the disk driver's file) sounded.
+function floatsSound(path) {
+  if (!existsSync(path)) return false;
+  const bytes = readFileSync(path);
+  for (let at = 0; at + 4 <= bytes.length; at += 4) if (Math.abs(bytes.readFloatLE(at)) > 0.01) return true;
+  return false;
+}
+
 // The mean of the channels over the box.
 function brightness(image, { x, y, width, height }) {
   let sum = 0;
@@ -175,6 +183,7 @@ try {
     const hertz = toneHertz(played);
     if (!(Math.abs(hertz - 660) < 20)) failures.push(`the clip played no 660 Hz tone: ${hertz} Hz`);
   }
+  if (part === "buttons" && !floatsSound(played)) failures.push("the Click button's sound did not sound");
   const steps = playedSteps.filter((l) => l.startsWith("snap ")).map((l) => l.slice(5).trim());
   // Images of the dialogs the sample runs over its window, which are smaller.
   const dialogs = new Set(["settings", "about", "quit-question"]);

@@ -14,6 +14,8 @@ std::string colr_test_font_path() { return VELKO_COLR_TEST_FONT; }
 
 std::string media_fixture_path(const std::string& name) { return std::string(VELKO_MEDIA_FIXTURES) + "/" + name; }
 
+std::string sound_fixture_path(const std::string& name) { return std::string(VELKO_SOUND_FIXTURES) + "/" + name; }
+
 std::string velko_pack_path() { return VELKO_PACK_PROGRAM; }
 
 namespace winapi_test {

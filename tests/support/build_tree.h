@@ -14,5 +14,8 @@ std::string colr_test_font_path();
 // A media fixture the build makes (winapi/dshow/fixtures/make_media.sh), e.g. "h264.mp4".
 std::string media_fixture_path(const std::string& name);
 
+// A sound fixture the build makes (xdomjs/modules/fixtures/make_sounds.sh), e.g. "tone.wav".
+std::string sound_fixture_path(const std::string& name);
+
 // The packager velko-pack, which the build puts beside the runner.
 std::string velko_pack_path();

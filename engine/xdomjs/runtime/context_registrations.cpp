@@ -7,6 +7,7 @@
 #include "db/script/storage_module.h"
 #include "xdomjs/values/angle_class.h"
 #include "xdomjs/modules/asset_class.h"
+#include "xdomjs/modules/audio_class.h"
 #include "xdomjs/modules/console.h"
 #include "xdomjs/modules/env_module.h"
 #include "xdomjs/dom/css_object.h"
@@ -81,6 +82,7 @@ constexpr registration registrations[] = {
     {35, register_navigator, true},
     {36, register_reactor, true},
     {37, register_css, false},
+    {39, register_audio_class, false},
     {40, add_big_number_intrinsics, true},
     {41, declare_sys_module, true},
     {42, db::script::register_storage_module, true},

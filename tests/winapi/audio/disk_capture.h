@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,12 +22,22 @@ class disk_capture {
     setenv("SDL_DISKAUDIOFILE", file().c_str(), 1);
   }
   std::string file() const { return (folder_.path() / "played.raw").string(); }
-  std::vector<int16_t> samples() const {
+  std::string bytes() const {
     std::ifstream in(file(), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  std::vector<int16_t> samples() const {
+    const std::string bytes = this->bytes();
     std::vector<int16_t> out(bytes.size() / 2);
     for (size_t i = 0; i < out.size(); ++i)
       out[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+    return out;
+  }
+  // The samples of a device opened for 32-bit floats.
+  std::vector<float> floats() const {
+    const std::string bytes = this->bytes();
+    std::vector<float> out(bytes.size() / sizeof(float));
+    if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
     return out;
   }
   // The played samples from the first frame that is not silent (the driver writes silence

@@ -238,6 +238,20 @@ bool navigator_sets_user_agent(JSContext* ctx, const std::string&) {
   return set;
 }
 
+// Audio.load of a local file settles with a player (without a view, at once and on its jobs).
+bool audio_loads_a_file(JSContext* ctx, const std::string& folder) {
+  const std::string path = folder + "/gated.wav";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fputs("RIFF", f);
+  std::fclose(f);
+  const std::string text = "var loaded = false; Audio.load('file://" + path + "').then(() => loaded = true)";
+  JS_FreeValue(ctx, JS_Eval(ctx, text.c_str(), text.size(), "gated.js", JS_EVAL_TYPE_GLOBAL));
+  for (JSContext* job = nullptr; JS_ExecutePendingJob(JS_GetRuntime(ctx), &job) > 0;) {
+  }
+  qjs::hvalue loaded = qjs::hvalue::adopt(JS_Eval(ctx, "loaded", 6, "gated.js", JS_EVAL_TYPE_GLOBAL));
+  return JS_ToBool(ctx, loaded.get()) > 0;
+}
+
 // "@sys" exports the group of the bit: its module namespace has the group's name.
 template <const char* name>
 bool sys_exports(JSContext* ctx, const std::string&) {
@@ -278,6 +292,7 @@ const gated_case gated[] = {
     {"@env launch of a file", 0, env_launch_opens_a_file},
     {"@process env", feature::processes, process_env_reads},
     {"navigator userAgent set", feature::processes, navigator_sets_user_agent},
+    {"Audio load of a file", 0, audio_loads_a_file},
     {"@sys TCP", feature::sockets, sys_exports<tcp_class>},
     {"@sys TTY", feature::sockets, sys_exports<tty_class>},
     {"@sys Pipe", feature::sockets, sys_exports<pipe_class>},

@@ -9,7 +9,8 @@ namespace winapi::audio {
 
 #define VELKO_SDL_AUDIO_CALLS(X)                                                                          \
   X(SDL_InitSubSystem) X(SDL_SetHint) X(SDL_OpenAudioDevice) X(SDL_QueueAudio) X(SDL_GetQueuedAudioSize) \
-  X(SDL_PauseAudioDevice) X(SDL_ClearQueuedAudio) X(SDL_CloseAudioDevice)
+  X(SDL_PauseAudioDevice) X(SDL_ClearQueuedAudio) X(SDL_CloseAudioDevice) X(SDL_AddEventWatch)         \
+  X(SDL_DelEventWatch)
 
 VELKO_SDL_AUDIO_CALLS(VELKO_LAZY_POINTER)
 
