@@ -1,5 +1,5 @@
-// The application's data file, fetched from its own archive and shown as a row of items in
-// the page's top right corner.
+// The application's data file, fetched from its own archive and shown as a row of items at
+// the right of the page's title bar.
 const itemStyle = "display:block; margin-left:6px; padding:2px 10px; border-radius:10px; background:#00897b; color:white";
 
 export async function showDataList(document) {

@@ -221,8 +221,8 @@ try {
     if (colouredPixels(images.loaded, { x: 195, y: 80, width: 95, height: 20 }) < 50)
       failures.push("the emoji show no colour in the loaded image");
     // The data file that the page fetched from the application's archive shows as three teal
-    // items in the top right corner.
-    const dataBox = { x: 700, y: 8, width: 324, height: 30 };
+    // items at the right of the page's title bar.
+    const dataBox = { x: 700, y: 32, width: 324, height: 30 };
     const dataItems = (image, y) => {
       let runs = 0;
       for (let x = dataBox.x, inside = false; x < dataBox.x + dataBox.width; ++x) {
@@ -232,8 +232,8 @@ try {
       }
       return runs;
     };
-    if (pixelsNear(images.loaded, "#00897b", dataBox) < 1500 || dataItems(images.loaded, 14) !== 3)
-      failures.push(`the fetched list shows ${dataItems(images.loaded, 14)} items, ${pixelsNear(images.loaded, "#00897b", dataBox)} teal pixels`);
+    if (pixelsNear(images.loaded, "#00897b", dataBox) < 1500 || dataItems(images.loaded, 38) !== 3)
+      failures.push(`the fetched list shows ${dataItems(images.loaded, 38)} items, ${pixelsNear(images.loaded, "#00897b", dataBox)} teal pixels`);
     // The reactor element's component shows its list (a swatch of each fruit's colour) and, as
     // the signal its timer changes renders it again, a longer bar (the wheel and timers images
     // are scrolled alike).
