@@ -35,8 +35,12 @@ protected:
     ASSERT_TRUE(surface);
     surface->set_line_join(0, 4.0f);  // as the starting state of painters and canvases has it
     xg = new qjs::xgraphics(nullptr, nullptr, surface.ptr());
+    publish("g", xg.ptr());
+  }
+  // A new Graphics object for the script graphics object, as the global of that name.
+  void publish(const char* name, qjs::xgraphics* x) {
     qjs::hvalue global = qjs::hvalue::adopt(JS_GetGlobalObject(ctx));
-    JS_SetPropertyStr(ctx, global.get(), "g", qjs::wrap_graphics(ctx, xg.ptr()));
+    JS_SetPropertyStr(ctx, global.get(), name, qjs::wrap_graphics(ctx, x));
   }
   // Runs the script on the surface and ends drawing, so the bitmap holds the pixels.
   std::string paint(const char* script) {

@@ -51,8 +51,7 @@ TEST_F(Graphics2DMembers, TableAndConventions) {
 // An object without a surface records its path but draws and keeps no state.
 TEST_F(Graphics2DMembers, WithoutSurface) {
   tool::handle<qjs::xgraphics> bare(new qjs::xgraphics(nullptr, nullptr, nullptr));
-  qjs::hvalue global = qjs::hvalue::adopt(JS_GetGlobalObject(ctx));
-  JS_SetPropertyStr(ctx, global.get(), "h", qjs::wrap_graphics(ctx, bare.ptr()));
+  publish("h", bare.ptr());
   const script_case cases[] = {
       {"h.moveTo(1, 2).lineTo(3, 4).arc(0, 0, 1, 0, 1); h.beginPath(); h.fill(); h.stroke(); h.clip(); 'ok'", "ok"},
       {"[h.setLineDash([1]), h.globalAlpha, JSON.stringify(h.lineCap), JSON.stringify(h.globalCompositeOperation)].join()",
@@ -61,6 +60,23 @@ TEST_F(Graphics2DMembers, WithoutSurface) {
   expect_all(cases);
   EXPECT_EQ(bare->path.words().length(), 3u + 3u + 7u);
   EXPECT_FALSE(bare->finish());
+}
+
+// An object that owns its bitmap gets its surface from its view's window: without a view none
+// can be had, so drawing is silent, and ending drawing still hands out the bitmap untouched.
+TEST_F(Graphics2DMembers, TargetImageWithoutView) {
+  ASSERT_TRUE(mswin::application::instance());
+  tool::handle<gool::bitmap> target(new gool::bitmap({8, 8}, true, true));
+  target->pixels_for_write()[0] = 0xFF0000FF;
+  tool::handle<qjs::xgraphics> owner(new qjs::xgraphics(nullptr, nullptr, nullptr));
+  owner->target_image = target.ptr();
+  publish("t", owner.ptr());
+  EXPECT_EQ(run("t.fillStyle = 'red'; t.fillRect(0, 0, 8, 8); t.lineTo(1, 1); 'silent'"), "silent");
+  EXPECT_FALSE(owner->graphics);
+  EXPECT_EQ(owner->finish().ptr(), target.ptr());
+  EXPECT_EQ(target->pixels()[0], 0xFF0000FFu);
+  EXPECT_EQ(target->pixels()[5], 0u);
+  EXPECT_EQ(owner->path.words().length(), 3u);
 }
 
 }  // namespace
