@@ -29,6 +29,21 @@ constexpr const char* operand_kinds[] = {"xy", "xy", "xyxy", "xyxyxy", "xyxyr", 
 
 float operand(const uint32_t* w, int i) { return std::bit_cast<float>(w[i]); }
 
+// Calls f(opcode, operands) for each whole operation of the words; a word that is no opcode,
+// or an operation cut short at the end, is skipped.
+template <class Word, class F>
+void each_operation(Word* w, size_t n, F&& f) {
+  for (size_t i = 0; i < n;) {
+    uint32_t op = w[i];
+    if (op > path_recorder::rectangle || i + recorded_words[op] > n) {
+      ++i;
+      continue;
+    }
+    f(op, w + i + 1);
+    i += recorded_words[op];
+  }
+}
+
 }  // namespace
 
 void path_recorder::record(opcode op, std::initializer_list<float> operands) {
@@ -60,15 +75,7 @@ tool::handle<gool::path> path_recorder::build(gool::graphics& g) {
 }
 
 void path_recorder::replay(gool::path& p) const {
-  const uint32_t* w = words_.data();
-  size_t n = words_.length();
-  for (size_t i = 0; i < n;) {
-    uint32_t op = w[i];
-    if (op > rectangle || i + recorded_words[op] > n) {
-      ++i;
-      continue;
-    }
-    const uint32_t* o = w + i + 1;
+  each_operation(words_.data(), words_.length(), [&p](uint32_t op, const uint32_t* o) {
     auto pt = [&](int k) { return gool::pointf{operand(o, k), operand(o, k + 1)}; };
     switch (op) {
       case move: p.move_to(pt(0)); break;
@@ -94,8 +101,7 @@ void path_recorder::replay(gool::path& p) const {
       }
       case rectangle: p.add_rect({operand(o, 0), operand(o, 1), operand(o, 2), operand(o, 3)}); break;
     }
-    i += recorded_words[op];
-  }
+  });
 }
 
 void path_recorder::transform(const gool::affine_matrix& m) {
@@ -103,15 +109,7 @@ void path_recorder::transform(const gool::affine_matrix& m) {
   constexpr float d = 0.707107f;
   float kx = d * m.m11 + d * m.m21, ky = d * m.m12 + d * m.m22;
   float k = std::sqrt(kx * kx + ky * ky);
-  uint32_t* w = words_.data();
-  size_t n = words_.length();
-  for (size_t i = 0; i < n;) {
-    uint32_t op = w[i];
-    if (op > rectangle || i + recorded_words[op] > n) {
-      ++i;
-      continue;
-    }
-    uint32_t* o = w + i + 1;
+  each_operation(words_.data(), words_.length(), [&](uint32_t op, uint32_t* o) {
     const char* kinds = operand_kinds[op];
     for (int j = 0; kinds[j]; ++j) {
       if (kinds[j] == 'x') {
@@ -122,8 +120,7 @@ void path_recorder::transform(const gool::affine_matrix& m) {
         o[j] = std::bit_cast<uint32_t>(operand(o, j) * k);
       }
     }
-    i += recorded_words[op];
-  }
+  });
   built_ = nullptr;
 }
 

@@ -105,25 +105,10 @@ TEST_F(Graphics2DFigures, MatchCairo) {
          cairo_arc(cr, 10, 10, 8, 0, 2 * figure_pi), figure_fill(cr, 1, 0, 0);
          cairo_rectangle(cr, 0, 36, 40, 12), figure_fill(cr, 0, 0, 1);
        }},
-      {"butt caps", "g.strokeStyle = 'blue'; g.lineWidth = 8; g.lineCap = 'butt'; g.moveTo(12, 24); g.lineTo(36, 24); g.stroke()",
-       [](cairo_t* cr) { figure_capped_line(cr, CAIRO_LINE_CAP_BUTT); }},
-      {"round caps", "g.strokeStyle = 'blue'; g.lineWidth = 8; g.lineCap = 'ROUND'; g.moveTo(12, 24); g.lineTo(36, 24); g.stroke()",
-       [](cairo_t* cr) { figure_capped_line(cr, CAIRO_LINE_CAP_ROUND); }},
-      {"square caps", "g.strokeStyle = 'blue'; g.lineWidth = 8; g.strokeCap = 'square'; g.moveTo(12, 24); g.lineTo(36, 24); g.stroke()",
-       [](cairo_t* cr) { figure_capped_line(cr, CAIRO_LINE_CAP_SQUARE); }},
-      {"miter joins",
-       "g.strokeStyle = Color(0, 0.5, 0); g.lineWidth = 6; g.lineJoin = 'miter'; g.moveTo(8, 40); g.lineTo(24, 10); g.lineTo(40, 40); g.stroke()",
-       [](cairo_t* cr) { figure_joined_corner(cr, CAIRO_LINE_JOIN_MITER); }},
       {"strokePolygon closes the outline", "g.strokeStyle = 'blue'; g.lineWidth = 2; g.lineJoin = 'round'; g.strokePolygon(8, 8, 40, 8, 40, 40)",
        [](cairo_t* cr) {
          cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND), figure_triangle(cr), figure_stroke(cr, 2, 0, 0, 1);
        }},
-      {"bevel joins",
-       "g.strokeStyle = '#008000'; g.lineWidth = 6; g.lineJoin = 'bevel'; g.moveTo(8, 40); g.lineTo(24, 10); g.lineTo(40, 40); g.stroke()",
-       [](cairo_t* cr) { figure_joined_corner(cr, CAIRO_LINE_JOIN_BEVEL); }},
-      {"round joins",
-       "g.strokeStyle = '#008000'; g.lineWidth = 6; g.strokeJoin = 'round'; g.moveTo(8, 40); g.lineTo(24, 10); g.lineTo(40, 40); g.stroke()",
-       [](cairo_t* cr) { figure_joined_corner(cr, CAIRO_LINE_JOIN_ROUND); }},
       {"dashes", "g.strokeStyle = 'red'; g.lineWidth = 4; g.setLineDash([6, 4], 2); g.moveTo(2, 24); g.lineTo(46, 24); g.stroke()",
        [](cairo_t* cr) {
          const double dashes[] = {6, 4};
@@ -166,6 +151,31 @@ TEST_F(Graphics2DFigures, MatchCairo) {
     EXPECT_EQ(result.find("throws"), std::string::npos) << result;
     // Curves are flattened a little differently on the two sides: a few levels at their edges.
     EXPECT_EQ(differences(cairo_pixels(c.draw), 8), "");
+  }
+}
+
+// Caps and joins by their words (any case, and the second names), each against cairo's: caps on
+// a straight line, joins on a corner.
+TEST_F(Graphics2DFigures, CapsAndJoins) {
+  // The setting, cairo's code for it, and whether it is a join.
+  struct stroke_end_row { const char* set; int cairo_code; bool join; };
+  const stroke_end_row rows[] = {
+      {"g.lineCap = 'butt'", CAIRO_LINE_CAP_BUTT, false},     {"g.lineCap = 'ROUND'", CAIRO_LINE_CAP_ROUND, false},
+      {"g.strokeCap = 'square'", CAIRO_LINE_CAP_SQUARE, false}, {"g.lineJoin = 'miter'", CAIRO_LINE_JOIN_MITER, true},
+      {"g.lineJoin = 'Bevel'", CAIRO_LINE_JOIN_BEVEL, true},  {"g.strokeJoin = 'round'", CAIRO_LINE_JOIN_ROUND, true},
+  };
+  for (const stroke_end_row& r : rows) {
+    SCOPED_TRACE(r.set);
+    std::string script = r.join ? "g.strokeStyle = '#008000'; g.lineWidth = 6; " : "g.strokeStyle = 'blue'; g.lineWidth = 8; ";
+    script += r.set;
+    script += r.join ? "; g.moveTo(8, 40); g.lineTo(24, 10); g.lineTo(40, 40); g.stroke()" : "; g.moveTo(12, 24); g.lineTo(36, 24); g.stroke()";
+    paint(script.c_str());
+    EXPECT_EQ(differences(cairo_pixels([&](cairo_t* cr) {
+                            if (r.join) figure_joined_corner(cr, cairo_line_join_t(r.cairo_code));
+                            else figure_capped_line(cr, cairo_line_cap_t(r.cairo_code));
+                          }),
+                          8),
+              "");
   }
 }
 
