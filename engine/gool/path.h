@@ -38,6 +38,13 @@ public:
   virtual bool fill_contains(pointf at) = 0;
   // One closed filled figure around the rectangle.
   virtual void add_rect(const rectf& r);
+  // 1 when the point lies on the path's stroke of that width, 0 when not, 255 when the back end
+  // cannot tell.
+  virtual int stroke_contains(pointf, float) { return 255; }
+  // A new path for the area of this one combined with the other's (null stands for no area);
+  // null when the back end cannot combine them.
+  enum combine_mode : int { combine_union = 0, combine_intersect = 1, combine_xor = 2, combine_exclude = 3 };
+  virtual tool::handle<path> combine(combine_mode, path*) { return nullptr; }
 
   // The relative forms add the current point to every point they are given.
   void move_to(pointf at, bool relative);

@@ -172,4 +172,9 @@ tool::handle<path> path::combine(D2D1_COMBINE_MODE mode, path* other) {
   return result;
 }
 
+tool::handle<gool::path> path::combine(combine_mode mode, gool::path* other) {
+  static_assert(int(combine_union) == D2D1_COMBINE_MODE_UNION && int(combine_exclude) == D2D1_COMBINE_MODE_EXCLUDE);
+  return combine(D2D1_COMBINE_MODE(mode), dynamic_cast<path*>(other));
+}
+
 }  // namespace d2d
