@@ -3,15 +3,28 @@
 // arcs split into quarter segments, the canvas tangent arc and the rounded rectangle.
 #pragma once
 
+#include <atomic>
+
 #include "gool/geom.h"
 #include "tool/handle_word.h"
 #include "tool/resource.h"
+#include "tool/script_expando.h"
 #include "tool/text/slice.h"
 
 namespace gool {
 
-class path : public tool::resource_x<path>, public tool::handle_word {
+class path : public tool::resource_x<path>, public tool::handle_word, public tool::script_expando_interface {
 public:
+  // Scripts reach a path through the wrapper the script runtime installs with its Path class;
+  // without one a path has no script object.
+  using script_wrapper = bool (*)(JSContext* ctx, path* p, JSValue* out);
+  static std::atomic<script_wrapper> script_wrap;
+  bool query_by_type_name(tool::chars name, void** out) override;
+  bool get_script_object(JSContext* ctx, JSValue* out) override {
+    script_wrapper wrap = script_wrap.load();
+    return wrap && wrap(ctx, this, out);
+  }
+
   virtual void start_figure(pointf at) = 0;
   virtual void move_to(pointf at) = 0;
   virtual void line_to(pointf to) = 0;

@@ -56,6 +56,16 @@ TEST_F(PathArea, FillAndStrokeHitTests) {
   }
 }
 
+TEST_F(PathArea, FillRuleChangesAfterUse) {
+  tool::handle<gool::path> p = svg(u"M0 0H20V20H0Z M5 5H15V15H5Z");
+  EXPECT_TRUE(p->fill_contains({10, 10}));
+  p->set_even_odd(true);
+  EXPECT_FALSE(p->fill_contains({10, 10}));
+  EXPECT_TRUE(p->fill_contains({2, 2}));
+  p->set_even_odd(false);
+  EXPECT_TRUE(p->fill_contains({10, 10}));
+}
+
 TEST_F(PathArea, CombinesInFourModes) {
   // Two overlapping squares: a 0..10, b 5..20.
   struct row {

@@ -19,6 +19,7 @@
 #include "xdomjs/runtime/om_error.h"
 #include "xdomjs/runtime/script_proxy.h"
 #include "xdomjs/runtime/signal.h"
+#include "xdomjs/values/path_class.h"
 #include "xdomjs/values/unit_coercions.h"
 #include "xdomjs/values/value_classes.h"
 
@@ -110,6 +111,8 @@ bool class_value(JSContext* ctx, JSValueConst v, tool::value& out) {
     out = tool::value::make_color(color);
   } else if (signal* s = signal_of(v)) {
     out = tool::value::make_resource(s);
+  } else if (gool::path* p = path_of(v)) {
+    out = tool::value::make_resource(p);
   } else if (html::node* n = node_of(ctx, v)) {
     out = tool::value::make_resource(n);
   } else if (tool::resource* carried = standing_element(v)) {
