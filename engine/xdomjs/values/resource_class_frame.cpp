@@ -14,7 +14,8 @@ void finalize_resource(JSRuntime*, JSValue v) {
 
 }  // namespace
 
-void register_resource_class(JSContext* ctx, JSValueConst home, resource_class& c) {
+void register_resource_class(JSContext* ctx, JSValueConst home, resource_class& c,
+                             std::span<const JSCFunctionListEntry> members, JSCFunction* constructor) {
   std::call_once(c.allocated, [&c] { JS_NewClassID(&c.id); });
   JSRuntime* rt = JS_GetRuntime(ctx);
   if (!JS_IsRegisteredClass(rt, c.id)) {
@@ -24,8 +25,8 @@ void register_resource_class(JSContext* ctx, JSValueConst home, resource_class& 
     JS_NewClass(rt, c.id, &def);
   }
   JSValue proto = JS_NewObject(ctx);
-  JS_SetPropertyFunctionList(ctx, proto, c.members.data(), int(c.members.size()));
-  hvalue ctor = hvalue::adopt(JS_NewCFunction2(ctx, c.constructor, c.constructor_name, 2, JS_CFUNC_constructor, 0));
+  JS_SetPropertyFunctionList(ctx, proto, members.data(), int(members.size()));
+  hvalue ctor = hvalue::adopt(JS_NewCFunction2(ctx, constructor, c.constructor_name, 2, JS_CFUNC_constructor, 0));
   JS_SetConstructor(ctx, ctor.get(), proto);
   JS_DefinePropertyValueStr(ctx, home, c.property, ctor.dup(ctx), JS_PROP_CONFIGURABLE);
   JS_SetClassProto(ctx, c.id, proto);

@@ -19,11 +19,11 @@ struct resource_class {
   // The constructor's name, and the property of the namespace that holds it.
   const char* constructor_name;
   const char* property;
-  std::span<const JSCFunctionListEntry> members;
-  JSCFunction* constructor;
 };
 
-void register_resource_class(JSContext* ctx, JSValueConst home, resource_class& c);
+// The prototype gets the members; the constructor takes "new" only and has length 2.
+void register_resource_class(JSContext* ctx, JSValueConst home, resource_class& c,
+                             std::span<const JSCFunctionListEntry> members, JSCFunction* constructor);
 // A new object of the class with the prototype of new_target (undefined: the class's
 // prototype), holding a new reference to the resource when there is one.
 JSValue new_resource_object(JSContext* ctx, resource_class& c, tool::resource* r,

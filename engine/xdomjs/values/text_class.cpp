@@ -25,18 +25,7 @@ namespace qjs {
 namespace text_parts {
 namespace {
 
-JSValue construct_text(JSContext* ctx, JSValueConst new_target, int argc, JSValueConst* argv);
-extern const JSCFunctionListEntry text_members[];
-extern const size_t text_member_count;
-
-resource_class& text_class() {
-  static resource_class c{.class_name = "Graphics.Text",
-                          .constructor_name = "GraphicsText",
-                          .property = "Text",
-                          .members = {text_members, text_member_count},
-                          .constructor = guarded<construct_text>};
-  return c;
-}
+resource_class text_class{.class_name = "Graphics.Text", .constructor_name = "GraphicsText", .property = "Text"};
 
 gool::text_layout& this_text(JSValueConst self) {
   gool::text_layout* t = text_layout_of(self);
@@ -69,7 +58,7 @@ JSValue construct_text(JSContext* ctx, JSValueConst new_target, int argc, JSValu
   tool::handle<gool::text_layout> made;
   if (v) made = v->create_text_layout(js_to_wstring(ctx, argv[0]).to_slice());
   if (made) made->set_class_and_host(host, class_name.to_slice());
-  return new_resource_object(ctx, text_class(), made.ptr(), new_target);
+  return new_resource_object(ctx, text_class, made.ptr(), new_target);
 }
 
 JSValue device_lengths_to_js(JSContext* ctx, std::initializer_list<float> device) {
@@ -161,7 +150,7 @@ JSValue text_width(JSContext* ctx, JSValueConst self, int argc, JSValueConst* ar
   float w;
   if (device_length_arg(ctx, argc, argv, w)) {
     t.set_width(w);
-    return new_resource_object(ctx, text_class(), &t);
+    return new_resource_object(ctx, text_class, &t);
   }
   bool has_lines = t.ensure_layout();
   float min_width = has_lines ? std::max(t.min_content_width(), 0.0f) : 0.0f;
@@ -174,7 +163,7 @@ JSValue text_height(JSContext* ctx, JSValueConst self, int argc, JSValueConst* a
   float h;
   if (device_length_arg(ctx, argc, argv, h)) {
     t.set_height(std::trunc(h));
-    return new_resource_object(ctx, text_class(), &t);
+    return new_resource_object(ctx, text_class, &t);
   }
   return device_lengths_to_js(ctx, {t.content_height(), t.box_size().height});
 }
@@ -214,19 +203,17 @@ const JSCFunctionListEntry text_members[] = {
     entry::method("lineMetrics", 1, guarded<text_line_measures>),
     entry::method("lineChars", 1, guarded<text_line_chars>),
 };
-const size_t text_member_count = std::size(text_members);
 
 }  // namespace
 }  // namespace text_parts
 
-using text_parts::text_class;
-
 void text_class_register(JSContext* ctx, JSValueConst graphics_namespace) {
-  register_resource_class(ctx, graphics_namespace, text_class());
+  register_resource_class(ctx, graphics_namespace, text_parts::text_class, text_parts::text_members,
+                          guarded<text_parts::construct_text>);
 }
 
 gool::text_layout* text_layout_of(JSValueConst v) {
-  return static_cast<gool::text_layout*>(resource_of(v, text_class()));
+  return static_cast<gool::text_layout*>(resource_of(v, text_parts::text_class));
 }
 
 }  // namespace qjs

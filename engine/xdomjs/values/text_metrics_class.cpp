@@ -18,22 +18,12 @@ namespace qjs {
 namespace text_metrics_parts {
 namespace {
 
-JSValue construct_metrics(JSContext* ctx, JSValueConst new_target, int, JSValueConst*);
-extern const JSCFunctionListEntry metrics_members[];
-extern const size_t metrics_member_count;
-
-resource_class& metrics_class() {
-  static resource_class c{.class_name = "Graphics.TextMetrics",
-                          .constructor_name = "TextMetrics",
-                          .property = "TextMetrics",
-                          .members = {metrics_members, metrics_member_count},
-                          .constructor = construct_metrics};
-  return c;
-}
+resource_class metrics_class{
+    .class_name = "Graphics.TextMetrics", .constructor_name = "TextMetrics", .property = "TextMetrics"};
 
 // Made by a script: an object without a record, which every member refuses.
 JSValue construct_metrics(JSContext* ctx, JSValueConst new_target, int, JSValueConst*) {
-  return new_resource_object(ctx, metrics_class(), nullptr, new_target);
+  return new_resource_object(ctx, metrics_class, nullptr, new_target);
 }
 
 enum measure : int16_t {
@@ -87,7 +77,6 @@ const JSCFunctionListEntry metrics_members[] = {
     measure_getter("alphabeticBaseline", measure_baseline),
     measure_getter("ideographicBaseline", measure_baseline),
 };
-const size_t metrics_member_count = std::size(metrics_members);
 
 // The text laid out unwrapped in the given style, as a child of the document; null without a
 // view.
@@ -105,17 +94,15 @@ tool::handle<gool::text_layout> unwrapped_text(JSContext* ctx, tool::wchars text
 }  // namespace
 }  // namespace text_metrics_parts
 
-using text_metrics_parts::metrics_class;
-using text_metrics_parts::unwrapped_text;
-
 void text_metrics_class_register(JSContext* ctx, JSValueConst graphics_namespace) {
-  register_resource_class(ctx, graphics_namespace, metrics_class());
+  register_resource_class(ctx, graphics_namespace, text_metrics_parts::metrics_class, text_metrics_parts::metrics_members,
+                          text_metrics_parts::construct_metrics);
 }
 
 JSValue text_metrics_make(JSContext* ctx, tool::wchars text, html::style* text_style,
                           tool::function_ref<gool::rectf(gool::text_layout&)> place) {
   tool::handle<text_layout_metrics> m(new text_layout_metrics);
-  m->layout = unwrapped_text(ctx, text, text_style);
+  m->layout = text_metrics_parts::unwrapped_text(ctx, text, text_style);
   if (m->layout) {
     gool::rectf box = place(*m->layout);
     html::view* v = xcontext(ctx).get_view();
@@ -123,11 +110,11 @@ JSValue text_metrics_make(JSContext* ctx, tool::wchars text, html::style* text_s
     m->left = box.left * pixels, m->top = box.top * pixels;
     m->right = box.right * pixels, m->bottom = box.bottom * pixels;
   }
-  return new_resource_object(ctx, metrics_class(), m.ptr());
+  return new_resource_object(ctx, text_metrics_parts::metrics_class, m.ptr());
 }
 
 text_layout_metrics* text_metrics_of(JSValueConst v) {
-  return static_cast<text_layout_metrics*>(resource_of(v, metrics_class()));
+  return static_cast<text_layout_metrics*>(resource_of(v, text_metrics_parts::metrics_class));
 }
 
 }  // namespace qjs
