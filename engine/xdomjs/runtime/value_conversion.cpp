@@ -21,6 +21,7 @@
 #include "xdomjs/runtime/signal.h"
 #include "xdomjs/values/brush_class.h"
 #include "xdomjs/values/path_class.h"
+#include "xdomjs/values/text_class.h"
 #include "xdomjs/values/unit_coercions.h"
 #include "xdomjs/values/value_classes.h"
 
@@ -91,7 +92,8 @@ tool::value date_value(double ms) {
 }
 
 // Objects of the value classes carry their own tool::value; node objects their node, Path and
-// Brush objects their path or brush, and Asset objects their asset, each with a reference.
+// Brush objects their path or brush, Text objects their layout and Asset objects their asset,
+// each with a reference.
 // The element an object stands for: a state or Style object's.
 tool::resource* standing_element(JSValueConst v) {
   if (tool::resource* e = payload_of(v, dom_class::element_state)) return e;
@@ -124,6 +126,8 @@ bool class_value(JSContext* ctx, JSValueConst v, tool::value& out) {
     out = tool::value::make_asset(a);
   } else if (html::request* r = request_of(v) ? request_of(v) : response_request_of(v)) {
     out = tool::value::make_resource(r);
+  } else if (gool::text_layout* t = text_layout_of(v)) {
+    out = tool::value::make_resource(t);
   } else {
     return false;
   }

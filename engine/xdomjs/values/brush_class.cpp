@@ -10,18 +10,15 @@
 #include "xdomjs/runtime/om_error.h"
 #include "xdomjs/runtime/xcontext.h"
 #include "xdomjs/values/image_object.h"
+#include "xdomjs/values/resource_class_frame.h"
 #include "xdomjs/values/unit_coercions.h"
 
 namespace qjs {
 namespace {
 
-JSClassID brush_class_id;
+resource_class brush_class{.class_name = "Brush", .constructor_name = "Brush", .property = "Brush"};
 
 constexpr gool::argb brush_default_color = 0xFF000000;
-
-void finalize_brush(JSRuntime*, JSValue v) {
-  if (auto* b = static_cast<gool::brush*>(JS_GetOpaque(v, brush_class_id))) b->release();
-}
 
 // The factories' numbers as floats; a missing one counts as 0.
 template <size_t N>
@@ -79,27 +76,11 @@ JSValue brush_add_color_stop(JSContext* ctx, JSValueConst self, int argc, JSValu
 
 }  // namespace
 
-gool::brush* brush_of(JSValueConst v) { return static_cast<gool::brush*>(JS_GetOpaque(v, brush_class_id)); }
+gool::brush* brush_of(JSValueConst v) { return static_cast<gool::brush*>(resource_of(v, brush_class)); }
 
-JSValue xcontext::wrap_brush(gool::brush* b) {
-  if (!b) return JS_NULL;
-  hvalue proto = hvalue::adopt(JS_GetClassProto(ctx_, brush_class_id));
-  JSValue obj = JS_NewObjectProtoClass(ctx_, proto.get(), brush_class_id);
-  if (JS_IsException(obj)) return obj;
-  b->add_ref();
-  JS_SetOpaque(obj, b);
-  return obj;
-}
+JSValue xcontext::wrap_brush(gool::brush* b) { return b ? new_resource_object(ctx_, brush_class, b) : JS_NULL; }
 
 void brush_class_register(JSContext* ctx, JSValueConst graphics_ctor) {
-  JS_NewClassID(&brush_class_id);
-  JSRuntime* rt = JS_GetRuntime(ctx);
-  if (!JS_IsRegisteredClass(rt, brush_class_id)) {
-    JSClassDef def{};
-    def.class_name = "Brush";
-    def.finalizer = finalize_brush;
-    JS_NewClass(rt, brush_class_id, &def);
-  }
   static const JSCFunctionListEntry members[] = {
       entry::string_property("[Symbol.toStringTag]", "Brush", JS_PROP_CONFIGURABLE),
       entry::getter("type", guarded_getter<brush_type>),
@@ -117,13 +98,9 @@ void brush_class_register(JSContext* ctx, JSValueConst graphics_ctor) {
       entry::method("createSolid", 1, guarded<create_solid>),
       entry::method("createTile", 1, guarded<create_tile>),
   };
-  JSValue proto = JS_NewObject(ctx);
-  JS_SetPropertyFunctionList(ctx, proto, members, int(std::size(members)));
-  hvalue ctor = hvalue::adopt(JS_NewCFunction2(ctx, not_constructible, "Brush", 2, JS_CFUNC_constructor, 0));
+  register_resource_class(ctx, graphics_ctor, brush_class, members, not_constructible);
+  hvalue ctor = hvalue::adopt(JS_GetPropertyStr(ctx, graphics_ctor, brush_class.property));
   JS_SetPropertyFunctionList(ctx, ctor.get(), statics, int(std::size(statics)));
-  JS_SetConstructor(ctx, ctor.get(), proto);
-  JS_SetClassProto(ctx, brush_class_id, proto);
-  JS_DefinePropertyValueStr(ctx, graphics_ctor, "Brush", ctor.dup(ctx), JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE);
 }
 
 }  // namespace qjs

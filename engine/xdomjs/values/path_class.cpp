@@ -12,34 +12,16 @@
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/runtime/xcontext.h"
 #include "xdomjs/values/geometry_coercions.h"
+#include "xdomjs/values/resource_class_frame.h"
 
 namespace qjs {
 namespace {
 
-JSClassID path_class_id;
+resource_class path_class{.class_name = "Path", .constructor_name = "GraphicsPath", .property = "Path"};
 
 constexpr float path_full_turn = 6.2831855f;
 
-void finalize_path(JSRuntime*, JSValue v) {
-  if (auto* p = static_cast<gool::path*>(JS_GetOpaque(v, path_class_id))) p->release();
-}
-
-// A Path object of the prototype holding a new reference to the path (none for null).
-JSValue new_path_object(JSContext* ctx, JSValueConst proto, gool::path* p) {
-  JSValue obj = JS_NewObjectProtoClass(ctx, proto, path_class_id);
-  if (JS_IsException(obj)) return obj;
-  if (p) {
-    p->add_ref();
-    JS_SetOpaque(obj, p);
-  }
-  return obj;
-}
-
-JSValue wrap_path(JSContext* ctx, gool::path* p) {
-  if (!p) return JS_NULL;
-  hvalue proto = hvalue::adopt(JS_GetClassProto(ctx, path_class_id));
-  return new_path_object(ctx, proto.get(), p);
-}
+JSValue wrap_path(JSContext* ctx, gool::path* p) { return p ? new_resource_object(ctx, path_class, p) : JS_NULL; }
 
 gool::path& this_path(JSValueConst self) {
   gool::path* p = path_of(self);
@@ -174,15 +156,13 @@ JSValue construct_path(JSContext* ctx, JSValueConst new_target, int argc, JSValu
       js_wchars data(ctx, argv[0]);
       if (!p->parse_svg_path(data.get())) throw om::type_error("wrong path initialization format");
     }
-    hvalue proto = hvalue::adopt(JS_GetPropertyStr(ctx, new_target, "prototype"));
-    if (JS_IsException(proto.get())) return JSValue(JS_EXCEPTION);
-    return new_path_object(ctx, proto.get(), p.ptr());
+    return new_resource_object(ctx, path_class, p.ptr(), new_target);
   });
 }
 
 }  // namespace
 
-gool::path* path_of(JSValueConst v) { return static_cast<gool::path*>(JS_GetOpaque(v, path_class_id)); }
+gool::path* path_of(JSValueConst v) { return static_cast<gool::path*>(resource_of(v, path_class)); }
 
 bool path_script_wrap(JSContext* ctx, gool::path* p, JSValue* out) {
   *out = binding_call(ctx, [&] { return wrap_path(ctx, p); });
@@ -190,14 +170,6 @@ bool path_script_wrap(JSContext* ctx, gool::path* p, JSValue* out) {
 }
 
 void path_class_register(JSContext* ctx, JSValueConst graphics_ctor) {
-  JS_NewClassID(&path_class_id);
-  JSRuntime* rt = JS_GetRuntime(ctx);
-  if (!JS_IsRegisteredClass(rt, path_class_id)) {
-    JSClassDef def{};
-    def.class_name = "Path";
-    def.finalizer = finalize_path;
-    JS_NewClass(rt, path_class_id, &def);
-  }
   gool::path::script_wrap.store(path_script_wrap);
   static const JSCFunctionListEntry members[] = {
       entry::string_property("[Symbol.toStringTag]", "Graphics.Path", JS_PROP_CONFIGURABLE),
@@ -218,12 +190,8 @@ void path_class_register(JSContext* ctx, JSValueConst graphics_ctor) {
       entry::method("combine", 2, guarded<path_combine>),
       entry::getter_setter("fillEvenOdd", guarded_getter<path_even_odd>, guarded_setter<path_set_even_odd>),
   };
-  JSValue proto = JS_NewObject(ctx);
-  JS_SetPropertyFunctionList(ctx, proto, members, int(std::size(members)));
-  hvalue ctor = hvalue::adopt(JS_NewCFunction2(ctx, construct_path, "GraphicsPath", 2, JS_CFUNC_constructor, 0));
-  JS_SetConstructor(ctx, ctor.get(), proto);
-  JS_SetClassProto(ctx, path_class_id, proto);
-  JS_DefinePropertyValueStr(ctx, graphics_ctor, "Path", ctor.dup(ctx), JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE);
+  register_resource_class(ctx, graphics_ctor, path_class, members, construct_path);
+  hvalue ctor = hvalue::adopt(JS_GetPropertyStr(ctx, graphics_ctor, path_class.property));
   hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
   JS_DefinePropertyValueStr(ctx, global.get(), "Path2D", ctor.dup(ctx), JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE);
 }
