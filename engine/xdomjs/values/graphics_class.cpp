@@ -119,12 +119,12 @@ void register_graphics(JSContext* ctx) {
   JS_SetClassProto(ctx, id, proto);
   register_color_class(ctx, ctor.get());
   path_class_register(ctx, ctor.get());
+  text_class_register(ctx, ctor.get());
+  text_metrics_class_register(ctx, ctor.get());
   brush_class_register(ctx, ctor.get());
   register_rect_class(ctx, ctor.get());
   register_point_class(ctx, ctor.get());
   register_size_class(ctx, ctor.get());
-  text_class_register(ctx, ctor.get());
-  text_metrics_class_register(ctx, ctor.get());
 }
 
 }  // namespace qjs

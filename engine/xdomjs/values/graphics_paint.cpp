@@ -1,4 +1,4 @@
-// The Graphics2D members that set how figures are painted: fill and stroke colours, the stroke
+// The Graphics2D members that set how figures are painted: fill and stroke colours or brushes, the stroke
 // width, caps and joins, dashes, and the global alpha and composite operation of the drawing
 // state. Keywords are compared without regard to case; unknown ones never throw.
 #include <cmath>
@@ -8,6 +8,7 @@
 #include "html/style/style.h"
 #include "tool/text/ascii.h"
 #include "xdomjs/dom/binding_conversions.h"
+#include "xdomjs/values/brush_class.h"
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/values/graphics_members.h"
 #include "xdomjs/values/graphics_object.h"
@@ -54,19 +55,17 @@ JSValue keyword_word(JSContext* ctx, int32_t code, const char* const (&words)[N]
   return JS_NewString(ctx, "{unknown}");
 }
 
-// A Color object, CSS colour text or (for the stroke) a colour word; nullopt for other values.
-std::optional<gool::argb> paint_color(JSContext* ctx, JSValueConst v) {
-  uint32_t word = 0;
-  if (color_of(v, word) || JS_IsString(v)) return js_to_color(ctx, v);
-  return std::nullopt;
-}
-
 JSValue do_set_stroke_style(JSContext* ctx, JSValueConst self, JSValueConst v) {
   xgraphics& xg = graphics_of(ctx, self);
   gool::graphics* g = xg.ensure_graphics(ctx);
   if (!g) return JS_UNDEFINED;
-  if (std::optional<gool::argb> c = paint_color(ctx, v)) {
-    g->set_stroke_color(*c);
+  uint32_t word = 0;
+  if (color_of(v, word)) {
+    g->set_stroke_color(js_to_color(ctx, v));
+  } else if (gool::brush* b = brush_of(v)) {
+    b->apply_as_stroke(g);
+  } else if (JS_IsString(v)) {
+    g->set_stroke_color(js_to_color(ctx, v));
   } else if (JS_IsObject(v)) {
     hvalue width = hvalue::adopt(JS_GetPropertyStr(ctx, v, "width"));
     if (JS_IsException(width.get())) throw exec_exception();
@@ -88,7 +87,12 @@ JSValue do_set_stroke_style(JSContext* ctx, JSValueConst self, JSValueConst v) {
 
 JSValue do_set_fill_style(JSContext* ctx, JSValueConst self, JSValueConst v) {
   xgraphics& xg = graphics_of(ctx, self);
-  if (gool::graphics* g = xg.ensure_graphics(ctx)) g->set_fill_color(paint_color(ctx, v).value_or(0));
+  gool::graphics* g = xg.ensure_graphics(ctx);
+  if (!g) return JS_UNDEFINED;
+  uint32_t word = 0;
+  if (color_of(v, word) || JS_IsString(v)) g->set_fill_color(js_to_color(ctx, v));
+  else if (gool::brush* b = brush_of(v)) b->apply_as_fill(g);
+  else g->set_fill_color(gool::argb(0));
   return JS_UNDEFINED;
 }
 

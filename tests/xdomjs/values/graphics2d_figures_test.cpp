@@ -118,6 +118,23 @@ TEST_F(Graphics2DFigures, MatchCairo) {
       {"dashes set back to solid",
        "g.strokeStyle = 'red'; g.lineWidth = 4; g.setLineDash([6, 4]); g.setStrokeDash([]); g.moveTo(2, 24); g.lineTo(46, 24); g.stroke()",
        [](cairo_t* cr) { cairo_move_to(cr, 2, 24), cairo_line_to(cr, 46, 24), figure_stroke(cr, 4, 1, 0, 0); }},
+      {"linear gradient fill",
+       "const lg = Graphics.Brush.createLinearGradient(0, 0, 48, 0); lg.addColorStop(0, 'red'); lg.addColorStop(1, 'blue');"
+       " g.fillStyle = lg; g.fillRect(0, 0, 48, 48)",
+       [](cairo_t* cr) {
+         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 48, 0);
+         cairo_pattern_add_color_stop_rgb(p, 0, 1, 0, 0), cairo_pattern_add_color_stop_rgb(p, 1, 0, 0, 1);
+         cairo_set_source(cr, p), cairo_paint(cr), cairo_pattern_destroy(p);
+       }},
+      {"radial gradient stroke",
+       "const rg = Graphics.Brush.createRadialGradient(24, 24, 20); rg.addColorStop(0, 'red'); rg.addColorStop(1, 'blue');"
+       " g.strokeStyle = rg; g.lineWidth = 6; g.strokeRect(8, 8, 32, 32)",
+       [](cairo_t* cr) {
+         cairo_pattern_t* p = cairo_pattern_create_radial(24, 24, 0, 24, 24, 20);
+         cairo_pattern_add_color_stop_rgb(p, 0, 1, 0, 0), cairo_pattern_add_color_stop_rgb(p, 1, 0, 0, 1);
+         cairo_set_source(cr, p), cairo_rectangle(cr, 8, 8, 32, 32), cairo_set_line_width(cr, 6), cairo_stroke(cr);
+         cairo_pattern_destroy(p);
+       }},
       {"global alpha", "g.globalAlpha = 0.5; g.fillStyle = 'red'; g.fillRect(8, 8, 32, 32); g.globalAlpha = 2; g.fillRect(0, 0, 8, 8)",
        [](cairo_t* cr) {
          cairo_rectangle(cr, 8, 8, 32, 32), figure_fill(cr, 1, 0, 0, 0.5);
