@@ -1,15 +1,13 @@
 // DrawImage's composite modes and the Blend effect against pixman composing the same
-// pair_format pixel pairs: every value of one channel (the columns) against sampled alphas of
+// premultiplied pixel pairs: every value of one channel (the columns) against sampled alphas of
 // both sides (the rows), within a tolerance per family; then which modes reach outside the
 // drawn image, and the modes the layer refuses.
 
-#include <pixman.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "d2d1effects.h"
+#include "support/pixel_pairs.h"
 #include "winapi/d2d/d2d_fixture.h"
 
 using namespace d2d_test;
@@ -17,38 +15,9 @@ using namespace d2d_test;
 namespace {
 
 const D2D1_BITMAP_PROPERTIES pair_format{{DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED}, 96, 96};
-constexpr int columns = 256;
-constexpr uint32_t alphas[] = {0, 1, 77, 128, 254, 255};
-constexpr int rows = int(std::size(alphas) * std::size(alphas));
-
-uint32_t word(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-  auto scaled = [a](uint32_t c) { return (c * a + 127) / 255; };
-  return a << 24 | scaled(r) << 16 | scaled(g) << 8 | scaled(b);
-}
-
-// Row y pairs source alpha alphas[y / 6] with destination alpha alphas[y % 6]; the source's red
-// runs through every value, the other channels vary against it.
-std::vector<uint32_t> pixels(bool source) {
-  std::vector<uint32_t> out(size_t(columns) * rows);
-  for (int y = 0; y < rows; ++y)
-    for (uint32_t x = 0; x < columns; ++x) {
-      uint32_t a = source ? alphas[y / std::size(alphas)] : alphas[y % std::size(alphas)];
-      out[size_t(y) * columns + x] =
-          source ? word(a, x, 255 - x, x * 7 % 256) : word(a, (x * 37 + 11) % 256, (x + 128) % 256, 255 - x / 2);
-    }
-  return out;
-}
-
-// What pixman makes of the table under the operator.
-std::vector<uint32_t> oracle(pixman_op_t op) {
-  std::vector<uint32_t> src = pixels(true), dst = pixels(false);
-  pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, columns, rows, src.data(), columns * 4);
-  pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, columns, rows, dst.data(), columns * 4);
-  pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, columns, rows);
-  pixman_image_unref(s);
-  pixman_image_unref(d);
-  return dst;
-}
+using pixel_pairs::columns;
+using pixel_pairs::pixels;
+using pixel_pairs::rows;
 
 ptr<ID2D1Bitmap> bitmap(dib_target& t, const std::vector<uint32_t>& words) {
   ptr<ID2D1Bitmap> b;
@@ -57,30 +26,13 @@ ptr<ID2D1Bitmap> bitmap(dib_target& t, const std::vector<uint32_t>& words) {
   return b;
 }
 
-int channel_difference(uint32_t a, uint32_t b) {
-  int most = 0;
-  for (int shift = 0; shift < 32; shift += 8)
-    most = std::max(most, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
-  return most;
-}
-
 // The largest channel difference from pixman over the table; the first pixel beyond the
 // tolerance is reported.
 int compare(const dib_target& t, pixman_op_t op, int tolerance, const char* name) {
-  std::vector<uint32_t> expected = oracle(op);
-  int most = 0;
-  bool reported = false;
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < columns; ++x) {
-      uint32_t want = expected[size_t(y) * columns + x];
-      int d = channel_difference(t.pixel(x, y), want);
-      most = std::max(most, d);
-      if (d > tolerance && !reported) {
-        reported = true;
-        ADD_FAILURE() << name << " at " << x << "," << y << ": " << near_pixel(t.pixel(x, y), want, tolerance).message();
-      }
-    }
-  return most;
+  pixel_pairs::comparison c = pixel_pairs::compare(op, tolerance, [&](int x, int y) { return t.pixel(x, y); });
+  if (c.x >= 0)
+    ADD_FAILURE() << name << " at " << c.x << "," << c.y << ": " << near_pixel(c.actual, c.expected, tolerance).message();
+  return c.largest;
 }
 
 struct mode_case {
@@ -89,11 +41,6 @@ struct mode_case {
   pixman_op_t op;
   int tolerance;
 };
-
-void report_most(const char* family, int most) {
-  std::printf("[ largest ] %s: %d\n", family, most);
-  ::testing::Test::RecordProperty(family, most);
-}
 
 TEST(CompositeModes, DrawImageComposesAsPixmanDoes) {
   const mode_case cases[] = {
@@ -123,7 +70,7 @@ TEST(CompositeModes, DrawImageComposesAsPixmanDoes) {
     }), S_OK) << c.name;
     most = std::max(most, compare(t, c.op, c.tolerance, c.name));
   }
-  report_most("porter-duff", most);
+  pixel_pairs::report_largest("porter-duff", most);
 }
 
 TEST(CompositeModes, BlendEffectBlendsItsSourceOntoItsDestinationAsPixmanDoes) {
@@ -164,8 +111,8 @@ TEST(CompositeModes, BlendEffectBlendsItsSourceOntoItsDestinationAsPixmanDoes) {
     int& most = c.tolerance == 2 ? separable : others;
     most = std::max(most, compare(t, c.op, c.tolerance, c.name));
   }
-  report_most("separable", separable);
-  report_most("soft-light-and-non-separable", others);
+  pixel_pairs::report_largest("separable", separable);
+  pixel_pairs::report_largest("soft-light-and-non-separable", others);
 }
 
 // A 4 x 4 opaque blue image drawn at (2, 2) over an 8 x 8 red target: the pixel inside it
