@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_bytes.h"
+#include "fuzz_bytes.h"
 #include "gool/bitmap.h"
 #include "quickjs.h"
 #include "xdomjs/runtime/runtime.h"
