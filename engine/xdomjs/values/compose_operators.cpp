@@ -154,12 +154,21 @@ argb non_separable(argb d, argb s, Mode mode) {
   return join(out, to_byte(da * (1 - sa) + sa));
 }
 
-// Each operator as a pixel function.
+// Each operator as a pixel function. src-over, the common one, works on two channels at once
+// in 16-bit lanes of a word (blue and red, green and alpha): mul(x, y) = ⌊t / 255⌋ with t = x·y
+// is (t + 1 + (t >> 8)) >> 8 for every t up to 65025, with no carry between lanes, and masking
+// each lane's sum keeps its low 8 bits.
 struct src_over {
+  static argb lanes_mul(argb lanes, argb k) {
+    argb t = lanes * k;
+    return ((t + 0x00010001 + ((t >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+  }
   static argb apply(argb d, argb s) {
-    return per_channel(
-        d, s, [](int sc, int dc, int sa, int) { return sc + mul(dc, 255 - sa); },
-        [](int sa, int da) { return da + sa - mul(da, sa); });
+    argb sa = s >> 24, da = d >> 24, keep = 255 - sa;
+    argb blue_red = ((s & 0x00FF00FF) + lanes_mul(d & 0x00FF00FF, keep)) & 0x00FF00FF;
+    argb green = ((s >> 8 & 0xFF) + (lanes_mul(d >> 8 & 0xFF, keep) & 0xFF)) & 0xFF;
+    argb alpha = (da + sa - argb(mul(int(da), int(sa)))) & 0xFF;
+    return alpha << 24 | green << 8 | blue_red;
   }
 };
 struct dst_over {

@@ -94,6 +94,24 @@ TEST(ImageCompose, OperatorsFollowTheirIntegerFormulas) {
   for (const char* unknown : {"Multiply", "", "src_over", "lighter"}) EXPECT_FALSE(qjs::find_compose_operator(unknown));
 }
 
+// src-over, worked two channels at a time, against its formula for every pair of channel
+// values (not only premultiplied ones) under sampled alphas.
+TEST(ImageCompose, SourceOverKeepsItsFormulaForEveryChannelPair) {
+  qjs::compose_row op = qjs::find_compose_operator("src-over");
+  int wrong = 0;
+  for (uint32_t sa : pixel_pairs::alphas)
+    for (uint32_t da : {0u, 128u, 255u})
+      for (uint32_t sc = 0; sc < 256; ++sc)
+        for (uint32_t dc = 0; dc < 256; ++dc) {
+          uint32_t d = da << 24 | dc << 16 | (255 - dc) << 8 | dc, s = sa << 24 | sc << 16 | sc << 8 | (255 - sc);
+          auto channel = [&](uint32_t c, uint32_t b) { return (c + b * (255 - sa) / 255) & 0xFF; };
+          uint32_t expected = ((da + sa - da * sa / 255) & 0xFF) << 24 | channel(sc, dc) << 16 |
+                              channel(sc, 255 - dc) << 8 | channel(255 - sc, dc);
+          op(&d, &s, 1);
+          if (d != expected && wrong++ < 3) ADD_FAILURE() << std::hex << s << ": got " << d << ", expected " << expected;
+        }
+}
+
 // An image that is not a bitmap.
 class drawn_image : public gool::image {
 public:
