@@ -20,7 +20,7 @@ constexpr const char* member_names[] = {
     "clearRect", "beginPath", "moveTo", "lineTo", "quadraticCurveTo", "bezierCurveTo", "arcTo", "arc", "ellipse",
     "rect", "closePath", "stroke", "fill", "clip", "fillRect", "strokeRect", "strokePolygon", "fillPolygon",
     "setLineDash", "save", "restore", "translate", "strokeStyle", "lineWidth", "fillStyle", "lineCap", "lineJoin",
-    "globalAlpha", "globalCompositeOperation"};
+    "globalAlpha", "globalCompositeOperation", "createLinearGradient", "createRadialGradient"};
 constexpr double numbers[] = {0, 1, -1, 0.5, 7, 24, 63, 1e9, -1e30, 3.4e38, NAN, INFINITY, -INFINITY, 6.2831855};
 constexpr const char* words[] = {"red", "evenodd", "nonzero", "ROUND", "square", "bevel", "xor", "inherit",
                                  "#80ff0000", "rgb(1,2", "", "multiply"};

@@ -4,6 +4,7 @@
 #include "xdomjs/values/graphics_class.h"
 
 #include "tool/resource.h"
+#include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/values/brush_class.h"
 #include "xdomjs/values/color_class.h"
 #include "xdomjs/values/path_class.h"
@@ -70,6 +71,8 @@ const JSCFunctionListEntry* graphics_member_table(size_t& count) {
       method("save", 0, m::save),
       method("restore", 0, m::restore),
       method("translate", 1, m::translate),
+      method("createLinearGradient", 4, guarded<brush_create_linear>),
+      method("createRadialGradient", 3, guarded<brush_create_radial>),
       getter("canvas", m::get_canvas),
   };
   count = std::size(members);

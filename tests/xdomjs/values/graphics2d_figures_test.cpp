@@ -119,7 +119,7 @@ TEST_F(Graphics2DFigures, MatchCairo) {
        "g.strokeStyle = 'red'; g.lineWidth = 4; g.setLineDash([6, 4]); g.setStrokeDash([]); g.moveTo(2, 24); g.lineTo(46, 24); g.stroke()",
        [](cairo_t* cr) { cairo_move_to(cr, 2, 24), cairo_line_to(cr, 46, 24), figure_stroke(cr, 4, 1, 0, 0); }},
       {"linear gradient fill",
-       "const lg = Graphics.Brush.createLinearGradient(0, 0, 48, 0); lg.addColorStop(0, 'red'); lg.addColorStop(1, 'blue');"
+       "const lg = g.createLinearGradient(0, 0, 48, 0); lg.addColorStop(0, 'red'); lg.addColorStop(1, 'blue');"
        " g.fillStyle = lg; g.fillRect(0, 0, 48, 48)",
        [](cairo_t* cr) {
          cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 48, 0);

@@ -37,6 +37,7 @@ TEST_F(Graphics2DMembers, TableAndConventions) {
       {"g.fillStyle = 'red'; g.strokeStyle = 'blue'; [JSON.stringify(g.fillStyle), JSON.stringify(g.strokeStyle), g.lineWidth].join()",
        "\"\",\"\",0"},
       {"[g.setLineDash([]), g.setLineDash([2, 3], 'x')].join()", "true,true"},
+      {"[g.createLinearGradient.length, g.createRadialGradient(1, 2, 3) instanceof Graphics.Brush].join()", "4,true"},
       {"g.setLineDash('1 2')", "throws TypeError: Array expected"},
       {"g.setLineDash([1, Symbol()])", "throws TypeError: number expected"},
       {"g.lineWidth = Symbol()", "throws TypeError: number expected"},
