@@ -5,6 +5,7 @@
 
 #include "tool/resource.h"
 #include "xdomjs/values/color_class.h"
+#include "xdomjs/values/image_class.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/values/point_class.h"
@@ -51,6 +52,7 @@ void register_graphics(JSContext* ctx) {
   register_rect_class(ctx, ctor.get());
   register_point_class(ctx, ctor.get());
   register_size_class(ctx, ctor.get());
+  register_image_class(ctx, ctor.get());
 }
 
 }  // namespace qjs

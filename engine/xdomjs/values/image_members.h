@@ -1,0 +1,29 @@
+// The Image class's operations, each in a file of its own; the class table binds them.
+#pragma once
+
+#include "gool/bitmap.h"
+#include "quickjs.h"
+
+namespace qjs {
+
+// Sides above this refuse as the bitmaps of the application do.
+constexpr float max_image_side = 16384.0f;
+
+// new Image(...): sizes, a start colour, a painter (image_construct.cpp).
+JSValue construct_image(JSContext* ctx, JSValueConst new_target, int argc, JSValueConst* argv);
+// Image.load(urlOrRequest, sync) (image_load.cpp).
+JSValue load_image(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+// The pixel members (image_pixels.cpp).
+JSValue image_color_at(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue image_crop(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue image_update(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue image_to_bytes(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+
+// Runs a painter for the bitmap, scaled by (sx, sy) (0: the view's own scale); a painter's
+// exception is passed on as exec_exception (image_painter.cpp).
+void call_image_painter(JSContext* ctx, gool::bitmap* target, JSValueConst painter, float sx, float sy);
+
+// The bitmap of the Image object this; null for other images, throws for other values.
+gool::bitmap* bitmap_of_this(JSContext* ctx, JSValueConst self);
+
+}  // namespace qjs
