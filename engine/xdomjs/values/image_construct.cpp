@@ -1,6 +1,6 @@
-// new Image(width, height, [targetWidth, targetHeight], [colour], painter): the arguments are
-// read once in order, each as the next size while sizes are missing, else as the colour, else
-// as the painter. Sides are checked before any pixel is allocated.
+// new Image(width, height, [targetWidth, targetHeight], [colour], painter or element): the
+// arguments are read once in order, each as the next size while sizes are missing, else as the
+// colour, the painter or the element. Sides are checked before any pixel is allocated.
 #include <cmath>
 
 #include "gool/application.h"
@@ -10,6 +10,7 @@
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/runtime/hvalue.h"
+#include "xdomjs/runtime/node_wrappers.h"
 #include "xdomjs/runtime/om_error.h"
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/runtime/xcontext.h"
@@ -25,6 +26,7 @@ struct image_arguments {
   int size_count = 0;
   gool::argb color = 0;
   JSValueConst painter = JS_UNDEFINED;
+  html::element* element = nullptr;
 };
 
 // A size argument: a Length object, CSS length text, or a number (device pixels for the first
@@ -63,6 +65,8 @@ image_arguments read_image_arguments(JSContext* ctx, int argc, JSValueConst* arg
     } else if (read_image_color(ctx, v, a.color)) {
     } else if (JS_IsFunction(ctx, v)) {
       a.painter = v;
+    } else if (html::element* e = element_of(ctx, v)) {
+      a.element = e;
     }
   }
   return a;
@@ -79,23 +83,38 @@ float image_side(xcontext& x, const html::length& l, bool horizontal, float& sca
   return side;
 }
 
+bool missing_or_auto(const html::length& l) { return l.is_undefined() || l.is_keyword(html::length::kw_auto); }
+
+tool::handle<gool::bitmap> painted_image(JSContext* ctx, const image_arguments& a, gool::sizef side, float sx, float sy) {
+  if (!JS_IsFunction(ctx, a.painter)) throw om::type_error("no element and no painter callback provided");
+  gool::application* app = gool::application::current();
+  tool::handle<gool::bitmap> b = app ? app->create_bitmap({int(side.width), int(side.height)}) : nullptr;
+  if (!b) throw om::range_error("dimensions are too large");
+  b->fill(a.color);
+  b->scale_x = sx, b->scale_y = sy;
+  return b;
+}
+
 }  // namespace
 
 JSValue construct_image(JSContext* ctx, JSValueConst new_target, int argc, JSValueConst* argv) {
   xcontext x(ctx);
   image_arguments a = read_image_arguments(ctx, argc, argv);
-  float sx, sy;
-  float w = image_side(x, a.sizes[0], true, sx);
-  float h = image_side(x, a.sizes[1], false, sy);
-  if (!(w >= 1 && h >= 1)) throw om::range_error("dimensions are less or equal to zero");
-  if (w > max_image_side || h > max_image_side) throw om::range_error("dimensions are too large");
-  if (!JS_IsFunction(ctx, a.painter)) throw om::type_error("no element and no painter callback provided");
-  gool::application* app = gool::application::current();
-  tool::handle<gool::bitmap> b = app ? app->create_bitmap({int(w), int(h)}) : nullptr;
-  if (!b) throw om::range_error("dimensions are too large");
-  b->fill(a.color);
-  b->scale_x = sx, b->scale_y = sy;
-  call_image_painter(ctx, b.ptr(), a.painter, sx, sy);
+  html::view* v = x.get_view();
+  bool snapshot = a.element && v;
+  float sx, sy, unused;
+  gool::sizef side{image_side(x, a.sizes[0], true, sx), image_side(x, a.sizes[1], false, sy)};
+  if (snapshot && (missing_or_auto(a.sizes[0]) || missing_or_auto(a.sizes[1]))) side = element_snapshot_size(v, a.element);
+  if (!(side.width >= 1 && side.height >= 1)) throw om::range_error("dimensions are less or equal to zero");
+  if (side.width > max_image_side || side.height > max_image_side) throw om::range_error("dimensions are too large");
+  tool::handle<gool::bitmap> b;
+  if (snapshot) {
+    gool::sizef target{image_side(x, a.sizes[2], true, unused), image_side(x, a.sizes[3], false, unused)};
+    b = snapshot_element(v, a.element, side, target, a.color);
+  } else {
+    b = painted_image(ctx, a, side, sx, sy);
+  }
+  if (JS_IsFunction(ctx, a.painter)) call_image_painter(ctx, b.ptr(), a.painter, sx, sy);
   hvalue proto = hvalue::adopt(JS_GetPropertyStr(ctx, new_target, "prototype"));
   if (JS_IsException(proto.get())) throw exec_exception();
   hvalue obj = hvalue::adopt(new_image_object(ctx, b.ptr(), tool::string()));

@@ -4,6 +4,11 @@
 #include "gool/bitmap.h"
 #include "quickjs.h"
 
+namespace html {
+class element;
+class view;
+}  // namespace html
+
 namespace qjs {
 
 // Sides above this refuse as the bitmaps of the application do.
@@ -18,6 +23,12 @@ JSValue image_color_at(JSContext* ctx, JSValueConst self, int argc, JSValueConst
 JSValue image_crop(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 JSValue image_update(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 JSValue image_to_bytes(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+
+// The element's border-box size once its styles and layout are current, and the element drawn
+// into a new bitmap laid out at one size and shrunk to fit the target (image_snapshot.cpp).
+gool::sizef element_snapshot_size(html::view* v, html::element* e);
+tool::handle<gool::bitmap> snapshot_element(html::view* v, html::element* e, gool::sizef layout, gool::sizef target,
+                                            gool::argb color);
 
 // Runs a painter for the bitmap, scaled by (sx, sy) (0: the view's own scale); a painter's
 // exception is passed on as exec_exception (image_painter.cpp).

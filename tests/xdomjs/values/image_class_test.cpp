@@ -1,7 +1,7 @@
 // The Image class on a page: the constructor's forms and errors (sides of 0, negative, 16,385
 // and 10^9), the getters, fromBytes of every reader and of bytes cut short or spoiled, colorAt
 // (inside and outside the image), crop, update, toBytes (read back by libpng and dwebp), and
-// the script objects of native images.
+// the script objects and native values of native images.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -17,6 +17,7 @@
 #include "tool/containers/array.h"
 #include "xdomjs/runtime/byte_buffers.h"
 #include "xdomjs/runtime/hvalue.h"
+#include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/runtime/xcontext.h"
 #include "xdomjs/script_view_fixture.h"
 
@@ -84,6 +85,23 @@ TEST_F(ImagePage, ConstructorFormsAndErrors) {
     EXPECT_EQ(page.eval(wrapped.c_str()), c.expected) << c.source;
   }
   EXPECT_EQ(page.eval("new I(16384, 1, none).width"), "16384");
+}
+
+// Snapshots of an element: at its own size, laid out at another and back, shrunk to a target.
+TEST(ImageSnapshot, ElementSizesAndPixels) {
+  script_test::scripted_page page(
+      "<html><body style='margin:0'><div id=box style='width:30px; height:20px; background:red; border-left:4px solid lime'></div>"
+      "<p id=empty style='margin:0; height:0'></p></body></html>");
+  page.eval("var box = document.getElementById('box'), empty = document.getElementById('empty');");
+  expect_blocks(page, {
+      {"let i = new Graphics.Image(box); [i.width, i.height, i.colorAt(1, 1).G, i.colorAt(10, 10).R, i.colorAt(33, 19).R].join()",
+       "34,20,255,255,255"},
+      {"let i = new Graphics.Image(box, 60, 40); [i.width, i.height, i.colorAt(50, 30).R, box.getBoundingClientRect().width].join()",
+       "60,40,255,34"},
+      {"let i = new Graphics.Image(box, 60, 40, 30, 30); [i.width, i.height].join()", "30,20"},
+      {"try { new Graphics.Image(empty); } catch (e) { String(e) }", "RangeError: dimensions are less or equal to zero"},
+      {"try { new Graphics.Image(box, 16385, 10); } catch (e) { String(e) }", "RangeError: dimensions are too large"},
+  });
 }
 
 TEST_F(ImagePage, FromBytesOfEveryReader) {
@@ -203,6 +221,10 @@ TEST_F(ImagePage, ScriptObjectsOfNativeImages) {
   JS_SetPropertyStr(ctx, global.get(), "b", wrapped.dup(ctx));
   JS_SetPropertyStr(ctx, global.get(), "c", none.dup(ctx));
   EXPECT_EQ(page.eval("[a instanceof Graphics.Image, a.width, b.height, a !== b, c].join()"), "true,7,3,true,");
+  // The native value of an Image object holds its image.
+  tool::value native = qjs::any_js_to_value(ctx, object.get());
+  EXPECT_EQ(native.type(), tool::value::t_resource);
+  EXPECT_EQ(native.get_resource(), static_cast<tool::resource*>(b.ptr()));
 }
 
 }  // namespace
