@@ -11,6 +11,7 @@
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/hvalue.h"
+#include "xdomjs/runtime/promise_settling.h"
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/runtime/xcontext.h"
 #include "xdomjs/values/image_members.h"
@@ -59,15 +60,7 @@ bool image_load_done(html::request* r, const tool::weak_handle<html::element>& r
     settled = JS_NewString(ctx, "unknown image format");
   else
     settled = JS_NewString(ctx, r->status ? load_failure_text(r->status).c_str() : "load aborted");
-  if (JS_IsException(settled)) {
-    c->report_exception();
-    return true;
-  }
-  hvalue argument = hvalue::adopt(settled);
-  JSValueConst argv[] = {argument.get()};
-  hvalue result = hvalue::adopt(JS_Call(ctx, img ? resolve.get() : reject.get(), JS_UNDEFINED, 1, argv));
-  if (JS_IsException(result.get())) c->report_exception();
-  c->request_job_pump();
+  settle_in_context(*c, settled, img ? resolve : reject);
   return true;
 }
 
