@@ -10,7 +10,9 @@ void xaudio::on_end() {
   tool::handle<html::view> v = view_.lock();
   if (!v || !try_add_ref()) return;
   tool::handle<xaudio> keep = tool::handle<xaudio>::adopt(this);
-  v->call([keep] { keep->finish(); }, false);
+  // An end still queued when a later play starts belongs to the playback before it.
+  const uint32_t ended = playback_;
+  v->call([keep, ended] { if (keep->playback_ == ended) keep->finish(); }, false);
 }
 
 void xaudio::stop() {
@@ -19,6 +21,9 @@ void xaudio::stop() {
 }
 
 int32_t xaudio::play() {
+  // The device's thread is gone before the count moves, and the next one starts after it.
+  tool::audio::stop();
+  ++playback_;
   int32_t result = start(data);
   if (result == 0 && !holds_itself_) {
     add_ref();

@@ -4,6 +4,7 @@
 // plays to its end after its script objects are gone.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "html/dom/document.h"
@@ -40,6 +41,8 @@ public:
 private:
   tool::weak_handle<html::view> view_;
   bool holds_itself_ = false;
+  // Counts the plays: read by the device's thread in on_end, written only while no device runs.
+  uint32_t playback_ = 0;
 };
 
 }  // namespace qjs

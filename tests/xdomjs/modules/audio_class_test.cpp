@@ -271,6 +271,23 @@ TEST_F(AudioClass, PlayingAgain) {
   }
 }
 
+// The end of a playback, still queued for the page when the next play starts, settles nothing
+// of the next one.
+TEST_F(AudioClass, AnEndStillQueuedSettlesNothingOfTheNextPlay) {
+  ASSERT_EQ(settled("Audio.load('" + file_url("tone.wav") + "').then(x => a = x)"), "[object Audio]");
+  // The fast device plays the whole sound while nothing runs the page's posted work.
+  eval("var second = 'pending'; a.play()");
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (eval("a.progress >= 1") != "true" && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  winapi_test::environment_guard paced("SDL_DISKAUDIODELAY", "100");
+  eval("a.play().then(() => second = 'settled')");
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_EQ(eval("second"), "pending");
+  EXPECT_EQ(eval("a.progress < 1"), "true");
+}
+
 // The device runs at the sound's pace here, so that the collections come while it plays.
 TEST_F(AudioClass, APlayerNobodyHoldsPlaysToTheEnd) {
   const std::vector<float> expected = sox_decoding(sound_fixture_path("tone.wav"));
