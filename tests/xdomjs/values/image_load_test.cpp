@@ -10,20 +10,13 @@
 namespace fetch_test {
 namespace {
 
-struct image_load_case {
-  const char* name;
-  const char* body;
-  const char* expected;
-  // Where the engine's own client answers otherwise: it works on the waiting thread's own
-  // loop, so a synchronous wait for it cannot end.
-  const char* by_engines_client = nullptr;
-};
-
 TEST_P(FetchPage, ImageLoad) {
   // A 3 x 2 PNG of opaque red, as hexadecimal text.
   page->eval("var P = Array.from(new Uint8Array(new Graphics.Image(3, 2, 'red', () => {}).toBytes()))"
              ".map(b => b.toString(16).padStart(2, '0')).join('');");
-  const image_load_case cases[] = {
+  // The engine's own client works on the waiting thread's own loop: a synchronous wait for it
+  // cannot end.
+  const fetch_case cases[] = {
       {"200", "let i = await Graphics.Image.load(U + '/hex?' + P); return [i.width, i.height, i.packaging, i.src == U + '/hex?' + P, i.colorAt(2, 1).R].join()",
        "3,2,image/png,true,255"},
       {"404", "try { await Graphics.Image.load(U + '/status/404'); return 'resolved'; } catch (e) { return [typeof e, e].join(); }",
@@ -39,11 +32,10 @@ TEST_P(FetchPage, ImageLoad) {
        "TypeError: load failure 0"},
       {"no URL", "Graphics.Image.load(5)", "TypeError: url or request expected"},
   };
-  for (const image_load_case& c : cases) {
-    const char* expected = GetParam() && c.by_engines_client ? c.by_engines_client : c.expected;
+  for (const fetch_case& c : cases) {
     std::string body = c.body;
     if (body.find("return") == std::string::npos) body = "try { " + body + "; return 'loaded'; } catch (e) { return String(e); }";
-    EXPECT_EQ(run(body), expected) << c.name;
+    EXPECT_EQ(run(body), expected_of(c)) << c.name;
   }
 }
 
