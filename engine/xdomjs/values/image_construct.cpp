@@ -42,18 +42,6 @@ bool read_image_size(JSContext* ctx, JSValueConst v, int index, html::length& ou
   return true;
 }
 
-bool read_image_color(JSContext* ctx, JSValueConst v, gool::argb& out) {
-  uint32_t word;
-  if (!color_of(v, word) && !JS_IsString(v) && !JS_IsNumber(v)) return false;
-  if (JS_IsNumber(v)) js_to_int(ctx, v);
-  gool::argb c = js_to_color(ctx, v);
-  // Text that names no colour reads as transparent white, which a colour argument never means.
-  if (JS_IsString(v) && c == gool::make_argb(255, 255, 255, 0)) return false;
-  if (c == gool::application::keep_bitmap_content) return false;
-  out = c;
-  return true;
-}
-
 image_arguments read_image_arguments(JSContext* ctx, int argc, JSValueConst* argv) {
   image_arguments a;
   for (int i = 0; i < argc; ++i) {
@@ -96,6 +84,17 @@ tool::handle<gool::bitmap> painted_image(JSContext* ctx, const image_arguments& 
 }
 
 }  // namespace
+
+bool read_image_color(JSContext* ctx, JSValueConst v, gool::argb& out) {
+  uint32_t word;
+  if (!color_of(v, word) && !JS_IsString(v) && !JS_IsNumber(v)) return false;
+  gool::argb c = js_to_color(ctx, v);
+  // Text that names no colour reads as transparent white, which a colour argument never means.
+  if (JS_IsString(v) && c == gool::make_argb(255, 255, 255, 0)) return false;
+  if (c == gool::application::keep_bitmap_content) return false;
+  out = c;
+  return true;
+}
 
 JSValue construct_image(JSContext* ctx, JSValueConst new_target, int argc, JSValueConst* argv) {
   xcontext x(ctx);

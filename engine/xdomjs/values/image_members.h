@@ -14,6 +14,10 @@ namespace qjs {
 // Sides above this refuse as the bitmaps of the application do.
 constexpr float max_image_side = 16384.0f;
 
+// A colour argument: a Color object, colour text or a colour-word number; false for any other
+// value, for text that names no colour and for the keep-content colour (image_construct.cpp).
+bool read_image_color(JSContext* ctx, JSValueConst v, gool::argb& out);
+
 // new Image(...): sizes, a start colour, a painter (image_construct.cpp).
 JSValue construct_image(JSContext* ctx, JSValueConst new_target, int argc, JSValueConst* argv);
 // Image.load(urlOrRequest, sync) (image_load.cpp).

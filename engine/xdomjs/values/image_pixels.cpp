@@ -10,7 +10,6 @@
 #include "xdomjs/runtime/xcontext.h"
 #include "xdomjs/values/image_members.h"
 #include "xdomjs/values/image_object.h"
-#include "xdomjs/values/unit_coercions.h"
 #include "xdomjs/values/value_classes.h"
 
 namespace qjs {
@@ -90,12 +89,8 @@ JSValue image_update(JSContext* ctx, JSValueConst self, int argc, JSValueConst* 
   if (!JS_IsFunction(ctx, painter)) throw om::type_error("painter is not a function");
   gool::bitmap* b = bitmap_of_this(ctx, self);
   if (!b) throw om::type_error("image is not a bitmap");
-  JSValueConst color = arg_at(argc, argv, 1);
-  uint32_t word;
-  if (color_of(color, word) || JS_IsString(color) || JS_IsNumber(color)) {
-    gool::argb start = js_to_color(ctx, color);
-    if (start != gool::application::keep_bitmap_content) b->fill(start);
-  }
+  gool::argb start;
+  if (read_image_color(ctx, arg_at(argc, argv, 1), start)) b->fill(start);
   call_image_painter(ctx, b, painter, 0, 0);
   return JS_TRUE;
 }

@@ -158,6 +158,7 @@ TEST_F(ImagePage, PixelsCropAndUpdate) {
       {"[two.crop(0, 0, 0, 1), two.crop(0, 0, 1, 0), two.crop(0, 0, -3, 1), two.crop()].join()", ",,,"},
       {"let i = new I(4, 4, 'red', none); [i.update(none), i.colorAt(0, 0).R].join()", "true,255"},
       {"let i = new I(4, 4, 'red', none); [i.update(none, 'white'), i.colorAt(0, 0).G].join()", "true,255"},
+      {"let i = new I(4, 4, 'red', none); [i.update(none, 'nonsense'), i.update(none, {}), i.colorAt(0, 0).G].join()", "true,true,0"},
       {"let i = new I(4, 4, 'red', none); let seen; i.update(function (g) { seen = this === document; }); seen", "true"},
       {"try { two.update(5); } catch (e) { String(e) }", "TypeError: painter is not a function"},
       {"let s = I.fromBytes(text('<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"4\"/>'));"
