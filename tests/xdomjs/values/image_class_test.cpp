@@ -20,6 +20,7 @@
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/runtime/xcontext.h"
 #include "xdomjs/script_view_fixture.h"
+#include "xdomjs/values/image_object.h"
 
 namespace {
 
@@ -85,6 +86,22 @@ TEST_F(ImagePage, ConstructorFormsAndErrors) {
     EXPECT_EQ(page.eval(wrapped.c_str()), c.expected) << c.source;
   }
   EXPECT_EQ(page.eval("new I(16384, 1, none).width"), "16384");
+}
+
+// Sizes written in a unit make the painter's scale the view's pixels per unit; numbers are
+// device pixels.
+TEST_F(ImagePage, SizesInUnitsAtTheViewsResolution) {
+  page.view->set_resolution(192, 192);
+  EXPECT_EQ(page.eval("var d = new I('100dip', '50dip', none), p = new I(200, 100, none); [d.width, d.height, p.width].join()"),
+            "200,100,200");
+  qjs::hvalue global = qjs::hvalue::adopt(JS_GetGlobalObject(page.js()));
+  for (auto [name, scale] : {std::pair{"d", 2.0f}, std::pair{"p", 1.0f}}) {
+    qjs::hvalue object = qjs::hvalue::adopt(JS_GetPropertyStr(page.js(), global.get(), name));
+    qjs::image_payload* payload = qjs::image_of(object.get());
+    ASSERT_TRUE(payload && payload->image) << name;
+    EXPECT_EQ(payload->image->scale_x, scale) << name;
+    EXPECT_EQ(payload->image->scale_y, scale) << name;
+  }
 }
 
 // Snapshots of an element: at its own size, laid out at another and back, shrunk to a target.
