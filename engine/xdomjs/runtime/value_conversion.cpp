@@ -20,6 +20,7 @@
 #include "xdomjs/runtime/script_proxy.h"
 #include "xdomjs/runtime/signal.h"
 #include "xdomjs/values/image_object.h"
+#include "xdomjs/values/text_class.h"
 #include "xdomjs/values/unit_coercions.h"
 #include "xdomjs/values/value_classes.h"
 
@@ -90,7 +91,8 @@ tool::value date_value(double ms) {
 }
 
 // Objects of the value classes carry their own tool::value; node objects their node, Asset
-// objects their asset and Image objects their image, each with a reference.
+// objects their asset, Image objects their image and Text objects their layout, each with a
+// reference.
 // The element an object stands for: a state or Style object's.
 tool::resource* standing_element(JSValueConst v) {
   if (tool::resource* e = payload_of(v, dom_class::element_state)) return e;
@@ -121,6 +123,8 @@ bool class_value(JSContext* ctx, JSValueConst v, tool::value& out) {
     out = tool::value::make_resource(r);
   } else if (image_payload* image = image_of(v); image && image->image) {
     out = tool::value::make_resource(image->image.ptr());
+  } else if (gool::text_layout* t = text_layout_of(v)) {
+    out = tool::value::make_resource(t);
   } else {
     return false;
   }

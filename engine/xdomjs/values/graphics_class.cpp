@@ -11,6 +11,8 @@
 #include "xdomjs/values/point_class.h"
 #include "xdomjs/values/rect_class.h"
 #include "xdomjs/values/size_class.h"
+#include "xdomjs/values/text_class.h"
+#include "xdomjs/values/text_metrics_class.h"
 
 namespace qjs {
 namespace {
@@ -53,6 +55,8 @@ void register_graphics(JSContext* ctx) {
   register_point_class(ctx, ctor.get());
   register_size_class(ctx, ctor.get());
   register_image_class(ctx, ctor.get());
+  text_class_register(ctx, ctor.get());
+  text_metrics_class_register(ctx, ctor.get());
 }
 
 }  // namespace qjs

@@ -11,18 +11,19 @@
 
 #include "box_tree_text.h"
 #include "html/markup/attribute_names.h"
-#include "platform/windows/d2d/text_analysis.h"
 #include "tool/text/text_ops.h"
 #include "winapi_testing.h"
 #include "xdomjs/dom/range.h"
 #include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/script_view_fixture.h"
+#include "xdomjs/shaping_view.h"
 
 namespace {
 
 using script_test::expect_evals;
 using script_test::scripted_page;
+using script_test::shaping_view;
 
 const char* measured_page =
     "<html><head><style>body { margin: 0 } div { display: block }"
@@ -64,18 +65,6 @@ dumped_box find_box(const std::string& dump, const std::string& name) {
 }
 
 double number(scripted_page& page, const std::string& expression) { return std::stod(page.eval(expression.c_str())); }
-
-// Shapes its paragraphs as a window does, so that text and inline elements have boxes.
-class shaping_view : public script_test::serving_view {
-public:
-  bool analyze_text_flow(html::element* block, html::tflow::text_flow& flow, tool::slice<html::node_handle> nodes) override {
-    return d2d::analyze_text_flow(this, block, flow, nodes);
-  }
-  bool analyze_text_span(html::element* block, html::tflow::text_flow& flow,
-                         tool::slice<html::tflow::text_span_piece> pieces) override {
-    return d2d::analyze_text_span(this, block, flow, pieces);
-  }
-};
 
 class laid_out_page : public scripted_page {
 public:

@@ -204,7 +204,8 @@ TEST_F(AudioClass, VolumeIdlePlayingAndDefault) {
   expect_cases({{"a.volume = 0.5", "0.5"}});
   {
     winapi_test::disk_capture capture;
-    eval("run(a.play())");
+    // The first play's promise, settled by the second play, must not answer for the second.
+    eval("a.play()");
     EXPECT_EQ(eval("a.volume"), "0.5");
     ASSERT_EQ(settled("a.play()"), "[object Audio]");  // a second play starts again
     eval("a.stop()");
