@@ -1,10 +1,11 @@
-// Solid and gradient brushes: how they install themselves on a surface, and their hash and equality.
+// Solid, gradient and tile brushes: how they install themselves on a surface, and their hash and equality.
 #include "gool/brush.h"
 
 #include <bit>
 #include <cmath>
 
 #include "gool/graphics.h"
+#include "gool/image.h"
 #include "tool/containers/hash.h"
 
 namespace gool {
@@ -78,5 +79,18 @@ void linear_brush::apply_as_fill(graphics* g) { g->set_fill_linear_gradient(this
 void linear_brush::apply_as_stroke(graphics* g) { g->set_stroke_linear_gradient(this); }
 void radial_brush::apply_as_fill(graphics* g) { g->set_fill_radial_gradient(this); }
 void radial_brush::apply_as_stroke(graphics* g) { g->set_stroke_radial_gradient(this); }
+
+tile_brush::tile_brush(image* img) : image_(img) {}
+tile_brush::~tile_brush() = default;
+
+uint32_t tile_brush::get_hash() {
+  return tool::hash_combine(uint32_t(tile), tool::hash_uint32(uint32_t(reinterpret_cast<uintptr_t>(image_.ptr()))));
+}
+
+void tile_brush::apply_as_fill(graphics* g) { g->set_fill_image(image_.ptr()); }
+
+bool tile_brush::equals(const brush* other) const {
+  return other && other->get_type() == tile && static_cast<const tile_brush*>(other)->image_ == image_;
+}
 
 }  // namespace gool

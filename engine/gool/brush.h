@@ -14,6 +14,7 @@
 namespace gool {
 
 class graphics;
+class image;
 
 class brush : public tool::resource_x<brush> {
 public:
@@ -118,6 +119,28 @@ protected:
 
 private:
   float numbers_[6] = {};
+};
+
+// An image repeated over the area filled (nothing without an image); as a stroke it does
+// nothing. Equal when both hold the same image.
+class tile_brush : public brush {
+public:
+  explicit tile_brush(image* img);
+  ~tile_brush() override;
+
+  int get_type() const override { return tile; }
+  uint32_t get_hash() override;
+  void apply_as_fill(graphics* g) override;
+  void apply_as_stroke(graphics*) override {}
+  affine_matrix get_transform() const override { return {}; }
+  void set_transform(const affine_matrix&) override {}
+  bool is_gradient() const override { return false; }
+  bool equals(const brush* other) const override;
+
+  image* get_image() const { return image_.ptr(); }
+
+private:
+  tool::handle<image> image_;
 };
 
 }  // namespace gool

@@ -3,15 +3,28 @@
 // arcs split into quarter segments, the canvas tangent arc and the rounded rectangle.
 #pragma once
 
+#include <atomic>
+
 #include "gool/geom.h"
 #include "tool/handle_word.h"
 #include "tool/resource.h"
+#include "tool/script_expando.h"
 #include "tool/text/slice.h"
 
 namespace gool {
 
-class path : public tool::resource_x<path>, public tool::handle_word {
+class path : public tool::resource_x<path>, public tool::handle_word, public tool::script_expando_interface {
 public:
+  // Scripts reach a path through the wrapper the script runtime installs with its Path class;
+  // without one a path has no script object.
+  using script_wrapper = bool (*)(JSContext* ctx, path* p, JSValue* out);
+  static std::atomic<script_wrapper> script_wrap;
+  bool query_by_type_name(tool::chars name, void** out) override;
+  bool get_script_object(JSContext* ctx, JSValue* out) override {
+    script_wrapper wrap = script_wrap.load();
+    return wrap && wrap(ctx, this, out);
+  }
+
   virtual void start_figure(pointf at) = 0;
   virtual void move_to(pointf at) = 0;
   virtual void line_to(pointf to) = 0;
@@ -38,6 +51,13 @@ public:
   virtual bool fill_contains(pointf at) = 0;
   // One closed filled figure around the rectangle.
   virtual void add_rect(const rectf& r);
+  // 1 when the point lies on the path's stroke of that width, 0 when not, 255 when the back end
+  // cannot tell.
+  virtual int stroke_contains(pointf, float) { return 255; }
+  // A new path for the area of this one combined with the other's (null stands for no area);
+  // null when the back end cannot combine them.
+  enum combine_mode : int { combine_union = 0, combine_intersect = 1, combine_xor = 2, combine_exclude = 3 };
+  virtual tool::handle<path> combine(combine_mode, path*) { return nullptr; }
 
   // The relative forms add the current point to every point they are given.
   void move_to(pointf at, bool relative);

@@ -65,9 +65,14 @@ private:
     return true;
   }
 
-  void moved(pointf end, pointf control) {
+  // The curve family whose last control point S and T reflect; after any other command they
+  // take the current point as their first control.
+  enum class curve { none, cubic, quadratic };
+
+  void moved(pointf end, pointf control, curve kind = curve::none) {
     current_ = end;
     control_ = control;
+    last_curve_ = kind;
   }
 
   bool execute() {
@@ -96,26 +101,26 @@ private:
       case 'c':
         if (!point(p1) || !point(p2) || !point(end)) return false;
         path_.cubic_to(end, p1, p2);
-        moved(end, p2);
+        moved(end, p2, curve::cubic);
         return true;
       case 'S':
       case 's':
         if (!point(p2) || !point(end)) return false;
-        path_.cubic_to(end, reflected_control(), p2);
-        moved(end, p2);
+        path_.cubic_to(end, reflected_control(curve::cubic), p2);
+        moved(end, p2, curve::cubic);
         return true;
       case 'Q':
       case 'q':
         if (!point(p1) || !point(end)) return false;
         path_.quadratic_to(end, p1);
-        moved(end, p1);
+        moved(end, p1, curve::quadratic);
         return true;
       case 'T':
       case 't':
         if (!point(end)) return false;
-        p1 = reflected_control();
+        p1 = reflected_control(curve::quadratic);
         path_.quadratic_to(end, p1);
-        moved(end, p1);
+        moved(end, p1, curve::quadratic);
         return true;
       case 'A':
       case 'a':
@@ -129,7 +134,10 @@ private:
     }
   }
 
-  pointf reflected_control() const { return {2 * current_.x - control_.x, 2 * current_.y - control_.y}; }
+  pointf reflected_control(curve kind) const {
+    if (last_curve_ != kind) return current_;
+    return {2 * current_.x - control_.x, 2 * current_.y - control_.y};
+  }
 
   // H and V move the current point along their axis; the control point follows it.
   bool axis_line(bool horizontal) {
@@ -161,6 +169,7 @@ private:
   char command_ = 0;
   bool relative_ = false;
   pointf current_{}, control_{}, start_{};
+  curve last_curve_ = curve::none;
 };
 
 }  // namespace

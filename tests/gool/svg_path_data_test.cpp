@@ -35,6 +35,11 @@ TEST(SvgPathData, Cases) {
       {"M0 0 h10 s5 5 10 0", true, {"move 0,0", "line 10,0", "cubic 20,0 10,0 15,5"}},
       {"M1 2 C1 2 3 4 5 6 S7 8 9 10", true, {"move 1,2", "cubic 5,6 1,2 3,4", "cubic 9,10 7,8 7,8"}},
       {"M0 0 Q2 2 4 0 T8 0", true, {"move 0,0", "cubic 4,0 1.333,1.333 2.667,1.333", "cubic 8,0 5.333,-1.333 6.667,-1.333"}},
+      // A smooth curve after one of the other family (or a line) takes the current point as its
+      // first control.
+      {"M0 0 C0 3 3 3 3 0 T6 0", true, {"move 0,0", "cubic 3,0 0,3 3,3", "cubic 6,0 3,0 4,0"}},
+      {"M0 0 Q3 3 6 0 S9 3 12 0", true, {"move 0,0", "cubic 6,0 2,2 4,2", "cubic 12,0 6,0 9,3"}},
+      {"M0 0 L3 3 S6 6 9 0", true, {"move 0,0", "line 3,3", "cubic 9,0 3,3 6,6"}},
       {"M0 0 L1e39 0", false, {"move 0,0"}},
       {"M0 0 L1 x", false, {"move 0,0"}},
       {"M0 0 L1 2 3", false, {"move 0,0", "line 1,2"}},

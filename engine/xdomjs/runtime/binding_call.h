@@ -12,6 +12,9 @@ namespace qjs {
 // The argument at i, undefined when the call has fewer.
 inline JSValueConst arg_at(int argc, JSValueConst* argv, int i) { return i < argc ? argv[i] : JS_UNDEFINED; }
 
+// The constructor of a class that scripts cannot construct: it fails without an error object.
+inline JSValue not_constructible(JSContext*, JSValueConst, int, JSValueConst*) { return JS_EXCEPTION; }
+
 // Runs a callback's body: native errors become script errors, a failed script call keeps its
 // error pending, and running out of memory is the engine's out-of-memory error.
 template <class F>

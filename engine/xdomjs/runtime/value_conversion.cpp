@@ -19,7 +19,9 @@
 #include "xdomjs/runtime/om_error.h"
 #include "xdomjs/runtime/script_proxy.h"
 #include "xdomjs/runtime/signal.h"
+#include "xdomjs/values/brush_class.h"
 #include "xdomjs/values/image_object.h"
+#include "xdomjs/values/path_class.h"
 #include "xdomjs/values/text_class.h"
 #include "xdomjs/values/unit_coercions.h"
 #include "xdomjs/values/value_classes.h"
@@ -90,9 +92,9 @@ tool::value date_value(double ms) {
   return tool::value::make_date(ticks, date_units_utc);
 }
 
-// Objects of the value classes carry their own tool::value; node objects their node, Asset
-// objects their asset, Image objects their image and Text objects their layout, each with a
-// reference.
+// Objects of the value classes carry their own tool::value; node objects their node, Image,
+// Path and Brush objects their image, path or brush, Text objects their layout and Asset
+// objects their asset, each with a reference.
 // The element an object stands for: a state or Style object's.
 tool::resource* standing_element(JSValueConst v) {
   if (tool::resource* e = payload_of(v, dom_class::element_state)) return e;
@@ -113,6 +115,10 @@ bool class_value(JSContext* ctx, JSValueConst v, tool::value& out) {
     out = tool::value::make_color(color);
   } else if (signal* s = signal_of(v)) {
     out = tool::value::make_resource(s);
+  } else if (gool::path* p = path_of(v)) {
+    out = tool::value::make_resource(p);
+  } else if (gool::brush* b = brush_of(v)) {
+    out = tool::value::make_resource(b);
   } else if (html::node* n = node_of(ctx, v)) {
     out = tool::value::make_resource(n);
   } else if (tool::resource* carried = standing_element(v)) {

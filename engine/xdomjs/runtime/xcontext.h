@@ -17,8 +17,10 @@
 #include "xdomjs/runtime/hvalue.h"
 
 namespace gool {
+class brush;
 class image;
-}
+}  // namespace gool
+
 namespace html {
 class element;
 class event;
@@ -147,6 +149,8 @@ public:
   gool::pointf get_point_args(js_args args);
   // A new Length object holding a copy of the length.
   JSValue wrap_native_of_class(const html::length& l);
+  // A new Brush object with a new reference to the brush; null for no brush (brush_class.cpp).
+  JSValue wrap_brush(gool::brush* b);
 
   // Calls from native code with the element's object as this (call_with_flag: undefined); the
   // job pump is asked for afterwards; a failed call throws exec_exception with the error

@@ -4,8 +4,10 @@
 #include "xdomjs/values/graphics_class.h"
 
 #include "tool/resource.h"
+#include "xdomjs/values/brush_class.h"
 #include "xdomjs/values/color_class.h"
 #include "xdomjs/values/image_class.h"
+#include "xdomjs/values/path_class.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/values/point_class.h"
@@ -51,6 +53,8 @@ void register_graphics(JSContext* ctx) {
   JS_SetConstructor(ctx, ctor.get(), proto);
   JS_SetClassProto(ctx, graphics_class_id, proto);
   register_color_class(ctx, ctor.get());
+  path_class_register(ctx, ctor.get());
+  brush_class_register(ctx, ctor.get());
   register_rect_class(ctx, ctor.get());
   register_point_class(ctx, ctor.get());
   register_size_class(ctx, ctor.get());

@@ -1,7 +1,8 @@
 // A script context of the test thread's runtime with the value classes registered as a
 // context registers them (the Graphics namespace with Color, Rect, Point and Size; Length,
 // Angle and Duration), then the engine's operator intrinsics; and a table runner that answers
-// each expression's result as text, or "throws" with the error's kind and message.
+// each expression's result as text, or "throws" with the error's kind and message. Over another
+// fixture, that fixture is set up first (the classes that need an application take it from there).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,9 +18,11 @@
 #include "xdomjs/runtime/runtime.h"
 #include "xdomjs/runtime/value_conversion.h"
 
-class ValueScript : public testing::Test {
+template <class Base>
+class ValueScriptOver : public Base {
 protected:
   void SetUp() override {
+    Base::SetUp();
     ctx = JS_NewContext(qjs::runtime::current().engine);
     qjs::register_graphics(ctx);
     qjs::register_length_class(ctx);
@@ -33,6 +36,7 @@ protected:
   void TearDown() override {
     JS_FreeContext(ctx);
     JS_RunGC(qjs::runtime::current().engine);
+    Base::TearDown();
   }
 
   qjs::hvalue eval(const char* text) {
@@ -57,3 +61,5 @@ protected:
 
   JSContext* ctx = nullptr;
 };
+
+using ValueScript = ValueScriptOver<testing::Test>;

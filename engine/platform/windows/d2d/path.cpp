@@ -119,8 +119,11 @@ void path::add_rect(const gool::rectf& r) {
 }
 
 void path::set_even_odd(bool on) {
+  bool changed = on != even_odd_;
   even_odd_ = on;
-  if (sink_) sink_->SetFillMode(on ? D2D1_FILL_MODE_ALTERNATE : D2D1_FILL_MODE_WINDING);
+  // A completed geometry keeps the rule it was made with: it is reopened to take the new one.
+  ID2D1GeometrySink* sink = sink_ ? sink_.ptr() : changed && closed_ ? open_sink() : nullptr;
+  if (sink) sink->SetFillMode(on ? D2D1_FILL_MODE_ALTERNATE : D2D1_FILL_MODE_WINDING);
 }
 
 void path::close_path() {
@@ -170,6 +173,11 @@ tool::handle<path> path::combine(D2D1_COMBINE_MODE mode, path* other) {
   result->segment_added();
   result->close_path();
   return result;
+}
+
+tool::handle<gool::path> path::combine(combine_mode mode, gool::path* other) {
+  static_assert(int(combine_union) == D2D1_COMBINE_MODE_UNION && int(combine_exclude) == D2D1_COMBINE_MODE_EXCLUDE);
+  return combine(D2D1_COMBINE_MODE(mode), dynamic_cast<path*>(other));
 }
 
 }  // namespace d2d

@@ -42,10 +42,12 @@ public:
   ID2D1PathGeometry* geometry();
   bool fill_contains(gool::pointf p) override;
   // 1 inside a stroke of that width, 0 outside, 255 when the test fails.
-  int stroke_contains(gool::pointf p, float width);
+  int stroke_contains(gool::pointf p, float width) override;
   gool::rectf get_bounds() override;
   // A new path holding the combination of the two (mode: union, intersect, xor, exclude).
   tool::handle<path> combine(D2D1_COMBINE_MODE mode, path* other);
+  // The same over any path: one of another back end stands for no area.
+  tool::handle<gool::path> combine(combine_mode mode, gool::path* other) override;
   // The one rectangle this path is made of, when it is.
   bool is_single_rect(gool::rectf& r) const {
     if (single_rect_) r = rect_;
