@@ -77,7 +77,9 @@ class canvas {
 
   void draw_bitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destination, float opacity, cairo_filter_t filter,
                    const D2D1_RECT_F* source);
-  void draw_image(ID2D1Image* image, const D2D1_POINT_2F* offset, const D2D1_RECT_F* image_rect, cairo_filter_t filter);
+  // Composes the image with the operator; an unbounded one also changes the clip outside it.
+  void draw_image(ID2D1Image* image, const D2D1_POINT_2F* offset, const D2D1_RECT_F* image_rect, cairo_filter_t filter,
+                  cairo_operator_t op, bool unbounded);
   void draw_glyph_run(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN* run, ID2D1Brush* brush, DWRITE_MEASURING_MODE mode);
   // The glyphs' colour images of a colour-bitmap face, each strike image scaled to the em.
   void draw_color_bitmap_glyph_run(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN* run);

@@ -78,7 +78,7 @@ void canvas::draw_bitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destination, fl
 }
 
 void canvas::draw_image(ID2D1Image* image, const D2D1_POINT_2F* offset, const D2D1_RECT_F* image_rect,
-                        cairo_filter_t filter) {
+                        cairo_filter_t filter, cairo_operator_t op, bool unbounded) {
   if (!ready()) return;
   if (!image) return fail(E_INVALIDARG);
   point at = offset ? point{offset->x, offset->y} : point{};
@@ -103,11 +103,16 @@ void canvas::draw_image(ID2D1Image* image, const D2D1_POINT_2F* offset, const D2
   HRESULT hr = image_bounds(image, 0, bounds);
   if (FAILED(hr)) return fail(hr);
   wanted = intersect(wanted, bounds);
-  if (wanted.empty()) return;
   rendered_image pixels;
-  hr = render_image(image, device(), wanted, 0, pixels);
+  if (!wanted.empty()) hr = render_image(image, device(), wanted, 0, pixels);
   if (FAILED(hr)) return fail(hr);
-  if (!pixels.surface) return;
+  cairo_set_operator(cr_, op);
+  if (!pixels.surface) {
+    // Nothing of the image shows: only the modes that reach outside it change anything.
+    if (unbounded) cairo_set_source_rgba(cr_, 0, 0, 0, 0), cairo_paint(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    return check_status();
+  }
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pixels.surface);
   affine to_pattern = back * affine::translation(-double(pixels.x), -double(pixels.y));
   cairo_matrix_t pm;
@@ -117,7 +122,13 @@ void canvas::draw_image(ID2D1Image* image, const D2D1_POINT_2F* offset, const D2
   cairo_set_source(cr_, pattern);
   D2D1_RECT_F drawn{float(wanted.left), float(wanted.top), float(wanted.right), float(wanted.bottom)};
   cairo_set_antialias(cr_, cairo_antialias());
-  paint_rect(cr_, drawn, m, 1);
+  // cairo's own unbounded operators reach outside a filled shape, but its source copy stays
+  // inside it: an unbounded copy paints the whole clip.
+  if (unbounded && op == CAIRO_OPERATOR_SOURCE)
+    cairo_paint(cr_);
+  else
+    paint_rect(cr_, drawn, m, 1);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
   cairo_pattern_destroy(pattern);
   check_status();
 }

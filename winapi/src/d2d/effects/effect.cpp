@@ -14,7 +14,8 @@ bool kind_of(REFCLSID id, effect_kind& kind) {
       {&CLSID_D2D1GaussianBlur, effect_kind::gaussian_blur}, {&CLSID_D2D1ColorMatrix, effect_kind::color_matrix},
       {&CLSID_D2D1HueRotation, effect_kind::hue_rotation},   {&CLSID_D2D1Saturation, effect_kind::saturation},
       {&CLSID_D2D1Shadow, effect_kind::shadow},              {&CLSID_D2D12DAffineTransform, effect_kind::affine_transform},
-      {&CLSID_D2D1Composite, effect_kind::composite},        {&CLSID_D2D1Morphology, effect_kind::morphology}};
+      {&CLSID_D2D1Composite, effect_kind::composite},        {&CLSID_D2D1Morphology, effect_kind::morphology},
+      {&CLSID_D2D1Blend, effect_kind::blend}};
   for (auto& [clsid, k] : known)
     if (IsEqualGUID(id, *clsid)) {
       kind = k;

@@ -10,7 +10,7 @@
 namespace winapi::d2d {
 
 enum class effect_kind {
-  gaussian_blur, color_matrix, hue_rotation, saturation, shadow, affine_transform, composite, morphology,
+  gaussian_blur, color_matrix, hue_rotation, saturation, shadow, affine_transform, composite, morphology, blend,
 };
 
 struct property_slot {
@@ -37,6 +37,8 @@ struct effect_values {
   float sharpness = 1;
   // Composite.
   UINT32 composite_mode = D2D1_COMPOSITE_MODE_SOURCE_OVER;
+  // Blend.
+  UINT32 blend_mode = D2D1_BLEND_MODE_MULTIPLY;
   // Morphology.
   UINT32 morphology_mode = D2D1_MORPHOLOGY_MODE_ERODE;
   UINT32 kernel_width = 1, kernel_height = 1;
@@ -72,7 +74,8 @@ HRESULT render_affine(const effect_values& v, const effect_graph& graph, ID2D1De
 HRESULT morphology_bounds(const effect_values& v, const effect_graph& graph, int depth, pixel_rect& out);
 HRESULT render_morphology(const effect_values& v, const effect_graph& graph, ID2D1Device* device,
                           const pixel_rect& wanted, int depth, rendered_image& out);
-HRESULT render_composite(const effect_graph& graph, ID2D1Device* device, const pixel_rect& wanted, int depth,
-                         rendered_image& out);
+// Input 1 composed onto input 0 with the operator of the composite or blend mode.
+HRESULT render_composite(effect_kind kind, const effect_values& v, const effect_graph& graph, ID2D1Device* device,
+                         const pixel_rect& wanted, int depth, rendered_image& out);
 
 }  // namespace winapi::d2d

@@ -12,7 +12,7 @@ void* slot_of(T& field, D2D1_PROPERTY_TYPE type, property_slot& slot) {
 
 }  // namespace
 
-UINT32 input_count(effect_kind kind) { return kind == effect_kind::composite ? 2 : 1; }
+UINT32 input_count(effect_kind kind) { return kind == effect_kind::composite || kind == effect_kind::blend ? 2 : 1; }
 
 void* property_of(effect_kind kind, effect_values& v, UINT32 index, property_slot& slot) {
   switch (kind) {
@@ -45,6 +45,8 @@ void* property_of(effect_kind kind, effect_values& v, UINT32 index, property_slo
       return nullptr;
     case effect_kind::composite:
       return index == D2D1_COMPOSITE_PROP_MODE ? slot_of(v.composite_mode, D2D1_PROPERTY_TYPE_ENUM, slot) : nullptr;
+    case effect_kind::blend:
+      return index == D2D1_BLEND_PROP_MODE ? slot_of(v.blend_mode, D2D1_PROPERTY_TYPE_ENUM, slot) : nullptr;
     case effect_kind::morphology:
       if (index == D2D1_MORPHOLOGY_PROP_MODE) return slot_of(v.morphology_mode, D2D1_PROPERTY_TYPE_ENUM, slot);
       if (index == D2D1_MORPHOLOGY_PROP_WIDTH) return slot_of(v.kernel_width, D2D1_PROPERTY_TYPE_UINT32, slot);
@@ -60,7 +62,8 @@ HRESULT effect_bounds(effect_kind kind, const effect_values& v, const effect_gra
     case effect_kind::shadow: return blur_bounds(v, graph, depth, true, out);
     case effect_kind::affine_transform: return affine_bounds(v, graph, depth, out);
     case effect_kind::morphology: return morphology_bounds(v, graph, depth, out);
-    case effect_kind::composite: {
+    case effect_kind::composite:
+    case effect_kind::blend: {
       pixel_rect a, b;
       HRESULT hr = graph.input_bounds(0, depth, a);
       if (SUCCEEDED(hr)) hr = graph.input_bounds(1, depth, b);
@@ -77,7 +80,8 @@ HRESULT render_effect(effect_kind kind, const effect_values& v, const effect_gra
     case effect_kind::gaussian_blur: return render_blur(v, graph, device, wanted, depth, false, out);
     case effect_kind::shadow: return render_blur(v, graph, device, wanted, depth, true, out);
     case effect_kind::affine_transform: return render_affine(v, graph, device, wanted, depth, out);
-    case effect_kind::composite: return render_composite(graph, device, wanted, depth, out);
+    case effect_kind::composite:
+    case effect_kind::blend: return render_composite(kind, v, graph, device, wanted, depth, out);
     case effect_kind::morphology: return render_morphology(v, graph, device, wanted, depth, out);
     default: return render_color(kind, v, graph, device, wanted, depth, out);
   }

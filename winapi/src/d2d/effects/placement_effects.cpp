@@ -1,8 +1,9 @@
 // The 2D affine transform (each output pixel sampled from the input through the inverse map,
-// bilinearly or from the nearest pixel) and the source-over composite of two inputs.
+// bilinearly or from the nearest pixel) and the composite and blend of two inputs.
 #include <algorithm>
 #include <cmath>
 
+#include "d2d/effects/composite_operators.h"
 #include "d2d/effects/effect_kinds.h"
 #include "d2d/geometry/affine.h"
 
@@ -87,8 +88,11 @@ HRESULT render_affine(const effect_values& v, const effect_graph& graph, ID2D1De
   return S_OK;
 }
 
-HRESULT render_composite(const effect_graph& graph, ID2D1Device* device, const pixel_rect& wanted, int depth,
-                         rendered_image& out) {
+HRESULT render_composite(effect_kind kind, const effect_values& v, const effect_graph& graph, ID2D1Device* device,
+                         const pixel_rect& wanted, int depth, rendered_image& out) {
+  cairo_operator_t op;
+  bool known = kind == effect_kind::blend ? blend_operator(v.blend_mode, op) : composite_operator(v.composite_mode, op);
+  if (!known) return E_INVALIDARG;
   pixel_rect below, above;
   HRESULT hr = graph.input_bounds(0, depth, below);
   if (SUCCEEDED(hr)) hr = graph.input_bounds(1, depth, above);
@@ -98,12 +102,17 @@ HRESULT render_composite(const effect_graph& graph, ID2D1Device* device, const p
   if (target.empty()) return S_OK;
   cairo_t* cr = cairo_create(out.surface);
   for (UINT32 input = 0; input < 2 && SUCCEEDED(hr); ++input) {
+    // The whole target takes part: where input 1 is missing it is transparent, which
+    // matters to the modes that change the destination there.
+    cairo_set_operator(cr, input == 0 ? CAIRO_OPERATOR_OVER : op);
     rendered_image layer;
     pixel_rect part = intersect(target, input == 0 ? below : above);
-    if (part.empty()) continue;
-    hr = graph.render_input(input, device, part, depth, layer);
-    if (FAILED(hr) || !layer.surface) continue;
-    cairo_set_source_surface(cr, layer.surface, double(layer.x - target.left), double(layer.y - target.top));
+    if (!part.empty()) hr = graph.render_input(input, device, part, depth, layer);
+    if (FAILED(hr)) break;
+    if (layer.surface)
+      cairo_set_source_surface(cr, layer.surface, double(layer.x - target.left), double(layer.y - target.top));
+    else
+      cairo_set_source_rgba(cr, 0, 0, 0, 0);
     cairo_paint(cr);
   }
   cairo_destroy(cr);

@@ -6,6 +6,7 @@
 
 #include "com/ref_count.h"
 #include "d2d/canvas/canvas.h"
+#include "d2d/effects/composite_operators.h"
 #include "d2d/effects/image_graph.h"
 #include "d2d/targets/gdi_interop.h"
 #include "d2d/objects/bitmap.h"
@@ -167,8 +168,9 @@ class render_target : public Outer, public ID2D1DeviceContext4, public ID2D1GdiI
   }
   void STDMETHODCALLTYPE DrawImage(ID2D1Image* image, const D2D1_POINT_2F* offset, const D2D1_RECT_F* image_rect,
                                    D2D1_INTERPOLATION_MODE mode, D2D1_COMPOSITE_MODE composite) override {
-    if (composite != D2D1_COMPOSITE_MODE_SOURCE_OVER) return canvas_.fail(E_INVALIDARG);
-    canvas_.draw_image(image, offset, image_rect, filter_of(mode));
+    cairo_operator_t op;
+    if (!composite_operator(composite, op)) return canvas_.fail(E_INVALIDARG);
+    canvas_.draw_image(image, offset, image_rect, filter_of(mode), op, composite_is_unbounded(composite));
   }
   void STDMETHODCALLTYPE DrawGlyphRun(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN* run, ID2D1Brush* brush,
                                       DWRITE_MEASURING_MODE mode) override {
