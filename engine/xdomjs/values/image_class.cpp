@@ -9,6 +9,7 @@
 #include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/xcontext.h"
+#include "xdomjs/values/image_compose.h"
 #include "xdomjs/values/image_members.h"
 #include "xdomjs/values/image_object.h"
 #include "xdomjs/values/value_classes.h"
@@ -76,6 +77,7 @@ void register_image_class(JSContext* ctx, JSValueConst namespace_object) {
       entry::getter("packaging", guarded_getter<image_packaging>),
       entry::method("colorAt", 2, guarded<image_color_at>),
       entry::method("update", 2, guarded<image_update>),
+      entry::method("compose", 8, image_compose),
       entry::method("toBytes", 2, guarded<image_to_bytes>),
       entry::method("crop", 4, guarded<image_crop>),
   };

@@ -68,6 +68,9 @@ TEST_F(ImagePage, ConstructorFormsAndErrors) {
       {"try { new I(2, 2, () => { throw new Error('boom'); }); } catch (e) { String(e) }", "Error: boom"},
       {"new I(2, 2, none) instanceof I && Object.getPrototypeOf(new I(2, 2, none)) === I.prototype", "true"},
       {"class Own extends I {}; new Own(2, 2, none) instanceof Own", "true"},
+      {"Object.entries(Object.getOwnPropertyDescriptors(I.prototype)).map(([n, d]) => n + (d.get ? '' : d.value.length)).join()",
+       "src,width,height,size,packaging,colorAt2,update2,compose8,toBytes2,crop4,constructor2"},
+      {"[I.length, I.fromBytes.length, I.load.length, I.prototype.constructor === I, Graphics.Image === I].join()", "2,1,2,true,true"},
   });
   const script_test::eval_case errors[] = {
       {"new I(0, 10, none)", "RangeError: dimensions are less or equal to zero"},
