@@ -6,6 +6,7 @@
 #include "tool/resource.h"
 #include "xdomjs/values/brush_class.h"
 #include "xdomjs/values/color_class.h"
+#include "xdomjs/values/image_class.h"
 #include "xdomjs/values/path_class.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/hvalue.h"
@@ -57,6 +58,7 @@ void register_graphics(JSContext* ctx) {
   register_rect_class(ctx, ctor.get());
   register_point_class(ctx, ctor.get());
   register_size_class(ctx, ctor.get());
+  register_image_class(ctx, ctor.get());
   text_class_register(ctx, ctor.get());
   text_metrics_class_register(ctx, ctor.get());
 }

@@ -2,8 +2,10 @@
 // the readers of parameter objects, integer arrays and HTML escaping.
 #include <winapi_testing.h>
 
+#include "html/css/length.h"
 #include "tool/text/html_escape.h"
 #include "xdomjs/modules/window_script_fixture.h"
+#include "xdomjs/runtime/om_error.h"
 #include "xdomjs/runtime/xcontext.h"
 
 namespace {
