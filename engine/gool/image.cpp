@@ -2,6 +2,8 @@
 // to the graphics surface, and the kept bytes behind data URLs.
 #include "gool/image.h"
 
+#include <atomic>
+
 #include "gool/bitmap.h"
 #include "gool/graphics.h"
 #include "tool/containers/array.h"
@@ -35,8 +37,17 @@ bool image::query_by_type_name(tool::chars name, void** out) {
   return false;
 }
 
-// Script objects of images are made by the script runtime's Image class.
-bool image::get_script_object(JSContext*, JSValue*) { return false; }
+namespace {
+// Set by the script runtime when it registers its Image class; images know no script engine.
+std::atomic<image::script_object_function> script_object_maker{nullptr};
+}  // namespace
+
+void image::set_script_object_hook(script_object_function f) { script_object_maker = f; }
+
+bool image::get_script_object(JSContext* context, JSValue* out) {
+  script_object_function f = script_object_maker.load();
+  return f && f(context, this, out);
+}
 
 bool image::is_valid() {
   size sz = get_size();

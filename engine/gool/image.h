@@ -52,7 +52,11 @@ public:
   tool::chars get_type_name() const override;
   bool is_type_named(tool::chars name) const override;
   bool query_by_type_name(tool::chars name, void** out) override;
+  // A new script object holding a new reference to the image, made by the hook the script
+  // runtime sets; false without one.
   bool get_script_object(JSContext* context, JSValue* out) override;
+  using script_object_function = bool (*)(JSContext*, image*, JSValue*);
+  static void set_script_object_hook(script_object_function f);
 
   virtual tool::handle<image> create_blank(size) { return nullptr; }
   virtual bool is_valid();

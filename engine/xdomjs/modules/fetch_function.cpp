@@ -12,6 +12,7 @@
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/hvalue.h"
+#include "xdomjs/runtime/promise_settling.h"
 
 namespace qjs {
 namespace {
@@ -29,15 +30,7 @@ bool fetch_completion(html::request* r, const tool::weak_handle<html::element>& 
   JSContext* ctx = c->engine_context();
   bool resolved = answered(*r);
   JSValue settled = binding_call(ctx, [&] { return resolved ? new_response_object(ctx, r) : new_request_object(ctx, r); });
-  if (JS_IsException(settled)) {
-    c->report_exception();
-    return true;
-  }
-  hvalue argument = hvalue::adopt(settled);
-  JSValueConst argv[] = {argument.get()};
-  hvalue result = hvalue::adopt(JS_Call(ctx, resolved ? resolve.get() : reject.get(), JS_UNDEFINED, 1, argv));
-  if (JS_IsException(result.get())) c->report_exception();
-  c->request_job_pump();
+  settle_in_context(*c, settled, resolved ? resolve : reject);
   return true;
 }
 

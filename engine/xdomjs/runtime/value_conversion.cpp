@@ -20,6 +20,7 @@
 #include "xdomjs/runtime/script_proxy.h"
 #include "xdomjs/runtime/signal.h"
 #include "xdomjs/values/brush_class.h"
+#include "xdomjs/values/image_object.h"
 #include "xdomjs/values/path_class.h"
 #include "xdomjs/values/text_class.h"
 #include "xdomjs/values/unit_coercions.h"
@@ -91,9 +92,9 @@ tool::value date_value(double ms) {
   return tool::value::make_date(ticks, date_units_utc);
 }
 
-// Objects of the value classes carry their own tool::value; node objects their node, Path and
-// Brush objects their path or brush, Text objects their layout and Asset objects their asset,
-// each with a reference.
+// Objects of the value classes carry their own tool::value; node objects their node, Image,
+// Path and Brush objects their image, path or brush, Text objects their layout and Asset
+// objects their asset, each with a reference.
 // The element an object stands for: a state or Style object's.
 tool::resource* standing_element(JSValueConst v) {
   if (tool::resource* e = payload_of(v, dom_class::element_state)) return e;
@@ -126,6 +127,8 @@ bool class_value(JSContext* ctx, JSValueConst v, tool::value& out) {
     out = tool::value::make_asset(a);
   } else if (html::request* r = request_of(v) ? request_of(v) : response_request_of(v)) {
     out = tool::value::make_resource(r);
+  } else if (image_payload* image = image_of(v); image && image->image) {
+    out = tool::value::make_resource(image->image.ptr());
   } else if (gool::text_layout* t = text_layout_of(v)) {
     out = tool::value::make_resource(t);
   } else {

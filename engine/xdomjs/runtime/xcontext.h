@@ -18,7 +18,8 @@
 
 namespace gool {
 class brush;
-}
+class image;
+}  // namespace gool
 
 namespace html {
 class element;
@@ -134,6 +135,8 @@ public:
   // element (built for the collector's parent), a node object's node; other items skipped.
   // False, nothing collected, for a value that is not an array.
   bool collect_nodes(JSValueConst v, node_collector& out);
+  // A new Image object holding a new reference to the image (Image class); null for none.
+  JSValue wrap_image(tool::handle<gool::image> img);
   // A new Rect object holding a copy of the box.
   JSValue wrap_rect(const gool::rectf& box);
   // The geometry readers of the bindings (geometry_coercions.cpp), over the arguments a script

@@ -7,6 +7,7 @@
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/values/brush_class.h"
 #include "xdomjs/values/color_class.h"
+#include "xdomjs/values/image_class.h"
 #include "xdomjs/values/path_class.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/hvalue.h"
@@ -120,6 +121,7 @@ void register_graphics(JSContext* ctx) {
   JS_DefinePropertyValueStr(ctx, global.get(), "Graphics", ctor.dup(ctx), JS_PROP_CONFIGURABLE);
   JS_SetConstructor(ctx, ctor.get(), proto);
   JS_SetClassProto(ctx, id, proto);
+  register_image_class(ctx, ctor.get());
   register_color_class(ctx, ctor.get());
   path_class_register(ctx, ctor.get());
   text_class_register(ctx, ctor.get());

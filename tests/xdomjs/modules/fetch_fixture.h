@@ -32,8 +32,21 @@ private:
   std::unique_ptr<wininet_test::python_peer> peer_;
 };
 
+// A script body and its result, through either loader unless the engine's client answers
+// otherwise.
+struct fetch_case {
+  const char* name;
+  const char* body;
+  const char* expected;
+  const char* by_engines_client = nullptr;
+  bool over_tls = false;
+};
+
 class FetchPage : public ::testing::TestWithParam<uint64_t> {
 protected:
+  const char* expected_of(const fetch_case& c) const {
+    return GetParam() && c.by_engines_client ? c.by_engines_client : c.expected;
+  }
   static void SetUpTestSuite();
   static void TearDownTestSuite();
   void SetUp() override;

@@ -1,6 +1,7 @@
 // The Python origin the fetch tests load from (the WinINet tests' origin, plain or over TLS):
 // the request echoed, statuses, redirects, a body cut short, text in a named charset, a large
-// body written in blocks, and a multipart body read back by Python's email package.
+// body written in blocks, bytes given in hexadecimal, and a multipart body read back by
+// Python's email package.
 #pragma once
 
 #include <memory>
@@ -62,6 +63,8 @@ class FetchOrigin(Origin):
         elif head == "slow":
             time.sleep(2)
             self.reply(200, b"late")
+        elif head == "hex":
+            self.reply(200, bytes.fromhex(query), (), "application/octet-stream")
         elif head == "multipart":
             self.reply(200, self.parts(), (), "application/json")
         else:

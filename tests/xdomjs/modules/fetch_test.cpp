@@ -12,14 +12,6 @@
 namespace fetch_test {
 namespace {
 
-struct fetch_case {
-  const char* name;
-  const char* body;
-  const char* expected;
-  // Where the engine's own client answers otherwise.
-  const char* by_engines_client = nullptr;
-  bool over_tls = false;
-};
 
 // The text after the echoed head: the body the server read.
 constexpr const char* sent_body = "const sent = t => t.slice(t.indexOf('\\n\\n') + 2);";
@@ -92,8 +84,7 @@ TEST_P(FetchPage, AgainstTheLoopbackOrigin) {
   for (const fetch_case& c : cases) {
     // Through the system loader, TLS leaves OpenSSL state behind that the leak check reports.
     if (!GetParam() && c.over_tls) continue;
-    const char* expected = GetParam() && c.by_engines_client ? c.by_engines_client : c.expected;
-    EXPECT_EQ(run(std::string(sent_body) + c.body), expected) << c.name;
+    EXPECT_EQ(run(std::string(sent_body) + c.body), expected_of(c)) << c.name;
   }
 }
 
