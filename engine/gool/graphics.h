@@ -49,8 +49,9 @@ struct nine_part {
   int center_mode = 0, horizontal_mode = 0, vertical_mode = 0;
 };
 
-// The top record of the back end's state stack: the layers opened in it and the canvas text
-// style. Destroying it releases the style.
+// The top record of the back end's state stack: the layers opened in it, the canvas text
+// style, and the global alpha and composite operation code that fills, strokes and images
+// are drawn with. Destroying it releases the style.
 struct state_record {
   state_record() = default;
   state_record(const state_record&) = delete;
@@ -59,6 +60,9 @@ struct state_record {
 
   int layer_count = 0;
   html::style* text_style = nullptr;  // counted
+  float global_alpha = 1;
+  static constexpr int32_t composite_not_set = INT32_MIN;
+  int32_t composite_operation = composite_not_set;
 };
 
 // Draws one rectangle's worth of an image part (made by make_image_drawer).

@@ -26,14 +26,16 @@ void brush_numbers(JSContext* ctx, int argc, JSValueConst* argv, float (&out)[N]
   for (size_t i = 0; i < N; ++i) out[i] = int(i) < argc ? float(js_to_number(ctx, argv[i])) : 0.f;
 }
 
-JSValue create_linear(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
+}  // namespace
+
+JSValue brush_create_linear(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
   float n[4];
   brush_numbers(ctx, argc, argv, n);
   tool::handle<gool::brush> b(new gool::linear_brush({n[0], n[1]}, {n[2], n[3]}));
   return xcontext(ctx).wrap_brush(b.ptr());
 }
 
-JSValue create_radial(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
+JSValue brush_create_radial(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
   float n[3];
   brush_numbers(ctx, argc, argv, n);
   // The back end's order: centre, the origin's offset from it, radii.
@@ -41,6 +43,8 @@ JSValue create_radial(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv
   tool::handle<gool::brush> b(new gool::radial_brush(numbers));
   return xcontext(ctx).wrap_brush(b.ptr());
 }
+
+namespace {
 
 JSValue create_solid(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
   gool::argb color = argc > 0 ? js_to_color(ctx, argv[0]) : brush_default_color;
@@ -93,8 +97,8 @@ void brush_class_register(JSContext* ctx, JSValueConst graphics_ctor) {
       entry::int_property("RADIAL", gool::brush::radial, JS_PROP_CONFIGURABLE),
       entry::int_property("TILE", gool::brush::tile, JS_PROP_CONFIGURABLE),
       entry::int_property("EXPAND", 5, JS_PROP_CONFIGURABLE),
-      entry::method("createLinearGradient", 4, guarded<create_linear>),
-      entry::method("createRadialGradient", 3, guarded<create_radial>),
+      entry::method("createLinearGradient", 4, guarded<brush_create_linear>),
+      entry::method("createRadialGradient", 3, guarded<brush_create_radial>),
       entry::method("createSolid", 1, guarded<create_solid>),
       entry::method("createTile", 1, guarded<create_tile>),
   };

@@ -36,7 +36,8 @@ void graphics::state::copy_from(const state& o) {
   record.layer_count = o.record.layer_count;
   if (o.record.text_style) o.record.text_style->add_ref();
   if (html::style* old = std::exchange(record.text_style, o.record.text_style)) old->release();
-  opacity = o.opacity;
+  record.global_alpha = o.record.global_alpha;
+  record.composite_operation = o.record.composite_operation;
   block = o.block;
   stroke_style = o.stroke_style;
   stroke_brush = o.stroke_brush;
@@ -107,6 +108,8 @@ int graphics::save_state() {
   auto copy = std::make_unique<state>();
   copy->copy_from(state_);
   saved_.push_back(std::move(copy));
+  // The new state counts only the layers opened in it: unwinding it leaves the outer ones.
+  state_.record.layer_count = 0;
   return depth;
 }
 

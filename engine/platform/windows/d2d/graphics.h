@@ -167,7 +167,6 @@ public:
 protected:
   struct state {
     gool::state_record record;
-    float opacity = 1.0f;
     com::asset<ID2D1DrawingStateBlock> block;
     com::asset<ID2D1StrokeStyle> stroke_style;
     com::asset<ID2D1Brush> stroke_brush;
@@ -200,7 +199,7 @@ protected:
   com::asset<ID2D1StrokeStyle> dash_run_stroke_style(float thickness, int dash, int period, int phase);
   void draw_dash_run(gool::pointf from, gool::pointf to, float thickness, gool::argb color, int dash, int period,
                      int phase);
-  // The brushes of the state with the state's opacity applied; null when there is none.
+  // The brushes of the state with the state's global alpha applied; null when there is none.
   ID2D1Brush* fill_brush();
   ID2D1Brush* stroke_brush();
   com::asset<ID2D1Brush> get_linear_gradient_brush(gool::linear_brush* b);

@@ -201,13 +201,13 @@ ID2D1StrokeStyle* graphics::current_stroke_style() {
 }
 
 ID2D1Brush* graphics::fill_brush() {
-  if (state_.fill_brush) state_.fill_brush->SetOpacity(state_.opacity);
+  if (state_.fill_brush) state_.fill_brush->SetOpacity(state_.record.global_alpha);
   return state_.fill_brush.ptr();
 }
 
 ID2D1Brush* graphics::stroke_brush() {
   if (state_.stroke_brush && state_.stroke_width > 0) {
-    state_.stroke_brush->SetOpacity(state_.opacity);
+    state_.stroke_brush->SetOpacity(state_.record.global_alpha);
     return state_.stroke_brush.ptr();
   }
   return nullptr;
