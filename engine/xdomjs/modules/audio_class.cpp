@@ -13,6 +13,7 @@
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/hvalue.h"
+#include "xdomjs/runtime/promise_settling.h"
 #include "xdomjs/runtime/value_conversion.h"
 
 namespace qjs {
@@ -65,16 +66,9 @@ struct settlement {
     out = {tool::handle<context>(&c), hvalue::adopt(functions[0]), hvalue::adopt(functions[1])};
     return promise;
   }
+  // Nothing is settled once the context has ended its script life.
   void call(const hvalue& fn, JSValue value) const {
-    JSContext* ctx = owner->engine_context();
-    if (!ctx) return;
-    JSValue result = JS_Call(ctx, fn.get(), JS_UNDEFINED, 1, &value);
-    JS_FreeValue(ctx, value);
-    if (JS_IsException(result))
-      owner->report_exception();
-    else
-      JS_FreeValue(ctx, result);
-    owner->request_job_pump();
+    if (owner->engine_context()) settle_in_context(*owner, value, fn);
   }
   void resolve_with(xaudio* a) const {
     if (JSContext* ctx = owner->engine_context()) call(resolve, audio_to_js(ctx, a));
