@@ -10,6 +10,7 @@
 #include "xdomjs/runtime/binding_atoms.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/function_list.h"
+#include "xdomjs/runtime/global_class.h"
 #include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/om_error.h"
 #include "xdomjs/runtime/runtime.h"
@@ -125,13 +126,7 @@ JSValue wrap_websocket(JSContext* ctx, websocket* native, JSValueConst new_targe
 
 void register_websocket_class(JSContext* ctx) {
   register_websocket_runtime_class(JS_GetRuntime(ctx));
-  JSValue proto = JS_NewObject(ctx);
-  JS_SetPropertyFunctionList(ctx, proto, websocket_members, int(std::size(websocket_members)));
-  JSValue ctor = JS_NewCFunction2(ctx, guarded<construct_websocket>, "WebSocket", 2, JS_CFUNC_constructor, 0);
-  JS_SetConstructor(ctx, ctor, proto);
-  hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
-  JS_DefinePropertyValueStr(ctx, global.get(), "WebSocket", ctor, JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE);
-  JS_SetClassProto(ctx, websocket_class_id(), proto);
+  define_global_class(ctx, websocket_class_id(), "WebSocket", guarded<construct_websocket>, websocket_members);
 }
 
 }  // namespace qjs
