@@ -8,6 +8,7 @@
 #include "xdomjs/values/angle_class.h"
 #include "xdomjs/modules/asset_class.h"
 #include "xdomjs/modules/audio_class.h"
+#include "xdomjs/modules/bjson_class.h"
 #include "xdomjs/modules/console.h"
 #include "xdomjs/modules/env_module.h"
 #include "xdomjs/dom/css_object.h"
@@ -78,6 +79,7 @@ constexpr registration registrations[] = {
     {28, process::register_process_module, true},
     {29, env::register_env_module, true},
     {30, register_url_class, true},
+    {33, register_bjson, true},
     {34, register_native_functor, true},
     {35, register_navigator, true},
     {36, register_reactor, true},
