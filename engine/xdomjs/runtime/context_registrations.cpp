@@ -30,6 +30,7 @@
 #include "xdomjs/modules/process_module.h"
 #include "xdomjs/runtime/reactor_object.h"
 #include "xdomjs/runtime/trovex_module.h"
+#include "xdomjs/modules/tokenizer_class.h"
 #include "xdomjs/uv/sys_module.h"
 #include "xdomjs/modules/url_class.h"
 #include "xdomjs/modules/url_module.h"
@@ -67,6 +68,7 @@ constexpr registration registrations[] = {
     {14, register_angle_class, true},
     {15, register_duration_class, true},
     {16, register_asset, true},
+    {17, register_tokenizer, false},
     {18, register_range, false},
     {20, register_console, true},
     {21, register_window, true},
