@@ -35,6 +35,7 @@
 #include "xdomjs/modules/url_class.h"
 #include "xdomjs/modules/url_module.h"
 #include "xdomjs/modules/websocket_class.h"
+#include "xdomjs/modules/zip_class.h"
 
 namespace qjs {
 namespace {
@@ -81,6 +82,7 @@ constexpr registration registrations[] = {
     {28, process::register_process_module, true},
     {29, env::register_env_module, true},
     {30, register_url_class, true},
+    {31, register_zip, true},
     {33, register_bjson, true},
     {34, register_native_functor, true},
     {35, register_navigator, true},
