@@ -1,7 +1,8 @@
 // Fuzzes the script "printf": random format text over a fixed set of script values (numbers
 // past 32 bits, text, objects, a cyclic object, a symbol, a big integer). Every format gives a
 // string or a type or range error; nothing crashes, hangs or grows without bound. Formats
-// asking for a width of 6 to 10 digits are skipped: they are honest requests for up to 2 GB.
+// asking for a width of 6 to 10 digits are skipped, and so are those where a "*" meets a
+// digit or another "*" (its value's digits join theirs): they are honest requests for up to 2 GB.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,8 +21,13 @@ const char* arguments_source =
     " cyclic, Symbol('s'), undefined, null, 10n, [1, 2, 3], 1e300]";
 constexpr uint32_t most_arguments = 19;
 
+bool is_digit_or_star(char16_t c) { return (c >= u'0' && c <= u'9') || c == u'*'; }
+
 bool asks_for_a_large_width(tool::wchars format) {
   size_t run = 0;
+  for (size_t i = 0; i + 1 < format.length; ++i)
+    if (is_digit_or_star(format[i]) && is_digit_or_star(format[i + 1]) && (format[i] == u'*' || format[i + 1] == u'*'))
+      return true;
   for (size_t i = 0; i <= format.length; ++i) {
     if (i < format.length && format[i] >= u'0' && format[i] <= u'9') {
       ++run;

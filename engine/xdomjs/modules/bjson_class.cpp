@@ -3,15 +3,10 @@
 // loop objects, so a value that holds one object twice packs but does not unpack.
 #include "xdomjs/modules/bjson_class.h"
 
-#include <mutex>
-
 #include "xdomjs/modules/bjson_stream.h"
-#include "xdomjs/runtime/binding_atoms.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/global_class.h"
-#include "xdomjs/runtime/hvalue.h"
-#include "xdomjs/runtime/runtime.h"
 
 namespace qjs {
 namespace {
@@ -23,9 +18,7 @@ bjson_stream* stream_of(JSValueConst v) { return static_cast<bjson_stream*>(JS_G
 void finalize_bjson(JSRuntime*, JSValue v) { delete stream_of(v); }
 
 JSValue construct_bjson(JSContext* ctx, JSValueConst new_target, int, JSValueConst*) {
-  hvalue proto = hvalue::adopt(JS_GetProperty(ctx, new_target, runtime::current().atoms[atom_prototype]));
-  if (JS_IsException(proto.get())) return JS_EXCEPTION;
-  JSValue obj = JS_NewObjectProtoClass(ctx, proto.get(), bjson_class_id);
+  JSValue obj = new_object_for_target(ctx, bjson_class_id, new_target);
   if (JS_IsException(obj)) return obj;
   JS_SetOpaque(obj, new bjson_stream(bjson_stream::references::refused));
   return obj;
@@ -48,16 +41,6 @@ JSValue bjson_unpack(JSContext* ctx, JSValueConst self, int argc, JSValueConst* 
   return JS_NewBool(ctx, stream->feed(ctx, tool::bytes(bytes, size), arg_at(argc, argv, 1)));
 }
 
-void register_bjson_class(JSRuntime* rt) {
-  static std::once_flag allocated;
-  std::call_once(allocated, [] { JS_NewClassID(&bjson_class_id); });
-  if (JS_IsRegisteredClass(rt, bjson_class_id)) return;
-  JSClassDef def{};
-  def.class_name = "BJSON";
-  def.finalizer = finalize_bjson;
-  JS_NewClass(rt, bjson_class_id, &def);
-}
-
 const JSCFunctionListEntry bjson_members[] = {
     entry::string_property("[Symbol.toStringTag]", "BJSON", JS_PROP_CONFIGURABLE),
     entry::method("pack", 1, guarded<bjson_pack>),
@@ -67,7 +50,7 @@ const JSCFunctionListEntry bjson_members[] = {
 }  // namespace
 
 void register_bjson(JSContext* ctx) {
-  register_bjson_class(JS_GetRuntime(ctx));
+  register_native_class(JS_GetRuntime(ctx), bjson_class_id, "BJSON", finalize_bjson);
   define_global_class(ctx, bjson_class_id, "BJSON", guarded<construct_bjson>, bjson_members, JS_UNDEFINED,
                       JS_PROP_CONFIGURABLE);
 }

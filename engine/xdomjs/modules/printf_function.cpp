@@ -78,15 +78,15 @@ public:
     }
     text_.push(c);
   }
+  // The decimal text of a "*" value, which continues a run of digits written before it.
   void add_number(int32_t n) {
     char16_t digits[12];
     size_t count = 0;
     uint32_t magnitude = n < 0 ? uint32_t(0) - uint32_t(n) : uint32_t(n);
     do digits[count++] = char16_t(u'0' + magnitude % 10);
     while (magnitude /= 10);
-    if (n < 0) text_.push(u'-');
-    while (count) text_.push(digits[--count]);
-    run_ = 0;
+    if (n < 0) add(u'-');
+    while (count) add(digits[--count]);
   }
   // The zero-terminated text with the conversion letter.
   const char16_t* finish(char16_t letter) {

@@ -2,19 +2,15 @@
 // Kind names are atoms, so naming a token makes no string after the first time.
 #include "xdomjs/modules/tokenizer_class.h"
 
-#include <mutex>
-
 #include "html/markup/tags.h"
 #include "tool/text/string_convert.h"
 #include "tool/unicode/wildcard.h"
 #include "xdomjs/modules/tokenizers.h"
-#include "xdomjs/runtime/binding_atoms.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/dom_classes.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/global_class.h"
 #include "xdomjs/runtime/node_wrappers.h"
-#include "xdomjs/runtime/runtime.h"
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/runtime/xcontext.h"
 
@@ -90,9 +86,7 @@ tokenizer_kind kind_for_mime(tool::chars mime) {
 }
 
 JSValue construct_tokenizer(JSContext* ctx, JSValueConst new_target, int argc, JSValueConst* argv) {
-  hvalue proto = hvalue::adopt(JS_GetProperty(ctx, new_target, runtime::current().atoms[atom_prototype]));
-  if (JS_IsException(proto.get())) return JS_EXCEPTION;
-  hvalue obj = hvalue::adopt(JS_NewObjectProtoClass(ctx, proto.get(), tokenizer_class_id));
+  hvalue obj = hvalue::adopt(new_object_for_target(ctx, tokenizer_class_id, new_target));
   if (JS_IsException(obj.get())) return JS_EXCEPTION;
   JSValueConst element_value = arg_at(argc, argv, 0);
   html::element* e = JS_IsUndefined(element_value) ? nullptr : unwrap_element(ctx, element_value);
@@ -173,16 +167,6 @@ JSValue tokenizer_pop(JSContext* ctx, JSValueConst self, int, JSValueConst*) {
   return below ? replace_top(ctx, self, top, below) : JS_DupValue(ctx, self);
 }
 
-void register_tokenizer_class(JSRuntime* rt) {
-  static std::once_flag allocated;
-  std::call_once(allocated, [] { JS_NewClassID(&tokenizer_class_id); });
-  if (JS_IsRegisteredClass(rt, tokenizer_class_id)) return;
-  JSClassDef def{};
-  def.class_name = "Tokenizer";
-  def.finalizer = finalize_tokenizer;
-  JS_NewClass(rt, tokenizer_class_id, &def);
-}
-
 const JSCFunctionListEntry tokenizer_members[] = {
     entry::string_property("[Symbol.toStringTag]", "Tokenizer", JS_PROP_CONFIGURABLE),
     entry::getter("element", guarded_getter<tokenizer_element>),
@@ -203,7 +187,7 @@ const JSCFunctionListEntry tokenizer_statics[] = {
 }  // namespace
 
 void register_tokenizer(JSContext* ctx) {
-  register_tokenizer_class(JS_GetRuntime(ctx));
+  register_native_class(JS_GetRuntime(ctx), tokenizer_class_id, "Tokenizer", finalize_tokenizer);
   define_global_class(ctx, tokenizer_class_id, "Tokenizer", guarded<construct_tokenizer>, tokenizer_members, JS_UNDEFINED,
                       JS_PROP_CONFIGURABLE);
   hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));

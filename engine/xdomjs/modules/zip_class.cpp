@@ -2,17 +2,13 @@
 // item stays readable after its Zip object is gone. Archives never change once opened.
 #include "xdomjs/modules/zip_class.h"
 
-#include <mutex>
-
 #include "html/dom/document.h"
 #include "html/view/view.h"
 #include "xdomjs/dom/iterator.h"
-#include "xdomjs/runtime/binding_atoms.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/global_class.h"
 #include "xdomjs/runtime/hvalue.h"
-#include "xdomjs/runtime/runtime.h"
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/runtime/xcontext.h"
 
@@ -46,10 +42,7 @@ void finalize_holder(JSRuntime*, JSValue v) {
 // An object of the class with the prototype new.target gives (the context's without one),
 // holding a reference to the native object.
 JSValue wrap_object(JSContext* ctx, JSClassID id, tool::resource* held, JSValueConst new_target = JS_UNDEFINED) {
-  hvalue proto = JS_IsUndefined(new_target) ? hvalue::adopt(JS_GetClassProto(ctx, id))
-                                            : hvalue::adopt(JS_GetProperty(ctx, new_target, runtime::current().atoms[atom_prototype]));
-  if (JS_IsException(proto.get())) return JS_EXCEPTION;
-  JSValue obj = JS_NewObjectProtoClass(ctx, proto.get(), id);
+  JSValue obj = new_object_for_target(ctx, id, new_target);
   if (JS_IsException(obj)) return obj;
   held->add_ref();
   JS_SetOpaque(obj, held);
@@ -139,23 +132,6 @@ JSValue item_path(JSContext* ctx, JSValueConst self) { return xcontext(ctx).wrap
 JSValue item_attributes(JSContext* ctx, JSValueConst self) { return JS_NewInt32(ctx, int32_t(item_this(self).attributes)); }
 JSValue item_data(JSContext* ctx, JSValueConst self) { return xcontext(ctx).wrap_bytes(item_this(self).data.to_slice()); }
 
-void register_zip_classes(JSRuntime* rt) {
-  static std::once_flag allocated;
-  std::call_once(allocated, [] {
-    JS_NewClassID(&zip_class_id);
-    JS_NewClassID(&zip_item_class_id);
-  });
-  if (JS_IsRegisteredClass(rt, zip_class_id)) return;
-  JSClassDef zip{};
-  zip.class_name = "Zip";
-  zip.finalizer = finalize_holder<tool::cabinet, archive_of>;
-  JS_NewClass(rt, zip_class_id, &zip);
-  JSClassDef item{};
-  item.class_name = "ZipItem";
-  item.finalizer = finalize_holder<zip_item, zip_item_of>;
-  JS_NewClass(rt, zip_item_class_id, &item);
-}
-
 const JSCFunctionListEntry zip_members[] = {
     entry::string_property("[Symbol.toStringTag]", "Zip", JS_PROP_CONFIGURABLE),
     entry::getter("length", guarded_getter<zip_length>),
@@ -186,7 +162,9 @@ const JSCFunctionListEntry zip_statics[] = {
 JSValue wrap_zip(JSContext* ctx, tool::cabinet* archive) { return wrap_object(ctx, zip_class_id, archive); }
 
 void register_zip(JSContext* ctx) {
-  register_zip_classes(JS_GetRuntime(ctx));
+  JSRuntime* rt = JS_GetRuntime(ctx);
+  register_native_class(rt, zip_class_id, "Zip", finalize_holder<tool::cabinet, archive_of>);
+  register_native_class(rt, zip_item_class_id, "ZipItem", finalize_holder<zip_item, zip_item_of>);
   define_global_class(ctx, zip_class_id, "Zip", guarded<construct_zip>, zip_members, JS_UNDEFINED, JS_PROP_CONFIGURABLE);
   hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
   hvalue zip = hvalue::adopt(JS_GetPropertyStr(ctx, global.get(), "Zip"));

@@ -1,8 +1,34 @@
 #include "xdomjs/runtime/global_class.h"
 
+#include <mutex>
+
+#include "xdomjs/runtime/binding_atoms.h"
 #include "xdomjs/runtime/hvalue.h"
+#include "xdomjs/runtime/runtime.h"
 
 namespace qjs {
+
+void register_native_class(JSRuntime* rt, JSClassID& id, const char* name, JSClassFinalizer* finalizer) {
+  // The engine's id counter is not safe across threads.
+  static std::mutex allocation;
+  {
+    std::lock_guard<std::mutex> hold(allocation);
+    if (!id) JS_NewClassID(&id);
+  }
+  if (JS_IsRegisteredClass(rt, id)) return;
+  JSClassDef def{};
+  def.class_name = name;
+  def.finalizer = finalizer;
+  JS_NewClass(rt, id, &def);
+}
+
+JSValue new_object_for_target(JSContext* ctx, JSClassID id, JSValueConst new_target) {
+  hvalue proto = JS_IsUndefined(new_target)
+                     ? hvalue::adopt(JS_GetClassProto(ctx, id))
+                     : hvalue::adopt(JS_GetProperty(ctx, new_target, runtime::current().atoms[atom_prototype]));
+  if (JS_IsException(proto.get())) return JS_EXCEPTION;
+  return JS_NewObjectProtoClass(ctx, proto.get(), id);
+}
 
 void define_global_class(JSContext* ctx, JSClassID id, const char* name, JSCFunction* constructor,
                          std::span<const JSCFunctionListEntry> members, JSValueConst parent, int flags) {
