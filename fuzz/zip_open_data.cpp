@@ -8,6 +8,7 @@
 #include "api/engine_options.h"
 #include "quickjs.h"
 #include "xdomjs/modules/zip_class.h"
+#include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/runtime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -20,12 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   static JSValue read_all = [] {
     const char source[] =
-        "(z => { let n = 0; for (const i of z) n += i.data.byteLength + i.path.length + (i.isDir ? 1 : 0) + i.attributes;"
-        " return n + z.length; })";
+        "(z => { let n = 0; for (let k = 0; k < z.length; ++k) { const i = z.item(k);"
+        " n += i.data.byteLength + i.path.length + (i.isDir ? 1 : 0) + i.attributes + z.item(i.path).data.byteLength; }"
+        " return n; })";
     return JS_Eval(ctx, source, sizeof source - 1, "read.js", JS_EVAL_TYPE_GLOBAL);
   }();
   JSValue args[] = {JS_NewArrayBufferCopy(ctx, data, size)};
-  JSValue zip = qjs::zip_open_data(ctx, JS_UNDEFINED, 1, args);
+  JSValue zip = qjs::guarded<qjs::zip_open_data>(ctx, JS_UNDEFINED, 1, args);
   if (JS_IsException(zip)) {
     JS_FreeValue(ctx, JS_GetException(ctx));
   } else {

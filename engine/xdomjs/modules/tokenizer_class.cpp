@@ -45,6 +45,7 @@ const char* markup_kind_name(int kind) {
     case html::markup_scanner::t_doctype: return "doc-type";
     case html::markup_scanner::t_entity_declaration: return "entity";
     case html::markup_scanner::t_error: return "error";
+    case tool::code_tokenizer::boundary: return "island-end";
     default: return nullptr;
   }
 }

@@ -29,13 +29,19 @@ public:
 
   // The next character: 0 at the end, the island-end mark before the island's end text.
   char16_t get_char();
-  char16_t next_unit() override { return get_char(); }
+  // The markup scanner knows no island: its text ends at the island's end.
+  char16_t next_unit() override {
+    char16_t c = get_char();
+    return c == island_end_mark ? 0 : c;
+  }
   char16_t read_next_char() override { return get_char(); }
 
   // The text node being read (null before the first) and the characters consumed from it.
   html::node* current() const { return current_.ptr(); }
   int32_t consumed() const { return int32_t(at_); }
   int32_t line() const { return line_; }
+  // Whether the next characters are the island's end text.
+  bool at_island_end() const { return at_ < chunk_.length() && island_end_ahead(); }
 
   tool::ustring island_end;
 

@@ -28,6 +28,7 @@ int xtokenizer_markup::next_token() {
   int kind = scanner_.next();
   token_range->start = start.is_valid() ? start : html::bookmark{stream->current(), 0, false};
   mark_end(scanner_.holds_read_ahead() ? -1 : 0);
+  if (kind == html::markup_scanner::t_eof && stream->at_island_end()) return tool::code_tokenizer::boundary;
   return kind;
 }
 

@@ -16,7 +16,8 @@ class xtokenizer : public tool::resource {
 public:
   xtokenizer(tool::handle<element_xtok_stream> stream, tool::handle<xtokenizer> parent);
 
-  // The scanner's kind of the next token; 0 at the end.
+  // The scanner's kind of the next token; 0 at the end. Either kind answers the code
+  // scanner's boundary at the island's end.
   virtual int next_token() = 0;
   virtual tool::wchars token_text() const = 0;
   virtual tool::chars tag_name() const { return {}; }

@@ -106,6 +106,22 @@ TEST(TokenizerClass, IslandsOfStyleAndScript) {
             " operator:; island-end: tag-end: tag-start: tag-head-end:");
 }
 
+// Markup pushed over code with an island end text ends there, as code does, rather than
+// reading the end's mark as text for ever.
+TEST(TokenizerClass, AMarkupIslandEndsAtItsEndText) {
+  scripted_page page(tokenized_page);
+  page.eval(tokenizing_prelude);
+  EXPECT_EQ(page.eval("mixed.textContent = 'a = `<b>x</b>` + 1';"
+                      "let t = new Tokenizer(mixed, 'text/javascript'), out = [];"
+                      "for (let k; (k = t.nextToken()) !== null && out.length < 40;) {"
+                      "  out.push(k + ':' + t.tokenValue.trim());"
+                      "  if (k == 'unknown' && t.tokenValue == '' && out.length == 3) t.push('text/html', '`');"
+                      "  if (k == 'island-end') { t.pop(); }"
+                      "}"
+                      "out.join(' ')"),
+            "name:a operator:= unknown: tag-start: tag-head-end: text:x tag-end: island-end: unknown: operator:+ number:1");
+}
+
 TEST(TokenizerClass, MarksOfTheTextReadAreCleared) {
   scripted_page page(tokenized_page);
   page.eval(tokenizing_prelude);
