@@ -69,7 +69,7 @@ public:
     JS_SetPropertyStr(ctx_, global_.get(), "files", list);
     const char source[] =
         "(() => { const z = Zip.openData(Zip.toData(i => files[i])); let n = 0;"
-        " for (const item of z) n += item.data.byteLength; return n; })";
+        " for (let k = 0; k < z.length; ++k) n += z.item(k).data.byteLength; return n; })";
     round_trip_ = qjs::hvalue::adopt(JS_Eval(ctx_, source, sizeof source - 1, "zip.js", JS_EVAL_TYPE_GLOBAL));
   }
   // The bytes read back.
