@@ -44,9 +44,16 @@ JSValue set_composite(JSContext*, JSValueConst, JSValueConst);
 // The script object of the host element, null without one (graphics_object.cpp).
 JSValue get_canvas(JSContext*, JSValueConst);
 
-// Saved state and the transform the path keeps its place under (graphics_state.cpp).
+// Saved state (graphics_state.cpp).
 JSValue save(JSContext*, JSValueConst, int, JSValueConst*);
 JSValue restore(JSContext*, JSValueConst, int, JSValueConst*);
+
+// The transform the path keeps its place under (graphics_transforms.cpp).
+JSValue scale(JSContext*, JSValueConst, int, JSValueConst*);
+JSValue rotate(JSContext*, JSValueConst, int, JSValueConst*);
 JSValue translate(JSContext*, JSValueConst, int, JSValueConst*);
+JSValue transform(JSContext*, JSValueConst, int, JSValueConst*);
+JSValue set_transform(JSContext*, JSValueConst, int, JSValueConst*);
+JSValue reset_transform(JSContext*, JSValueConst, int, JSValueConst*);
 
 }  // namespace qjs::graphics_members
