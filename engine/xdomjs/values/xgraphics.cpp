@@ -18,6 +18,7 @@ xgraphics::xgraphics(html::view* v, html::element* e, gool::graphics* g) : graph
 
 xgraphics::~xgraphics() {
   graphics = nullptr;
+  text_layouts.clear();
   text_style = nullptr;
   path.clear();
 }
