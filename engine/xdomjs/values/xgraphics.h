@@ -51,6 +51,7 @@ public:
 private:
   html::style* style_for_reset(html::view* v);
   void apply_style(const html::style& s);
+  float horizontal_dips(const html::length& l);
 };
 
 }  // namespace qjs

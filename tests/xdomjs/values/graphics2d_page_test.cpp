@@ -1,7 +1,7 @@
-// Graphics2D text on a page's view: fillText by each alignment and baseline code and with
-// "font" shorthands, checked by the box of inked pixels against the same text drawn through
-// cairo's C API in the same font; the layout cache reused; measureText; and "draw" of Text
-// and Element objects.
+// Graphics2D on a page's view: fillText by each alignment and baseline code and with "font"
+// shorthands, checked by the box of inked pixels against the same text drawn through cairo's C
+// API in the same font; the layout cache reused; measureText; "draw" of Text and Element
+// objects; and the starting stroke and fill an element's style gives, in pixels against cairo.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -23,7 +23,10 @@ constexpr int text_width = 200, text_height = 80;
 
 const char* text_markup =
     "<html><head><style>body { margin: 0; font: 20px 'DejaVu Sans' }</style></head>"
-    "<body><div id=box style='width: 20px; height: 10px; background: red'></div></body></html>";
+    "<body><div id=box style='width: 20px; height: 10px; background: red'></div>"
+    "<div id=dashed style='stroke: red; stroke-width: 4px; fill: blue; stroke-dasharray: 6 4; stroke-dashoffset: 2px'></div>"
+    "<div id=solid style='stroke: red; stroke-width: 2dip; stroke-miterlimit: 10; fill: blue; stroke-dasharray: none'></div>"
+    "</body></html>";
 
 // Inked pixels (any channel below half) of a white surface: their bounding box.
 struct ink_box {
@@ -86,28 +89,31 @@ public:
   }
 };
 
-class Graphics2DText : public testing::Test {
+class Graphics2DPage : public testing::Test {
 protected:
   void TearDown() override {
     xg = nullptr;
     page.reset();
     mswin::application::release_instance();
   }
-  // A new surface over a white bitmap for the page's body, published as "g".
-  void open_text_surface() {
+  // A new surface over a white bitmap for the page's body (or the element of the id), published
+  // as "g".
+  void open_text_surface(const char16_t* id = nullptr) {
     if (!page) page = std::make_unique<script_test::scripted_page>(text_markup, "http://app/page.htm", new drawing_view());
     page->view->on_size({400, 300});
     bitmap = new gool::bitmap({text_width, text_height}, true, true);
     tool::handle<gool::graphics> surface = mswin::application::instance()->create_bits_graphics(bitmap.ptr(), 0xFFFFFFFF);
     ASSERT_TRUE(surface);
-    xg = new qjs::xgraphics(page->view.ptr(), page->doc->get_body(), surface.ptr());
+    html::element* e = id ? page->doc->find_by_id(tool::wchars(id)) : page->doc->get_body();
+    ASSERT_TRUE(e);
+    xg = new qjs::xgraphics(page->view.ptr(), e, surface.ptr());
     xg->reset_state(page->js(), {1, 1});
     JSValue global = JS_GetGlobalObject(page->js());
     JS_SetPropertyStr(page->js(), global, "g", qjs::wrap_graphics(page->js(), xg.ptr()));
     JS_FreeValue(page->js(), global);
   }
-  ink_box painted(const std::string& script) {
-    open_text_surface();
+  ink_box painted(const std::string& script, const char16_t* id = nullptr) {
+    open_text_surface(id);
     std::string result = page->eval(script.c_str());
     EXPECT_EQ(result.find("Error"), std::string::npos) << result;
     xg->finish();
@@ -123,7 +129,7 @@ protected:
   tool::handle<qjs::xgraphics> xg;
 };
 
-TEST_F(Graphics2DText, AlignmentsAndBaselinesMatchCairo) {
+TEST_F(Graphics2DPage, AlignmentsAndBaselinesMatchCairo) {
   struct row {
     const char* align;
     const char* baseline;
@@ -144,7 +150,7 @@ TEST_F(Graphics2DText, AlignmentsAndBaselinesMatchCairo) {
   }
 }
 
-TEST_F(Graphics2DText, FontShorthandsMatchCairo) {
+TEST_F(Graphics2DPage, FontShorthandsMatchCairo) {
   struct row {
     const char* set;
     double size;
@@ -169,7 +175,7 @@ TEST_F(Graphics2DText, FontShorthandsMatchCairo) {
 
 // A second identical fillText lays nothing out anew; another text, or the same in another
 // style, does.
-TEST_F(Graphics2DText, LayoutCacheReused) {
+TEST_F(Graphics2DPage, LayoutCacheReused) {
   open_text_surface();
   const char* steps[][2] = {
       {"g.fillText('Hello', 0, 0)", "1"}, {"g.fillText('Hello', 50, 20)", "1"}, {"g.strokeText('Hello', 5, 5)", "1"},
@@ -184,7 +190,7 @@ TEST_F(Graphics2DText, LayoutCacheReused) {
   EXPECT_EQ(ring.size(), qjs::text_layout_cache::capacity);
 }
 
-TEST_F(Graphics2DText, SettingsAndMeasures) {
+TEST_F(Graphics2DPage, SettingsAndMeasures) {
   open_text_surface();
   script_test::expect_evals(*page, {
       {"[g.textAlign, g.textBaseline, JSON.stringify(g.font)].join()", "left,baseline,\"\""},
@@ -201,7 +207,7 @@ TEST_F(Graphics2DText, SettingsAndMeasures) {
   });
 }
 
-TEST_F(Graphics2DText, DrawOfTextAndElement) {
+TEST_F(Graphics2DPage, DrawOfTextAndElement) {
   struct row {
     const char* script;
     cairo_text text;     // where cairo draws the same text, when the row draws one
@@ -225,6 +231,46 @@ TEST_F(Graphics2DText, DrawOfTextAndElement) {
       ink_box want = cairo_ink(r.text);
       EXPECT_TRUE(got.near(want, 2)) << got.text() << " against cairo's " << want.text();
     }
+  }
+}
+
+// A painter's surface starts with its element's stroke colour, width and dashes and its fill;
+// a dash value that is no list leaves the surface's dashes, and the miter limit stays 4.
+TEST_F(Graphics2DPage, StartingStateFromTheElementsStyle) {
+  struct row {
+    const char16_t* id;
+    double width;
+    bool dashed;
+  };
+  const row rows[] = {{u"dashed", 4, true}, {u"solid", 2, false}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.width);
+    painted("g.fillRect(10, 10, 30, 20); g.moveTo(10, 50); g.lineTo(190, 50); g.lineTo(150, 70); g.stroke()", r.id);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, text_width, text_height);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 1, 1), cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 1), cairo_rectangle(cr, 10, 10, 30, 20), cairo_fill(cr);
+    const double dashes[] = {6, 4};
+    if (r.dashed) cairo_set_dash(cr, dashes, 2, 2);
+    cairo_set_miter_limit(cr, 2);
+    cairo_move_to(cr, 10, 50), cairo_line_to(cr, 190, 50), cairo_line_to(cr, 150, 70);
+    cairo_set_source_rgb(cr, 1, 0, 0), cairo_set_line_width(cr, r.width), cairo_stroke(cr);
+    cairo_surface_flush(s);
+    int differing = 0;
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < text_height; ++y)
+      for (int x = 0; x < text_width; ++x) {
+        uint32_t want = reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x];
+        uint32_t got = bitmap->pixels()[size_t(y) * text_width + size_t(x)];
+        for (int shift = 0; shift < 32; shift += 8)
+          if (std::abs(int((want >> shift) & 0xFF) - int((got >> shift) & 0xFF)) > 8) {
+            ++differing;
+            break;
+          }
+      }
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    EXPECT_EQ(differing, 0);
   }
 }
 
