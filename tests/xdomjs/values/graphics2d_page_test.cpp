@@ -173,6 +173,16 @@ TEST_F(Graphics2DPage, FontShorthandsMatchCairo) {
   EXPECT_GT(painted("g.fillStyle = 'black'; g.font = 'no such font text'; g.fillText('Hello', 10, 40)").right, 10);
 }
 
+// Text takes the composite operation: "destination-out" cuts the glyphs out of a filled surface.
+TEST_F(Graphics2DPage, TextComposes) {
+  painted("g.fillStyle = 'black'; g.fillRect(0, 0, 200, 80); g.globalCompositeOperation = 'destination-out';"
+          " g.textBaseline = 'top'; g.fillText('Hello', 10, 10)");
+  int cleared = 0;
+  for (gool::argb px : bitmap->pixels()) cleared += px == 0;
+  EXPECT_GT(cleared, 50);
+  EXPECT_EQ(bitmap->pixels()[size_t(70) * text_width + 190], 0xFF000000u);
+}
+
 // A second identical fillText lays nothing out anew; another text, or the same in another
 // style, does.
 TEST_F(Graphics2DPage, LayoutCacheReused) {
