@@ -6,16 +6,10 @@
 
 namespace {
 
-struct image_case {
-  const char* what;
-  const char* script;
-  graphics2d_oracle draw;
-};
-
 // An 8 x 8 image, its left half red and its right half blue.
 class Graphics2DImages : public Graphics2DScript {
 protected:
-  void publish_image() {
+  void on_surface_open() override {
     tool::handle<gool::bitmap> b(new gool::bitmap({8, 8}, true, true));
     tool::tslice<gool::argb> px = b->pixels_for_write();
     for (int i = 0; i < 64; ++i) px[i] = i % 8 < 4 ? 0xFFFF0000 : 0xFF0000FF;
@@ -52,7 +46,7 @@ void outline(cairo_t* cr, double width) {
 }
 
 TEST_F(Graphics2DImages, MatchCairo) {
-  const image_case cases[] = {
+  const graphics2d_case cases[] = {
       {"at a point in its own size", "g.drawImage(img, 10, 20)", [](cairo_t* cr) { halves(cr, 10, 20, 8, 8); }},
       {"into a rectangle", "g.drawImage(img, 4, 4, 32, 16)", [](cairo_t* cr) { halves(cr, 4, 4, 32, 16); }},
       {"a part into a rectangle", "g.drawImage(img, 4, 0, 4, 8, 10, 10, 16, 24)",
@@ -87,20 +81,11 @@ TEST_F(Graphics2DImages, MatchCairo) {
          cairo_set_source_rgb(cr, 1, 0, 0), cairo_fill(cr);
        }},
   };
-  for (const image_case& c : cases) {
-    SCOPED_TRACE(c.what);
-    open_surface();
-    publish_image();
-    std::string result = run(c.script);
-    xg->finish();
-    EXPECT_EQ(result.find("throws"), std::string::npos) << result;
-    EXPECT_EQ(differences(cairo_pixels(c.draw), 8), "");
-  }
+  expect_figures(cases);
 }
 
 TEST_F(Graphics2DImages, Conventions) {
   open_surface();
-  publish_image();
   const script_case cases[] = {
       {"[Graphics.prototype.drawImage.length, Graphics.prototype.draw.length, g.drawImage(img, 0, 0) instanceof Graphics,"
        " g.draw(img) instanceof Graphics].join()",

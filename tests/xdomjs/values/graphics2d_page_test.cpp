@@ -2,7 +2,10 @@
 // shorthands, checked by the box of inked pixels against the same text drawn through cairo's C
 // API in the same font; the layout cache reused; measureText; "draw" of Text and Element
 // objects; and the starting stroke and fill an element's style gives, in pixels against cairo.
+#include <cairo-ft.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,11 +57,30 @@ struct cairo_text {
   double x, y, along, above;
 };
 
+// The face cairo draws the text in, from the font's file (the toy font interface would ask
+// fontconfig, whose patterns outlive the test). Kept for the process.
+cairo_font_face_t* dejavu_face(bool bold) {
+  static FT_Library library = [] {
+    FT_Library l = nullptr;
+    FT_Init_FreeType(&l);
+    return l;
+  }();
+  static cairo_font_face_t* faces[2] = {};
+  cairo_font_face_t*& face = faces[bold];
+  if (!face) {
+    FT_Face ft = nullptr;
+    const char* file = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (FT_New_Face(library, file, 0, &ft) != 0) return nullptr;
+    face = cairo_ft_font_face_create_for_ft_face(ft, 0);
+  }
+  return face;
+}
+
 ink_box cairo_ink(const cairo_text& t) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, text_width, text_height);
   cairo_t* cr = cairo_create(s);
   cairo_set_source_rgb(cr, 1, 1, 1), cairo_paint(cr);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, t.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_face(cr, dejavu_face(t.bold));
   cairo_set_font_size(cr, t.size);
   cairo_font_extents_t fe;
   cairo_font_extents(cr, &fe);
@@ -124,6 +146,12 @@ protected:
     return box;
   }
 
+  // The box the script inks against cairo's for the same text, a pixel or two apart.
+  void expect_ink_like_cairo(const std::string& script, const cairo_text& t) {
+    ink_box got = painted(script), want = cairo_ink(t);
+    EXPECT_TRUE(got.near(want, 2)) << got.text() << " against cairo's " << want.text();
+  }
+
   std::unique_ptr<script_test::scripted_page> page;
   tool::handle<gool::bitmap> bitmap;
   tool::handle<qjs::xgraphics> xg;
@@ -143,10 +171,9 @@ TEST_F(Graphics2DPage, AlignmentsAndBaselinesMatchCairo) {
   for (const row& r : rows) {
     std::string what = std::string(r.align) + " " + r.baseline;
     SCOPED_TRACE(what);
-    ink_box got = painted(std::string("g.fillStyle = 'black'; g.textAlign = '") + r.align + "'; g.textBaseline = '" +
-                          r.baseline + "'; g.fillText('Hello', 100, 40)");
-    ink_box want = cairo_ink({"Hello", 20, false, 100, 40, r.along, r.above});
-    EXPECT_TRUE(got.near(want, 2)) << got.text() << " against cairo's " << want.text();
+    expect_ink_like_cairo(std::string("g.fillStyle = 'black'; g.textAlign = '") + r.align + "'; g.textBaseline = '" +
+                              r.baseline + "'; g.fillText('Hello', 100, 40)",
+                          {"Hello", 20, false, 100, 40, r.along, r.above});
   }
 }
 
@@ -164,16 +191,16 @@ TEST_F(Graphics2DPage, FontShorthandsMatchCairo) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.set);
-    ink_box got = painted(std::string("g.fillStyle = 'black'; g.textBaseline = 'top'; ") + r.set + "; g.fillText('Hello', 10, 10)");
-    ink_box want = cairo_ink({"Hello", r.size, r.bold, 10, 10, 0, 0});
-    EXPECT_TRUE(got.near(want, 2)) << got.text() << " against cairo's " << want.text();
+    expect_ink_like_cairo(std::string("g.fillStyle = 'black'; g.textBaseline = 'top'; ") + r.set + "; g.fillText('Hello', 10, 10)",
+                          {"Hello", r.size, r.bold, 10, 10, 0, 0});
   }
   // Text the shorthand cannot read is taken as the CSS font machinery takes it: the text is
   // still drawn, in some font.
   EXPECT_GT(painted("g.fillStyle = 'black'; g.font = 'no such font text'; g.fillText('Hello', 10, 40)").right, 10);
 }
 
-// Text takes the composite operation: "destination-out" cuts the glyphs out of a filled surface.
+// Text takes the composite operation ("destination-out" cuts the glyphs out of a filled
+// surface) and the global alpha.
 TEST_F(Graphics2DPage, TextComposes) {
   painted("g.fillStyle = 'black'; g.fillRect(0, 0, 200, 80); g.globalCompositeOperation = 'destination-out';"
           " g.textBaseline = 'top'; g.fillText('Hello', 10, 10)");
@@ -181,6 +208,11 @@ TEST_F(Graphics2DPage, TextComposes) {
   for (gool::argb px : bitmap->pixels()) cleared += px == 0;
   EXPECT_GT(cleared, 50);
   EXPECT_EQ(bitmap->pixels()[size_t(70) * text_width + 190], 0xFF000000u);
+  // The global alpha fades text as it does figures: the glyphs' cores come out half grey.
+  painted("g.fillStyle = 'black'; g.globalAlpha = 0.5; g.textBaseline = 'top'; g.fillText('Hello', 10, 10)");
+  int darkest = 255;
+  for (gool::argb px : bitmap->pixels()) darkest = std::min(darkest, int(px & 0xFF));
+  EXPECT_NEAR(darkest, 128, 2);
 }
 
 // A second identical fillText lays nothing out anew; another text, or the same in another
@@ -234,13 +266,8 @@ TEST_F(Graphics2DPage, DrawOfTextAndElement) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.script);
-    ink_box got = painted(r.script);
-    if (*r.inked) {
-      EXPECT_EQ(got.text(), r.inked);
-    } else {
-      ink_box want = cairo_ink(r.text);
-      EXPECT_TRUE(got.near(want, 2)) << got.text() << " against cairo's " << want.text();
-    }
+    if (*r.inked) EXPECT_EQ(painted(r.script).text(), r.inked);
+    else expect_ink_like_cairo(r.script, r.text);
   }
 }
 

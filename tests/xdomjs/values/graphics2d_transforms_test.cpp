@@ -17,17 +17,11 @@ void triangle_fill(cairo_t* cr) {
   transformed_fill(cr, 1, 0, 0);
 }
 
-struct transform_case {
-  const char* what;
-  const char* script;
-  graphics2d_oracle draw;
-};
-
 using Graphics2DTransforms = Graphics2DScript;
 
 TEST_F(Graphics2DTransforms, MatchCairo) {
   constexpr double quarter = std::numbers::pi / 2;
-  const transform_case cases[] = {
+  const graphics2d_case cases[] = {
       {"scale with one number", "g.fillStyle = 'red'; g.scale(2); g.fillRect(4, 4, 10, 10)",
        [](cairo_t* cr) { cairo_scale(cr, 2, 2), cairo_rectangle(cr, 4, 4, 10, 10), transformed_fill(cr, 1, 0, 0); }},
       {"scale with a pair", "g.fillStyle = 'red'; g.scale([2, 3]); g.fillRect(4, 4, 10, 10)",
@@ -77,12 +71,7 @@ TEST_F(Graphics2DTransforms, MatchCairo) {
        " g.rotate(NaN); g.setTransform(1, 0, 0, 1, Infinity, 0); g.translate(-Infinity, 0); g.lineTo(40, 40); g.closePath(); g.fill()",
        triangle_fill},
   };
-  for (const transform_case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string result = paint(c.script);
-    EXPECT_EQ(result.find("throws"), std::string::npos) << result;
-    EXPECT_EQ(differences(cairo_pixels(c.draw), 8), "");
-  }
+  expect_figures(cases);
 }
 
 TEST_F(Graphics2DTransforms, Conventions) {

@@ -167,11 +167,13 @@ public:
 
   // While it lives, drawing goes into an offscreen target of the surface's size; when it ends,
   // that is composed onto the surface by the state's composite operation: a composite mode of
-  // DrawImage, or the Blend effect over a copy of what the surface holds. Nothing happens for
-  // source-over, without a target, or inside another scope (graphics_composite.cpp).
+  // DrawImage, or the Blend effect over a copy of what the surface holds. With `faded` (for
+  // drawing whose brushes do not carry it) the state's global alpha is applied first. Nothing
+  // happens for plain source-over, without a target, or inside another scope
+  // (graphics_composite.cpp).
   class composite_scope {
   public:
-    explicit composite_scope(graphics& g);
+    explicit composite_scope(graphics& g, bool faded = false);
     ~composite_scope();
     composite_scope(const composite_scope&) = delete;
     composite_scope& operator=(const composite_scope&) = delete;
@@ -179,6 +181,7 @@ public:
   private:
     void compose(ID2D1Bitmap* content);
     graphics& g_;
+    float alpha_ = 1;
     com::asset<ID2D1RenderTarget> surface_;
     com::asset<ID2D1BitmapRenderTarget> offscreen_;
   };

@@ -3,7 +3,10 @@
 // surface at the identity transform, inside the surface's clips. The Porter-Duff words are
 // DrawImage's composite modes ("clear" copies nothing, so it clears the clip); the blend words
 // run the Blend effect with a copy of the surface as its destination and copy the result back.
+// Text, whose glyph brushes know nothing of the global alpha, is faded on the way.
 #include <d2d1effects.h>
+
+#include <algorithm>
 
 #include "platform/windows/d2d/graphics.h"
 
@@ -62,10 +65,30 @@ com::asset<ID2D1Bitmap> surface_copy(ID2D1RenderTarget* surface) {
   return copy;
 }
 
+// The content drawn again at the opacity on a target like it.
+com::asset<ID2D1Bitmap> faded_copy(ID2D1RenderTarget* surface, ID2D1Bitmap* content, float alpha) {
+  D2D1_SIZE_F size = content->GetSize();
+  D2D1_SIZE_U pixels = content->GetPixelSize();
+  com::asset<ID2D1BitmapRenderTarget> target;
+  if (FAILED(surface->CreateCompatibleRenderTarget(&size, &pixels, nullptr, D2D1_COMPATIBLE_RENDER_TARGET_OPTIONS_NONE,
+                                                   target.target())))
+    return {};
+  target->BeginDraw();
+  D2D1_COLOR_F transparent{0, 0, 0, 0};
+  target->Clear(&transparent);
+  D2D1_RECT_F all{0, 0, size.width, size.height};
+  target->DrawBitmap(content, &all, alpha, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, nullptr);
+  com::asset<ID2D1Bitmap> out;
+  if (SUCCEEDED(target->EndDraw(nullptr, nullptr))) target->GetBitmap(out.target());
+  return out;
+}
+
 }  // namespace
 
-graphics::composite_scope::composite_scope(graphics& g) : g_(g) {
-  if (g.compositing_ || !g.target_ || way_of(g.state_.record.composite_operation).kind == composite_way::plain) return;
+graphics::composite_scope::composite_scope(graphics& g, bool faded) : g_(g) {
+  if (faded && g.state_.record.global_alpha < 1) alpha_ = std::max(g.state_.record.global_alpha, 0.0f);
+  bool plain = way_of(g.state_.record.composite_operation).kind == composite_way::plain && alpha_ == 1;
+  if (g.compositing_ || !g.target_ || plain) return;
   D2D1_SIZE_F size = g.target_->GetSize();
   D2D1_SIZE_U pixels = g.target_->GetPixelSize();
   if (FAILED(g.target_->CreateCompatibleRenderTarget(&size, &pixels, nullptr, D2D1_COMPATIBLE_RENDER_TARGET_OPTIONS_NONE,
@@ -91,6 +114,7 @@ graphics::composite_scope::~composite_scope() {
   offscreen_->EndDraw();
   com::asset<ID2D1Bitmap> content;
   offscreen_->GetBitmap(content.target());
+  if (content && alpha_ < 1) content = faded_copy(surface_.ptr(), content.ptr(), alpha_);
   if (content) compose(content.ptr());
 }
 
@@ -108,7 +132,8 @@ void graphics::composite_scope::compose(ID2D1Bitmap* content) {
     if (FAILED(effect->SetValue(D2D1_BLEND_PROP_MODE, D2D1_BLEND_MODE(way.value)))) return;
     effect->GetOutput(image.target());
     way.value = D2D1_COMPOSITE_MODE_SOURCE_COPY;
-  } else if (way.kind == composite_way::mode) {
+  } else if (way.kind == composite_way::mode || way.kind == composite_way::plain) {
+    if (way.kind == composite_way::plain) way.value = D2D1_COMPOSITE_MODE_SOURCE_OVER;
     content->QueryInterface(IID_ID2D1Image, image.target_void());
   } else {
     // "clear": an empty image copied over the clip.
@@ -127,7 +152,7 @@ void graphics::composite_scope::compose(ID2D1Bitmap* content) {
 }
 
 void graphics::draw_text_layout(gool::text_layout* layout, gool::pointf origin, gool::argb color) {
-  composite_scope composed(*this);
+  composite_scope composed(*this, true);
   gool::graphics::draw_text_layout(layout, origin, color);
 }
 
