@@ -1,6 +1,7 @@
 // Graphics2D "draw": a Path, Text, Image or Element object drawn at the options' point ("x",
 // "y"), each with options of its own; any other value draws nothing. Text and elements are
 // drawn at the view's device-pixel scale, in a state of their own that is unwound afterwards.
+#include <algorithm>
 #include <cmath>
 
 #include "gool/float_geometry.h"
@@ -95,8 +96,9 @@ void draw_image_object(xgraphics& xg, gool::graphics& g, gool::image* img, const
   float& global_alpha = g.layer_count_ref().global_alpha;
   float kept = global_alpha;
   global_alpha = 1;
+  // Opacities past 1 draw opaque (their low 8 bits would wrap 1.5 round to about half).
   g.draw_image_part_f(img, destination, {float(sx), float(sy), float(sx) + float(sw), float(sy) + float(sh)},
-                      uint8_t(int64_t(opacity * 255) & 0xFF));
+                      uint8_t(std::clamp(opacity, 0.0f, 1.0f) * 255));
   global_alpha = kept;
 }
 

@@ -60,6 +60,8 @@ TEST_F(Graphics2DImages, MatchCairo) {
        [](cairo_t*) {}},
       {"draw of an image with its options", "g.globalAlpha = 0.25; g.draw(img, { x: 8, y: 4, width: 32, height: 16, opacity: 0.5 })",
        [](cairo_t* cr) { halves(cr, 8, 4, 32, 16, 127.0 / 255); }},
+      {"draw of an image at an opacity past 1 is opaque", "g.draw(img, { x: 8, y: 8, opacity: 1.5 }); g.draw(img, { x: 30, opacity: -1 })",
+       [](cairo_t* cr) { halves(cr, 8, 8, 8, 8); }},
       {"draw of a part of an image", "g.draw(img, { x: 2, y: 2, width: 20, height: 20, srcX: 0, srcWidth: 4 })",
        [](cairo_t* cr) { solid(cr, 2, 2, 20, 20, 1, 0, 0); }},
       {"draw of a path fills and strokes", "g.fillStyle = 'red'; g.strokeStyle = 'blue'; g.lineWidth = 4;"
