@@ -102,6 +102,19 @@ TEST_F(CanvasElement, SizesDefaultsAndBitmapsThatCannotBeMade) {
       << "a canvas gives its drawing: the default fill is black";
 }
 
+TEST_F(CanvasElement, ABitmapThatCannotBeMadeDrawsNothing) {
+  for (const char* side : {"width=16385 height=50", "width=50 height=1e9"}) {
+    open_canvases(std::string("<canvas id=c ") + side + "></canvas>", 200, 100);
+    EXPECT_EQ(eval("var g = document.getElementById('c').getContext('2d'); g.fillStyle = 'rgb(255, 0, 0)';"
+                   "g.fillRect(0, 0, 100, 100); g.lineWidth = 4; g.beginPath(); g.moveTo(0, 0); g.lineTo(40, 40);"
+                   "g.stroke(); document.getElementById('c').canvasUpdate(gx => { gx.fillRect(0, 0, 9, 9); return true; })"),
+              "true")
+        << side;
+    EXPECT_EQ(pixel(10, 10), canvas_white) << side;
+    EXPECT_EQ(pixel(2, 2), canvas_white) << side;
+  }
+}
+
 TEST_F(CanvasElement, IntrinsicSizeAt96And144Dpi) {
   open_canvases("<canvas id=c></canvas><canvas id=d width=40 height=30></canvas>", 600, 400);
   eval("var c = document.getElementById('c'); var g = c.getContext('2d');");
