@@ -1,7 +1,8 @@
 // The canvas element in a window of the null display, read back by the window's pixels: what
 // getContext("2d") and "canvasUpdate" draw shows and accumulates until cleared, a size change
 // starts an empty bitmap, the 300 x 150 defaults and fall-backs (bitmaps that cannot be made
-// draw nothing), the intrinsic size at 96 and 144 DPI, and what elements without a canvas answer.
+// draw nothing), the intrinsic size at 96 and 144 DPI, and what elements without a canvas answer
+// (createImageBitmap of one gives its foreground image).
 #include <gtest/gtest.h>
 
 #include "html/dom/document.h"
@@ -70,7 +71,9 @@ TEST_F(CanvasElement, SizesDefaultsAndBitmapsThatCannotBeMade) {
   open_canvases("<canvas id=none></canvas><canvas id=zero width=0></canvas><canvas id=half height=0.5></canvas>"
                 "<canvas id=set width=120 height=80></canvas><canvas id=units width='64px'></canvas>"
                 "<canvas id=text width=abc></canvas><canvas id=wide width=16385></canvas>"
-                "<canvas id=tall height=1e9></canvas><div id=plain style='width: 30px; height: 20px'></div>");
+                "<canvas id=tall height=1e9></canvas><div id=plain style='width: 30px; height: 20px'></div>"
+                "<img id=pic src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAMAAAACCAYAAACddGYaAAAAEUlE"
+                "QVR4nGP4z8DwH4YZkDkAm34L9XKwuTwAAAAASUVORK5CYII='>");
   eval("var drawn = id => { const c = document.getElementById(id); c.getContext('2d').fillRect(0, 0, 1, 1);"
        "  let b; try { const i = createImageBitmap(c); b = i.width + 'x' + i.height; } catch (e) { b = e.message; }"
        "  return [c.width, c.height, b].join(); };"
@@ -93,6 +96,10 @@ TEST_F(CanvasElement, SizesDefaultsAndBitmapsThatCannotBeMade) {
        " plain.width].join()",
        "30,20,,false,5,30"},
       {"try { plain.canvasUpdate(1) } catch (e) { String(e) }", "TypeError: function expected"},
+      // Any other element gives its foreground image: here a 3 x 2 opaque red picture.
+      {"const shot = createImageBitmap(document.getElementById('pic')), at = shot.colorAt(2, 1);"
+       "[shot.width, shot.height, at.R, at.A].join()",
+       "3,2,255,255"},
   });
   EXPECT_EQ(laid_out(u"none"), (gool::size{300, 150}));
   EXPECT_EQ(laid_out(u"set"), (gool::size{120, 80}));
