@@ -31,9 +31,12 @@ void check_sides(int64_t w, int64_t h) {
 }
 
 tool::handle<gool::image> decoded(JSContext* ctx, JSValueConst source) {
-  tool::bytes bytes = js_to_bytes(ctx, source);
-  if (bytes.empty() && JS_GetTypedArrayKind(source) >= 0)
+  uint8_t* viewed = nullptr;
+  size_t length = 0;
+  // A view over a detached buffer.
+  if (JS_GetTypedArrayKind(source) >= 0 && !JS_GetViewBytes(source, &viewed, &length))
     throw om::type_error("createImageBitmap: cannot get bytes from source");
+  tool::bytes bytes = js_to_bytes(ctx, source);
   html::document* d = xcontext(ctx).get_document();
   tool::string base = d ? d->get_base_url().compose() : tool::string();
   return bytes.empty() ? nullptr : gool::image::create_from_bytes(bytes, base.to_slice(), d);
@@ -82,7 +85,7 @@ bool has_size_properties(JSContext* ctx, JSValueConst v) {
 }
 
 tool::handle<gool::image> source_image(JSContext* ctx, JSValueConst source) {
-  if (js_is_byte_buffer(ctx, source)) return decoded(ctx, source);
+  if (JS_GetTypedArrayKind(source) >= 0 || js_is_byte_buffer(ctx, source)) return decoded(ctx, source);
   if (html::element* e = element_of(ctx, source)) return element_image(e);
   if (image_payload* p = image_of(source)) return p->image;
   if (JS_IsObject(source) && has_size_properties(ctx, source)) return image_data_image(ctx, source);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/script_view_fixture.h"
 
 namespace {
@@ -72,6 +73,7 @@ TEST_F(ImageBitmap, SourcesThatGiveNoImage) {
       {"failure(() => createImageBitmap())", none},
       {"failure(() => createImageBitmap({width: 4}))", none},
       {"failure(() => createImageBitmap(new Uint8Array([1, 2, 3])))", none},
+      {"failure(() => createImageBitmap(new Uint8Array(0)))", none},
       {"failure(() => createImageBitmap(document.body))", none},
       {"failure(() => createImageBitmap({width: -1, height: 2}))", none},
       {"failure(() => createImageBitmap({width: 3, height: -2147483648}))", none},
@@ -80,6 +82,13 @@ TEST_F(ImageBitmap, SourcesThatGiveNoImage) {
        "RangeError: dimensions are too large"},
       {"failure(() => createImageBitmap({width: Symbol(), height: 1}))", "TypeError: int expected"},
   });
+}
+
+TEST_F(ImageBitmap, AViewOfADetachedBufferGivesNoBytes) {
+  const char source[] = "var view = new Uint8Array(png.slice(0)); view.buffer";
+  qjs::hvalue buffer = qjs::hvalue::adopt(JS_Eval(page.js(), source, sizeof source - 1, "view.js", JS_EVAL_TYPE_GLOBAL));
+  JS_DetachArrayBuffer(page.js(), buffer.get());
+  EXPECT_EQ(page.eval("failure(() => createImageBitmap(view))"), "TypeError: createImageBitmap: cannot get bytes from source");
 }
 
 }  // namespace
