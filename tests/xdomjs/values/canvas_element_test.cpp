@@ -72,7 +72,7 @@ TEST_F(CanvasElement, SizesDefaultsAndBitmapsThatCannotBeMade) {
                 "<canvas id=set width=120 height=80></canvas><canvas id=units width='64px'></canvas>"
                 "<canvas id=text width=abc></canvas><canvas id=wide width=16385></canvas>"
                 "<canvas id=tall height=1e9></canvas><div id=plain style='width: 30px; height: 20px'></div>"
-                "<img id=pic src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAMAAAACCAYAAACddGYaAAAAEUlE"
+                "<button id=other style='width: 40px'>b</button><img id=pic src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAMAAAACCAYAAACddGYaAAAAEUlE"
                 "QVR4nGP4z8DwH4YZkDkAm34L9XKwuTwAAAAASUVORK5CYII='>");
   eval("var drawn = id => { const c = document.getElementById(id); c.getContext('2d').fillRect(0, 0, 1, 1);"
        "  let b; try { const i = createImageBitmap(c); b = i.width + 'x' + i.height; } catch (e) { b = e.message; }"
@@ -96,6 +96,9 @@ TEST_F(CanvasElement, SizesDefaultsAndBitmapsThatCannotBeMade) {
        " plain.width].join()",
        "30,20,,false,5,30"},
       {"try { plain.canvasUpdate(1) } catch (e) { String(e) }", "TypeError: function expected"},
+      // Another behavior answers none of the canvas operations.
+      {"const b = document.getElementById('other'); [b.width, b.getContext('2d'), b.canvasUpdate(() => true)].join()",
+       "40,,false"},
       // Any other element gives its foreground image: here a 3 x 2 opaque red picture.
       {"const shot = createImageBitmap(document.getElementById('pic')), at = shot.colorAt(2, 1);"
        "[shot.width, shot.height, at.R, at.A].join()",
