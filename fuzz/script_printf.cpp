@@ -1,8 +1,11 @@
 // Fuzzes the script "printf": random format text over a fixed set of script values (numbers
 // past 32 bits, text, objects, a cyclic object, a symbol, a big integer). Every format gives a
 // string or a type or range error; nothing crashes, hangs or grows without bound. Formats
-// asking for a width of 6 to 10 digits are skipped, and so are those where a "*" meets a
+// asking for a width from 100,000 to the 32-bit limit are skipped, and so are those where a "*" meets a
 // digit or another "*" (its value's digits join theirs): they are honest requests for up to 2 GB.
+// Widths past 32 bits stay: they are the limit, which is refused.
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,15 +27,15 @@ constexpr uint32_t most_arguments = 19;
 bool is_digit_or_star(char16_t c) { return (c >= u'0' && c <= u'9') || c == u'*'; }
 
 bool asks_for_a_large_width(tool::wchars format) {
-  size_t run = 0;
   for (size_t i = 0; i + 1 < format.length; ++i)
     if (is_digit_or_star(format[i]) && is_digit_or_star(format[i + 1]) && (format[i] == u'*' || format[i + 1] == u'*'))
       return true;
+  uint64_t run = 0;
   for (size_t i = 0; i <= format.length; ++i) {
     if (i < format.length && format[i] >= u'0' && format[i] <= u'9') {
-      ++run;
+      run = std::min<uint64_t>(run * 10 + uint64_t(format[i] - u'0'), uint64_t(1) << 40);
     } else {
-      if (run >= 6 && run <= 10) return true;
+      if (run >= 100000 && run <= uint64_t(INT32_MAX)) return true;
       run = 0;
     }
   }

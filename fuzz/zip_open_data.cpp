@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static JSValue read_all = [] {
     const char source[] =
         "(z => { let n = 0; for (let k = 0; k < z.length; ++k) { const i = z.item(k);"
-        " n += i.data.byteLength + i.path.length + (i.isDir ? 1 : 0) + i.attributes + z.item(i.path).data.byteLength; }"
+        " n += i.data.byteLength + i.path.length + (i.isDir ? 1 : 0) + i.attributes;"
+        // A name that is not UTF-8 does not come back to its bytes, and is not found by it.
+        " try { n += z.item(i.path).data.byteLength; } catch (e) { if (!(e instanceof RangeError)) throw e; } }"
         " return n; })";
     return JS_Eval(ctx, source, sizeof source - 1, "read.js", JS_EVAL_TYPE_GLOBAL);
   }();
