@@ -1,5 +1,5 @@
-// The "Window" class frame: its prototype table (for now the members of content, lifetime,
-// focus, message pumping and modal runs), the constructor with its statics and constants, and the
+// The "Window" class frame: its prototype table (for now the members of geometry, content,
+// lifetime, focus, message pumping and modal runs), the constructor with its statics and constants, and the
 // own-property lookup through which the view's window-level native objects appear as
 // properties. The constants are start-up registration 23, shared by every context.
 #include <windows.h>
@@ -94,6 +94,7 @@ const JSCFunctionListEntry window_statics[] = {
     entry::getter("all", guarded_getter<all_windows>),
     entry::getter("screens", guarded_getter<screens>),
     entry::getter("monitors", guarded_getter<screens>),
+    entry::method("screenBox", 4, guarded<wm::screen_box>),
     entry::method("ticks", 0, guarded<ticks>),
     entry::method("elementAt", 2, guarded<wm::element_at>),
 };
@@ -101,14 +102,23 @@ const JSCFunctionListEntry window_statics[] = {
 // ---- Prototype: the members built so far, in the order of the class's table ----
 
 const JSCFunctionListEntry window_prototype_members[] = {
+    entry::method("move", 5, guarded<wm::move>),
+    entry::method("moveTo", 6, guarded<wm::move_to>),
     entry::method("close", 1, guarded<wm::close>),
     entry::method("mediaVar", 2, guarded<wm::media_var>),
     entry::method("mediaVars", 1, guarded<wm::media_vars>),
     entry::getter("parameters", guarded_getter<wm::parameters>),
+    entry::method("box", 4, guarded<wm::box>),
     entry::method("xcall", 2, guarded<wm::xcall>),
     entry::method("load", 1, guarded<wm::load>),
     entry::getter("isAlive", guarded_getter<wm::is_alive>),
+    entry::getter_setter("minSize", guarded_getter<wm::min_size>, guarded_setter<wm::set_min_size>),
+    entry::getter_setter("maxSize", guarded_getter<wm::max_size>, guarded_setter<wm::set_max_size>),
+    entry::getter_setter("aspectRatio", guarded_getter<wm::aspect_ratio>, guarded_setter<wm::set_aspect_ratio>),
     entry::getter("document", guarded_getter<wm::document>),
+    entry::method("screenBox", 3, guarded<wm::window_screen_box>),
+    entry::getter("screen", guarded_getter<wm::screen>),
+    entry::getter("monitor", guarded_getter<wm::screen>),
     entry::method("modal", 1, guarded<wm::modal>),
     entry::method("doEvent", 1, guarded<wm::do_event>),
     entry::getter_setter("eventsRoot", guarded_getter<wm::events_root>, guarded_setter<wm::set_events_root>),

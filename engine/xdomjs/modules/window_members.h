@@ -1,6 +1,7 @@
 // The members of the "Window" script class, by topic: the class frame in
 // window_class.cpp, creation in window_creation.cpp, content and lifetime in
-// window_content.cpp, modal runs and message boxes in window_modal.cpp.
+// window_content.cpp, modal runs and message boxes in window_modal.cpp, geometry and screens in
+// window_geometry.cpp.
 #pragma once
 
 #include "html/markup/request.h"
@@ -55,6 +56,10 @@ getter is_alive, document, parent, parameters, focus, events_root;
 setter set_focus, set_events_root;
 // window_modal.cpp.
 method modal;
+// window_geometry.cpp.
+method move, move_to, box, window_screen_box, screen_box;
+getter screen, min_size, max_size, aspect_ratio;
+setter set_min_size, set_max_size, set_aspect_ratio;
 
 }  // namespace window_member
 
