@@ -1,5 +1,5 @@
-// The "Window" class frame: its prototype table (for now the members of geometry, content,
-// lifetime, focus, message pumping and modal runs), the constructor with its statics and constants, and the
+// The "Window" class frame: its prototype table (for now the members of geometry, state and
+// appearance, content, lifetime, focus, message pumping and modal runs), the constructor with its statics and constants, and the
 // own-property lookup through which the view's window-level native objects appear as
 // properties. The constants are start-up registration 23, shared by every context.
 #include <windows.h>
@@ -107,14 +107,33 @@ const JSCFunctionListEntry window_prototype_members[] = {
     entry::method("close", 1, guarded<wm::close>),
     entry::method("mediaVar", 2, guarded<wm::media_var>),
     entry::method("mediaVars", 1, guarded<wm::media_vars>),
+    entry::getter("graphicsBackend", guarded_getter<wm::graphics_backend>),
+    entry::getter("supportsWebGL", guarded_getter<wm::supports_webgl>),
     entry::getter("parameters", guarded_getter<wm::parameters>),
+    entry::method("activate", 1, guarded<wm::activate>),
     entry::method("box", 4, guarded<wm::box>),
     entry::method("xcall", 2, guarded<wm::xcall>),
     entry::method("load", 1, guarded<wm::load>),
     entry::getter("isAlive", guarded_getter<wm::is_alive>),
+    entry::getter_setter("state", guarded_getter<wm::state>, guarded_setter<wm::set_state>),
+    entry::getter_setter("animationsEnabled", guarded_getter<wm::animations_enabled>,
+                         guarded_setter<wm::set_animations_enabled>),
+    entry::getter_setter("blurBehind", guarded_getter<wm::blur_behind>, guarded_setter<wm::set_blur_behind>),
+    entry::getter_setter("frameType", guarded_getter<wm::frame_type>, guarded_setter<wm::set_frame_type>),
+    entry::getter_setter("icon", guarded_getter<wm::icon>, guarded_setter<wm::set_icon>),
+    entry::getter_setter("caption", guarded_getter<wm::caption>, guarded_setter<wm::set_caption>),
     entry::getter_setter("minSize", guarded_getter<wm::min_size>, guarded_setter<wm::set_min_size>),
     entry::getter_setter("maxSize", guarded_getter<wm::max_size>, guarded_setter<wm::set_max_size>),
+    entry::getter_setter("isResizable", guarded_getter<wm::is_resizable>, guarded_setter<wm::set_resizable>),
+    entry::getter_setter("isMaximizable", guarded_getter<wm::is_maximizable>, guarded_setter<wm::set_maximizable>),
+    entry::getter_setter("isMinimizable", guarded_getter<wm::is_minimizable>, guarded_setter<wm::set_minimizable>),
+    entry::getter_setter("isTopmost", guarded_getter<wm::is_topmost>, guarded_setter<wm::set_topmost>),
+    entry::getter_setter("isEnabled", guarded_getter<wm::is_enabled>, guarded_setter<wm::set_enabled>),
+    entry::getter("isActive", guarded_getter<wm::is_active>),
+    entry::getter("isOnActiveSpace", guarded_getter<wm::is_on_active_space>),
     entry::getter_setter("aspectRatio", guarded_getter<wm::aspect_ratio>, guarded_setter<wm::set_aspect_ratio>),
+    entry::method("trayIcon", 1, guarded<wm::tray_icon>),
+    entry::method("requestAttention", 1, guarded<wm::request_attention>),
     entry::getter("document", guarded_getter<wm::document>),
     entry::method("screenBox", 3, guarded<wm::window_screen_box>),
     entry::getter("screen", guarded_getter<wm::screen>),
@@ -125,6 +144,7 @@ const JSCFunctionListEntry window_prototype_members[] = {
     entry::getter("parent", guarded_getter<wm::parent>),
     entry::getter_setter("focus", guarded_getter<wm::focus>, guarded_setter<wm::set_focus>),
     entry::method("focusable", 2, guarded<wm::focusable>),
+    entry::method("update", 0, guarded<wm::update>),
     entry::string_property("[Symbol.toStringTag]", "Window", JS_PROP_CONFIGURABLE),
 };
 
