@@ -1,5 +1,5 @@
 // The "Window" class frame: its prototype table (for now the members of geometry, state and
-// appearance, content, lifetime, focus, message pumping and modal runs), the constructor with its statics and constants, and the
+// appearance, window-level events, content, lifetime, focus, message pumping and modal runs), the constructor with its statics and constants, and the
 // own-property lookup through which the view's window-level native objects appear as
 // properties. The constants are start-up registration 23, shared by every context.
 #include <windows.h>
@@ -96,6 +96,8 @@ const JSCFunctionListEntry window_statics[] = {
     entry::getter("monitors", guarded_getter<screens>),
     entry::method("screenBox", 4, guarded<wm::screen_box>),
     entry::method("ticks", 0, guarded<ticks>),
+    entry::method("post", 2, guarded<wm::post_to_all_windows>),
+    entry::method("send", 2, guarded<wm::send_to_all_windows>),
     entry::method("elementAt", 2, guarded<wm::element_at>),
 };
 
@@ -110,6 +112,11 @@ const JSCFunctionListEntry window_prototype_members[] = {
     entry::getter("graphicsBackend", guarded_getter<wm::graphics_backend>),
     entry::getter("supportsWebGL", guarded_getter<wm::supports_webgl>),
     entry::getter("parameters", guarded_getter<wm::parameters>),
+    entry::method("addEventListener", 3, guarded<wm::add_event_listener>),
+    entry::method("dispatchEvent", 2, guarded<wm::dispatch_event>),
+    entry::method("postEvent", 1, guarded<wm::post_event>),
+    entry::method("on", 2, guarded<wm::on>),
+    entry::method("off", 1, guarded<wm::off>),
     entry::method("activate", 1, guarded<wm::activate>),
     entry::method("box", 4, guarded<wm::box>),
     entry::method("xcall", 2, guarded<wm::xcall>),
