@@ -1,7 +1,8 @@
 // The "Window" class frame: its prototype table (for now the members of geometry, state and
-// appearance, window-level events, content, lifetime, focus, message pumping and modal runs), the constructor with its statics and constants, and the
-// own-property lookup through which the view's window-level native objects appear as
-// properties. The constants are start-up registration 23, shared by every context.
+// appearance, window-level events, hot keys, content, lifetime, focus, message pumping and
+// modal runs), the constructor with its statics and constants, and the own-property lookup
+// through which the view's window-level native objects appear as properties. The constants are
+// start-up registration 23, shared by every context.
 #include <windows.h>
 
 #include <iterator>
@@ -152,6 +153,8 @@ const JSCFunctionListEntry window_prototype_members[] = {
     entry::getter_setter("focus", guarded_getter<wm::focus>, guarded_setter<wm::set_focus>),
     entry::method("focusable", 2, guarded<wm::focusable>),
     entry::method("update", 0, guarded<wm::update>),
+    entry::method("addHotKeyHandler", 2, guarded<wm::add_hotkey_handler>),
+    entry::method("removeHotKeyHandler", 1, guarded<wm::remove_hotkey_handler>),
     entry::string_property("[Symbol.toStringTag]", "Window", JS_PROP_CONFIGURABLE),
 };
 

@@ -2,7 +2,8 @@
 // window_class.cpp, creation in window_creation.cpp, content and lifetime in
 // window_content.cpp, modal runs and message boxes in window_modal.cpp, geometry and screens in
 // window_geometry.cpp, state, frame and appearance in window_appearance.cpp, attention and the
-// tray icon in window_tray.cpp, window-level events in window_events.cpp.
+// tray icon in window_tray.cpp, window-level events in window_events.cpp, system-wide hot keys
+// in window_hotkeys.cpp.
 #pragma once
 
 #include "html/markup/request.h"
@@ -71,6 +72,8 @@ setter set_state, set_frame_type, set_blur_behind, set_icon, set_caption, set_re
 method request_attention, tray_icon;
 // window_events.cpp.
 method add_event_listener, on, off, dispatch_event, post_event, post_to_all_windows, send_to_all_windows;
+// window_hotkeys.cpp.
+method add_hotkey_handler, remove_hotkey_handler;
 
 }  // namespace window_member
 
