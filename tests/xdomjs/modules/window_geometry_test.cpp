@@ -4,6 +4,7 @@
 #include <winapi_testing.h>
 
 #include <string>
+#include <vector>
 
 #include "xdomjs/modules/window_script_fixture.h"
 
@@ -20,6 +21,18 @@ constexpr monitor_case monitors[] = {
     {{1920, 0, 3840, 1080}, 120, "1.25"},
     {{3840, 0, 5760, 1080}, 144, "1.5"},
     {{5760, 0, 9600, 2160}, 192, "2"},
+};
+
+// Keeps the rectangles the window is asked to take.
+class recording_frame : public d2d::frame_window {
+public:
+  using d2d::frame_window::frame_window;
+  using d2d::frame_window::set_window_rect;
+  bool set_window_rect(const gool::rect& place, bool client) override {
+    asked.push_back(place);
+    return d2d::frame_window::set_window_rect(place, client);
+  }
+  std::vector<gool::rect> asked;
 };
 
 class WindowGeometry : public WindowScriptFixture {
@@ -47,7 +60,8 @@ protected:
 };
 
 TEST_F(WindowGeometry, MoveKeepsOrSetsTheSizeWithinTheTrackingLimit) {
-  open();
+  open_page<recording_frame>("<html><body><script>var log = [];</script></body></html>", 300, 200);
+  auto* frame = static_cast<recording_frame*>(w.ptr());
   RECT before = outer();
   EXPECT_EQ(eval("Window.this.move(100, 50)"), "true");
   EXPECT_EQ(text(outer()), "100,50," + std::to_string(before.right - before.left) + "," +
@@ -56,6 +70,9 @@ TEST_F(WindowGeometry, MoveKeepsOrSetsTheSizeWithinTheTrackingLimit) {
             "320,240");
   std::string largest = std::to_string(GetSystemMetrics(SM_CXMAXTRACK)) + "," + std::to_string(GetSystemMetrics(SM_CYMAXTRACK));
   EXPECT_EQ(eval("Window.this.move(0, 0, 1e9, 1e9); Window.this.box('dimension', 'border', 'screen', true).join()"), largest);
+  ASSERT_FALSE(frame->asked.empty());
+  EXPECT_EQ(frame->asked.back(), (gool::rect{0, 0, GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)}))
+      << "the window is never asked for more";
   std::string smallest = std::to_string(GetSystemMetrics(SM_CXMINTRACK)) + "," + std::to_string(GetSystemMetrics(SM_CYMINTRACK));
   EXPECT_EQ(eval("Window.this.move(0, 0, -5, -5); Window.this.box('dimension', 'border', 'screen', true).join()"), smallest);
   expect_cases({
