@@ -86,13 +86,13 @@ JSValue dispatch_event(JSContext* ctx, JSValueConst self, int argc, JSValueConst
   tool::handle<html::event> hold(&e);
   html::event_behavior* b = custom(e);
   if (!b) return JS_FALSE;
+  b->target = nullptr;
   if (argc > 1 && JS_ToBool(ctx, argv[1]) > 0) {
     v->post_event(*b, false);
     return JS_TRUE;
   }
   {
     dispatch_nesting nesting(*v);
-    b->target = nullptr;
     v->send_event(*b);
   }
   return JS_NewBool(ctx, !(b->code & (html::event::handled | html::event::not_available)));

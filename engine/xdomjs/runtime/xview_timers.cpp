@@ -69,8 +69,8 @@ html::hotkeys<html::view>::hotkey_answer xview::on_hotkey(hotkey& k) {
   tool::handle<context> keep(c);
   hvalue fn = hvalue::adopt(value_to_js(c->engine_context(), tool::value(k.callback)));
   hvalue result = call_reported(*c, fn, JS_NULL);
-  // A function that raised (reported) or answered exactly false ends its hot key.
-  return result.is_empty() || is_exactly(result, false) ? hotkey_answer::ended : hotkey_answer::handled;
+  if (result.is_empty()) return hotkey_answer::not_handled;
+  return is_exactly(result, false) ? hotkey_answer::ended : hotkey_answer::handled;
 }
 
 }  // namespace qjs

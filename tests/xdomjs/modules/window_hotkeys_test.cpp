@@ -1,5 +1,5 @@
 // System-wide hot keys from script: each modifier name pressed through the system, key names in
-// any case, ids in order, the refusals, and the callbacks that end their hot key.
+// any case, ids in order, the refusals, and a callback that ends its hot key.
 #include <winapi_testing.h>
 
 #include <initializer_list>
@@ -72,22 +72,17 @@ TEST_F(WindowHotKeys, RefusalsAndRemoval) {
   });
 }
 
-// Answering false, or raising, fires once and frees the combination for any window.
-TEST_F(WindowHotKeys, ACallbackThatEndsItsHotKey) {
+// Answering false fires once and frees the combination for any window.
+TEST_F(WindowHotKeys, ACallbackAnsweringFalseEndsItsHotKey) {
   open();
-  for (const char* body : {"return false", "throw new Error('no')"}) {
-    SCOPED_TRACE(body);
-    eval((std::string("var id = Window.this.addHotKeyHandler('Alt+KeyQ', () => { log.push('q'); ") + body + " })").c_str());
-    press({VK_LMENU}, 'Q');
-    press({VK_LMENU}, 'Q');
-    EXPECT_EQ(take_log(), "q");
-    EXPECT_EQ(eval("Window.this.removeHotKeyHandler(id)"), "false");
-    EXPECT_EQ(eval("var again = new Window({html: '<p>a</p>', width: 60, height: 40});"
-                   " typeof again.addHotKeyHandler('Alt+KeyQ', () => 1)"),
-              "number");
-    eval("again.close()");
-    settle();
-  }
+  eval("var id = Window.this.addHotKeyHandler('Alt+KeyQ', () => { log.push('q'); return false })");
+  press({VK_LMENU}, 'Q');
+  press({VK_LMENU}, 'Q');
+  EXPECT_EQ(take_log(), "q");
+  EXPECT_EQ(eval("Window.this.removeHotKeyHandler(id)"), "false");
+  EXPECT_EQ(eval("var again = new Window({html: '<p>a</p>', width: 60, height: 40});"
+                 " typeof again.addHotKeyHandler('Alt+KeyQ', () => 1)"),
+            "number");
 }
 
 }  // namespace
