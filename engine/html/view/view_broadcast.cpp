@@ -24,14 +24,16 @@ public:
   bool handled = false;
 };
 
-bool send_on_own_thread(const tool::handle<view>& v, event_behavior& e) {
+// The posted call takes the caller's reference along, so that a view closing meanwhile is let
+// go on its own thread.
+bool send_on_own_thread(tool::handle<view>&& v, event_behavior& e) {
   tool::handle<remote_send> s(new remote_send());
   s->copy = e.clone();
   s->copy->target = nullptr;
-  tool::handle<view> there = v;
+  view* there = v.ptr();
   // Queued on the view, which wakes its own thread.
-  v->post_callback([s, there] {
-    bool handled = there->send_event(*s->copy);
+  there->post_callback([s, held = std::move(v)] {
+    bool handled = held->send_event(*s->copy);
     std::lock_guard<std::mutex> guard(s->lock);
     s->handled = handled;
     s->done = true;
@@ -50,13 +52,14 @@ void post_event_to_all_views(const event_behavior& e, bool unique) {
 
 bool send_event_to_all_views(event_behavior& e) {
   tool::async::dispatch* here = tool::async::dispatch::current();
-  for (const tool::handle<view>& v : registered_views()) {
+  tool::array<tool::handle<view>> views = registered_views();
+  for (tool::handle<view>& v : views) {
     bool handled = false;
     if (!v->dispatcher || v->dispatcher.ptr() == here) {
       e.target = nullptr;
       handled = v->send_event(e);
     } else {
-      handled = send_on_own_thread(v, e);
+      handled = send_on_own_thread(std::move(v), e);
     }
     if (handled) return true;
   }
