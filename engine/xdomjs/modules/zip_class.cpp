@@ -152,7 +152,6 @@ const JSCFunctionListEntry item_members[] = {
 const JSCFunctionListEntry zip_statics[] = {
     entry::method("openFile", 2, guarded<zip_open_file>),
     entry::method("openData", 2, guarded<zip_open_data>),
-    entry::method("open", 2, guarded<zip_open_data>),
     entry::method("toData", 2, guarded<zip_to_data>),
     entry::method("toFile", 3, guarded<zip_to_file>),
 };
@@ -169,6 +168,9 @@ void register_zip(JSContext* ctx) {
   hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
   hvalue zip = hvalue::adopt(JS_GetPropertyStr(ctx, global.get(), "Zip"));
   JS_SetPropertyFunctionList(ctx, zip.get(), zip_statics, int(std::size(zip_statics)));
+  // "open" is "openData" under a second name: the same function.
+  JS_DefinePropertyValueStr(ctx, zip.get(), "open", JS_GetPropertyStr(ctx, zip.get(), "openData"),
+                            JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE);
   // ZipItem is reached as Zip.Item only: its constructor is defined there, not globally.
   JSValue item_proto = JS_NewObject(ctx);
   JS_SetPropertyFunctionList(ctx, item_proto, item_members, int(std::size(item_members)));

@@ -189,9 +189,9 @@ TEST(ZipClass, MembersAndRefusals) {
       page, {
                 {"[z.length, Object.prototype.toString.call(z), Object.prototype.toString.call(z.item(0))].join()",
                  "2,[object Zip],[object ZipItem]"},
-                {"[Zip.length, Zip.openFile.length, typeof Zip.open, Zip.toData.length, Zip.toFile.length,"
+                {"[Zip.length, Zip.openFile.length, Zip.open === Zip.openData, Zip.toData.length, Zip.toFile.length,"
                  " typeof ZipItem, typeof Zip.Item].join()",
-                 "2,2,function,2,3,undefined,function"},
+                 "2,2,true,2,3,undefined,function"},
                 {"let d = Object.getOwnPropertyDescriptor(globalThis, 'Zip'); [d.writable, d.enumerable, d.configurable].join()",
                  "false,false,true"},
                 {"let n = new Zip(), i = new Zip.Item(); [n.length, i.path, i.isFile, i.isDir, i.attributes, i.data.byteLength].join()",
