@@ -337,6 +337,9 @@ TEST(HeadlessInputScript, ReadsStepsAndRefusesBadLines) {
       {"compose \xe3\x81", "line 1: compose takes UTF-8 text"},
       {"compose \xc0\xaf", "line 1: compose takes UTF-8 text"},
       {"compose \xed\xa0\x80", "line 1: compose takes UTF-8 text"},
+      // a dialog's answer: paths, or none for a cancel
+      {"choose /tmp/a.txt  /tmp/b\nchoose", "choose /tmp/a.txt /tmp/b\nchoose\n"},
+      {"choose \xc3\xa9 \xff", "line 1: choose takes UTF-8 paths"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(winapi_testing::read_input_script(text), expected) << text;
   std::string longest(256 * 2, '\0');
