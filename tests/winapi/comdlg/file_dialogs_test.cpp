@@ -86,7 +86,7 @@ TEST_F(FileDialogs, AnswersAsTheBufferTakesThem) {
       {"own extension kept", true, 0, wide_paths({"/tmp/d/report.md"}), 64, TRUE, 0, "/tmp/d/report.md|"},
       {"folder then names", false, OFN_ALLOWMULTISELECT, wide_paths({"/tmp/d/a", "/tmp/d/b.txt", "/tmp/d/c"}), 64, TRUE, 0,
        "/tmp/d|a|b.txt|c||"},
-      {"one of several is a full path", false, OFN_ALLOWMULTISELECT, wide_paths({"/tmp/d/a"}), 64, TRUE, 0, "/tmp/d/a.txt|"},
+      {"one of several is a full path", false, OFN_ALLOWMULTISELECT, wide_paths({"/tmp/d/a"}), 64, TRUE, 0, "/tmp/d/a.txt||"},
       {"names in the root", false, OFN_ALLOWMULTISELECT, wide_paths({"/a", "/b"}), 64, TRUE, 0, "/|a|b||"},
       {"several folders", false, OFN_ALLOWMULTISELECT, wide_paths({"/tmp/d/a", "/tmp/e/b"}), 64, FALSE,
        FNERR_INVALIDFILENAME, ""},

@@ -38,7 +38,12 @@ selection_text one_path(std::u16string path, const std::u16string& default_exten
 
 selection_text selection_text_of(const std::vector<std::u16string>& paths, bool multiple, const std::u16string& default_extension) {
   if (paths.empty()) return {};
-  if (!multiple || paths.size() == 1) return one_path(paths.front(), default_extension);
+  if (!multiple || paths.size() == 1) {
+    selection_text out = one_path(paths.front(), default_extension);
+    // A list of one path still ends with an empty string.
+    if (multiple) out.text += u'\0';
+    return out;
+  }
   selection_text out;
   size_t start = name_start(paths.front());
   out.folder = selection_folder(paths.front());

@@ -15,9 +15,9 @@ struct selection_text {
   std::u16string folder, spec;  // the folder, and the name or the quoted names
 };
 
-// One path alone, the default extension added to a name without one; several paths of a
-// multiple selection as their folder and then their names, each ending with a NUL, and one
-// more NUL after the last.
+// One path alone, the default extension added to a name without one (in a multiple selection
+// an empty string follows); several paths of a multiple selection as their folder and then
+// their names, each ending with a NUL, and one more NUL after the last.
 selection_text selection_text_of(const std::vector<std::u16string>& paths, bool multiple, const std::u16string& default_extension);
 
 }  // namespace winapi::comdlg
