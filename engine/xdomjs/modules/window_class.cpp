@@ -115,6 +115,8 @@ const JSCFunctionListEntry window_prototype_members[] = {
     entry::getter("parent", guarded_getter<wm::parent>),
     entry::getter_setter("focus", guarded_getter<wm::focus>, guarded_setter<wm::set_focus>),
     entry::method("focusable", 2, guarded<wm::focusable>),
+    entry::method("selectFile", 1, guarded<wm::select_file>),
+    entry::method("selectFolder", 1, guarded<wm::select_folder>),
     entry::string_property("[Symbol.toStringTag]", "Window", JS_PROP_CONFIGURABLE),
 };
 

@@ -1,6 +1,7 @@
 // The members of the "Window" script class, by topic: the class frame in
 // window_class.cpp, creation in window_creation.cpp, content and lifetime in
-// window_content.cpp, modal runs and message boxes in window_modal.cpp.
+// window_content.cpp, modal runs and message boxes in window_modal.cpp, file and folder
+// dialogs in window_dialogs.cpp.
 #pragma once
 
 #include "html/markup/request.h"
@@ -55,6 +56,8 @@ getter is_alive, document, parent, parameters, focus, events_root;
 setter set_focus, set_events_root;
 // window_modal.cpp.
 method modal;
+// window_dialogs.cpp.
+method select_file, select_folder;
 
 }  // namespace window_member
 
