@@ -35,8 +35,8 @@ bool focus_chooser(const std::string& title) {
 
 // The entry takes the typed text before the key that accepts it.
 bool type_and_enter(const std::string& text) {
-  if (!keys("type --delay 30 '" + text + "'")) return false;
-  std::this_thread::sleep_for(500ms);
+  if (!keys("type --delay 12 '" + text + "'")) return false;
+  std::this_thread::sleep_for(300ms);
   return keys("key Return");
 }
 
@@ -108,7 +108,7 @@ int chooser_steps(const std::string& display, const std::string& folder) {
     if (!focus_chooser("Save it") || !keys("key ctrl+a") || !type_and_enter(existing))
       result = 7;
     // The question comes first: no answer until it is answered.
-    else if (saved.wait_for(1s) != std::future_status::timeout)
+    else if (saved.wait_for(500ms) != std::future_status::timeout)
       result = 8;
     else if (!keys("key alt+r") || saved.wait_for(10s) != std::future_status::ready || saved.get().path != existing)
       result = 9;

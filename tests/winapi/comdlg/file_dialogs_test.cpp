@@ -90,6 +90,7 @@ TEST_F(FileDialogs, AnswersAsTheBufferTakesThem) {
       {"names in the root", false, OFN_ALLOWMULTISELECT, wide_paths({"/a", "/b"}), 64, TRUE, 0, "/|a|b||"},
       {"several folders", false, OFN_ALLOWMULTISELECT, wide_paths({"/tmp/d/a", "/tmp/e/b"}), 64, FALSE,
        FNERR_INVALIDFILENAME, ""},
+      {"names without a folder", false, OFN_ALLOWMULTISELECT, wide_paths({"a", "b"}), 64, FALSE, FNERR_INVALIDFILENAME, ""},
       {"cancelled", false, 0, {}, 64, FALSE, 0, ""},
       {"buffer too small", false, 0, wide_paths({"/tmp/d/a.txt"}), 12, FALSE, FNERR_BUFFERTOOSMALL, "\r"},
   };
@@ -109,7 +110,7 @@ TEST_F(FileDialogs, AnswersAsTheBufferTakesThem) {
   }
   std::vector<std::string> kinds;
   for (const auto& d : winapi_testing::file_dialogs()) kinds.push_back(d.kind);
-  EXPECT_EQ(kinds, (std::vector<std::string>{"open", "save", "save", "open", "open", "open", "open", "open", "open"}));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"open", "save", "save", "open", "open", "open", "open", "open", "open", "open"}));
 }
 
 TEST_F(FileDialogs, RefusesAWrongStructure) {

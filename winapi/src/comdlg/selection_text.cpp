@@ -47,6 +47,8 @@ selection_text selection_text_of(const std::vector<std::u16string>& paths, bool 
   selection_text out;
   size_t start = name_start(paths.front());
   out.folder = selection_folder(paths.front());
+  // Names without their folder cannot be told from the folder that starts the list.
+  if (out.folder.empty()) return {};
   out.name_offset = out.folder.size() + 1;
   out.text = out.folder + u'\0';
   for (const std::u16string& path : paths) {

@@ -8,7 +8,8 @@ namespace winapi::comdlg {
 
 struct selection_text {
   // The characters with every NUL the buffer takes, the last one included; empty when the
-  // paths cannot be given in this form (several folders in one multiple selection).
+  // paths cannot be given in this form (a multiple selection of several folders, or of names
+  // without one).
   std::u16string text;
   size_t name_offset = 0;       // of the (first) file name
   size_t extension_offset = 0;  // of the extension after its '.', 0 when there is none
