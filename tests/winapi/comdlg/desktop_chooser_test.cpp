@@ -1,13 +1,15 @@
 // GTK's file chooser with a real desktop: under an X server of the test's own (Xvfb) with the
 // sdl display, xdotool types into the chooser. A typed path is the answer, Escape cancels, and
-// a save over an existing file asks before it answers. It runs in a fresh process, since the
-// sdl display binds its video driver once.
+// a save over an existing file asks before it answers; meanwhile the owner is disabled and its
+// thread keeps serving its messages. It runs in a fresh process, since the sdl display binds its
+// video driver once.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -43,12 +45,34 @@ bool type_and_enter(const std::string& text) {
 struct chooser_answer {
   BOOL chosen = FALSE;
   std::string path;
+  bool owner_enabled_after = false;
 };
+
+// The owner's timer ticks that its thread took while the owner was disabled.
+std::atomic<int> ticks_while_disabled{0};
+
+LRESULT CALLBACK owner_proc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_TIMER && !IsWindowEnabled(hwnd)) ++ticks_while_disabled;
+  return DefWindowProcW(hwnd, message, w, l);
+}
+
+// An owner window of the dialog's thread, with a timer its thread must keep serving.
+HWND make_owner() {
+  WNDCLASSW c{};
+  c.lpfnWndProc = owner_proc;
+  c.lpszClassName = u"chooser-owner";
+  RegisterClassW(&c);
+  HWND owner = CreateWindowExW(0, u"chooser-owner", u"owner", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  SetTimer(owner, 1, 20, nullptr);
+  return owner;
+}
 
 chooser_answer ask(bool save, const char16_t* title) {
   std::u16string file(1024, u'\0');
+  HWND owner = make_owner();
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
   ofn.lpstrFile = file.data();
   ofn.nMaxFile = DWORD(file.size());
   ofn.lpstrTitle = title;
@@ -56,6 +80,8 @@ chooser_answer ask(bool save, const char16_t* title) {
   chooser_answer answer;
   answer.chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
   for (char16_t c : file.substr(0, file.find(u'\0'))) answer.path += char(c);
+  answer.owner_enabled_after = IsWindowEnabled(owner);
+  DestroyWindow(owner);
   return answer;
 }
 
@@ -95,8 +121,10 @@ int chooser_steps(const std::string& display, const std::string& folder) {
     auto typed = ask_aside(false, u"Pick a file");
     if (!focus_chooser("Pick a file") || !keys("key ctrl+l") || !type_and_enter(existing))
       result = 3;
-    else if (typed.wait_for(10s) != std::future_status::ready || typed.get().path != existing)
+    else if (typed.wait_for(10s) != std::future_status::ready)
       result = 4;
+    else if (chooser_answer a = typed.get(); a.path != existing || !a.owner_enabled_after || ticks_while_disabled == 0)
+      result = 10;
   }
   if (!result) {
     auto cancelled = ask_aside(false, u"Cancel it");
