@@ -696,6 +696,16 @@ public:
   // registration (0 when refused); a view without a window registers none.
   virtual uint32_t register_hotkey(uint32_t /*id*/, int32_t /*key_code*/, uint32_t /*modifiers*/) { return 0; }
   virtual bool unregister_hotkey(uint32_t /*registration*/) { return false; }
+  // The system's file dialog, modal over the window: mode 0 opens a file, 1 several, 2 saves
+  // one; the filter is pairs of description and patterns separated by '|'. The chosen paths,
+  // none when cancelled; a view without a window shows none.
+  virtual tool::array<tool::ustring> show_file_dialog(int /*mode*/, tool::wchars /*caption*/, tool::wchars /*initial_path*/,
+                                                      const char16_t* /*default_extension*/, tool::wchars /*filter*/) {
+    return {};
+  }
+  // The system's folder dialog: path is the initial folder, and the chosen one when it answers
+  // true; left as it was otherwise.
+  virtual bool show_folder_dialog(tool::wchars /*caption*/, tool::ustring& /*path*/) { return false; }
   // The window's notification-area icon (view_tray.cpp): the image (may be null) and the
   // tooltip (may be empty) to show; a view without a window shows none.
   struct tray_icon_params {

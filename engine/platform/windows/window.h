@@ -221,6 +221,11 @@ public:
   // Leaving full screen: the frame bits and the overlapped window's style come back.
   void restore_overlapped_style();
 
+  // ---- File and folder dialogs (file_dialogs.cpp) ----
+  tool::array<tool::ustring> show_file_dialog(int mode, tool::wchars caption, tool::wchars initial_path,
+                                              const char16_t* default_extension, tool::wchars filter) override;
+  bool show_folder_dialog(tool::wchars caption, tool::ustring& path) override;
+
   // ---- The notification-area icon, hot keys and flashing (tray.cpp, hotkeys.cpp) ----
   bool set_tray_icon(const tray_icon_params& p) override;
   bool remove_tray_icon() override;
