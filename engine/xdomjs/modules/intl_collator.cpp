@@ -1,0 +1,64 @@
+// Intl.Collator: texts compared by the system's collation for a locale, at one of four
+// sensitivities (what differences count: base letters, accents, case, everything but width and
+// kana type).
+#include "tool/os/locale.h"
+#include "tool/resource.h"
+#include "xdomjs/modules/intl.h"
+#include "xdomjs/modules/locale_values.h"
+#include "xdomjs/runtime/binding_call.h"
+#include "xdomjs/runtime/function_list.h"
+#include "xdomjs/runtime/value_conversion.h"
+#include "xdomjs/runtime/xcontext.h"
+#include "xdomjs/values/resource_class_frame.h"
+
+namespace qjs {
+namespace {
+
+struct x_collator : tool::resource {
+  tool::ustring locale;
+  int sensitivity = 3;  // 0 base, 1 accent, 2 case, 3 variant
+};
+
+resource_class collator_class{.class_name = "Collator", .constructor_name = "Collator", .property = "Collator"};
+
+int sensitivity_of(const tool::ustring& text) {
+  if (text == tool::wchars(u"base")) return 0;
+  if (text == tool::wchars(u"accent")) return 1;
+  if (text == tool::wchars(u"case")) return 2;
+  return 3;
+}
+
+JSValue construct_collator(JSContext* ctx, JSValueConst new_target, int argc, JSValueConst* argv) {
+  tool::handle<x_collator> c(new x_collator);
+  JSValueConst first = arg_at(argc, argv, 0);
+  bool named = JS_IsString(first);
+  c->locale = named ? js_to_wstring(ctx, first) : view_system_locale(ctx);
+  JSValueConst options = named ? arg_at(argc, argv, 1) : first;
+  if (JS_IsObject(options)) c->sensitivity = sensitivity_of(xcontext(ctx).get_wstring_prop(options, "sensitivity", u""));
+  return new_resource_object(ctx, collator_class, c.ptr(), new_target);
+}
+
+tool::ustring text_argument(JSContext* ctx, int argc, JSValueConst* argv, int i) {
+  return i < argc ? js_to_wstring(ctx, argv[i]) : tool::ustring();
+}
+
+JSValue compare_texts(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
+  auto* c = static_cast<x_collator*>(resource_of(self, collator_class));
+  if (!c) throw om::type_error("Collator instance required");
+  tool::ustring a = text_argument(ctx, argc, argv, 0), b = text_argument(ctx, argc, argv, 1);
+  return JS_NewInt32(ctx, tool::locale_compare(c->locale, c->sensitivity, a, b));
+}
+
+const JSCFunctionListEntry collator_members[] = {
+    entry::string_property("[Symbol.toStringTag]", "Collator", JS_PROP_CONFIGURABLE),
+    entry::method("compare", 2, guarded<compare_texts>),
+};
+
+}  // namespace
+
+void register_intl_collator(JSContext* ctx, JSValueConst intl) {
+  register_resource_class(ctx, intl, collator_class, collator_members, guarded<construct_collator>,
+                          JS_CFUNC_constructor_or_func);
+}
+
+}  // namespace qjs
