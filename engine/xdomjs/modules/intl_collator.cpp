@@ -6,10 +6,8 @@
 #include "xdomjs/modules/intl.h"
 #include "xdomjs/modules/locale_values.h"
 #include "xdomjs/runtime/binding_call.h"
-#include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/runtime/xcontext.h"
-#include "xdomjs/values/resource_class_frame.h"
 
 namespace qjs {
 namespace {
@@ -32,9 +30,10 @@ JSValue construct_collator(JSContext* ctx, JSValueConst new_target, int argc, JS
   tool::handle<x_collator> c(new x_collator);
   JSValueConst first = arg_at(argc, argv, 0);
   bool named = JS_IsString(first);
-  c->locale = named ? js_to_wstring(ctx, first) : view_system_locale(ctx);
+  c->locale = locale_argument(ctx, first);
   JSValueConst options = named ? arg_at(argc, argv, 1) : first;
-  if (JS_IsObject(options)) c->sensitivity = sensitivity_of(xcontext(ctx).get_wstring_prop(options, "sensitivity", u""));
+  if (JS_IsObject(options))
+    c->sensitivity = sensitivity_of(xcontext(ctx).get_wstring_prop(options, "sensitivity", u""));
   return new_resource_object(ctx, collator_class, c.ptr(), new_target);
 }
 
@@ -49,16 +48,12 @@ JSValue compare_texts(JSContext* ctx, JSValueConst self, int argc, JSValueConst*
   return JS_NewInt32(ctx, tool::locale_compare(c->locale, c->sensitivity, a, b));
 }
 
-const JSCFunctionListEntry collator_members[] = {
-    entry::string_property("[Symbol.toStringTag]", "Collator", JS_PROP_CONFIGURABLE),
-    entry::method("compare", 2, guarded<compare_texts>),
-};
+const intl_members collator_members("Collator", "compare", 2, guarded<compare_texts>);
 
 }  // namespace
 
 void register_intl_collator(JSContext* ctx, JSValueConst intl) {
-  register_resource_class(ctx, intl, collator_class, collator_members, guarded<construct_collator>,
-                          JS_CFUNC_constructor_or_func);
+  register_intl_class(ctx, intl, collator_class, collator_members, guarded<construct_collator>, JS_CFUNC_constructor_or_func);
 }
 
 }  // namespace qjs

@@ -5,10 +5,8 @@
 #include "xdomjs/modules/intl.h"
 #include "xdomjs/modules/locale_values.h"
 #include "xdomjs/runtime/binding_call.h"
-#include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/runtime/xcontext.h"
-#include "xdomjs/values/resource_class_frame.h"
 
 namespace qjs {
 namespace {
@@ -25,7 +23,7 @@ resource_class datetime_format_class{
 JSValue construct_datetime_format(JSContext* ctx, JSValueConst new_target, int argc, JSValueConst* argv) {
   tool::handle<x_datetime_format> f(new x_datetime_format);
   JSValueConst locale = arg_at(argc, argv, 0), options = arg_at(argc, argv, 1);
-  f->locale = JS_IsString(locale) ? js_to_wstring(ctx, locale) : view_system_locale(ctx);
+  f->locale = locale_argument(ctx, locale);
   if (JS_IsObject(options)) {
     xcontext x(ctx);
     f->date_style = x.get_wstring_prop(options, "dateStyle", u"");
@@ -54,15 +52,12 @@ JSValue format_date(JSContext* ctx, JSValueConst self, int argc, JSValueConst* a
   return wstring_to_js(ctx, formatted_date_time(t, f ? f->locale : view_system_locale(ctx), f));
 }
 
-const JSCFunctionListEntry datetime_format_members[] = {
-    entry::string_property("[Symbol.toStringTag]", "DateTimeFormat", JS_PROP_CONFIGURABLE),
-    entry::method("format", 1, guarded<format_date>),
-};
+const intl_members datetime_format_members("DateTimeFormat", "format", 1, guarded<format_date>);
 
 }  // namespace
 
 void register_intl_datetime_format(JSContext* ctx, JSValueConst intl) {
-  register_resource_class(ctx, intl, datetime_format_class, datetime_format_members, guarded<construct_datetime_format>);
+  register_intl_class(ctx, intl, datetime_format_class, datetime_format_members, guarded<construct_datetime_format>);
 }
 
 }  // namespace qjs

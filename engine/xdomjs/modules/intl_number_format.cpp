@@ -5,10 +5,8 @@
 #include "xdomjs/modules/intl.h"
 #include "xdomjs/modules/locale_values.h"
 #include "xdomjs/runtime/binding_call.h"
-#include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/runtime/xcontext.h"
-#include "xdomjs/values/resource_class_frame.h"
 
 namespace qjs {
 namespace {
@@ -24,7 +22,7 @@ resource_class number_format_class{
 JSValue construct_number_format(JSContext* ctx, JSValueConst new_target, int argc, JSValueConst* argv) {
   tool::handle<x_number_format> f(new x_number_format);
   JSValueConst locale = arg_at(argc, argv, 0), options = arg_at(argc, argv, 1);
-  f->locale = JS_IsString(locale) ? js_to_wstring(ctx, locale) : view_system_locale(ctx);
+  f->locale = locale_argument(ctx, locale);
   if (JS_IsObject(options))
     f->currency = xcontext(ctx).get_wstring_prop(options, "style", u"") == tool::wchars(u"currency") ? 1 : 0;
   return new_resource_object(ctx, number_format_class, f.ptr(), new_target);
@@ -41,15 +39,12 @@ JSValue format_number(JSContext* ctx, JSValueConst self, int argc, JSValueConst*
                                      : tool::locale_format_number(locale, text, nullptr));
 }
 
-const JSCFunctionListEntry number_format_members[] = {
-    entry::string_property("[Symbol.toStringTag]", "NumberFormat", JS_PROP_CONFIGURABLE),
-    entry::method("format", 1, guarded<format_number>),
-};
+const intl_members number_format_members("NumberFormat", "format", 1, guarded<format_number>);
 
 }  // namespace
 
 void register_intl_number_format(JSContext* ctx, JSValueConst intl) {
-  register_resource_class(ctx, intl, number_format_class, number_format_members, guarded<construct_number_format>);
+  register_intl_class(ctx, intl, number_format_class, number_format_members, guarded<construct_number_format>);
 }
 
 }  // namespace qjs

@@ -5,7 +5,9 @@
 
 #include "html/dom/document.h"
 #include "html/view/view.h"
+#include "xdomjs/runtime/function_list.h"
 #include "xdomjs/runtime/om_error.h"
+#include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/runtime/xcontext.h"
 
 namespace qjs {
@@ -45,6 +47,18 @@ tool::ustring document_locale(JSContext* ctx) {
 tool::ustring view_system_locale(JSContext* ctx) {
   html::view* v = xcontext(ctx).get_view();
   return v ? v->get_system_locale() : tool::ustring();
+}
+
+tool::ustring locale_argument(JSContext* ctx, JSValueConst v) {
+  return JS_IsString(v) ? js_to_wstring(ctx, v) : view_system_locale(ctx);
+}
+
+intl_members::intl_members(const char* tag, const char* method, uint8_t length, JSCFunction* f)
+    : entries{entry::string_property("[Symbol.toStringTag]", tag, JS_PROP_CONFIGURABLE), entry::method(method, length, f)} {}
+
+void register_intl_class(JSContext* ctx, JSValueConst intl, resource_class& c, const intl_members& members,
+                         JSCFunction* constructor, JSCFunctionEnum kind) {
+  register_resource_class(ctx, intl, c, members.entries, constructor, kind);
 }
 
 bool time_value_to_date_time(double ms, tool::date_time& out) {

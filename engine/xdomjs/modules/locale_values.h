@@ -4,6 +4,7 @@
 
 #include "quickjs.h"
 #include "xdomjs/runtime/hvalue.h"
+#include "xdomjs/values/resource_class_frame.h"
 #include "tool/text/string.h"
 #include "tool/time/date_time.h"
 
@@ -23,6 +24,20 @@ bool time_value_to_date_time(double ms, tool::date_time& out);
 
 // The number a receiver converts to; om::type_error "number expected" when it does not.
 double receiver_number(JSContext* ctx, JSValueConst self);
+
+// An Intl constructor's locale: the argument when it is a string, else the view's system locale.
+tool::ustring locale_argument(JSContext* ctx, JSValueConst v);
+
+// An Intl class's prototype members: its name as its tag and its one method. The engine reads
+// the entries when a property is first used, so each class keeps its own for good.
+struct intl_members {
+  JSCFunctionListEntry entries[2];
+  intl_members(const char* tag, const char* method, uint8_t length, JSCFunction* f);
+};
+
+// Defines an Intl class's constructor on the Intl object.
+void register_intl_class(JSContext* ctx, JSValueConst intl, resource_class& c, const intl_members& members,
+                         JSCFunction* constructor, JSCFunctionEnum kind = JS_CFUNC_constructor);
 
 // The prototype of the global constructor of that name.
 hvalue global_prototype(JSContext* ctx, const char* constructor);
