@@ -4,6 +4,7 @@
 // conversion throws; else a text). Every number, date and collator call on them gives a text or
 // a comparison result, or throws: never a crash, a hang or another kind of answer.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -20,12 +21,12 @@ globalThis.probe = (locale, lines) => {
     const i = line.indexOf('=');
     if (i < 0) continue;
     const name = line.slice(0, i), v = line.slice(i + 1);
-    if (v[0] == '~') Object.defineProperty(options, name, {get() { throw new Error('getter'); }});
+    if (v[0] == '~') Object.defineProperty(options, name, {get() { throw new Error('getter'); }, configurable: true});
     else options[name] = v[0] == '#' ? Number(v.slice(1)) : v[0] == '!' ? v.length > 1 :
                          v[0] == '^' ? {[Symbol.toPrimitive]() { throw 1; }} : v;
   }
-  const picked = name => typeof options[name] == 'number' ? options[name] : 0;
-  const check = (call, ok) => { let r; try { r = call(); } catch (e) { return; } if (!ok(r)) broken = true; };
+  const picked = name => { try { const v = options[name]; return typeof v == 'number' ? v : 0; } catch (e) { return 0; } };
+  const check = (call, ok) => { let r; try { r = call(); } catch (e) { return; } if (!ok(r)) broken = String(call) + ' gave ' + r; };
   const text = call => check(call, r => typeof r == 'string');
   for (const n of [0, -0.5, 1234.5678, 1e21, -1.7e308, NaN, -Infinity, picked('value')]) {
     text(() => n.toLocaleString(locale, options));
@@ -50,16 +51,20 @@ struct intl_fuzz_context {
     if (JS_IsException(r)) std::abort();
     JS_FreeValue(ctx, r);
   }
+  // False, saying why, when the probe threw or a call gave the wrong kind of answer.
   bool probe(const std::string& locale, const std::string& lines) {
     JSValue global = JS_GetGlobalObject(ctx);
     JSValue f = JS_GetPropertyStr(ctx, global, "probe");
     JSValue args[] = {JS_NewStringLen(ctx, locale.data(), locale.size()), JS_NewStringLen(ctx, lines.data(), lines.size())};
     JSValue r = JS_Call(ctx, f, JS_UNDEFINED, 2, args);
-    bool ran = !JS_IsException(r);
-    if (!ran) JS_FreeValue(ctx, JS_GetException(ctx));
-    JSValue broken = JS_GetPropertyStr(ctx, global, "broken");
-    bool sound = ran && !JS_ToBool(ctx, broken);
-    for (JSValue v : {r, f, global, args[0], args[1], broken}) JS_FreeValue(ctx, v);
+    JSValue why = JS_IsException(r) ? JS_GetException(ctx) : JS_GetPropertyStr(ctx, global, "broken");
+    bool sound = !JS_IsException(r) && !JS_ToBool(ctx, why);
+    if (!sound) {
+      const char* text = JS_ToCString(ctx, why);
+      std::fprintf(stderr, "intl_options: %s\n", text ? text : "?");
+      JS_FreeCString(ctx, text);
+    }
+    for (JSValue v : {r, f, global, args[0], args[1], why}) JS_FreeValue(ctx, v);
     return sound;
   }
 
