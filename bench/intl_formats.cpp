@@ -4,7 +4,7 @@
 // same inputs with the same generator before anything is timed and stay warm between runs (node
 // is one process for the whole run, asked over a pipe). Node is given the locale's two decimals
 // and UTC, which the system's formats fix. Each run answers a digest of its texts or of the
-// sorted order, which must be the same on both sides.
+// sorted order, compared before the timing; each timed run answers the length of its middle text.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,32 +32,40 @@ constexpr int call_count = 100000;
   "    words.push(w);\n"                                                                                    \
   "  }\n"                                                                                                   \
   "  const numberFormat = " NUMBERS ", dateFormat = " DATES ", collator = " COLLATOR ";\n"                 \
-  "  const digest = (texts, count) => {\n"                                                                  \
+  "  const digest = (texts) => {\n"                                                                         \
   "    let h = 0x811c9dc5;\n"                                                                               \
-  "    for (let i = 0; i < count; i++) { const t = texts[i]; for (let j = 0; j < t.length; j++) h = Math.imul(h ^ t.charCodeAt(j), 16777619); }\n" \
+  "    for (const t of texts) for (let j = 0; j < t.length; j++) h = Math.imul(h ^ t.charCodeAt(j), 16777619);\n" \
   "    return h & 0x7fffffff;\n"                                                                            \
   "  };\n"                                                                                                  \
   "  const out = new Array(100000);\n"                                                                      \
+  "  const work = {\n"                                                                                      \
+  "    numbers(count) { for (let i = 0; i < count; i++) out[i] = numberFormat.format(numbers[i]); return out; },\n" \
+  "    dates(count) { for (let i = 0; i < count; i++) out[i] = dateFormat.format(instants[i]); return out; },\n" \
+  "    sort(count) { const w = words.slice(0, count); w.sort((a, b) => collator.compare(a, b)); return w; },\n" \
+  "  };\n"                                                                                                  \
   "  return {\n"                                                                                            \
-  "    numbers(count) { for (let i = 0; i < count; i++) out[i] = numberFormat.format(numbers[i]); return digest(out, count); },\n" \
-  "    dates(count) { for (let i = 0; i < count; i++) out[i] = dateFormat.format(instants[i]); return digest(out, count); },\n" \
-  "    sort(count) { const w = words.slice(0, count); w.sort((a, b) => collator.compare(a, b)); return digest(w, count); },\n" \
+  "    run(kind, count) { return work[kind](count)[count >> 1].length; },\n"                                \
+  "    digest(kind, count) { return digest(work[kind](count).slice(0, count)); },\n"                        \
   "  };\n"                                                                                                  \
   "})();\n"
 
 const char* const our_script =
     INTL_SIDE("new Intl.NumberFormat('de-DE')", "new Intl.DateTimeFormat('de-DE', {dateStyle: 'full'})",
               "new Intl.Collator('de-DE')")
-    "globalThis.numbers = side.numbers;\n"
-    "globalThis.dates = side.dates;\n"
-    "globalThis.sort = side.sort;\n";
+    "globalThis.numbers = n => side.run('numbers', n);\n"
+    "globalThis.dates = n => side.run('dates', n);\n"
+    "globalThis.sort = n => side.run('sort', n);\n"
+    "globalThis.numbersDigest = n => side.digest('numbers', n);\n"
+    "globalThis.datesDigest = n => side.digest('dates', n);\n"
+    "globalThis.sortDigest = n => side.digest('sort', n);\n";
 
 const char* const node_script =
     INTL_SIDE("new Intl.NumberFormat('de-DE', {minimumFractionDigits: 2, maximumFractionDigits: 2})",
               "new Intl.DateTimeFormat('de-DE', {dateStyle: 'full', timeZone: 'UTC'})", "new Intl.Collator('de-DE')")
     "require('readline').createInterface({input: process.stdin}).on('line', (line) => {\n"
     "  const [command, n] = line.split(' ');\n"
-    "  process.stdout.write(side[command](+n) + '\\n');\n"
+    "  const [kind, digest] = command.split('-');\n"
+    "  process.stdout.write((digest ? side.digest(kind, +n) : side.run(kind, +n)) + '\\n');\n"
     "});\n";
 
 #undef INTL_SIDE
@@ -74,14 +82,15 @@ qjs_peer& node() {
   return p;
 }
 
-// Our digest of the work, which node's must equal before anything is timed.
-int expected(const char* work) {
-  int ours = page().call(work, {call_count}), theirs = node().run(call_count, work);
+// The length of the middle text, which each timed run answers; before anything is timed the
+// digests of every text (or of the sorted order) must agree.
+int expected(const std::string& work) {
+  int ours = page().call((work + "Digest").c_str(), {call_count}), theirs = node().run(call_count, (work + "-digest").c_str());
   if (ours != theirs || ours == -1) {
-    std::fprintf(stderr, "%s: the sides' texts differ (digest %d here, %d under nodejs)\n", work, ours, theirs);
+    std::fprintf(stderr, "%s: the sides' texts differ (digest %d here, %d under nodejs)\n", work.c_str(), ours, theirs);
     return -1;
   }
-  return ours;
+  return page().call(work.c_str(), {call_count});
 }
 
 void timed(benchmark::State& state, const char* work, bool ours) {

@@ -37,15 +37,14 @@ JSValue construct_collator(JSContext* ctx, JSValueConst new_target, int argc, JS
   return new_resource_object(ctx, collator_class, c.ptr(), new_target);
 }
 
-tool::ustring text_argument(JSContext* ctx, int argc, JSValueConst* argv, int i) {
-  return i < argc ? js_to_wstring(ctx, argv[i]) : tool::ustring();
-}
-
 JSValue compare_texts(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   auto* c = static_cast<x_collator*>(resource_of(self, collator_class));
   if (!c) throw om::type_error("Collator instance required");
-  tool::ustring a = text_argument(ctx, argc, argv, 0), b = text_argument(ctx, argc, argv, 1);
-  return JS_NewInt32(ctx, tool::locale_compare(c->locale, c->sensitivity, a, b));
+  // Read in place: a sort compares each text many times. An absent text is the empty one.
+  hvalue empty;
+  if (argc < 2) empty = hvalue::adopt(JS_NewStringLen(ctx, "", 0));
+  js_wchars a(ctx, argc > 0 ? argv[0] : empty.get()), b(ctx, argc > 1 ? argv[1] : empty.get());
+  return JS_NewInt32(ctx, tool::locale_compare(c->locale, c->sensitivity, a.get(), b.get()));
 }
 
 const intl_members collator_members("Collator", "compare", 2, guarded<compare_texts>);
