@@ -20,6 +20,13 @@ TEST(IntlRules, Numbers) {
       {"new Intl.NumberFormat('en-US').format(1234)", "1,234"},
       {"new Intl.NumberFormat('en-US', {style: 'currency'}).format(-1234.5)", "-$1,234.50"},
       {"new Intl.NumberFormat('en-US').format()", "undefined"},
+      // The number's script text is what gets formatted: its shortest digits, rounded as text.
+      {"new Intl.NumberFormat('en-US').format(1.005)", "1.01"},
+      {"new Intl.NumberFormat('en-US').format(0.1 + 0.2)", "0.30"},
+      {"new Intl.NumberFormat('en-US').format(2 ** 53)", "9,007,199,254,740,992"},
+      {"new Intl.NumberFormat('en-US').format(-1e20)", "-100,000,000,000,000,000,000"},
+      {"new Intl.NumberFormat('en-US').format(1e21) + ' ' + new Intl.NumberFormat('en-US').format(1e-7)", "1e+21 1e-7"},
+      {"new Intl.NumberFormat('en-US').format(-0) + ' ' + new Intl.NumberFormat('en-US').format(12n)", "0 12"},
       {"Intl.NumberFormat.prototype.format.call({}, 0.5) == new Intl.NumberFormat().format(0.5)", "true"},
       // Six decimals printed, the locale's own count kept; none when none are asked.
       {"(1234.5678).toLocaleString('en-US')", "1,234.57"},
