@@ -74,6 +74,8 @@ const JSCFunctionListEntry* graphics_member_table(size_t& count) {
       method("translate", 1, m::translate),
       method("createLinearGradient", 4, guarded<brush_create_linear>),
       method("createRadialGradient", 3, guarded<brush_create_radial>),
+      method("pushLayer", 1, m::push_layer),
+      method("popLayer", 0, m::pop_layer),
       getter("canvas", m::get_canvas),
   };
   count = std::size(members);

@@ -49,4 +49,8 @@ JSValue save(JSContext*, JSValueConst, int, JSValueConst*);
 JSValue restore(JSContext*, JSValueConst, int, JSValueConst*);
 JSValue translate(JSContext*, JSValueConst, int, JSValueConst*);
 
+// Layers (graphics_layers.cpp).
+JSValue push_layer(JSContext*, JSValueConst, int, JSValueConst*);
+JSValue pop_layer(JSContext*, JSValueConst, int, JSValueConst*);
+
 }  // namespace qjs::graphics_members
