@@ -42,6 +42,7 @@ protected:
     return box.left == side ? gool::rect() : box;
   }
   static std::string text_of(const gool::rect& r) {
+    if (r.is_empty()) return "";
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
   }
