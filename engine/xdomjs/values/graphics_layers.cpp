@@ -1,6 +1,7 @@
 // The Graphics2D layers: "pushLayer" in its rectangle, path, mask and box forms, each with an
 // opacity and the first and last with a filter, and "popLayer". Every layer pushed is counted
 // in the surface's current state, so that "restore" and the end of a painter close it.
+#include <algorithm>
 #include <cmath>
 
 #include "html/style/style.h"
@@ -51,8 +52,26 @@ void push_counted(gool::graphics& g, Push push) {
   if (g.layer_depth() > before) ++g.layer_count_ref().layer_count;
 }
 
-gool::rect rect_of(gool::rectf r) {
-  return {int(std::floor(r.left)), int(std::floor(r.top)), int(std::ceil(r.right)), int(std::ceil(r.bottom))};
+// The part of the rectangle that can reach the surface's visible area (its box in user space),
+// in whole units: a layer asked far larger than the surface would be an offscreen target that
+// large.
+gool::rect layer_area(gool::graphics& g, gool::rectf r) {
+  constexpr float reach = 1 << 24;
+  gool::rectf bound{-reach, -reach, reach, reach};
+  if (gool::rect c = g.clip_box; !c.is_empty()) {
+    gool::pointf corners[4] = {{float(c.left), float(c.top)}, {float(c.right), float(c.top)},
+                               {float(c.right), float(c.bottom)}, {float(c.left), float(c.bottom)}};
+    g.screen_to_world_points({corners, 4});
+    gool::rectf seen{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const gool::pointf& p : corners)
+      seen = {std::min(seen.left, p.x), std::min(seen.top, p.y), std::max(seen.right, p.x), std::max(seen.bottom, p.y)};
+    if (std::isfinite(seen.left + seen.top + seen.right + seen.bottom))
+      bound = {std::max(bound.left, seen.left - 1), std::max(bound.top, seen.top - 1), std::min(bound.right, seen.right + 1),
+               std::min(bound.bottom, seen.bottom + 1)};
+  }
+  auto clamp = [](float v, float low, float high) { return std::min(std::max(v, low), high); };
+  return {int(std::floor(clamp(r.left, bound.left, bound.right))), int(std::floor(clamp(r.top, bound.top, bound.bottom))),
+          int(std::ceil(clamp(r.right, bound.left, bound.right))), int(std::ceil(clamp(r.bottom, bound.top, bound.bottom)))};
 }
 
 void push_rect_form(JSContext* ctx, xgraphics& xg, gool::graphics& g, int argc, JSValueConst* argv) {
@@ -66,7 +85,7 @@ void push_rect_form(JSContext* ctx, xgraphics& xg, gool::graphics& g, int argc, 
   layer_options o;
   for (int i = 4; i < argc; ++i) read_layer_extra(ctx, xg, argv[i], o);
   if (!std::isfinite(n[0] + n[1] + n[2] + n[3])) return;
-  g.begin_filter_layer(rect_of({n[0], n[1], n[0] + n[2], n[1] + n[3]}), o.opacity, o.filter.ptr());
+  g.begin_filter_layer(layer_area(g, {n[0], n[1], n[0] + n[2], n[1] + n[3]}), o.opacity, o.filter.ptr());
 }
 
 // The box of the host element by its name, in its device pixels from its content origin.

@@ -111,6 +111,8 @@ TEST_F(Graphics2DLayers, Filters) {
   } cases[] = {
       {"g.pushLayer(0, 0, 30, 30, 'invert(1)')", 0x00FFFF},
       {"g.pushLayer(0, 0, 30, 30, 'invert(1)', 0.5)", 0x80FFFF},
+      {"g.pushLayer(-20000, -20000, 40000, 40000, 'invert(1)', 0.5)", 0x80FFFF},
+      {"g.pushLayer(-1e12, -1e12, 2e12, 2e12, 'invert(1)')", 0x00FFFF},
       {"g.pushLayer(0, 0, 30, 30, ['invert(1)'])", 0x00FFFF},
       {"g.pushLayer(0, 0, 30, 30, 'grayscale(1) invert(1)')", 0xB3B3B3},
       {"g.pushLayer(0, 0, 30, 30, 'wobble(3)')", 0xFF0000},
