@@ -3,7 +3,7 @@
 // arguments, each a number from the edges, a box name, the filter text alone or in an array, a
 // path, a mask image or an object), "popLayer", "save" and "restore" on the graphics of an
 // element with rounded corners, drawn on a bitmap. Every call gives its result or one of the
-// members' errors, and the surface is unwound whole at the end.
+// members' errors, and every layer pushed is counted, so that unwinding the surface closes all.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -105,7 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tool::handle<gool::bitmap> target(new gool::bitmap({48, 48}, true, true));
   tool::handle<gool::graphics> gx = app->create_bits_graphics(target.ptr(), 0xFFFFFFFF);
   if (!gx) return 0;
-  int level = gx->save_state();
   tool::handle<qjs::xgraphics> xg(new qjs::xgraphics(page.view.ptr(), page.box, gx.ptr()));
   xg->reset_state(ctx, {0, 0});
   JSValue global = JS_GetGlobalObject(ctx);
@@ -117,7 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   JS_FreeValue(ctx, result);
   JS_SetPropertyStr(ctx, global, "g", JS_NULL);
   JS_FreeValue(ctx, global);
-  gx->pop_to_level(level);
+  // A "restore" of the script's may have gone below the state it started in: unwind whole.
+  // Every layer pushed was counted, so none is left.
+  gx->pop_to_level(0);
+  gx->pop_counted_layers();
   if (gx->layer_depth() != 0) abort();
   xg->release_surface();
   JS_RunGC(JS_GetRuntime(ctx));

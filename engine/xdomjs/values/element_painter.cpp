@@ -14,13 +14,19 @@
 namespace qjs {
 namespace {
 
+// A frame of the chain for as long as the painter runs.
+struct running_painter;
+thread_local running_painter* innermost_painter = nullptr;
+thread_local int painters_paused = 0;
+
 struct running_painter {
+  explicit running_painter(html::element* e) : element(e), outer(innermost_painter) { innermost_painter = this; }
+  ~running_painter() { innermost_painter = outer; }
+  running_painter(const running_painter&) = delete;
+  running_painter& operator=(const running_painter&) = delete;
   html::element* element;
   running_painter* outer;
 };
-
-thread_local running_painter* innermost_painter = nullptr;
-thread_local int painters_paused = 0;
 
 bool is_ancestor_or_self(const html::element* a, const html::element* e) {
   for (const html::element* p = e; p; p = p->parent())
@@ -50,8 +56,7 @@ bool call_element_painter(JSContext* ctx, html::element* e, gool::graphics* g, g
   if (!JS_IsFunction(ctx, painter.get())) return false;
   html::element_handle hold(e);
   tool::handle<xgraphics> xg(new xgraphics(x.get_view(), e, g));
-  running_painter frame{e, innermost_painter};
-  innermost_painter = &frame;
+  running_painter frame(e);
   bool result = false;
   {
     painter_surface surface(x.get_view(), g);
@@ -65,7 +70,6 @@ bool call_element_painter(JSContext* ctx, html::element* e, gool::graphics* g, g
   }
   // A Graphics object the painter kept draws nothing once its pass has ended.
   xg->release_surface();
-  innermost_painter = frame.outer;
   return result;
 }
 
