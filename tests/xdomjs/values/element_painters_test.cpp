@@ -4,6 +4,7 @@
 // painter that snapshots its own element and an ancestor (drawn without script painters,
 // once).
 #include "painted_page_fixture.h"
+#include "xdomjs/script_window_fixture.h"
 
 namespace {
 
@@ -102,6 +103,35 @@ TEST_F(ElementPainters, SnapshotInsideThePainterDrawsWithoutPainters) {
           " seen.push(hex(own.colorAt(30, 14)), hex(all.colorAt(30, 14)), hex(all.colorAt(20, 33))); red(g); return true; }");
   EXPECT_EQ(page.eval("seen.join()"), "0 0 255,0 0 255,255 255 0");
   EXPECT_EQ(text_of(box_of(painter_red)), "0,4,44,38") << "the painters, outside the snapshots";
+}
+
+}  // namespace
+
+// A painter in a window of the null display, installed by the page's script: what the window
+// shows, a repaint asked with requestPaint, and flushPaint painting at once.
+namespace {
+
+class ElementPaintersInWindow : public ScriptWindowFixture {
+protected:
+  uint32_t pixel(int x, int y) {
+    w->update(false);
+    settle();
+    return winapi_testing::backing_image(w->get_hwnd()).at(x, y) & 0xFFFFFF;
+  }
+};
+
+TEST_F(ElementPaintersInWindow, WindowShowsThePainters) {
+  open_page(
+      "<html><body style='margin:0'><div id=box style='width:40px; height:20px; background:rgb(0, 0, 255)'></div>"
+      "<script>var box = document.getElementById('box'), colour = 'rgb(255, 0, 0)';"
+      "box.paintBackground = g => { g.fillStyle = colour; g.fillRect(0, 0, 40, 20); return true; };</script></body></html>",
+      120, 80);
+  EXPECT_EQ(pixel(20, 10), 0xFF0000u);
+  EXPECT_EQ(eval("colour = 'rgb(0, 255, 0)'; box.requestPaint()"), "true");
+  EXPECT_EQ(pixel(20, 10), 0x00FF00u);
+  // A painter written over directly repaints when asked; flushPaint paints before it returns.
+  EXPECT_EQ(eval("box.paintBackground = null; box.requestPaint(); box.flushPaint()"), "true");
+  EXPECT_EQ(winapi_testing::backing_image(w->get_hwnd()).at(20, 10) & 0xFFFFFF, 0x0000FFu);
 }
 
 }  // namespace
