@@ -49,27 +49,26 @@ TEST_F(Graphics2DLayers, OpacityOfEachForm) {
   struct layer_case {
     const char* what;
     const char* push;
-    int x, y;     // a pixel inside the layer
-    int green;    // expected green there (±1)
+    int green;  // expected green inside the layer (±1)
   } cases[] = {
-      {"rectangle at 0.5", "g.pushLayer(0, 0, 30, 30, 0.5)", 5, 5, 128},
-      {"rectangle at 2", "g.pushLayer(0, 0, 30, 30, 2)", 5, 5, 0},
-      {"rectangle at -1", "g.pushLayer(0, 0, 30, 30, -1)", 5, 5, 255},
-      {"rectangle at 0", "g.pushLayer(0, 0, 30, 30, 0)", 5, 5, 255},
-      {"path at 0.25", "g.pushLayer(new Graphics.Path('M0 0 H30 V30 H0 Z'), 0.25)", 5, 5, 192},
-      {"path at 1", "g.pushLayer(new Graphics.Path('M0 0 H30 V30 H0 Z'), 1)", 5, 5, 0},
-      {"alpha mask at half alpha", "g.pushLayer(new Graphics.Image(30, 30, 'rgba(0, 0, 0, 0.5)', none), false)", 5, 5, 127},
-      {"luminance mask, white", "g.pushLayer(new Graphics.Image(30, 30, 'white', none), true)", 5, 5, 0},
-      {"luminance mask, black", "g.pushLayer(new Graphics.Image(30, 30, 'black', none), true)", 5, 5, 255},
-      {"luminance mask at 0.5", "g.pushLayer(new Graphics.Image(30, 30, 'white', none), true, 0.5)", 5, 5, 128},
-      {"content box at 0.25", "g.pushLayer('content-box', 0.25)", 5, 5, 192},
-      {"content box, opacity third", "g.pushLayer('content-box', 'none', 0.5)", 5, 5, 128},
+      {"rectangle at 0.5", "g.pushLayer(0, 0, 30, 30, 0.5)", 128},
+      {"rectangle at 2", "g.pushLayer(0, 0, 30, 30, 2)", 0},
+      {"rectangle at -1", "g.pushLayer(0, 0, 30, 30, -1)", 255},
+      {"rectangle at 0", "g.pushLayer(0, 0, 30, 30, 0)", 255},
+      {"path at 0.25", "g.pushLayer(new Graphics.Path('M0 0 H30 V30 H0 Z'), 0.25)", 192},
+      {"path at 1", "g.pushLayer(new Graphics.Path('M0 0 H30 V30 H0 Z'), 1)", 0},
+      {"alpha mask at half alpha", "g.pushLayer(new Graphics.Image(30, 30, 'rgba(0, 0, 0, 0.5)', none), false)", 127},
+      {"luminance mask, white", "g.pushLayer(new Graphics.Image(30, 30, 'white', none), true)", 0},
+      {"luminance mask, black", "g.pushLayer(new Graphics.Image(30, 30, 'black', none), true)", 255},
+      {"luminance mask at 0.5", "g.pushLayer(new Graphics.Image(30, 30, 'white', none), true, 0.5)", 128},
+      {"content box at 0.25", "g.pushLayer('content-box', 0.25)", 192},
+      {"content box, opacity third", "g.pushLayer('content-box', 'none', 0.5)", 128},
   };
   for (const layer_case& c : cases) {
     open_painter(96);
     std::string script = std::string(c.push) + "; fill(); g.popLayer(); 'ok'";
     ASSERT_EQ(paint(script.c_str()), "ok") << c.what;
-    uint32_t p = at(10 + c.x, 10 + c.y);
+    uint32_t p = at(15, 15);
     EXPECT_EQ(p >> 16 & 0xFF, 255u) << c.what;
     EXPECT_NEAR(int(p >> 8 & 0xFF), c.green, 1) << c.what;
     EXPECT_EQ(at(60, 60), 0xFFFFFFFFu) << c.what << ": outside the layer";
