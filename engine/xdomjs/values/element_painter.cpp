@@ -60,6 +60,7 @@ bool call_element_painter(JSContext* ctx, html::element* e, gool::graphics* g, g
   bool result = false;
   {
     painter_surface surface(x.get_view(), g);
+    xg->base_depth = g->state_depth();
     g->translate({float(origin.x), float(origin.y)});
     xg->reset_state(ctx, {0, 0});
     try {

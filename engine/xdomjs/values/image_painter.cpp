@@ -29,6 +29,7 @@ void call_image_painter(JSContext* ctx, gool::bitmap* target, JSValueConst paint
     std::optional<painter_surface> surface;
     if (g) {
       surface.emplace(x.get_view(), g.ptr());
+      xg->base_depth = g->state_depth();
       xg->reset_state(ctx, {sx, sy});
     }
     try {

@@ -70,6 +70,15 @@ TEST_F(ElementPainters, UnbalancedPainterLeavesTheRestAsBefore) {
   EXPECT_EQ(text_of(box_of(painter_yellow)), "0,28,40,38");
 }
 
+// More "restore" calls than "save" ones stop at the painter's own state: the moved body's
+// state around it stays, and the strip after the box is drawn moved too.
+TEST_F(ElementPainters, ExtraRestoresStayInThePainter) {
+  page.eval("document.body.style.transform = 'translate(5px, 0)'");
+  painted("box.paintContent = g => { g.restore(); g.restore(); g.restore(); red(g); }");
+  EXPECT_EQ(text_of(box_of(painter_yellow)), "5,28,45,38");
+  EXPECT_EQ(text_of(box_of(painter_red)), "9,4,49,24");
+}
+
 TEST_F(ElementPainters, PropertiesAndFlags) {
   html::element* box = page.doc->find_by_id(u"box");
   const script_test::eval_case cases[] = {
@@ -103,6 +112,14 @@ TEST_F(ElementPainters, SnapshotInsideThePainterDrawsWithoutPainters) {
           " seen.push(hex(own.colorAt(30, 14)), hex(all.colorAt(30, 14)), hex(all.colorAt(20, 33))); red(g); return true; }");
   EXPECT_EQ(page.eval("seen.join()"), "0 0 255,0 0 255,255 255 0");
   EXPECT_EQ(text_of(box_of(painter_red)), "0,4,44,38") << "the painters, outside the snapshots";
+}
+
+// "draw" of the element or of an ancestor inside the painter: drawn once more without painters.
+TEST_F(ElementPainters, DrawingItselfInsideThePainterDrawsWithoutPainters) {
+  painted("var calls = 0; after.paintBackground = g => { ++calls; return false; };"
+          "box.paintContent = g => { ++calls; g.draw(box, { x: 0, y: 0 }); g.draw(document.body, { x: 0, y: 0 }); return true; }");
+  EXPECT_EQ(page.eval("calls"), "2") << "each painter once, for the page's own drawing";
+  EXPECT_FALSE(box_of(painter_yellow).is_empty());
 }
 
 }  // namespace
