@@ -1,5 +1,6 @@
 // "selectFile" and "selectFolder": the window's file and folder dialogs, run modally on the
-// window's thread, their choice given as file URLs.
+// window's thread, their choice given as file URLs. A remote document is answered as if
+// the user cancelled, with no dialog shown: local paths never reach it.
 #include "tool/url/url.h"
 #include "xdomjs/modules/file_url_value.h"
 #include "xdomjs/modules/window_members.h"
@@ -44,7 +45,7 @@ JSValue select_file(JSContext* ctx, JSValueConst self, int argc, JSValueConst* a
   tool::ustring path = path_option(xc, options.get());
   int mode = file_dialog_mode(ctx, xc, options.get());
   tool::ustring caption = xc.get_wstring_prop(options.get(), "caption", u"Select file:");
-  if (filter.is_empty()) return JS_NULL;
+  if (filter.is_empty() || xc.is_remote_origin()) return JS_NULL;
   tool::array<tool::ustring> paths = v->show_file_dialog(mode, caption, path, extension.c_str(), filter);
   if (paths.is_empty()) return JS_NULL;
   if (paths.length() == 1) return file_url_to_js(ctx, paths[0]);
@@ -59,7 +60,8 @@ JSValue select_folder(JSContext* ctx, JSValueConst self, int argc, JSValueConst*
   xcontext xc(ctx);
   tool::ustring caption = xc.get_wstring_prop(options.get(), "caption", u"Select folder:");
   tool::ustring path = path_option(xc, options.get());
-  if (!v->show_folder_dialog(caption, path)) return JS_NewString(ctx, "");
+  if (xc.is_remote_origin() || !v->show_folder_dialog(caption, path))
+    return JS_NewString(ctx, "");
   return file_url_to_js(ctx, path);
 }
 

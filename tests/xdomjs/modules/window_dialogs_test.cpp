@@ -103,4 +103,12 @@ TEST_F(WindowDialogs, TheMembersOfAGoneWindowRefuse) {
   EXPECT_TRUE(winapi_testing::file_dialogs().empty());
 }
 
+// A remote document never learns local paths: both dialogs answer as cancelled, unshown.
+TEST_F(WindowDialogs, ARemoteDocumentIsAnsweredAsCancelled) {
+  open_page("<html><body></body></html>", 300, 200, "http://example.test/page.htm");
+  winapi_testing::script_file_dialog_answer({u"/tmp/d/a.html"});
+  EXPECT_EQ(eval("JSON.stringify([Window.this.selectFile(), Window.this.selectFolder()])"), "[null,\"\"]");
+  EXPECT_TRUE(winapi_testing::file_dialogs().empty());
+}
+
 }  // namespace
