@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "graphics_script_work.h"
 #include "platform/windows/application.h"
-#include "quickjs.h"
-#include "xdomjs/runtime/runtime.h"
-#include "xdomjs/values/graphics_class.h"
 
 namespace {
 
@@ -26,32 +24,13 @@ const char image_bytes_work[] = R"js((b => {
   return w;
 }))js";
 
-JSContext* image_bytes_context(JSValue& work) {
-  static JSValue made_work;
-  static JSContext* ctx = [] {
-    JSRuntime* rt = qjs::runtime::current().engine;
-    JS_SetMemoryLimit(rt, 256 << 20);
-    JSContext* made = JS_NewContext(rt);
-    qjs::register_graphics(made);
-    made_work = JS_Eval(made, image_bytes_work, sizeof image_bytes_work - 1, "work", JS_EVAL_TYPE_GLOBAL);
-    return made;
-  }();
-  work = made_work;
-  return ctx;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!mswin::application::instance()) return 0;
-  JSValue work;
-  JSContext* ctx = image_bytes_context(work);
-  JSValue buffer = JS_NewArrayBufferCopy(ctx, size ? data : reinterpret_cast<const uint8_t*>(""), size);
-  JSValue result = JS_Call(ctx, work, JS_UNDEFINED, 1, &buffer);
-  // The work throws only what a vector image's crop throws: anything else is a fault.
-  if (JS_IsException(result)) abort();
-  JS_FreeValue(ctx, result);
-  JS_FreeValue(ctx, buffer);
-  JS_RunGC(JS_GetRuntime(ctx));
+  static const graphics_script_work w = make_graphics_script_work(image_bytes_work, sizeof image_bytes_work - 1);
+  // The work throws only what a vector image's crop throws.
+  JSValue buffer = JS_NewArrayBufferCopy(w.ctx, size ? data : reinterpret_cast<const uint8_t*>(""), size);
+  run_graphics_script_work(w, &buffer, 1);
   return 0;
 }

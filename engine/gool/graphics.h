@@ -77,6 +77,10 @@ public:
   virtual uint32_t get_tags() const { return 0; }
   virtual void set_scale(float scale) = 0;
   virtual float get_scale() const = 0;
+  // A surface that records commands forgets, or draws again under the identity transform, what
+  // it recorded for the previous frame; surfaces over pixels keep them and do nothing.
+  virtual void drop_retained_content() {}
+  virtual void draw_retained_content() {}
   virtual bool is_gdi() const { return false; }
   virtual void clear_rect(const rect&) {}
   virtual void set_text_cleartype() = 0;

@@ -163,6 +163,20 @@ public:
   // (the first control in chain order that answers one wins); null for none.
   virtual tool::handle<gool::image> get_content_image(view*, element*);
 
+  // ---- The canvas: a bitmap the element's scripts draw into, sized in bitmap pixels ----
+  // A drawing context of the kind ("2d") for the element's scripts, with a reference added;
+  // false when the behavior has none of that kind.
+  virtual bool get_context(tool::chars /*kind*/, element*, JSValue* /*out*/) { return false; }
+  // Hands the painter callback the drawing surface as a script value once; a true answer asks
+  // for the element to be repainted. False when the behavior has no surface to hand.
+  virtual bool canvas_update(view*, element*, tool::function_ref<bool(JSContext*, const JSValue&)> /*painter*/) {
+    return false;
+  }
+  virtual bool get_canvas_width(float& /*out*/) { return false; }
+  virtual bool get_canvas_height(float& /*out*/) { return false; }
+  virtual bool set_canvas_width(float) { return false; }
+  virtual bool set_canvas_height(float) { return false; }
+
   // ---- Painting: each layer of the element is offered in chain order; true takes it over ----
   virtual bool draw_foreground(view*, gool::graphics*, element*, gool::point) { return false; }
   virtual bool draw_background(view*, gool::graphics*, element*, gool::point) { return false; }

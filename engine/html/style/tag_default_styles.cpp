@@ -225,6 +225,9 @@ const tag_defaults tag_declarations[] = {
       {"foreground-height", contain}}},
     {{"CANVAS"},
      {{"behavior", symbol(u"graphics")},
+      // The canvas's own size unless the attributes or the style set one.
+      {"width", auto_length},
+      {"height", auto_length},
       {"stroke-width", px(1)},
       {"stroke", rgb(0, 0, 0)},
       {"fill", rgb(0, 0, 0)},

@@ -156,6 +156,14 @@ JSValue replace_content(JSContext* ctx, JSValueConst self, int argc, JSValueCons
 JSValue morph_content(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 JSValue timer(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 
+// The first behavior's canvas (element_canvas_members.cpp): its size (magic 0 the width, 1 the
+// height; the element's own in 1/96-inch units without one), its drawing context by kind and
+// "canvasUpdate" (om::type_error "function expected" for a painter that is no function).
+JSValue canvas_size_get(JSContext* ctx, JSValueConst self, int vertical);
+JSValue canvas_size_set(JSContext* ctx, JSValueConst self, JSValueConst val, int vertical);
+JSValue get_context(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue canvas_update(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+
 // A new Selection over the element's selection context (selection_class.cpp).
 JSValue selection(JSContext* ctx, JSValueConst self);
 

@@ -16,6 +16,7 @@
 #include "xdomjs/runtime/runtime.h"
 #include "xdomjs/runtime/standalone_application.h"
 #include "xdomjs/runtime/value_conversion.h"
+#include "xdomjs/values/image_bitmap.h"
 
 namespace qjs {
 namespace {
@@ -43,6 +44,7 @@ const JSCFunctionListEntry document_globals[] = {
     entry::method("evalModule", 2, guarded<eval_module>),
     entry::method("loadScript", 1, guarded<load_script>),
     entry::method("loadScriptModule", 1, guarded<load_script_module>),
+    entry::method("createImageBitmap", 6, guarded<create_image_bitmap>),
     entry::method("test", 1, guarded<test>),
 };
 

@@ -30,6 +30,8 @@ public:
   bool get_script_object(JSContext* ctx, JSValue* out) override;
 
   void on_destroy() override;
+  // The canvas for the behavior name "graphics" (xview_behaviors.cpp); others as the view makes them.
+  tool::handle<html::ctl> create_behavior(html::element* e, tool::chars name) override;
   bool on_document_unload(html::document* d) override;
   void on_document_created(html::document* d) override;
   void on_document_ready(html::document* d, bool replaced) override;

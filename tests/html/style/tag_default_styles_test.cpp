@@ -74,6 +74,9 @@ TEST_F(TagDefaultStyles, tags_read_back_their_built_in_look) {
       {"img", "width", "auto"},
       {"img", "height", "auto"},
       {"img", "foreground-repeat", "no-repeat"},
+      // CANVAS: its behavior's intrinsic size unless the attributes or the style give one.
+      {"canvas", "width", "auto"},
+      {"canvas", "height", "auto"},
       // H4
       {"h4", "font-size", "1em"},
       {"h4", "font-weight", "700"},
