@@ -125,6 +125,13 @@ inline std::string script() {
   if (parts & 4)
     for (const [x, y] of sceneSpots) g.drawImage(picture, x, y);
 }
+// The picture's straight RGBA bytes.
+function scenePictureBytes() {
+  const side = )" + std::to_string(picture_side) + R"(, bytes = new Uint8ClampedArray(side * side * 4);
+  for (let i = 0; i < side * side; ++i)
+    bytes.set(Math.floor(i / side / 8) % 2 ? [0x33, 0x66, 0x99, 255] : [0xcc, 0x88, 0x00, 255], i * 4);
+  return bytes;
+}
 )";
 }
 

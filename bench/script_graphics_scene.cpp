@@ -23,8 +23,11 @@
 #include "gool/bitmap.h"
 #include "platform/windows/application.h"
 #include "ratio_reporter.h"
+#include "winapi_testing.h"
 #include "script_page.h"
+#include "shown_window.h"
 #include "tool/codecs/base64.h"
+#include "tool/text/text_ops.h"
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/values/graphics_object.h"
 #include "xdomjs/values/image_object.h"
@@ -82,6 +85,50 @@ private:
   tool::handle<gool::bitmap> frame_{new gool::bitmap(gool::size{scene::width, scene::height}, true, true)};
 };
 
+// Our canvas: a page of a shown window whose <canvas> the same script draws through
+// getContext("2d"), the picture an Image that createImageBitmap made of the same bytes; the
+// run ends with the window painted and its pixels read back.
+std::string canvas_markup() {
+  return "<html><body style='margin:0'><canvas id=c width=" + std::to_string(scene::width) + " height=" +
+         std::to_string(scene::height) + " style='display:block'></canvas><script>\n" + scene::script() +
+         "const scenePicture = createImageBitmap({width: " + std::to_string(scene::picture_side) + ", height: " +
+         std::to_string(scene::picture_side) + R"(, data: scenePictureBytes()});
+function drawCanvasScene(parts) {
+  try {
+    drawScene(document.getElementById('c').getContext('2d'), scenePicture, parts);
+    return '';
+  } catch (e) {
+    return String(e);
+  }
+}
+</script></body></html>)";
+}
+
+class canvas_side {
+public:
+  bool ready() const { return bool(window_); }
+  // Draws the parts, paints the window and reads its pixels back; "" or the script's error.
+  std::string draw(int parts, frame_pixels& out) {
+    tool::value argument = tool::value::make_int(parts), answer;
+    if (!window_->call_named_function("drawCanvasScene", 1, &argument, &answer)) return "drawCanvasScene was not called";
+    tool::string error = tool::to_utf8_bom(answer.to_string().to_slice(), false);
+    if (error.length()) return error.c_str();
+    pump_messages();
+    UpdateWindow(window_->get_hwnd());
+    out = winapi_testing::backing_image(window_->get_hwnd()).pixels;
+    return "";
+  }
+  // The window goes before the thread's script runtime does, at the end of main.
+  void close() {
+    if (window_) close_window(window_);
+    window_ = nullptr;
+  }
+
+private:
+  page_file file_{"script-graphics-canvas.html", canvas_markup()};
+  tool::handle<d2d::frame_window> window_ = shown_window(file_url(file_), scene::width, scene::height);
+};
+
 // The browser's side: a page whose canvas the same script draws, the picture an ImageBitmap of
 // the same pixels (straight bytes, as they are opaque).
 std::string chromium_markup() {
@@ -90,12 +137,8 @@ std::string chromium_markup() {
          R"(const sceneContext = document.getElementById('c').getContext('2d');
 let scenePicture = null;
 async function preparePicture() {
-  const side = )" + std::to_string(scene::picture_side) + R"(, bytes = new Uint8ClampedArray(side * side * 4);
-  for (let i = 0; i < side * side; ++i) {
-    const stripe = Math.floor(i / side / 8) % 2;
-    bytes.set(stripe ? [0x33, 0x66, 0x99, 255] : [0xcc, 0x88, 0x00, 255], i * 4);
-  }
-  scenePicture = await createImageBitmap(new ImageData(bytes, side, side));
+  const side = )" + std::to_string(scene::picture_side) + R"(;
+  scenePicture = await createImageBitmap(new ImageData(scenePictureBytes(), side, side));
   return true;
 }
 let sceneRead = null;
@@ -152,6 +195,10 @@ ours_side& ours() {
   static ours_side s;
   return s;
 }
+canvas_side& canvas() {
+  static canvas_side s;
+  return s;
+}
 scene::cairo_side& cairo() {
   static scene::cairo_side s;
   return s;
@@ -161,11 +208,13 @@ chromium_side& chromium() {
   return s;
 }
 
-void BM_scene_ours(benchmark::State& state) {
+// Runs of one of our sides, each timed by this program's clock.
+template <class Side>
+void timed_runs(benchmark::State& state, Side& side) {
   frame_pixels out;
   for (auto _ : state) {
     auto started = clock_type::now();
-    std::string error = ours().draw(int(state.range(0)), out);
+    std::string error = side.draw(int(state.range(0)), out);
     double ms = ms_since(started);
     if (!error.empty()) {
       state.SkipWithError(error.c_str());
@@ -173,6 +222,16 @@ void BM_scene_ours(benchmark::State& state) {
     }
     state.SetIterationTime(ms / 1000);
   }
+}
+
+void BM_scene_ours(benchmark::State& state) { timed_runs(state, ours()); }
+
+void BM_scene_canvas(benchmark::State& state) {
+  if (!canvas().ready()) {
+    state.SkipWithError("the canvas's page did not load");
+    return;
+  }
+  timed_runs(state, canvas());
 }
 
 void BM_scene_cairo(benchmark::State& state) {
@@ -261,6 +320,10 @@ bool outputs_agree() {
     }
     agree &= report("ours to cairo", parts, ours_px, cairo_px);
     if (browser) agree &= report("ours to Chromium", parts, ours_px, chromium_px);
+    frame_pixels canvas_px;
+    if (!canvas().ready() || !canvas().draw(parts, canvas_px).empty()) continue;
+    agree &= report("our canvas to cairo", parts, canvas_px, cairo_px);
+    if (browser) agree &= report("our canvas to Chromium", parts, canvas_px, chromium_px);
   }
   return agree;
 }
@@ -268,6 +331,7 @@ bool outputs_agree() {
 }  // namespace
 
 BENCHMARK(BM_scene_ours)->Arg(scene::shapes)->Arg(scene::whole)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_scene_canvas)->Arg(scene::shapes)->Arg(scene::whole)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_scene_cairo)->Arg(scene::shapes)->Arg(scene::whole)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_scene_chromium)->Arg(scene::shapes)->Arg(scene::whole)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -278,9 +342,13 @@ int main(int argc, char** argv) {
       std::string what = part[0] == '1' ? "10,000 shapes" : "whole scene";
       t.print_ratio((what + " to cairo (aim 2x)").c_str(), "BM_scene_ours" + suffix, "BM_scene_cairo" + suffix);
       t.print_ratio((what + " to Chromium (aim 1x)").c_str(), "BM_scene_ours" + suffix, "BM_scene_chromium" + suffix);
+      t.print_ratio((what + " on our canvas to cairo (aim 2x)").c_str(), "BM_scene_canvas" + suffix, "BM_scene_cairo" + suffix);
+      t.print_ratio((what + " on our canvas to Chromium (aim 1x)").c_str(), "BM_scene_canvas" + suffix,
+                    "BM_scene_chromium" + suffix);
     }
   });
   bool agree = outputs_agree();
+  canvas().close();
   script_page::close_all();
   if (!agree) {
     std::fprintf(stderr, "the sides did not draw the same scene\n");
