@@ -1,15 +1,16 @@
 // A script drawing a scene on a 1024 x 768 surface (graphics_scene.h: 10,000 shapes with
 // gradients and dashes, 1,000 lines of text and 100 pictures), each run timed from the script's
-// first call to the pixels read back. Ours: the scene script of a document's context draws
-// through a Graphics object over a surface drawing into a bitmap's pixels (made, with the
-// starting state a canvas's surface gets, before the call); the surface is then ended and the
-// bitmap's pixels copied out. Against the same
-// records drawn through cairo's C API on an image surface and read back, and against headless
-// Chromium's canvas running the same script to getImageData, timed inside the page. The scene's
-// shapes alone are one pair of runs; the whole scene is another. After the runs each side's
-// pixels are compared: the mean channel difference over the frame, and the share of 8 x 8
-// blocks whose mean colour differs by more than 8 of 255 in a channel (text edges and the
-// rasterizers' anti-aliasing move single pixels; a missing or misplaced figure moves blocks).
+// first call to the pixels read back. Ours twice: the scene script of a document's context
+// drawing through a Graphics object over a surface that draws into a bitmap's pixels (made, with
+// the starting state a canvas's surface gets, before the call), ended and the bitmap's pixels
+// copied out; and a <canvas> of a shown window drawn through getContext("2d"), the window then
+// painted and its pixels read back. Against the same records drawn through cairo's C API on an
+// image surface and read back, and against headless Chromium's canvas running the same script
+// to getImageData, timed inside the page. The scene's shapes alone are one set of runs; the
+// whole scene is another. After the runs each side's pixels are compared: the mean channel
+// difference over the frame, and the share of 8 x 8 blocks whose mean colour differs by more
+// than 8 of 255 in a channel (text edges and the rasterizers' anti-aliasing move single pixels;
+// a missing or misplaced figure moves blocks).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
