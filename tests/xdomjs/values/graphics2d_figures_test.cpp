@@ -53,16 +53,10 @@ void figure_dashed_line(cairo_t* cr) {
   cairo_move_to(cr, 2, 24), cairo_line_to(cr, 46, 24), figure_stroke(cr, 4, 1, 0, 0);
 }
 
-struct graphics2d_figure_case {
-  const char* what;
-  const char* script;
-  graphics2d_oracle draw;
-};
-
 using Graphics2DFigures = Graphics2DScript;
 
 TEST_F(Graphics2DFigures, MatchCairo) {
-  const graphics2d_figure_case cases[] = {
+  const graphics2d_case cases[] = {
       {"fillRect", "g.fillStyle = 'red'; g.fillRect(8, 8, 20, 10)",
        [](cairo_t* cr) { cairo_rectangle(cr, 8, 8, 20, 10), figure_fill(cr, 1, 0, 0); }},
       {"fillRect with a negative size", "g.fillStyle = Color(0, 0, 1); g.fillRect(30, 30, -10, -12)",
@@ -168,13 +162,7 @@ TEST_F(Graphics2DFigures, MatchCairo) {
          cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR), cairo_rectangle(cr, 10, 10, 20, 10), cairo_fill(cr);
        }},
   };
-  for (const graphics2d_figure_case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string result = paint(c.script);
-    EXPECT_EQ(result.find("throws"), std::string::npos) << result;
-    // Curves are flattened a little differently on the two sides: a few levels at their edges.
-    EXPECT_EQ(differences(cairo_pixels(c.draw), 8), "");
-  }
+  expect_figures(cases);
 }
 
 // Caps and joins by their words (any case, and the second names), each against cairo's: caps on
