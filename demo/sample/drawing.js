@@ -1,18 +1,19 @@
 // The drawing beside the card: a canvas the page draws through its 2D context (a gradient
-// path, a dashed outline, a line of text and an image laid over them with "multiply"), drawn
-// again the other way round through canvasUpdate when Redraw is clicked, and a box whose
+// path, a dashed outline, a line of text and a painted image laid over them with "multiply"),
+// drawn again the other way round through canvasUpdate when Redraw is clicked, and a box whose
 // background a painter draws as a checkerboard.
 const warm = "#ff7043", cool = "#3949ab";
 
-// A small image made once: a cyan square with a white cross, which multiply lays over the
+// A small image painted once: a cyan square with a white cross, which multiply lays over the
 // drawing as a cyan tint (and leaves the drawing as it is under the white).
-function spotImage() {
-  const bytes = new Uint8ClampedArray(40 * 40 * 4);
-  for (let i = 0; i < 1600; ++i) {
-    const x = i % 40, y = Math.floor(i / 40), white = (x >= 16 && x < 24) || (y >= 16 && y < 24);
-    bytes.set(white ? [255, 255, 255, 255] : [0, 0xe5, 0xff, 255], i * 4);
-  }
-  return createImageBitmap({ width: 40, height: 40, data: bytes });
+function paintedSpot() {
+  return new Graphics.Image(40, 40, (g) => {
+    g.fillStyle = "#00e5ff";
+    g.fillRect(0, 0, 40, 40);
+    g.fillStyle = "#ffffff";
+    g.fillRect(16, 0, 8, 40);
+    g.fillRect(0, 16, 40, 8);
+  });
 }
 
 function drawPicture(g, from, to, caption, spot) {
@@ -41,7 +42,7 @@ function drawPicture(g, from, to, caption, spot) {
 }
 
 export function wireDrawing(document) {
-  const canvas = document.getElementById("canvas"), spot = spotImage();
+  const canvas = document.getElementById("canvas"), spot = paintedSpot();
   drawPicture(canvas.getContext("2d"), warm, cool, "Drawn", spot);
   document.getElementById("redraw").on("click", () =>
     canvas.canvasUpdate((g) => {

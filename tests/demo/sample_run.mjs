@@ -17,7 +17,8 @@
 // its tone sounds (caught by
 // SDL's disk driver); the terminal beside them shows the page's coloured log, and a click into
 // it shows its caret. The canvas beside the card shows what the page drew into it, and a click
-// on Redraw draws it again through canvasUpdate. The settings dialog,
+// on Redraw draws it again through canvasUpdate; the box beside it shows its painter's
+// checkerboard. The settings dialog,
 // the about box and the quit question each write their own image while they run (the dialog
 // shows the word typed into it), the settings the dialog answered show beside the buttons, read
 // back from the settings file it saved (0600, in a folder of 0700), and
@@ -377,7 +378,8 @@ try {
     // Redraw click: its gradient path warm on the left and cool on the right, then the other way
     // round; the dashed outline's first dash and the gap after it; the painted spot that
     // multiply laid over the path, which took the red out where it is cyan and left the path's
-    // colour under its white cross; a caption, another after the redraw.
+    // colour under its white cross; a caption, another after the redraw. Beside it the painter's
+    // checkerboard, purple in its first square and yellow in the next.
     const canvasAt = (image, x, y) => image.at(504 + x, 159 + y);
     const warmLeft = (image) => {
       const [lr, , lb] = canvasAt(image, 45, 96), [rr, , rb] = canvasAt(image, 155, 96);
@@ -392,6 +394,8 @@ try {
       if (!(spot[0] < 30 && spot[2] > 60 && cross[0] > cross[1] && !near(cross, "#ffffff")))
         failures.push(`the canvas's spot is not multiplied over the path in the ${name} image: ${spot} and ${cross} under its cross`);
       if (darkIn(name, captionBox) < 30) failures.push(`the canvas shows no caption in the ${name} image`);
+      if (!near(image.at(716 + 11, 170), "#6a1b9a") || !near(image.at(716 + 33, 170), "#fdd835"))
+        failures.push(`the painted background is no checkerboard in the ${name} image: ${image.at(727, 170)}, ${image.at(749, 170)}`);
     }
     if (shows("terminal", "canvas") && sameBox(images.terminal, images.canvas, captionBox)) failures.push("the redrawn canvas shows the same caption");
     // The badge's gradient runs from orange on the left to blue on the right.
