@@ -1,5 +1,5 @@
 // "printf": the format is walked here and every single conversion goes to the engine's own
-// formatter with its specification text and the converted value, written straight into the
+// formatter with its conversion text and the converted value, written straight into the
 // result. Widths and precisions are held to 32 bits, and text that would grow longer than a
 // script string can be is refused before it is stored.
 #include "xdomjs/modules/formatted_text.h"
@@ -60,7 +60,7 @@ void format_into(text_sink& sink, const char16_t* format, ...) {
   va_end(arguments);
 }
 
-// The specification of one conversion: "%", then digits and points. A run of digits past 32
+// The text of one conversion: "%", then digits and points. A run of digits past 32
 // bits is kept as the largest 32-bit number, which the formatter reads as its limit.
 class conversion_spec {
 public:
