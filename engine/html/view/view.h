@@ -860,6 +860,15 @@ public:
   // The content pass of an element: its layout class's content, clipped to its rounded border
   // box when overflow clips and a corner is rounded (paint/element_passes.cpp).
   void draw_element_content(element* e, gool::graphics* gx, gool::point origin);
+  // Script painters of an element's layers, asked only for a layer whose painter flag the
+  // element carries; true: the layer's default drawing is not done. The plain view has none.
+  virtual bool on_paint_background(gool::graphics*, element*, gool::point) { return false; }
+  virtual bool on_paint_content(gool::graphics*, element*, gool::point) { return false; }
+  virtual bool on_paint_foreground(gool::graphics*, element*, gool::point) { return false; }
+  virtual bool on_paint_outline(gool::graphics*, element*, gool::point) { return false; }
+  // Makes the surface the one of the paint in progress, answering the one it replaces; the
+  // plain view paints on none of its own.
+  virtual tool::handle<gool::graphics> exchange_paint_graphics(gool::graphics*) { return nullptr; }
   gool::size laid_out_size{};
   // ---- end of size and paint entry ----
   // ---- Popup placement (layout/popup_placement.cpp) ----

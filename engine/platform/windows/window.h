@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <limits>
+#include <utility>
 
 #include "gool/cursor.h"
 #include "gool/graphics.h"
@@ -98,6 +99,9 @@ public:
   int32_t get_window_corners() const { return mswin::get_window_corners(hwnd, tool::get_os_version()); }
   // The surface of the paint in progress (view::paint draws the document on it).
   gool::graphics* paint_graphics() override { return current_graphics.ptr(); }
+  tool::handle<gool::graphics> exchange_paint_graphics(gool::graphics* g) override {
+    return std::exchange(current_graphics, tool::handle<gool::graphics>(g));
+  }
   // Drops the device-dependent caches of the element tree after a lost surface.
   void notify_surface_lost();
 

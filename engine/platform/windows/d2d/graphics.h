@@ -97,7 +97,7 @@ public:
   void restore_state() override;
   void push_clip_shape(gool::path* p) override;
   void push_rect_layer(const gool::rect& r, uint8_t opacity) override;
-  void push_mask_layer(gool::image* mask, const gool::rect& area) override;
+  void push_mask_layer(gool::image* mask, const gool::rect& area, bool luminance, uint8_t opacity) override;
   void push_path_layer(gool::path* p, uint8_t opacity) override;
   void push_filter_layer(const gool::rect& area, tool::resource* filter) override;
   void pop_layer() override;
@@ -121,7 +121,7 @@ public:
   void set_stroke_radial_gradient(gool::radial_brush* b) override;
   void set_stroke_linear_gradient(gool::linear_brush* b) override;
   void set_stroke_color(std::optional<gool::argb> color) override;
-  void set_stroke_width(float width) override { state_.stroke_width = width; }
+  void set_stroke_width(float width) override;
 
   void ellipse(gool::pointf centre, gool::sizef radii, bool fill, bool stroke) override;
   void rectangle(gool::pointf origin, gool::sizef sz, bool fill, bool stroke) override;
@@ -195,6 +195,7 @@ protected:
     float stroke_width = 0;
     com::asset<ID2D1Brush> fill_brush;
     int dash_style = 0;
+    // In user units; the stroke style takes them in stroke widths.
     std::vector<float> dash_pattern;
     float dash_offset = 0;
     int line_cap = 0;
