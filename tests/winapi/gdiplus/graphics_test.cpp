@@ -110,6 +110,13 @@ TEST(GdiplusGraphics, DrawsIntoADeviceContextsSectionAtItsViewport) {
   EXPECT_EQ(px[2 * 8 + 3], 0xFFFF0000u);
   EXPECT_EQ(px[0], 0u);
   EXPECT_EQ(px[3 * 8 + 4], 0u);
+  // A clip of the graphics' own never reaches past the context's clip.
+  ASSERT_EQ(GdipCreateFromHDC(dc, &g), Ok);
+  EXPECT_EQ(GdipSetClipRectI(g, -10, -10, 100, 100, CombineModeReplace), Ok);
+  GpRect bounds;
+  GdipGetClipBoundsI(g, &bounds);
+  EXPECT_EQ(bounds.Width, 8);
+  GdipDeleteGraphics(g);
   EXPECT_EQ(GdipCreateFromHDC(nullptr, &g), InvalidParameter);
   DeleteDC(dc);
   DeleteObject(section);

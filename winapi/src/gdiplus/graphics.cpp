@@ -26,8 +26,15 @@ GpStatus make_graphics(cairo_surface_t* surface, GpGraphics** graphics) {
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return OutOfMemory;
   auto* g = new GpGraphics;
   g->cr = cairo_create(surface);
+  g->visible = {0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
   *graphics = g;
   return Ok;
+}
+
+void clip_to_visible(GpGraphics& g) {
+  const RECT& v = g.visible;
+  cairo_rectangle(g.cr, v.left, v.top, v.right - v.left, v.bottom - v.top);
+  cairo_clip(g.cr);
 }
 
 }  // namespace
@@ -46,9 +53,8 @@ GpStatus WINGDIPAPI GdipCreateFromHDC(HDC hdc, GpGraphics** graphics) {
   if (status != Ok) return status;
   (*graphics)->dc_bitmap = target.bitmap;
   (*graphics)->origin = {double(target.state.viewport.x), double(target.state.viewport.y)};
-  const RECT& clip = target.clip;
-  cairo_rectangle((*graphics)->cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
-  cairo_clip((*graphics)->cr);
+  (*graphics)->visible = target.clip;
+  clip_to_visible(**graphics);
   return Ok;
 }
 
@@ -142,7 +148,7 @@ GpStatus WINGDIPAPI GdipRestoreGraphics(GpGraphics* graphics, GraphicsState stat
 GpStatus WINGDIPAPI GdipSetClipPath(GpGraphics* graphics, GpPath* path, CombineMode mode) {
   if (!graphics || !path || (mode != CombineModeReplace && mode != CombineModeIntersect)) return InvalidParameter;
   cairo_t* cr = graphics->cr;
-  if (mode == CombineModeReplace) cairo_reset_clip(cr);
+  if (mode == CombineModeReplace) GdipResetClip(graphics);
   if (!winapi::d2d::append_fill_path(cr, path->data, graphics->to_pixels())) cairo_new_path(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_fill_rule(cr, path->data.fill_mode == D2D1_FILL_MODE_WINDING ? CAIRO_FILL_RULE_WINDING
@@ -160,6 +166,7 @@ GpStatus WINGDIPAPI GdipSetClipRectI(GpGraphics* graphics, INT x, INT y, INT wid
 GpStatus WINGDIPAPI GdipResetClip(GpGraphics* graphics) {
   if (!graphics) return InvalidParameter;
   cairo_reset_clip(graphics->cr);
+  clip_to_visible(*graphics);
   return Ok;
 }
 

@@ -72,8 +72,10 @@ struct GpGraphics {
   // A device context's pixels, kept alive while the graphics draws on them.
   std::shared_ptr<winapi::gdi::bitmap_object> dc_bitmap;
   winapi::d2d::affine world;
-  // Device pixels of the graphics' origin (a device context's viewport origin).
+  // Device pixels of the graphics' origin (a device context's viewport origin), and the
+  // pixels it may reach (a device context's clip), which no clip of its own widens.
   winapi::d2d::point origin;
+  RECT visible{0, 0, 0, 0};
   Gdiplus::SmoothingMode smoothing = Gdiplus::SmoothingModeNone;
   Gdiplus::PixelOffsetMode pixel_offset = Gdiplus::PixelOffsetModeNone;
   std::vector<saved> saved_states;
