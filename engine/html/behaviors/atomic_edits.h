@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "html/behaviors/editing_actions.h"
 #include "html/dom/element.h"
@@ -20,6 +21,45 @@ public:
 
   int32_t position = 0;
   node_handle target;
+};
+
+// Splits each level from the bookmark's node up to (not including) the limit. The bookmark
+// ends between the two halves of the last level split; the tracked bookmark follows the
+// content it named. Answers the second half made at the level just below the limit, or null.
+node_handle split_up_to(view* v, editing_ctx& ctx, action* a, bookmark& at, element* limit, bool after, bool& split_happened,
+                        bookmark& tracked);
+// Splits up to the element's parent: the element's second half (a check fails without one).
+element* split_up_to_element(view* v, editing_ctx& ctx, action* a, bookmark& at, element* e, bookmark& tracked);
+
+// The parent's children [start, end) move into the wrapper, which takes their place.
+class wrap_nodes : public atomic_action {
+public:
+  static element* exec(view* v, editing_ctx& ctx, action* a, element* parent, int32_t start, int32_t end, element* wrapper);
+  // The wrapper is a new element of the tag (ids -1 and -2 read as 0) with the attributes.
+  static element* exec_clone(view* v, editing_ctx& ctx, action* a, element* parent, int32_t start, int32_t end, uint32_t tag,
+                             const attribute_list& attributes);
+  void undo(view* v, editing_ctx& ctx) override;
+  void redo(view* v, editing_ctx& ctx) override;
+
+  int32_t start = 0;
+  int32_t end = 0;
+  element_handle parent;
+  element_handle wrapper;
+};
+
+// The element's children take its place.
+class unwrap_element : public atomic_action {
+public:
+  // From the first caret position of the first child to the last of the last; the element's
+  // former place for an element without children.
+  static std::pair<bookmark, bookmark> exec(view* v, action* a, element* e);
+  void undo(view* v, editing_ctx& ctx) override;
+  void redo(view* v, editing_ctx& ctx) override;
+
+  int32_t index = 0;
+  element_handle parent;
+  element_handle target;
+  node_list children;
 };
 
 class morph_element : public atomic_action {
@@ -76,6 +116,30 @@ public:
   node_handle target;
 };
 
+class insert_nodes : public atomic_action {
+public:
+  static insert_nodes* exec(view* v, editing_ctx& ctx, action* a, element* parent, int32_t index, tool::slice<node_handle> nodes);
+  void undo(view* v, editing_ctx& ctx) override;
+  void redo(view* v, editing_ctx& ctx) override;
+
+  element_handle parent;
+  int32_t index = 0;
+  node_list nodes;
+};
+
+class delete_nodes_range : public atomic_action {
+public:
+  // Removes the children [start, end) (clamped; a check fails when that leaves none).
+  static bookmark exec(view* v, editing_ctx& ctx, action* a, element* parent, int32_t start, int32_t end);
+  void undo(view* v, editing_ctx& ctx) override;
+  void redo(view* v, editing_ctx& ctx) override;
+
+  element_handle parent;
+  node_list removed;
+  int32_t start = 0;
+  int32_t end = 0;
+};
+
 class delete_node : public atomic_action {
 public:
   // Where the caret goes: into text that the removal joined or that now borders the gap, else
@@ -90,7 +154,90 @@ public:
   int32_t merge_position = bookmark::unset;
 };
 
-// Text nodes and comments only: the characters an edit may touch.
+class insert_text : public atomic_action {
+public:
+  // Text at the bookmark, into its text node or a new one beside the node it names; the
+  // bookmark ends after the text. A bookmark whose node has no parent is refused: false, no
+  // change, and the bookmark made invalid.
+  static bool exec(view* v, editing_ctx& ctx, action* a, bookmark& at, tool::wchars chars);
+  // Continues the run of this action: false when the bookmark is not where it ends.
+  bool append(view* v, editing_ctx& ctx, action* a, bookmark& at, tool::wchars chars);
+  void undo(view* v, editing_ctx& ctx) override;
+  void redo(view* v, editing_ctx& ctx) override;
+  bool is_insert_text() const override { return true; }
+
+  int32_t start = 0;
+  node_handle target;
+  tool::ustring inserted;
+};
+
+class delete_text_range : public atomic_action {
+public:
+  // Removes [start, end) (end -1: to the end), both clamped; an empty range records nothing.
+  static bookmark exec(view* v, editing_ctx& ctx, action* a, node* n, int32_t start, int32_t end);
+  void undo(view* v, editing_ctx& ctx) override;
+  void redo(view* v, editing_ctx& ctx) override;
+
+  node_handle target;
+  tool::ustring removed;
+  int32_t start = 0;
+  int32_t end = 0;
+  int32_t nbsp_index = bookmark::unset;
+};
+
+// Delete and Backspace over characters of one text node; a run of white space goes whole, and
+// a no-break space keeps the gap visible.
+class remove_chars : public atomic_action {
+public:
+  void undo(view* v, editing_ctx& ctx) override;
+  void redo(view* v, editing_ctx& ctx) override;
+  // Whether one more character at [start, end) may join this removal.
+  virtual bool can_extend(node* n, int32_t start, int32_t end) const = 0;
+
+  int32_t position = 0;
+  node_handle target;
+  tool::ustring removed;
+  bool nbsp_injected = false;
+
+  // Takes [start, end) out at start, with the no-break space when one was injected.
+  void take_out(view* v, editing_ctx& ctx, text* t, int32_t start, int32_t end, bool at_front);
+};
+
+class remove_char_forward : public remove_chars {
+public:
+  // An invalid bookmark, with nothing changed, for a range outside the text.
+  static bookmark exec(view* v, editing_ctx& ctx, action* a, node* n, int32_t start, int32_t end);
+  bool extend(view* v, editing_ctx& ctx, node* n, int32_t start, int32_t end, bookmark& out);
+  bool is_remove_char_forward() const override { return true; }
+  bool can_extend(node* n, int32_t start, int32_t end) const override;
+};
+
+class remove_char_backward : public remove_chars {
+public:
+  static bookmark exec(view* v, editing_ctx& ctx, action* a, node* n, int32_t start, int32_t end);
+  bool extend(view* v, editing_ctx& ctx, node* n, int32_t start, int32_t end, bookmark& out);
+  bool is_remove_char_backward() const override { return true; }
+  bool can_extend(node* n, int32_t start, int32_t end) const override;
+};
+
+// Deletes the node and then each ancestor the deletion leaves blank, up to a block box, an
+// element with its own overflow or the editing root; the root itself is refused (an invalid
+// bookmark, nothing changed).
+bookmark delete_node_and_empty_ancestors(view* v, editing_ctx& ctx, action* a, node* n, bool backward);
+// Only comments, white-space text and BR children, or none.
+bool is_blank_element(const element* e);
+
+// Spaces of a collapsing text node as typed: runs alternate space and no-break space, and a
+// space at either end of its text block is a no-break one.
+bool normalize_spaces(view* v, action* a, node* n);
+// Whether the text's parent collapses white space.
+bool collapses_white_space(view* v, const node* n);
+// A character below U+0100 of the white-space class other than the no-break space.
+bool is_plain_space(char16_t c);
+// The nearest block box from the node's element lays itself out again.
+void relayout_text(view* v, node* n);
+
+// The node as a text node; null for any other node (comments included).
 text* text_of(node* n);
 // An update of kind 5 for the element (after a structural change).
 void request_structure_update(view* v, element* e);
