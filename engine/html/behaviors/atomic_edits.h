@@ -25,9 +25,10 @@ public:
 
 // Splits each level from the bookmark's node up to (not including) the limit. The bookmark
 // ends between the two halves of the last level split; the tracked bookmark follows the
-// content it named. Answers the second half made at the level just below the limit, or null.
+// content it named. The first level may be forced to split at its ends. Answers the second
+// half made at the level just below the limit, or null.
 node_handle split_up_to(view* v, editing_ctx& ctx, action* a, bookmark& at, element* limit, bool after, bool& split_happened,
-                        bookmark& tracked);
+                        bookmark& tracked, bool force = false);
 // Splits up to the element's parent: the element's second half (a check fails without one).
 element* split_up_to_element(view* v, editing_ctx& ctx, action* a, bookmark& at, element* e, bookmark& tracked);
 

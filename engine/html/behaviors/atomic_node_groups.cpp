@@ -26,16 +26,15 @@ node_list take_children(view* v, element* parent, int32_t start, int32_t end) {
 }  // namespace
 
 node_handle split_up_to(view* v, editing_ctx& ctx, action* a, bookmark& at, element* limit, bool after, bool& split_happened,
-                        bookmark& tracked) {
+                        bookmark& tracked, bool force) {
   node_handle made;
-  bool first = true;
   // One level a turn, up to the limit: a loop, for a tree may be thousands of levels deep.
   while (at.is_valid() && at.target.ptr() != limit) {
     node* n = at.target.ptr();
     if (!n->parent()) throw tool::exception("p");
     int32_t d = at.caret_offset();
-    node_handle tail = split_node::exec(v, a, n, d, first);
-    first = false;
+    node_handle tail = split_node::exec(v, a, n, d, force);
+    force = false;
     if (tail) {
       if (tracked.target.ptr() == n && tracked.caret_offset() >= d) {
         tracked = {tail, tracked.caret_offset() - d, false};

@@ -181,3 +181,107 @@ TEST(AtomicEdits, ExecUndoRedo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Edits the operations refuse or fail: nothing changes and nothing escapes the stack.
+TEST(AtomicEdits, RefusedAndFailedEdits) {
+  struct row {
+    const char* name;
+    std::function<std::string(editing_page&, action*)> edit;
+    const char* answer;
+  } rows[] = {
+      {"the editing root deleted",
+       [](editing_page& p, action* a) { return caret_of(p, delete_node_and_empty_ancestors(p.v(), p.ctx, a, p.root(), true)); },
+       "invalid"},
+      {"text at a detached node",
+       [](editing_page& p, action* a) {
+         node_handle loose(new html::text(u"x"));
+         bookmark at{loose, 0, false};
+         bool done = insert_text::exec(p.v(), p.ctx, a, at, u"t");
+         return std::string(done ? "inserted " : "refused ") + caret_of(p, at) + " " + edit_dump(loose.ptr());
+       },
+       "refused invalid \"x\"\n"},
+      {"a range outside the text",
+       [](editing_page& p, action* a) { return caret_of(p, remove_char_backward::exec(p.v(), p.ctx, a, p.node_at({0, 0}), 2, 9)); },
+       "invalid"},
+      {"a split where no level splits",
+       [](editing_page& p, action* a) {
+         bookmark at{p.node_at({0, 0}), 0, false}, tracked;
+         try {
+           split_up_to_element(p.v(), p.ctx, a, at, as_element(p.node_at({0})), tracked);
+         } catch (const tool::exception& e) {
+           return std::string(e.what());
+         }
+         return std::string("split");
+       },
+       "pn && pn->is_element()"},
+      {"a join with no sibling",
+       [](editing_page& p, action*) {
+         try {
+           p.node_at({0, 0})->merge_with_next_sibling(p.v());
+         } catch (const tool::exception& e) {
+           return std::string(e.what());
+         }
+         return std::string("joined");
+       },
+       "nn && nn->is_text()"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    editing_page p("<p>ab</p>");
+    const std::string start = p.dump();
+    std::string answer;
+    p.stack.run_edit_action(p.v(), u"edit", [&](action* a) {
+      answer = r.edit(p, a);
+      return true;
+    });
+    EXPECT_EQ(answer, r.answer);
+    EXPECT_EQ(p.dump(), start);
+    EXPECT_TRUE(p.stack.undo_stack.is_empty());
+  }
+}
+
+// 10,000 levels: the only character at the bottom deleted with every blank level above it, and
+// a split through all of them, each undone and redone, without deep recursion. The edits run
+// without the view: its own work on a removal climbs the ancestors, which at this depth would
+// make the test quadratic.
+TEST(AtomicEdits, DeepTrees) {
+  std::string open, close;
+  for (int i = 0; i < 10000; ++i) open += "<b>", close += "</b>";
+  editing_page p("<p>" + open + "x" + close + "yz</p>");
+  html::node* deepest = p.node_at({0});
+  while (deepest->is_element()) deepest = as_element(deepest)->child(0).ptr();
+  const std::string start = p.dump();
+  ASSERT_TRUE(p.stack.run_edit_action(nullptr, u"delete character", [&](action* a) {
+    return remove_char_forward::exec(nullptr, p.ctx, a, deepest, 0, 1).is_valid();
+  }));
+  EXPECT_EQ(p.dump(), "div id=\"r\"\n  p\n    \"yz\"\n");
+  ASSERT_TRUE(p.stack.undo(nullptr));
+  EXPECT_EQ(p.dump(), start);
+  ASSERT_TRUE(p.stack.redo(nullptr));
+  ASSERT_TRUE(p.stack.undo(nullptr));
+  ASSERT_TRUE(p.stack.run_edit_action(nullptr, u"split paragraph", [&](action* a) {
+    bookmark at{deepest, 0, true}, tracked;
+    return split_up_to_element(nullptr, p.ctx, a, at, as_element(p.node_at({0})), tracked) != nullptr;
+  }));
+  EXPECT_EQ(p.root()->child_count(), 2);
+  ASSERT_TRUE(p.stack.undo(nullptr));
+  EXPECT_EQ(p.dump(), start);
+}
+
+// Lone surrogates are units like any other: typed, kept, undone.
+TEST(AtomicEdits, LoneSurrogates) {
+  editing_page p("<p>ab</p>");
+  const std::string start = p.dump();
+  ASSERT_TRUE(p.stack.run_edit_action(p.v(), u"insert text", [&](action* a) {
+    bookmark at{p.node_at({0, 0}), 0, true};
+    const char16_t lone[] = {0xD800, u'c', 0xDC00};
+    return insert_text::exec(p.v(), p.ctx, a, at, tool::wchars(lone, 3));
+  }));
+  EXPECT_EQ(p.dump(), "div id=\"r\"\n  p\n    \"a\\ud800c\\udc00b\"\n");
+  ASSERT_TRUE(p.stack.undo(p.v()));
+  EXPECT_EQ(p.dump(), start);
+}
+
+}  // namespace
