@@ -2,6 +2,8 @@
 // (x, y) to (x m11 + y m21 + dx, x m12 + y m22 + dy).
 #pragma once
 
+#include <cmath>
+
 namespace gool {
 
 struct affine_matrix {
@@ -17,6 +19,21 @@ struct affine_matrix {
     float nx = x * m11 + y * m21 + dx;
     y = x * m12 + y * m22 + dy;
     x = nx;
+  }
+  bool is_finite() const {
+    return std::isfinite(m11) && std::isfinite(m12) && std::isfinite(m21) && std::isfinite(m22) &&
+           std::isfinite(dx) && std::isfinite(dy);
+  }
+  // Replaces the matrix by its inverse. A singular matrix, or one whose inverse is not finite,
+  // has none: the answer is false and the matrix stays as it was.
+  bool invert() {
+    float g = 1 / (m11 * m22 - m12 * m21);
+    affine_matrix r{m22 * g, -m12 * g, -m21 * g, m11 * g, 0, 0};
+    r.dx = -dx * r.m11 - dy * r.m21;
+    r.dy = -dx * r.m12 - dy * r.m22;
+    if (!r.is_finite()) return false;
+    *this = r;
+    return true;
   }
 };
 

@@ -14,6 +14,7 @@ struct ID2D1Geometry;
 struct ID2D1StrokeStyle;
 struct ID2D1Brush;
 struct ID2D1Bitmap;
+struct ID2D1RenderTarget;
 
 #define D2D1_DEFAULT_FLATTENING_TOLERANCE (0.25f)
 
@@ -410,6 +411,8 @@ struct ID2D1Bitmap : ID2D1Image {
   virtual void STDMETHODCALLTYPE GetDpi(FLOAT* dpi_x, FLOAT* dpi_y) const = 0;
   virtual HRESULT STDMETHODCALLTYPE CopyFromBitmap(const D2D1_POINT_2U* destination, ID2D1Bitmap* bitmap,
                                                    const D2D1_RECT_U* source) = 0;
+  virtual HRESULT STDMETHODCALLTYPE CopyFromRenderTarget(const D2D1_POINT_2U* destination, ID2D1RenderTarget* target,
+                                                         const D2D1_RECT_U* source) = 0;
   virtual HRESULT STDMETHODCALLTYPE CopyFromMemory(const D2D1_RECT_U* destination, const void* source, UINT32 pitch) = 0;
 };
 

@@ -147,6 +147,10 @@ public:
   gool::rectf get_rect_args(js_args args);
   gool::sizef get_size_args(js_args args);
   gool::pointf get_point_args(js_args args);
+  // A number or an integer property of an options object, the default when it is undefined;
+  // "number expected" or "int expected" when it does not convert (graphics_options.cpp).
+  float get_float_option(JSValueConst options, const char* name, float default_value);
+  int32_t get_int_option(JSValueConst options, const char* name, int32_t default_value);
   // A new Length object holding a copy of the length.
   JSValue wrap_native_of_class(const html::length& l);
   // A new Brush object with a new reference to the brush; null for no brush (brush_class.cpp).

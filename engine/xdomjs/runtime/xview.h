@@ -148,6 +148,9 @@ public:
   // componentDidMount(flag): true after a class instance was made, false after rendering.
   virtual void on_element_mount(context& c, html::element* e, bool flag);
 
+  // Scripts switched the document's animations off ("animationsEnabled").
+  bool animations_suspended() const override { return animations_off; }
+  bool animations_off = false;
   // The one close value: "close" sets it, the modal run reads and clears it.
   hvalue close_value;
   // The "parameters" value the window was made with; empty for none.

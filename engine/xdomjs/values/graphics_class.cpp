@@ -54,7 +54,9 @@ const JSCFunctionListEntry* graphics_member_table(size_t& count) {
       method("fill", 2, m::fill),
       method("clip", 2, m::clip),
       method("fillRect", 1, m::fill_rect),
+      method("fillText", 4, m::fill_text),
       method("strokeRect", 1, m::stroke_rect),
+      method("strokeText", 4, m::fill_text),
       method("strokePolygon", 1, m::stroke_polygon),
       method("fillPolygon", 1, m::fill_polygon),
       getter_setter("strokeStyle", m::get_empty_style, m::set_stroke_style),
@@ -67,13 +69,24 @@ const JSCFunctionListEntry* graphics_member_table(size_t& count) {
       getter_setter_magic("strokeCap", m::get_line_shape, m::set_line_shape, 0),
       getter_setter_magic("lineJoin", m::get_line_shape, m::set_line_shape, 1),
       getter_setter_magic("strokeJoin", m::get_line_shape, m::set_line_shape, 1),
+      getter_setter_magic("textAlign", m::get_text_setting, m::set_text_setting, 0),
+      getter_setter_magic("textBaseline", m::get_text_setting, m::set_text_setting, 1),
+      method("measureText", 1, m::measure_text),
       getter_setter("globalAlpha", m::get_global_alpha, m::set_global_alpha),
       getter_setter("globalCompositeOperation", m::get_composite, m::set_composite),
       method("save", 0, m::save),
       method("restore", 0, m::restore),
+      method("scale", 1, m::scale),
       method("translate", 1, m::translate),
+      method("rotate", 3, m::rotate),
+      method("transform", 6, m::transform),
+      method("setTransform", 6, m::set_transform),
+      method("resetTransform", 0, m::reset_transform),
+      getter_setter("font", m::get_font, m::set_font),
       method("createLinearGradient", 4, guarded<brush_create_linear>),
       method("createRadialGradient", 3, guarded<brush_create_radial>),
+      method("draw", 2, m::draw),
+      method("drawImage", 9, m::draw_image),
       getter("canvas", m::get_canvas),
   };
   count = std::size(members);
@@ -84,7 +97,7 @@ const JSCFunctionListEntry* graphics_member_table(size_t& count) {
 // of the table.
 void share_second_names(JSContext* ctx, JSValueConst proto) {
   static constexpr const char* pairs[][2] = {
-      {"setStrokeDash", "setLineDash"}, {"strokeWidth", "lineWidth"}, {"strokeCap", "lineCap"}, {"strokeJoin", "lineJoin"}};
+      {"strokeText", "fillText"}, {"setStrokeDash", "setLineDash"}, {"strokeWidth", "lineWidth"}, {"strokeCap", "lineCap"}, {"strokeJoin", "lineJoin"}};
   for (const auto& pair : pairs) {
     JSAtom first = JS_NewAtom(ctx, pair[1]), second = JS_NewAtom(ctx, pair[0]);
     JSPropertyDescriptor d;

@@ -41,12 +41,31 @@ JSValue set_global_alpha(JSContext*, JSValueConst, JSValueConst);
 JSValue get_composite(JSContext*, JSValueConst);
 JSValue set_composite(JSContext*, JSValueConst, JSValueConst);
 
+// Text (graphics_text.cpp). Magic 0: the alignment, 1: the baseline.
+JSValue get_font(JSContext*, JSValueConst);
+JSValue set_font(JSContext*, JSValueConst, JSValueConst);
+JSValue get_text_setting(JSContext*, JSValueConst, int);
+JSValue set_text_setting(JSContext*, JSValueConst, JSValueConst, int);
+JSValue fill_text(JSContext*, JSValueConst, int, JSValueConst*);
+JSValue measure_text(JSContext*, JSValueConst, int, JSValueConst*);
+
+// Images and objects (graphics_images.cpp, graphics_draw.cpp).
+JSValue draw_image(JSContext*, JSValueConst, int, JSValueConst*);
+JSValue draw(JSContext*, JSValueConst, int, JSValueConst*);
+
 // The script object of the host element, null without one (graphics_object.cpp).
 JSValue get_canvas(JSContext*, JSValueConst);
 
-// Saved state and the transform the path keeps its place under (graphics_state.cpp).
+// Saved state (graphics_state.cpp).
 JSValue save(JSContext*, JSValueConst, int, JSValueConst*);
 JSValue restore(JSContext*, JSValueConst, int, JSValueConst*);
+
+// The transform the path keeps its place under (graphics_transforms.cpp).
+JSValue scale(JSContext*, JSValueConst, int, JSValueConst*);
+JSValue rotate(JSContext*, JSValueConst, int, JSValueConst*);
 JSValue translate(JSContext*, JSValueConst, int, JSValueConst*);
+JSValue transform(JSContext*, JSValueConst, int, JSValueConst*);
+JSValue set_transform(JSContext*, JSValueConst, int, JSValueConst*);
+JSValue reset_transform(JSContext*, JSValueConst, int, JSValueConst*);
 
 }  // namespace qjs::graphics_members

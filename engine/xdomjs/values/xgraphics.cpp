@@ -4,6 +4,7 @@
 
 #include "gool/application.h"
 #include "gool/color.h"
+#include "html/css/pixels.h"
 #include "html/style/style.h"
 
 namespace qjs {
@@ -18,6 +19,7 @@ xgraphics::xgraphics(html::view* v, html::element* e, gool::graphics* g) : graph
 
 xgraphics::~xgraphics() {
   graphics = nullptr;
+  text_layouts.clear();
   text_style = nullptr;
   path.clear();
 }
@@ -74,10 +76,23 @@ html::style* xgraphics::style_for_reset(html::view* v) {
   return fresh;
 }
 
+float xgraphics::horizontal_dips(const html::length& l) {
+  html::dips d(view.ptr(), element.ptr());
+  d.value = l;
+  return d.width();
+}
+
 void xgraphics::apply_style(const html::style& s) {
   graphics->set_stroke_color(gool::resolve_color(s.stroke));
   graphics->set_line_cap(s.stroke_linecap == html::style_marker::not_set ? 0 : s.stroke_linecap);
   graphics->set_line_join(s.stroke_linejoin == html::style_marker::not_set ? 0 : s.stroke_linejoin, 4.0f);
+  // Without a stroke-width the surface keeps its own.
+  if (!s.stroke_width.is_undefined()) graphics->set_stroke_width(horizontal_dips(s.stroke_width));
+  if (s.stroke_dasharray.is_array()) {
+    tool::array<float> dashes;
+    for (const tool::value& item : s.stroke_dasharray.array_items()) dashes.push(float(item.get_double()));
+    graphics->set_dash_pattern(dashes, horizontal_dips(s.stroke_dashoffset));
+  }
   graphics->set_fill_color(gool::resolve_color(s.fill));
   graphics->set_text_style(const_cast<html::style*>(&s));
 }

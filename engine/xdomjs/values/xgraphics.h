@@ -1,6 +1,7 @@
 // The native object behind every script Graphics2D object: it binds a drawing surface to the
 // view and the element it draws for, and keeps what the script interface carries between calls
-// (the current path, the text style, the base transform, the text alignment and baseline).
+// (the current path, the text style, the base transform, the text alignment and baseline, the
+// texts laid out last).
 // Element painters, images and canvases make one; a canvas's variant owns its bitmap.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "quickjs.h"
 #include "tool/weak.h"
 #include "xdomjs/values/path_recorder.h"
+#include "xdomjs/values/text_layout_cache.h"
 
 namespace qjs {
 
@@ -44,10 +46,12 @@ public:
   gool::affine_matrix base_transform;
   int32_t text_alignment = 1;
   int32_t text_baseline = 6;
+  text_layout_cache text_layouts;
 
 private:
   html::style* style_for_reset(html::view* v);
   void apply_style(const html::style& s);
+  float horizontal_dips(const html::length& l);
 };
 
 }  // namespace qjs

@@ -1,5 +1,5 @@
-// Bitmaps: creation and its limits, copies from memory and from other bitmaps with their
-// rectangle checks, and drawing (scaled, a source part without bleeding, with opacity, through
+// Bitmaps: creation and its limits, copies from memory, from other bitmaps and from what a
+// render target has drawn, with their rectangle checks, and drawing (scaled, a source part without bleeding, with opacity, through
 // the device-context form and as an image).
 #include "winapi/d2d/d2d_fixture.h"
 
@@ -64,6 +64,35 @@ TEST(Bitmaps, CopiesCheckTheirRectangles) {
   dib_target other(2, 2);
   auto foreign = quad(other.target.get());
   EXPECT_EQ(target->CopyFromBitmap(nullptr, foreign.get(), nullptr), D2DERR_WRONG_RESOURCE_DOMAIN);
+}
+
+// A copy taken in the middle of a session holds what was drawn before it, and nothing after.
+TEST(Bitmaps, CopyFromRenderTargetTakesWhatWasDrawn) {
+  dib_target t(6, 6);
+  ptr<ID2D1Bitmap> copy;
+  ASSERT_EQ(t.target->CreateBitmap(D2D1_SIZE_U{4, 4}, premultiplied, copy.out()), S_OK);
+  HRESULT copied = E_FAIL, outside = S_OK, none = S_OK, foreign = S_OK;
+  dib_target other(6, 6);
+  EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) {
+              D2D1_COLOR_F back = color(white);
+              rt->Clear(&back);
+              rt->FillRectangle(D2D1_RECT_F{0, 0, 3, 6}, t.brush(red).get());
+              D2D1_POINT_2U at{1, 0};
+              D2D1_RECT_U part{1, 1, 4, 5};
+              copied = copy->CopyFromRenderTarget(&at, rt, &part);
+              D2D1_RECT_U past{4, 4, 7, 5};
+              outside = copy->CopyFromRenderTarget(nullptr, rt, &past);
+              none = copy->CopyFromRenderTarget(nullptr, nullptr, nullptr);
+              foreign = copy->CopyFromRenderTarget(nullptr, other.target.get(), &part);
+              rt->Clear(&back);
+              rt->DrawBitmap(copy.get(), D2D1_RECT_F{0, 0, 4, 4}, 1, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR);
+            }),
+            S_OK);
+  EXPECT_EQ(copied, S_OK);
+  EXPECT_EQ(outside, E_INVALIDARG);
+  EXPECT_EQ(none, E_INVALIDARG);
+  EXPECT_EQ(foreign, D2DERR_WRONG_RESOURCE_DOMAIN);
+  expect_pixels(t, {{0, 0, white}, {1, 0, red}, {2, 3, red}, {3, 0, white}, {1, 2, red}, {4, 0, white}});
 }
 
 TEST(Bitmaps, DrawScaledWithNearestNeighbour) {

@@ -17,6 +17,13 @@
 // Draws the reference figure on the cairo context.
 using graphics2d_oracle = std::function<void(cairo_t*)>;
 
+// A script, named, and the figure cairo draws for it.
+struct graphics2d_case {
+  const char* what;
+  const char* script;
+  graphics2d_oracle draw;
+};
+
 class Graphics2DScript : public ValueScript {
 protected:
   static constexpr int side = 48;
@@ -36,6 +43,20 @@ protected:
     surface->set_line_join(0, 4.0f);  // as the starting state of painters and canvases has it
     xg = new qjs::xgraphics(nullptr, nullptr, surface.ptr());
     publish("g", xg.ptr());
+    on_surface_open();
+  }
+  // What a fixture gives every script besides "g".
+  virtual void on_surface_open() {}
+  // Paints each case's script on a fresh surface and compares its pixels with cairo's figure:
+  // curves are flattened a little differently on the two sides, a few levels at their edges.
+  template <size_t N>
+  void expect_figures(const graphics2d_case (&cases)[N]) {
+    for (const graphics2d_case& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::string result = paint(c.script);
+      EXPECT_EQ(result.find("throws"), std::string::npos) << result;
+      EXPECT_EQ(differences(cairo_pixels(c.draw), 8), "");
+    }
   }
   // A new Graphics object for the script graphics object, as the global of that name.
   void publish(const char* name, qjs::xgraphics* x) {

@@ -129,6 +129,7 @@ public:
   void draw_path(gool::path* p, bool fill, bool stroke) override;
   void draw_image_part_f(gool::image* img, const gool::rectf& destination, const gool::rectf& source,
                          uint8_t opacity = 255) override;
+  void draw_text_layout(gool::text_layout* layout, gool::pointf origin, gool::argb color) override;
 
   gool::affine_matrix get_transform() const override;
   void multiply_transform(const gool::affine_matrix& m) override;
@@ -163,6 +164,27 @@ public:
                                 gool::argb color, float radius);
   // Numbers the surface among all surfaces of the process, for the bitmaps' device links.
   uint64_t surface_serial();
+
+  // While it lives, drawing goes into an offscreen target of the surface's size; when it ends,
+  // that is composed onto the surface by the state's composite operation: a composite mode of
+  // DrawImage, or the Blend effect over a copy of what the surface holds. With `faded` (for
+  // drawing whose brushes do not carry it) the state's global alpha is applied first. Nothing
+  // happens for plain source-over, without a target, or inside another scope
+  // (graphics_composite.cpp).
+  class composite_scope {
+  public:
+    explicit composite_scope(graphics& g, bool faded = false);
+    ~composite_scope();
+    composite_scope(const composite_scope&) = delete;
+    composite_scope& operator=(const composite_scope&) = delete;
+
+  private:
+    void compose(ID2D1Bitmap* content);
+    graphics& g_;
+    float alpha_ = 1;
+    com::asset<ID2D1RenderTarget> surface_;
+    com::asset<ID2D1BitmapRenderTarget> offscreen_;
+  };
 
 protected:
   struct state {
@@ -236,6 +258,7 @@ private:
   };
 
   bool transparent_;
+  bool compositing_ = false;
   int counter_ = 0;
   float scale_ = 1.0f;
   int text_mode_ = 255;

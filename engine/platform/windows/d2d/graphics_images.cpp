@@ -120,6 +120,7 @@ void graphics::draw_image_part_f(gool::image* img, const gool::rectf& destinatio
   if (!device || opacity == 0) return;
   D2D1_RECT_F dst{destination.left, destination.top, destination.right, destination.bottom};
   D2D1_RECT_F src{source.left, source.top, source.right, source.bottom};
+  composite_scope composed(*this);
   target_->DrawBitmap(device, &dst, float(opacity) / 255.0f * state_.record.global_alpha,
                       D2D1_BITMAP_INTERPOLATION_MODE(interpolation_), &src);
 }

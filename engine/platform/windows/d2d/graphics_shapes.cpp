@@ -124,17 +124,27 @@ void graphics::draw_line(gool::pointf start, gool::pointf end) {
 void graphics::ellipse(gool::pointf centre, gool::sizef radii, bool fill, bool stroke) {
   if (!target_) return;
   D2D1_ELLIPSE e{shape_point(centre), radii.width, radii.height};
-  if (ID2D1Brush* b = fill ? fill_brush() : nullptr) target_->FillEllipse(&e, b);
-  if (ID2D1Brush* b = stroke ? stroke_brush() : nullptr)
+  if (ID2D1Brush* b = fill ? fill_brush() : nullptr) {
+    composite_scope composed(*this);
+    target_->FillEllipse(&e, b);
+  }
+  if (ID2D1Brush* b = stroke ? stroke_brush() : nullptr) {
+    composite_scope composed(*this);
     target_->DrawEllipse(&e, b, state_.stroke_width, current_stroke_style());
+  }
 }
 
 void graphics::rectangle(gool::pointf origin, gool::sizef sz, bool fill, bool stroke) {
   if (!target_) return;
   D2D1_RECT_F r{origin.x, origin.y, origin.x + sz.width, origin.y + sz.height};
-  if (ID2D1Brush* b = fill ? fill_brush() : nullptr) target_->FillRectangle(&r, b);
-  if (ID2D1Brush* b = stroke ? stroke_brush() : nullptr)
+  if (ID2D1Brush* b = fill ? fill_brush() : nullptr) {
+    composite_scope composed(*this);
+    target_->FillRectangle(&r, b);
+  }
+  if (ID2D1Brush* b = stroke ? stroke_brush() : nullptr) {
+    composite_scope composed(*this);
     target_->DrawRectangle(&r, b, state_.stroke_width, current_stroke_style());
+  }
 }
 
 void graphics::polygon(tool::slice<gool::pointf> vertices, bool fill, bool stroke) {
@@ -148,9 +158,14 @@ void graphics::draw_path(gool::path* gp, bool fill, bool stroke) {
   if (!target_ || !gp) return;
   ID2D1PathGeometry* g = static_cast<path*>(gp)->geometry();
   if (!has_figures(g)) return;
-  if (ID2D1Brush* b = fill ? fill_brush() : nullptr) target_->FillGeometry(g, b);
-  if (ID2D1Brush* b = stroke ? stroke_brush() : nullptr)
+  if (ID2D1Brush* b = fill ? fill_brush() : nullptr) {
+    composite_scope composed(*this);
+    target_->FillGeometry(g, b);
+  }
+  if (ID2D1Brush* b = stroke ? stroke_brush() : nullptr) {
+    composite_scope composed(*this);
     target_->DrawGeometry(g, b, state_.stroke_width, current_stroke_style());
+  }
 }
 
 }  // namespace d2d

@@ -31,6 +31,17 @@ namespace winapi::d2d {
 // largest bitmap leaves room for any surface.
 inline constexpr double device_limit = 49152;
 
+class canvas;
+
+// The face of every render target of the layer that gives its canvas (for copies out of it).
+class canvas_holder {
+ public:
+  virtual canvas& held_canvas() = 0;
+
+ protected:
+  ~canvas_holder() = default;
+};
+
 class canvas {
  public:
   canvas(ID2D1Factory* factory, ID2D1Device* device, D2D1_PIXEL_FORMAT format, float dpi_x, float dpi_y);

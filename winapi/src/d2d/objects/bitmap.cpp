@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "d2d/canvas/canvas.h"
+
 namespace winapi::d2d {
 namespace {
 
@@ -54,7 +56,21 @@ HRESULT bitmap_object::CopyFromBitmap(const D2D1_POINT_2U* destination, ID2D1Bit
   auto* from = as<bitmap_object>(bitmap);
   if (!from) return E_INVALIDARG;
   if (from->device() != device()) return D2DERR_WRONG_RESOURCE_DOMAIN;
-  int from_width = cairo_image_surface_get_width(from->surface_), from_height = cairo_image_surface_get_height(from->surface_);
+  return copy_from_surface(destination, from->surface_, source);
+}
+
+// What the target has drawn so far, in the session or after it.
+HRESULT bitmap_object::CopyFromRenderTarget(const D2D1_POINT_2U* destination, ID2D1RenderTarget* target,
+                                            const D2D1_RECT_U* source) {
+  auto* holder = as<canvas_holder>(target);
+  if (!holder || !holder->held_canvas().surface()) return E_INVALIDARG;
+  if (holder->held_canvas().device() != device()) return D2DERR_WRONG_RESOURCE_DOMAIN;
+  return copy_from_surface(destination, holder->held_canvas().surface(), source);
+}
+
+HRESULT bitmap_object::copy_from_surface(const D2D1_POINT_2U* destination, cairo_surface_t* from_surface,
+                                         const D2D1_RECT_U* source) {
+  int from_width = cairo_image_surface_get_width(from_surface), from_height = cairo_image_surface_get_height(from_surface);
   D2D1_RECT_U r = source ? *source : D2D1_RECT_U{0, 0, UINT32(from_width), UINT32(from_height)};
   D2D1_POINT_2U at = destination ? *destination : D2D1_POINT_2U{0, 0};
   if (!rect_inside(r, from_width, from_height)) return E_INVALIDARG;
@@ -62,11 +78,11 @@ HRESULT bitmap_object::CopyFromBitmap(const D2D1_POINT_2U* destination, ID2D1Bit
   uint64_t right = uint64_t(at.x) + (r.right - r.left), bottom = uint64_t(at.y) + (r.bottom - r.top);
   if (right > uint64_t(cairo_image_surface_get_width(surface_)) || bottom > uint64_t(cairo_image_surface_get_height(surface_)))
     return E_INVALIDARG;
-  cairo_surface_flush(from->surface_);
+  cairo_surface_flush(from_surface);
   cairo_surface_flush(surface_);
-  const unsigned char* in = cairo_image_surface_get_data(from->surface_);
+  const unsigned char* in = cairo_image_surface_get_data(from_surface);
   unsigned char* out = cairo_image_surface_get_data(surface_);
-  int in_stride = cairo_image_surface_get_stride(from->surface_), out_stride = cairo_image_surface_get_stride(surface_);
+  int in_stride = cairo_image_surface_get_stride(from_surface), out_stride = cairo_image_surface_get_stride(surface_);
   size_t row_bytes = size_t(r.right - r.left) * 4;
   for (UINT32 y = 0; y < r.bottom - r.top && row_bytes; ++y)
     std::memmove(out + size_t(at.y + y) * out_stride + size_t(at.x) * 4,

@@ -23,6 +23,8 @@ class bitmap_object final : public device_resource<ID2D1Bitmap1, IID_ID2D1Image,
   void STDMETHODCALLTYPE GetDpi(FLOAT* dpi_x, FLOAT* dpi_y) const override;
   HRESULT STDMETHODCALLTYPE CopyFromBitmap(const D2D1_POINT_2U* destination, ID2D1Bitmap* bitmap,
                                            const D2D1_RECT_U* source) override;
+  HRESULT STDMETHODCALLTYPE CopyFromRenderTarget(const D2D1_POINT_2U* destination, ID2D1RenderTarget* target,
+                                                 const D2D1_RECT_U* source) override;
   HRESULT STDMETHODCALLTYPE CopyFromMemory(const D2D1_RECT_U* destination, const void* source, UINT32 pitch) override;
   D2D1_BITMAP_OPTIONS STDMETHODCALLTYPE GetOptions() const override { return options_; }
 
@@ -31,6 +33,9 @@ class bitmap_object final : public device_resource<ID2D1Bitmap1, IID_ID2D1Image,
   float dpi_y() const { return dpi_y_; }
 
  private:
+  // The rectangle of the surface's pixels to the point; the checks of both copies.
+  HRESULT copy_from_surface(const D2D1_POINT_2U* destination, cairo_surface_t* from, const D2D1_RECT_U* source);
+
   cairo_surface_t* surface_;
   D2D1_PIXEL_FORMAT format_;
   float dpi_x_, dpi_y_;

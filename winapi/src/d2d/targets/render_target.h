@@ -42,8 +42,9 @@ HRESULT create_compatible_target(canvas& parent, const D2D1_SIZE_F* size, const 
                                  ID2D1BitmapRenderTarget** target);
 
 template <class Outer, const IID& outer_id>
-class render_target : public Outer, public ID2D1DeviceContext4, public ID2D1GdiInteropRenderTarget {
+class render_target : public Outer, public ID2D1DeviceContext4, public ID2D1GdiInteropRenderTarget, public canvas_holder {
  public:
+  canvas& held_canvas() override { return canvas_; }
   render_target(ID2D1Factory* factory, ID2D1Device* device, D2D1_PIXEL_FORMAT format, float dpi_x, float dpi_y,
                 bool hardware = false)
       : canvas_(factory, device, format, dpi_x, dpi_y), hardware_(hardware) {}
