@@ -51,30 +51,31 @@ void action_stack::commit_action(view* v, action* a) {
 
 bool action_stack::undo(view* v) {
   if (!can_undo()) return false;
-  bool was_modified = is_modified();
-  tool::handle<action> a = undo_stack[size_t(--undo_position)];
-  // Assertions of an action that no longer fits the tree are ignored: the position has moved,
-  // so the stack stays consistent even when the document was only partly restored.
-  try {
-    a->undo(v, ctx_);
-  } catch (const tool::exception&) {
-  }
-  if (is_modified() != was_modified) notify_modified(v, is_modified());
-  post_change(v, reason_undo_redo);
+  replay(v, true);
   return true;
 }
 
 bool action_stack::redo(view* v) {
   if (!can_redo()) return false;
+  replay(v, false);
+  return true;
+}
+
+void action_stack::replay(view* v, bool backward) {
   bool was_modified = is_modified();
-  tool::handle<action> a = undo_stack[size_t(undo_position++)];
+  tool::handle<action> a = undo_stack[size_t(backward ? --undo_position : undo_position++)];
+  // Check failures of an action that no longer fits the tree are ignored both ways: the
+  // position has moved, so the stack stays consistent even when the document was only partly
+  // restored.
   try {
-    a->redo(v, ctx_);
+    if (backward)
+      a->undo(v, ctx_);
+    else
+      a->redo(v, ctx_);
   } catch (const tool::exception&) {
   }
   if (is_modified() != was_modified) notify_modified(v, is_modified());
   post_change(v, reason_undo_redo);
-  return true;
 }
 
 action* action_stack::current_action() const { return undo_position > 0 ? undo_stack[size_t(undo_position - 1)].ptr() : nullptr; }

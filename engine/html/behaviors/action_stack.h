@@ -41,6 +41,8 @@ public:
   bool is_modified() const { return undo_position != saved_position_; }
 
 private:
+  // Undoes the action before the position or redoes the one at it, moving the position.
+  void replay(view* v, bool backward);
   void notify_modified(view* v, bool modified);
   void post_change(view* v, int reason);
 

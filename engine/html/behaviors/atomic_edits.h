@@ -11,7 +11,8 @@
 
 namespace html::behavior {
 
-// The node splits into two at the position; undo joins them again.
+// The node splits into two at the position; undo joins them again, and redo splits again
+// into the same second node, which later atomic actions of the chain may name.
 class split_node : public atomic_action {
 public:
   // The new second half, or null (nothing recorded) when the node did not split.
@@ -19,8 +20,10 @@ public:
   void undo(view* v, editing_ctx& ctx) override;
   void redo(view* v, editing_ctx& ctx) override;
 
+  // Where the node was cut: its length or child count after the split.
   int32_t position = 0;
   node_handle target;
+  node_handle tail;
 };
 
 // Splits each level from the bookmark's node up to (not including) the limit. The bookmark
@@ -78,8 +81,8 @@ class change_attr : public atomic_action {
 public:
   static bool exec_set(view* v, element* e, action* a, tool::chars name, tool::wchars value);
   static bool exec_remove(view* v, element* e, action* a, tool::chars name);
-  void undo(view* v, editing_ctx& ctx) override;
-  void redo(view* v, editing_ctx& ctx) override;
+  void undo(view* v, editing_ctx& ctx) override { put(v, had_value, old_value); }
+  void redo(view* v, editing_ctx& ctx) override { put(v, is_set, new_value); }
 
   element_handle target;
   tool::string name;
@@ -90,6 +93,7 @@ public:
 
 private:
   static change_attr* record(element* e, action* a, tool::chars name);
+  void put(view* v, bool present, const tool::ustring& value);
 };
 
 // The node's characters and the other text change places, both ways.
@@ -153,6 +157,9 @@ public:
   element_handle parent;
   int32_t index = 0;
   int32_t merge_position = bookmark::unset;
+  // The text joined into its previous sibling, put back by undo as itself: later atomic
+  // actions of the chain may name it.
+  node_handle merged;
 };
 
 class insert_text : public atomic_action {
@@ -237,6 +244,9 @@ bool collapses_white_space(view* v, const node* n);
 bool is_plain_space(char16_t c);
 // The nearest block box from the node's element lays itself out again.
 void relayout_text(view* v, node* n);
+
+// The children [start, end) (clamped) leave the parent, last first, kept live for a new place.
+node_list take_children(view* v, element* parent, int32_t start, int32_t end);
 
 // The node as a text node; null for any other node (comments included).
 text* text_of(node* n);

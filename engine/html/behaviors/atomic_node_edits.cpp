@@ -21,19 +21,56 @@ void request_structure_update(view* v, element* e) {
   if (v && e) v->request_update(e, 5);
 }
 
+namespace {
+
+int32_t size_of(node* n) {
+  if (text* t = text_of(n)) return t->length();
+  return n->is_element() ? static_cast<element*>(n)->child_count() : 0;
+}
+
+// Cuts the node at the position again and puts the second node it had (joined since, so empty
+// or holding its own text) right after it with what follows the cut.
+void split_again(view* v, node* n, int32_t position, const node_handle& tail) {
+  element* p = n->parent();
+  if (!p) throw tool::exception("p");
+  if (position < 0 || position > size_of(n)) throw tool::exception("r");
+  if (text* t = text_of(n)) {
+    text* rest = text_of(tail.ptr());
+    if (!rest) throw tool::exception("pt->is_text()");
+    rest->chars.assign(t->chars.to_slice().sub(size_t(position)));
+    rest->marks.clear();
+    t->chars.resize(size_t(position));
+    t->marks.clear();
+    note_content_changed();
+  } else {
+    auto* rest = static_cast<element*>(tail.ptr());
+    for (const node_handle& c : take_children(v, static_cast<element*>(n), position, size_of(n))) rest->append_child(c, v);
+  }
+  p->insert_child_at(n->get_index() + 1, tail, v);
+}
+
+// Joins the node with its next sibling, which must be the one recorded.
+void join_again(view* v, node* n, const node_handle& next) {
+  if (!n->parent() || n->get_next_sibling() != next.ptr()) throw tool::exception("nn == next");
+  n->merge_with_next_sibling(v);
+}
+
+}  // namespace
+
 node_handle split_node::exec(view* v, action* a, node* n, int32_t position, bool force) {
   node_handle tail = n->split_at(v, position, force);
   if (!tail) return nullptr;
   auto* s = new split_node();
-  s->position = position;
+  s->position = size_of(n);
   s->target = n;
+  s->tail = tail;
   a->record(s);
   return tail;
 }
 
-void split_node::undo(view* v, editing_ctx&) { target->merge_with_next_sibling(v); }
+void split_node::undo(view* v, editing_ctx&) { join_again(v, target.ptr(), tail); }
 
-void split_node::redo(view* v, editing_ctx&) { target->split_at(v, position, true); }
+void split_node::redo(view* v, editing_ctx&) { split_again(v, target.ptr(), position, tail); }
 
 namespace {
 
@@ -115,19 +152,10 @@ bool change_attr::exec_remove(view* v, element* e, action* a, tool::chars name) 
   return true;
 }
 
-void change_attr::undo(view* v, editing_ctx&) {
+void change_attr::put(view* v, bool present, const tool::ustring& value) {
   uint32_t id = attribute_id_of(name);
-  if (had_value)
-    target->attributes.set(id, old_value);
-  else
-    target->attributes.remove(id);
-  request_structure_update(v, target.ptr());
-}
-
-void change_attr::redo(view* v, editing_ctx&) {
-  uint32_t id = attribute_id_of(name);
-  if (is_set)
-    target->attributes.set(id, new_value);
+  if (present)
+    target->attributes.set(id, value);
   else
     target->attributes.remove(id);
   request_structure_update(v, target.ptr());
@@ -179,6 +207,7 @@ bookmark delete_node::exec(view* v, editing_ctx& ctx, action* a, node* n) {
   ctx.on_removed(p, i, 1);
   int32_t c = p->child_count();
   if (i > 0 && i < c && is_text_child(p, i - 1) && is_text_child(p, i)) {
+    d->merged = p->child(i);
     d->merge_position = p->child(i - 1)->merge_with_next_sibling(v);
     return {p->child(i - 1), d->merge_position, false};
   }
@@ -188,7 +217,7 @@ bookmark delete_node::exec(view* v, editing_ctx& ctx, action* a, node* n) {
 }
 
 void delete_node::undo(view* v, editing_ctx& ctx) {
-  if (merge_position != bookmark::unset) joined_text(parent.ptr(), index - 1)->split_at(v, merge_position, true);
+  if (merge_position != bookmark::unset) split_again(v, joined_text(parent.ptr(), index - 1), merge_position, merged);
   parent->insert_child_at(index, target, v);
   ctx.on_inserted(parent.ptr(), index, 1);
 }
@@ -196,7 +225,7 @@ void delete_node::undo(view* v, editing_ctx& ctx) {
 void delete_node::redo(view* v, editing_ctx& ctx) {
   target->remove_from_parent(true, v);
   ctx.on_removed(parent.ptr(), index, 1);
-  if (merge_position != bookmark::unset) joined_text(parent.ptr(), index - 1)->merge_with_next_sibling(v);
+  if (merge_position != bookmark::unset) join_again(v, joined_text(parent.ptr(), index - 1), merged);
 }
 
 }  // namespace html::behavior

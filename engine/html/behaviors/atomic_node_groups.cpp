@@ -14,7 +14,8 @@ void check_parent(const element* p) {
   if (!p) throw tool::exception("pel");
 }
 
-// The children [start, end) leave the parent, last first, kept live for their new place.
+}  // namespace
+
 node_list take_children(view* v, element* parent, int32_t start, int32_t end) {
   start = std::clamp(start, 0, parent->child_count());
   end = std::clamp(end, start, parent->child_count());
@@ -22,8 +23,6 @@ node_list take_children(view* v, element* parent, int32_t start, int32_t end) {
   for (size_t i = taken.length(); i-- > 0;) taken[i]->remove_from_parent(false, v);
   return taken;
 }
-
-}  // namespace
 
 node_handle split_up_to(view* v, editing_ctx& ctx, action* a, bookmark& at, element* limit, bool after, bool& split_happened,
                         bookmark& tracked, bool force) {

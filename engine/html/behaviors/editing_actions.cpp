@@ -14,7 +14,12 @@ tree_path path_of(editing_ctx& ctx, const bookmark& b) {
 }
 
 bookmark bookmark_at(editing_ctx& ctx, const tree_path& path) {
-  return bookmark::from_tree_path(path.to_slice(), ctx.get_root());
+  element* root = ctx.get_root();
+  bookmark b = bookmark::from_tree_path(path.to_slice(), root);
+  // A first step past the root's children reads as the root's own place in its parent: a
+  // position no edit of this root may use.
+  if (b.is_valid() && !b.target->is_inside(root, true)) return {};
+  return b;
 }
 
 atomic_action::~atomic_action() {

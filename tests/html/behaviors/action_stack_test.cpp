@@ -162,6 +162,18 @@ TEST(ActionStack, UnfittingActionsStillMoveThePosition) {
   EXPECT_EQ(p.take_events(), "r:26(1) r:2(4)");
 }
 
+// A path whose first step is past the root's children names the root's own place in its parent:
+// outside the root, so no position at all; a later step past the children stays inside.
+TEST(ActionStack, PathsOutsideTheRootReadAsNone) {
+  editing_page p(content);
+  EXPECT_FALSE(html::behavior::bookmark_at(p.ctx, {2 * 5, 0}).is_valid());
+  html::bookmark inside = html::behavior::bookmark_at(p.ctx, {0, 2 * 5, 0});
+  EXPECT_EQ(inside.target.ptr(), p.root());
+  EXPECT_EQ(inside.pos, 0);
+  html::bookmark b{p.node_at({1, 0}), 2, true};
+  EXPECT_TRUE(html::behavior::bookmark_at(p.ctx, html::behavior::path_of(p.ctx, b)).same_as(b));
+}
+
 // One action of 100,000 atomic actions: undone, redone and released without deep recursion.
 TEST(ActionStack, LongChainsIterate) {
   editing_page p(content);

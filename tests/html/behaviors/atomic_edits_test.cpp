@@ -128,6 +128,23 @@ const atomic_case atomic_cases[] = {
     {"an inline element between two texts", "<p>ab<img>cd</p>",
      [](editing_page& p, action* a) { return caret_of(p, delete_node::exec(p.v(), p.ctx, a, p.node_at({0, 1}))); },
      "div id=\"r\"\n  p\n    \"abcd\"\n", "\"abcd\" 2"},
+    // Edits of one chain that name a node a later edit joins away or splits off: undo puts
+    // back the node itself and redo makes the same one again.
+    {"a text inserted, then joined by a deletion", "<p>ab<i>c</i></p>",
+     [](editing_page& p, action* a) {
+       bookmark at{p.node_at({0, 1}), 0, true};
+       insert_text::exec(p.v(), p.ctx, a, at, u"d");
+       return caret_of(p, delete_node::exec(p.v(), p.ctx, a, p.node_at({0, 1})));
+     },
+     "div id=\"r\"\n  p\n    \"abd\"\n", "\"abd\" 2"},
+    {"a split, then typing into its second half", "<p>abc</p>",
+     [](editing_page& p, action* a) {
+       node_handle tail = split_node::exec(p.v(), a, p.node_at({0, 0}), 1, false);
+       bookmark at{tail, 0, true};
+       insert_text::exec(p.v(), p.ctx, a, at, u"x");
+       return caret_of(p, at);
+     },
+     "div id=\"r\"\n  p\n    \"a\"\n    \"bxc\"\n", "\"bxc\" 1 after"},
     {"text after an image", "<p><img></p>",
      [](editing_page& p, action* a) {
        bookmark at{p.node_at({0, 0}), 0, true};

@@ -9,25 +9,9 @@
 #include "html/behaviors/action_stack.h"
 #include "html/behaviors/atomic_edits.h"
 #include "support/edit_dump.h"
+#include "support/plain_editing.h"
 
 namespace controls_test {
-
-struct plain_editing : html::behavior::editing_ctx {
-  html::element* root = nullptr;
-  html::bookmark caret, anchor;
-
-  html::element* get_root() override { return root; }
-  html::element* root_for_node(html::node*) override { return root; }
-  html::element* root_for_bookmark(const html::bookmark&) override { return root; }
-  bool set_selection(html::view*, const html::bookmark& c, const html::bookmark& a) override {
-    caret = c;
-    anchor = a.is_live() ? a : c;
-    return true;
-  }
-  bool move_caret_in_root(html::view*, html::bookmark&, int, gool::point) override { return false; }
-  html::bookmark get_caret() override { return caret; }
-  html::bookmark get_anchor() override { return anchor; }
-};
 
 struct editing_page : controls_page {
   explicit editing_page(const std::string& content) : controls_page("<div id=r>" + content + "</div>") {
@@ -48,7 +32,7 @@ struct editing_page : controls_page {
     return n;
   }
 
-  plain_editing ctx;
+  test_support::plain_editing ctx;
   html::behavior::action_stack stack{ctx, at(u"r")};
   std::string events;
 };
