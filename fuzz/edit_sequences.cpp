@@ -12,7 +12,7 @@
 #include "html/behaviors/action_stack.h"
 #include "html/behaviors/atomic_edits.h"
 #include "html/dom/text.h"
-#include "tests/support/plain_editing.h"
+#include "support/plain_editing.h"
 
 namespace {
 
