@@ -108,6 +108,8 @@ const JSCFunctionListEntry window_prototype_members[] = {
     entry::method("move", 5, guarded<wm::move>),
     entry::method("moveTo", 6, guarded<wm::move_to>),
     entry::method("close", 1, guarded<wm::close>),
+    entry::method("selectFile", 1, guarded<wm::select_file>),
+    entry::method("selectFolder", 1, guarded<wm::select_folder>),
     entry::method("mediaVar", 2, guarded<wm::media_var>),
     entry::method("mediaVars", 1, guarded<wm::media_vars>),
     entry::getter("graphicsBackend", guarded_getter<wm::graphics_backend>),

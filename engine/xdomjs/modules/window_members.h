@@ -3,7 +3,7 @@
 // window_content.cpp, modal runs and message boxes in window_modal.cpp, geometry and screens in
 // window_geometry.cpp, state, frame and appearance in window_appearance.cpp, attention and the
 // tray icon in window_tray.cpp, window-level events in window_events.cpp, system-wide hot keys
-// in window_hotkeys.cpp.
+// in window_hotkeys.cpp, file and folder dialogs in window_dialogs.cpp.
 #pragma once
 
 #include "html/markup/request.h"
@@ -74,6 +74,8 @@ method request_attention, tray_icon;
 method add_event_listener, on, off, dispatch_event, post_event, post_to_all_windows, send_to_all_windows;
 // window_hotkeys.cpp.
 method add_hotkey_handler, remove_hotkey_handler;
+// window_dialogs.cpp.
+method select_file, select_folder;
 
 }  // namespace window_member
 

@@ -18,6 +18,7 @@
 #include "xdomjs/dom/element_style.h"
 #include "xdomjs/dom/event_class.h"
 #include "xdomjs/values/graphics_class.h"
+#include "xdomjs/modules/intl.h"
 #include "xdomjs/values/length_class.h"
 #include "xdomjs/modules/native_functor.h"
 #include "xdomjs/modules/request_class.h"
@@ -54,6 +55,7 @@ struct registration {
 };
 
 constexpr registration registrations[] = {
+    {1, register_intl, true},
     {2, init_node_class, false},
     {3, init_element_class, false},
     {4, register_iterator, true},
