@@ -162,7 +162,8 @@ bool insert_text::exec(view* v, editing_ctx& ctx, action* a, bookmark& at, tool:
   text* t = checked_text(at, "pos.valid()", "pos.node->is_text()");
   auto* i = new insert_text();
   i->target = t;
-  i->start = at.caret_offset();
+  // A position past the text counts as its end, both here and where the run continues.
+  i->start = std::min(at.caret_offset(), t->length());
   a->record(i);
   if (!i->append(v, ctx, a, at, chars)) throw tool::exception("r");
   return true;
@@ -170,10 +171,9 @@ bool insert_text::exec(view* v, editing_ctx& ctx, action* a, bookmark& at, tool:
 
 bool insert_text::append(view* v, editing_ctx& ctx, action* a, bookmark& at, tool::wchars chars) {
   text* t = checked_text(at, "bm.valid()", "bm.node->is_text()");
-  int32_t e = at.caret_offset();
+  int32_t e = std::min(at.caret_offset(), t->length());
   if (t != target.ptr() || e != start + int32_t(inserted.length())) return false;
   int32_t first = e;
-  e = std::min(e, t->length());
   inserted.append(chars);
   insert_chars(t, e, chars);
   e += int32_t(chars.length);

@@ -145,6 +145,13 @@ const atomic_case atomic_cases[] = {
        return caret_of(p, at);
      },
      "div id=\"r\"\n  p\n    \"a\"\n    \"bxc\"\n", "\"bxc\" 1 after"},
+    {"text at a position past the end", "<p>q</p>",
+     [](editing_page& p, action* a) {
+       bookmark at{p.node_at({0, 0}), 1, true};
+       insert_text::exec(p.v(), p.ctx, a, at, u"r");
+       return caret_of(p, at);
+     },
+     "div id=\"r\"\n  p\n    \"qr\"\n", "\"qr\" 1 after"},
     {"text after an image", "<p><img></p>",
      [](editing_page& p, action* a) {
        bookmark at{p.node_at({0, 0}), 0, true};
