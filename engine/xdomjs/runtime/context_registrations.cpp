@@ -8,6 +8,7 @@
 #include "xdomjs/values/angle_class.h"
 #include "xdomjs/modules/asset_class.h"
 #include "xdomjs/modules/audio_class.h"
+#include "xdomjs/modules/bjson_class.h"
 #include "xdomjs/modules/console.h"
 #include "xdomjs/modules/env_module.h"
 #include "xdomjs/dom/css_object.h"
@@ -30,10 +31,12 @@
 #include "xdomjs/modules/process_module.h"
 #include "xdomjs/runtime/reactor_object.h"
 #include "xdomjs/runtime/trovex_module.h"
+#include "xdomjs/modules/tokenizer_class.h"
 #include "xdomjs/uv/sys_module.h"
 #include "xdomjs/modules/url_class.h"
 #include "xdomjs/modules/url_module.h"
 #include "xdomjs/modules/websocket_class.h"
+#include "xdomjs/modules/zip_class.h"
 
 namespace qjs {
 namespace {
@@ -68,6 +71,7 @@ constexpr registration registrations[] = {
     {14, register_angle_class, true},
     {15, register_duration_class, true},
     {16, register_asset, true},
+    {17, register_tokenizer, false},
     {18, register_range, false},
     {20, register_console, true},
     {21, register_window, true},
@@ -80,6 +84,8 @@ constexpr registration registrations[] = {
     {28, process::register_process_module, true},
     {29, env::register_env_module, true},
     {30, register_url_class, true},
+    {31, register_zip, true},
+    {33, register_bjson, true},
     {34, register_native_functor, true},
     {35, register_navigator, true},
     {36, register_reactor, true},

@@ -121,7 +121,7 @@ public:
   void set_stroke_radial_gradient(gool::radial_brush* b) override;
   void set_stroke_linear_gradient(gool::linear_brush* b) override;
   void set_stroke_color(std::optional<gool::argb> color) override;
-  void set_stroke_width(float width) override { state_.stroke_width = width; }
+  void set_stroke_width(float width) override;
 
   void ellipse(gool::pointf centre, gool::sizef radii, bool fill, bool stroke) override;
   void rectangle(gool::pointf origin, gool::sizef sz, bool fill, bool stroke) override;
@@ -195,6 +195,7 @@ protected:
     float stroke_width = 0;
     com::asset<ID2D1Brush> fill_brush;
     int dash_style = 0;
+    // In user units; the stroke style takes them in stroke widths.
     std::vector<float> dash_pattern;
     float dash_offset = 0;
     int line_cap = 0;
