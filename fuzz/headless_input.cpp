@@ -44,11 +44,18 @@ void check_step(const input_step& s) {
     case input_step::kind::window:
       if (s.amount < 1 || s.amount > 1000 || !s.name.empty()) std::abort();
       break;
+    case input_step::kind::choose:
+      if (s.paths.size() > 1000 || std::any_of(s.paths.begin(), s.paths.end(), [](const std::string& p) {
+            return p.empty() || p.find_first_of(" \t\n", 0, 3) != std::string::npos;
+          }))
+        std::abort();
+      break;
   }
 }
 
 bool same_steps(const input_step& a, const input_step& b) {
-  return a.what == b.what && a.at.x == b.at.x && a.at.y == b.at.y && a.amount == b.amount && a.name == b.name;
+  return a.what == b.what && a.at.x == b.at.x && a.at.y == b.at.y && a.amount == b.amount && a.name == b.name &&
+         a.paths == b.paths;
 }
 
 }  // namespace

@@ -60,8 +60,9 @@ packages=(
   # launcher and the client library of the bridge's test
   libatk1.0-dev libatk-bridge2.0-dev libatspi2.0-dev at-spi2-core dbus-daemon
   # the benchmarks' peers that their programs compile against (the test build compiles them
-  # too): Pango, GLib, librsvg, SQLite and GTK 3
-  libpango1.0-dev libglib2.0-dev librsvg2-dev libsqlite3-dev libgtk-3-dev
+  # too): Pango, GLib, librsvg, SQLite and GTK 3 (also the file chooser shown with a display, and
+  # the keyboard that drives it in its test)
+  libpango1.0-dev libglib2.0-dev librsvg2-dev libsqlite3-dev libgtk-3-dev xdotool
   # child processes: the outside client that the front end's road starts, with its settings
   # file as argument, against a loopback TLS listener (certificate made by openssl)
   stunnel4 openssl

@@ -141,7 +141,9 @@ public:
   virtual void restore_state() = 0;
   virtual void push_clip_shape(path*) {}
   virtual void push_rect_layer(const rect&, uint8_t /*opacity*/) {}
-  virtual void push_mask_layer(image* mask, const rect& area) = 0;
+  // The mask over area: its alpha, or with luminance its luminance (times its alpha), scales
+  // what is drawn, and the opacity scales the whole layer.
+  virtual void push_mask_layer(image* mask, const rect& area, bool luminance, uint8_t opacity) = 0;
   virtual void push_path_layer(path* p, uint8_t opacity) = 0;
   virtual void push_filter_layer(const rect& area, tool::resource* filter) = 0;
   virtual void pop_layer() = 0;

@@ -16,16 +16,16 @@
 class ScriptWindowFixture : public mswin::testing::WindowFixture {
 protected:
   // Loads the markup as the window's document at the manual clock's pace; the page's scripts
-  // have run and its layout has settled when it returns. A test may give a window class of its own.
+  // have run and its layout has settled when it returns. A test may give a window class of its
+  // own, and the document's URL.
   template <class Window = d2d::frame_window>
-  void open_page(const std::string& markup, int width = 300, int height = 200) {
+  void open_page(const std::string& markup, int width = 300, int height = 200, const char* url = "file:///page.htm") {
     winapi_testing::reset_input();
     winapi_testing::clear_debug_output();
     w = make_frame<Window>(width, height);
     ShowWindow(w->get_hwnd(), SW_SHOW);
     SetForegroundWindow(w->get_hwnd());
-    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size()), "file:///page.htm",
-                     false);
+    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size()), url, false);
     w->load_document_from_stream(in);
     w->update(false);
     settle();

@@ -58,3 +58,42 @@ extern const IID IID_IShellItemImageFactory;
 
 // The item of an existing file or folder; the layer's items answer IShellItemImageFactory.
 HRESULT SHCreateItemFromParsingName(PCWSTR path, IBindCtx* context, REFIID interface_id, void** object);
+
+// A shell item's names; the layer's items are files and folders, named by their paths.
+typedef int SIGDN;
+#define SIGDN_NORMALDISPLAY 0
+#define SIGDN_FILESYSPATH ((SIGDN)0x80058000)
+
+struct IShellItem : IUnknown {
+  // The name is allocated with CoTaskMemAlloc.
+  virtual HRESULT STDMETHODCALLTYPE GetDisplayName(SIGDN kind, LPWSTR* name) = 0;
+};
+
+extern const IID IID_IShellItem;
+
+// The item dialog of opening files or picking a folder, with the calls the engine makes.
+typedef DWORD FILEOPENDIALOGOPTIONS;
+#define FOS_NOCHANGEDIR 0x00000008
+#define FOS_PICKFOLDERS 0x00000020
+#define FOS_FORCEFILESYSTEM 0x00000040
+#define FOS_PATHMUSTEXIST 0x00000800
+#define FOS_FILEMUSTEXIST 0x00001000
+
+struct IModalWindow : IUnknown {
+  // S_OK when chosen; HRESULT_FROM_WIN32(ERROR_CANCELLED) when the user cancelled.
+  virtual HRESULT STDMETHODCALLTYPE Show(HWND owner) = 0;
+};
+
+struct IFileDialog : IModalWindow {
+  virtual HRESULT STDMETHODCALLTYPE SetOptions(FILEOPENDIALOGOPTIONS options) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetOptions(FILEOPENDIALOGOPTIONS* options) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetDefaultFolder(IShellItem* folder) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetTitle(LPCWSTR title) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetResult(IShellItem** item) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ClearClientData() = 0;
+};
+
+struct IFileOpenDialog : IFileDialog {};
+
+extern const CLSID CLSID_FileOpenDialog;
+extern const IID IID_IFileOpenDialog;

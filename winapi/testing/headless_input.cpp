@@ -26,6 +26,10 @@ std::string read_input_script(const std::string& text) {
       case kind::compose: out += "compose " + std::to_string(s.amount) + " " + s.name; break;
       case kind::freeze: out += "freeze"; break;
       case kind::window: out += "window " + std::to_string(s.amount); break;
+      case kind::choose:
+        out += "choose";
+        for (const std::string& path : s.paths) out += " " + path;
+        break;
     }
     out += "\n";
   }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "imm.h"
@@ -112,6 +113,21 @@ struct message_box {
 std::vector<message_box> message_boxes();
 void clear_message_boxes();
 void script_message_box_answer(int answer);
+// File and folder dialogs shown since the last clear (kind "open", "save", "folder" for the
+// item dialog picking a folder, "browse" for the older folder browser), and the answers the
+// next ones give: the paths chosen, none for a cancel. Without a scripted answer a dialog is
+// cancelled at once unless a display shows the desktop's chooser.
+struct file_dialog {
+  HWND owner;
+  std::string kind;
+  DWORD flags;
+  std::u16string title;
+  std::vector<std::pair<std::u16string, std::u16string>> filters;  // description, patterns
+  std::u16string folder, file_name, extension;
+};
+std::vector<file_dialog> file_dialogs();
+void clear_file_dialogs();
+void script_file_dialog_answer(std::vector<std::u16string> paths);
 // MessageBeep calls since the last clear: how many asked for the sound of that type (every
 // type counts, 0xFFFFFFFF the simple beep included).
 int beep_count(UINT type);

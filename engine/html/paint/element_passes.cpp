@@ -1,6 +1,7 @@
 // The three passes of an element in their fixed order (background, content, foreground) and the
-// hooks that may take a pass over: the first animator, then the behaviors in chain order. The
-// border goes under the content unless overflow clips, when it goes over it.
+// hooks that may take a pass over: the first animator, then the behaviors in chain order, then
+// the view's script painter where the element's painter flag for the layer is set. The border
+// goes under the content unless overflow clips, when it goes over it.
 #include <atomic>
 
 #include "gool/graphics.h"
@@ -81,6 +82,7 @@ void element::draw_to(view* v, gool::graphics* gx, gool::point origin, bool hook
 
 void element::draw_background_pass(view* v, gool::graphics* gx, gool::point origin) {
   if (visit_behaviors(behaviors, [&](ctl* c) { return c->draw_background(v, gx, this, origin); })) return;
+  if (v && has_script_flag(script_flag::paint_background) && v->on_paint_background(gx, this, origin)) return;
   const style* s = get_style(v);
   if (s->background.image.get_image()) image_animator::play(v, this, false);
   draw_background(v, gx, origin);
@@ -98,7 +100,9 @@ void element::draw_content_pass(view* v, gool::graphics* gx, gool::point origin,
 
 void element::draw_foreground_pass(view* v, gool::graphics* gx, gool::point origin) {
   const style* s = get_style(v);
-  if (!visit_behaviors(behaviors, [&](ctl* c) { return c->draw_foreground(v, gx, this, origin); })) {
+  bool painted = visit_behaviors(behaviors, [&](ctl* c) { return c->draw_foreground(v, gx, this, origin); }) ||
+                 (v && has_script_flag(script_flag::paint_foreground) && v->on_paint_foreground(gx, this, origin));
+  if (!painted) {
     if (s->foreground.image.get_image()) image_animator::play(v, this, true);
     draw_foreground(v, gx, origin);
     draw_floats(v, gx, origin);
@@ -108,6 +112,7 @@ void element::draw_foreground_pass(view* v, gool::graphics* gx, gool::point orig
       s->list_style_type != list_type::none)
     draw_list_marker(v, gx, origin);
   visit_behaviors(behaviors, [&](ctl* c) { return c->draw_outline(v, gx, this, origin); });
+  if (v && has_script_flag(script_flag::paint_outline)) v->on_paint_outline(gx, this, origin);
 }
 
 void element::draw_content(view* v, gool::graphics* gx, gool::point origin, bool clip) {
@@ -131,6 +136,7 @@ void element::release_paint_cache(view*, gool::graphics*, bool& done) {
 }
 
 void view::draw_element_content(element* e, gool::graphics* gx, gool::point origin) {
+  if (e->has_script_flag(script_flag::paint_content) && on_paint_content(gx, e, origin)) return;
   const style* s = e->get_style(this);
   if (element_passes_clips(*s)) {
     gool::rect box = paint_moved(e->border_box(this, 0), origin), rect;

@@ -696,6 +696,16 @@ public:
   // registration (0 when refused); a view without a window registers none.
   virtual uint32_t register_hotkey(uint32_t /*id*/, int32_t /*key_code*/, uint32_t /*modifiers*/) { return 0; }
   virtual bool unregister_hotkey(uint32_t /*registration*/) { return false; }
+  // The system's file dialog, modal over the window: mode 0 opens a file, 1 several, 2 saves
+  // one; the filter is pairs of description and patterns separated by '|'. The chosen paths,
+  // none when cancelled; a view without a window shows none.
+  virtual tool::array<tool::ustring> show_file_dialog(int /*mode*/, tool::wchars /*caption*/, tool::wchars /*initial_path*/,
+                                                      const char16_t* /*default_extension*/, tool::wchars /*filter*/) {
+    return {};
+  }
+  // The system's folder dialog: path is the initial folder, and the chosen one when it answers
+  // true; left as it was otherwise.
+  virtual bool show_folder_dialog(tool::wchars /*caption*/, tool::ustring& /*path*/) { return false; }
   // The window's notification-area icon (view_tray.cpp): the image (may be null) and the
   // tooltip (may be empty) to show; a view without a window shows none.
   struct tray_icon_params {
@@ -850,6 +860,15 @@ public:
   // The content pass of an element: its layout class's content, clipped to its rounded border
   // box when overflow clips and a corner is rounded (paint/element_passes.cpp).
   void draw_element_content(element* e, gool::graphics* gx, gool::point origin);
+  // Script painters of an element's layers, asked only for a layer whose painter flag the
+  // element carries; true: the layer's default drawing is not done. The plain view has none.
+  virtual bool on_paint_background(gool::graphics*, element*, gool::point) { return false; }
+  virtual bool on_paint_content(gool::graphics*, element*, gool::point) { return false; }
+  virtual bool on_paint_foreground(gool::graphics*, element*, gool::point) { return false; }
+  virtual bool on_paint_outline(gool::graphics*, element*, gool::point) { return false; }
+  // Makes the surface the one of the paint in progress, answering the one it replaces; the
+  // plain view paints on none of its own.
+  virtual tool::handle<gool::graphics> exchange_paint_graphics(gool::graphics*) { return nullptr; }
   gool::size laid_out_size{};
   // ---- end of size and paint entry ----
   // ---- Popup placement (layout/popup_placement.cpp) ----

@@ -38,6 +38,11 @@ tool::array<tool::handle<view>> calling_thread_views();
 // Queues a copy of the event to every registered view, from any thread; with unique set an
 // equal event already waiting in a view is dropped first (view_broadcast.cpp).
 void post_event_to_all_views(const event_behavior& e, bool unique);
+// Sends the event to the registered views in registry order until one handles it, each on its
+// own thread; whether one did. A view of another thread handles a copy while this thread waits,
+// and one whose thread does not answer within remote_send_timeout_ms counts as not handling it.
+constexpr unsigned remote_send_timeout_ms = 5000;
+bool send_event_to_all_views(event_behavior& e);
 
 // Destroys the windows of the views whose parent is v; the second leaves out those detached
 // from their owner.

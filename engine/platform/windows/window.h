@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <limits>
+#include <utility>
 
 #include "gool/cursor.h"
 #include "gool/graphics.h"
@@ -98,6 +99,9 @@ public:
   int32_t get_window_corners() const { return mswin::get_window_corners(hwnd, tool::get_os_version()); }
   // The surface of the paint in progress (view::paint draws the document on it).
   gool::graphics* paint_graphics() override { return current_graphics.ptr(); }
+  tool::handle<gool::graphics> exchange_paint_graphics(gool::graphics* g) override {
+    return std::exchange(current_graphics, tool::handle<gool::graphics>(g));
+  }
   // Drops the device-dependent caches of the element tree after a lost surface.
   void notify_surface_lost();
 
@@ -220,6 +224,11 @@ public:
   int32_t full_screen = 255;
   // Leaving full screen: the frame bits and the overlapped window's style come back.
   void restore_overlapped_style();
+
+  // ---- File and folder dialogs (file_dialogs.cpp) ----
+  tool::array<tool::ustring> show_file_dialog(int mode, tool::wchars caption, tool::wchars initial_path,
+                                              const char16_t* default_extension, tool::wchars filter) override;
+  bool show_folder_dialog(tool::wchars caption, tool::ustring& path) override;
 
   // ---- The notification-area icon, hot keys and flashing (tray.cpp, hotkeys.cpp) ----
   bool set_tray_icon(const tray_icon_params& p) override;

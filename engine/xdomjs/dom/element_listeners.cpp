@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "html/view/subscription.h"
+#include "xdomjs/dom/listener_args.h"
 #include "tool/format/format.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/dom/binding_conversions.h"
@@ -16,38 +17,6 @@
 
 namespace qjs::element_member {
 namespace {
-
-constexpr uint64_t capture_option = 0x1, once_option = 0x100, passive_option = 0x10000;
-
-// "%s is not an event handler" with the handler's text, and the rest of the message.
-[[noreturn]] void refuse_handler(JSContext* ctx, JSValueConst handler, const char* rest) {
-  tool::string text = js_to_string(ctx, handler);
-  throw om::type_error(tool::format("%s is not an event handler%s", text.c_str(), rest).c_str());
-}
-
-// A boolean is the capture flag; an object names its flags; anything else means none.
-uint64_t listener_options(JSContext* ctx, JSValueConst v) {
-  if (JS_IsBool(v)) return JS_ToBool(ctx, v) ? capture_option : 0;
-  if (!JS_IsObject(v)) return 0;
-  uint64_t options = 0;
-  for (auto [name, bit] : {std::pair{"once", once_option}, {"capture", capture_option}, {"passive", passive_option}}) {
-    hvalue flag = hvalue::adopt(JS_GetPropertyStr(ctx, v, name));
-    if (JS_IsException(flag.get())) throw exec_exception();
-    if (JS_ToBool(ctx, flag.get()) > 0) options |= bit;
-  }
-  return options;
-}
-
-// The script value a listener was registered with; undefined when its holder let it go.
-JSValueConst handler_value(const html::subscription& s) {
-  auto* proxy = s.handler.type() == tool::value::t_object ? dynamic_cast<script_proxy*>(s.handler.get_object()) : nullptr;
-  return proxy && proxy->is_live() ? proxy->held() : JS_UNDEFINED;
-}
-
-bool same_handler(const html::subscription& s, JSValueConst handler) {
-  JSValueConst held = handler_value(s);
-  return JS_IsObject(held) && JS_VALUE_GET_PTR(held) == JS_VALUE_GET_PTR(handler);
-}
 
 // Removes, last to first, the subscriptions the test selects.
 template <class Test>

@@ -170,6 +170,7 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::method("removeEventListener", 3, guarded<remove_event_listener>),
       entry::method("dispatchEvent", 2, guarded<dispatch_event>),
       entry::method("postEvent", 1, guarded<post_event>),
+      entry::method("requestPaint", 0, guarded<request_paint>),
       entry::method("elementFromPoint", 3, guarded<element_from_point>),
       entry::method("insertAdjacentHTML", 2, guarded<insert_adjacent_html>),
       entry::method("querySelector", 1, guarded<query_first>),
@@ -221,6 +222,10 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::method("append", 2, guarded<append>),
       entry::method("patch", 2, guarded<patch>),
       entry::method("componentUpdate", 1, guarded<component_update>),
+      entry::getter_setter_magic("paintBackground", guarded_getter_magic<painter_get>, guarded_setter_magic<painter_set>, 0),
+      entry::getter_setter_magic("paintContent", guarded_getter_magic<painter_get>, guarded_setter_magic<painter_set>, 1),
+      entry::getter_setter_magic("paintForeground", guarded_getter_magic<painter_get>, guarded_setter_magic<painter_set>, 2),
+      entry::getter_setter_magic("paintOutline", guarded_getter_magic<painter_get>, guarded_setter_magic<painter_set>, 3),
       entry::method("popupAt", 3, guarded<popup_at>),
       entry::method("popupFor", 3, guarded<popup_for>),
       entry::method("popup", 2, guarded<element_member::popup>),
@@ -233,6 +238,7 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::method("signal", 1, guarded<element_signal_member>),
       entry::method("rangeFromPoint", 2, guarded<range_from_point>),
       entry::method("box", 3, guarded<element_member::box>),
+      entry::method("flushPaint", 0, guarded<flush_paint>),
       entry::getter_setter("ownerElement", guarded_getter<owner_element_get>, guarded_setter<owner_element_set>),
   };
   return table;

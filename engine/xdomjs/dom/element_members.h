@@ -23,6 +23,13 @@ html::element* element_this(JSContext* ctx, JSValueConst self);
 
 namespace element_member {
 
+// Script painting (element_paint_members.cpp); the painter members' magic is the layer:
+// 0 background, 1 content, 2 foreground, 3 outline.
+JSValue painter_get(JSContext* ctx, JSValueConst self, int magic);
+JSValue painter_set(JSContext* ctx, JSValueConst self, JSValueConst value, int magic);
+JSValue request_paint(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue flush_paint(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+
 JSValue add_event_listener(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 JSValue remove_event_listener(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 JSValue on(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);

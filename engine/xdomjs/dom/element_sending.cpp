@@ -6,6 +6,7 @@
 #include "html/view/posted_event.h"
 #include "html/view/view.h"
 #include "xdomjs/runtime/binding_call.h"
+#include "xdomjs/dom/dispatch_nesting.h"
 #include "xdomjs/dom/element_members.h"
 #include "xdomjs/dom/event_object.h"
 #include "xdomjs/runtime/post_function.h"
@@ -15,25 +16,8 @@
 namespace qjs::element_member {
 namespace {
 
-constexpr int most_nested_dispatches = 32;
 constexpr int activation_code = 146;
 constexpr int synthesized_reason = 255;
-
-// The view's nesting counter, raised while a dispatch runs and restored however it ends.
-class dispatch_nesting {
-public:
-  explicit dispatch_nesting(html::view& v) : view_(v), depth_(v.dispatch_depth) {
-    if (depth_ > most_nested_dispatches) throw om::range_error("cyclic event");
-    view_.dispatch_depth = depth_ + 1;
-  }
-  ~dispatch_nesting() { view_.dispatch_depth = depth_; }
-  dispatch_nesting(const dispatch_nesting&) = delete;
-  dispatch_nesting& operator=(const dispatch_nesting&) = delete;
-
-private:
-  html::view& view_;
-  int depth_;
-};
 
 html::event* event_arg(JSValueConst v) { return unwrap_event(v); }
 
@@ -103,7 +87,7 @@ JSValue post(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   if (!v) return JS_TRUE;
   html::event_behavior call(e, 0);
   call.set_data(js_to_value(ctx, what));
-  post_function_to_view(*v, call, once);
+  post_function_to_view(*v, call, once ? same_compiled_code : nullptr);
   return JS_TRUE;
 }
 

@@ -8,8 +8,8 @@
 #include "tool/os/paths.h"
 #include "tool/os/special_folders.h"
 #include "tool/url/normalize_path.h"
-#include "tool/url/url.h"
 #include "xdomjs/modules/env_exports.h"
+#include "xdomjs/modules/file_url_value.h"
 #include "xdomjs/runtime/om_error.h"
 #include "xdomjs/runtime/text_args.h"
 #include "xdomjs/runtime/value_conversion.h"
@@ -35,12 +35,6 @@ tool::ustring folder_path_of(JSContext* ctx, int argc, JSValueConst* argv) {
   tool::ustring folder = tool::special_folder_path(tool::special_folder_id(name.to_slice()));
   if (folder.is_empty()) return folder;
   return join_folder(folder.to_slice(), wide_text_arg(ctx, argc, argv, 1).to_slice());
-}
-
-JSValue file_url_to_js(JSContext* ctx, const tool::ustring& path) {
-  if (path.is_empty()) return JS_NewString(ctx, "");
-  tool::string url = tool::url::file_url_from_path(path.to_slice());
-  return JS_NewStringLen(ctx, url.c_str(), url.length());
 }
 
 }  // namespace

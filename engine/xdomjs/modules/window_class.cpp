@@ -1,7 +1,8 @@
-// The "Window" class frame: its prototype table (for now the members of content, lifetime,
-// focus, message pumping and modal runs), the constructor with its statics and constants, and the
-// own-property lookup through which the view's window-level native objects appear as
-// properties. The constants are start-up registration 23, shared by every context.
+// The "Window" class frame: its prototype table (for now the members of geometry, state and
+// appearance, window-level events, hot keys, content, lifetime, focus, message pumping and
+// modal runs), the constructor with its statics and constants, and the own-property lookup
+// through which the view's window-level native objects appear as properties. The constants are
+// start-up registration 23, shared by every context.
 #include <windows.h>
 
 #include <iterator>
@@ -94,27 +95,68 @@ const JSCFunctionListEntry window_statics[] = {
     entry::getter("all", guarded_getter<all_windows>),
     entry::getter("screens", guarded_getter<screens>),
     entry::getter("monitors", guarded_getter<screens>),
+    entry::method("screenBox", 4, guarded<wm::screen_box>),
     entry::method("ticks", 0, guarded<ticks>),
+    entry::method("post", 2, guarded<wm::post_to_all_windows>),
+    entry::method("send", 2, guarded<wm::send_to_all_windows>),
     entry::method("elementAt", 2, guarded<wm::element_at>),
 };
 
 // ---- Prototype: the members built so far, in the order of the class's table ----
 
 const JSCFunctionListEntry window_prototype_members[] = {
+    entry::method("move", 5, guarded<wm::move>),
+    entry::method("moveTo", 6, guarded<wm::move_to>),
     entry::method("close", 1, guarded<wm::close>),
+    entry::method("selectFile", 1, guarded<wm::select_file>),
+    entry::method("selectFolder", 1, guarded<wm::select_folder>),
     entry::method("mediaVar", 2, guarded<wm::media_var>),
     entry::method("mediaVars", 1, guarded<wm::media_vars>),
+    entry::getter("graphicsBackend", guarded_getter<wm::graphics_backend>),
+    entry::getter("supportsWebGL", guarded_getter<wm::supports_webgl>),
     entry::getter("parameters", guarded_getter<wm::parameters>),
+    entry::method("addEventListener", 3, guarded<wm::add_event_listener>),
+    entry::method("dispatchEvent", 2, guarded<wm::dispatch_event>),
+    entry::method("postEvent", 1, guarded<wm::post_event>),
+    entry::method("on", 2, guarded<wm::on>),
+    entry::method("off", 1, guarded<wm::off>),
+    entry::method("activate", 1, guarded<wm::activate>),
+    entry::method("box", 4, guarded<wm::box>),
     entry::method("xcall", 2, guarded<wm::xcall>),
     entry::method("load", 1, guarded<wm::load>),
     entry::getter("isAlive", guarded_getter<wm::is_alive>),
+    entry::getter_setter("state", guarded_getter<wm::state>, guarded_setter<wm::set_state>),
+    entry::getter_setter("animationsEnabled", guarded_getter<wm::animations_enabled>,
+                         guarded_setter<wm::set_animations_enabled>),
+    entry::getter_setter("blurBehind", guarded_getter<wm::blur_behind>, guarded_setter<wm::set_blur_behind>),
+    entry::getter_setter("frameType", guarded_getter<wm::frame_type>, guarded_setter<wm::set_frame_type>),
+    entry::getter_setter("icon", guarded_getter<wm::icon>, guarded_setter<wm::set_icon>),
+    entry::getter_setter("caption", guarded_getter<wm::caption>, guarded_setter<wm::set_caption>),
+    entry::getter_setter("minSize", guarded_getter<wm::min_size>, guarded_setter<wm::set_min_size>),
+    entry::getter_setter("maxSize", guarded_getter<wm::max_size>, guarded_setter<wm::set_max_size>),
+    entry::getter_setter("isResizable", guarded_getter<wm::is_resizable>, guarded_setter<wm::set_resizable>),
+    entry::getter_setter("isMaximizable", guarded_getter<wm::is_maximizable>, guarded_setter<wm::set_maximizable>),
+    entry::getter_setter("isMinimizable", guarded_getter<wm::is_minimizable>, guarded_setter<wm::set_minimizable>),
+    entry::getter_setter("isTopmost", guarded_getter<wm::is_topmost>, guarded_setter<wm::set_topmost>),
+    entry::getter_setter("isEnabled", guarded_getter<wm::is_enabled>, guarded_setter<wm::set_enabled>),
+    entry::getter("isActive", guarded_getter<wm::is_active>),
+    entry::getter("isOnActiveSpace", guarded_getter<wm::is_on_active_space>),
+    entry::getter_setter("aspectRatio", guarded_getter<wm::aspect_ratio>, guarded_setter<wm::set_aspect_ratio>),
+    entry::method("trayIcon", 1, guarded<wm::tray_icon>),
+    entry::method("requestAttention", 1, guarded<wm::request_attention>),
     entry::getter("document", guarded_getter<wm::document>),
+    entry::method("screenBox", 3, guarded<wm::window_screen_box>),
+    entry::getter("screen", guarded_getter<wm::screen>),
+    entry::getter("monitor", guarded_getter<wm::screen>),
     entry::method("modal", 1, guarded<wm::modal>),
     entry::method("doEvent", 1, guarded<wm::do_event>),
     entry::getter_setter("eventsRoot", guarded_getter<wm::events_root>, guarded_setter<wm::set_events_root>),
     entry::getter("parent", guarded_getter<wm::parent>),
     entry::getter_setter("focus", guarded_getter<wm::focus>, guarded_setter<wm::set_focus>),
     entry::method("focusable", 2, guarded<wm::focusable>),
+    entry::method("update", 0, guarded<wm::update>),
+    entry::method("addHotKeyHandler", 2, guarded<wm::add_hotkey_handler>),
+    entry::method("removeHotKeyHandler", 1, guarded<wm::remove_hotkey_handler>),
     entry::string_property("[Symbol.toStringTag]", "Window", JS_PROP_CONFIGURABLE),
 };
 

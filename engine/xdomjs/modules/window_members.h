@@ -1,6 +1,9 @@
 // The members of the "Window" script class, by topic: the class frame in
 // window_class.cpp, creation in window_creation.cpp, content and lifetime in
-// window_content.cpp, modal runs and message boxes in window_modal.cpp.
+// window_content.cpp, modal runs and message boxes in window_modal.cpp, geometry and screens in
+// window_geometry.cpp, state, frame and appearance in window_appearance.cpp, attention and the
+// tray icon in window_tray.cpp, window-level events in window_events.cpp, system-wide hot keys
+// in window_hotkeys.cpp, file and folder dialogs in window_dialogs.cpp.
 #pragma once
 
 #include "html/markup/request.h"
@@ -55,6 +58,24 @@ getter is_alive, document, parent, parameters, focus, events_root;
 setter set_focus, set_events_root;
 // window_modal.cpp.
 method modal;
+// window_geometry.cpp.
+method move, move_to, box, window_screen_box, screen_box;
+getter screen, min_size, max_size, aspect_ratio;
+setter set_min_size, set_max_size, set_aspect_ratio;
+// window_appearance.cpp.
+method activate, update;
+getter state, frame_type, blur_behind, icon, caption, is_resizable, is_maximizable, is_minimizable, is_topmost,
+    is_enabled, is_active, is_on_active_space, animations_enabled, graphics_backend, supports_webgl;
+setter set_state, set_frame_type, set_blur_behind, set_icon, set_caption, set_resizable, set_maximizable,
+    set_minimizable, set_topmost, set_enabled, set_animations_enabled;
+// window_tray.cpp.
+method request_attention, tray_icon;
+// window_events.cpp.
+method add_event_listener, on, off, dispatch_event, post_event, post_to_all_windows, send_to_all_windows;
+// window_hotkeys.cpp.
+method add_hotkey_handler, remove_hotkey_handler;
+// window_dialogs.cpp.
+method select_file, select_folder;
 
 }  // namespace window_member
 

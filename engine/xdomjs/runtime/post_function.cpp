@@ -13,13 +13,19 @@ JSValueConst function_of(const html::event& e) {
 
 }  // namespace
 
-bool post_function_to_view(html::view& v, const html::event_behavior& call, bool avoid_duplicates) {
+bool same_compiled_code(JSValueConst queued, JSValueConst posted) { return JS_IsSameCode(queued, posted); }
+
+bool strictly_equal_function(JSValueConst queued, JSValueConst posted) {
+  return JS_IsObject(queued) && JS_VALUE_GET_PTR(queued) == JS_VALUE_GET_PTR(posted);
+}
+
+bool post_function_to_view(html::view& v, const html::event_behavior& call, same_function duplicate) {
   tool::handle<html::posted_event> copy(new html::posted_event(call));
   JSValueConst fn = function_of(call);
   tool::auto_lock guard(v.lock);
-  if (avoid_duplicates)
+  if (duplicate)
     for (const tool::handle<html::event>& queued : v.posted_events)
-      if (queued->target == call.target && JS_IsSameCode(function_of(*queued), fn)) return false;
+      if (queued->target == call.target && duplicate(function_of(*queued), fn)) return false;
   bool was_empty = v.posted_events.is_empty();
   v.posted_events.push(copy);
   if (was_empty) v.schedule_idle();

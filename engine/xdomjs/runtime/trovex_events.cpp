@@ -6,6 +6,7 @@
 #include "tool/text/text_split.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/dom/binding_conversions.h"
+#include "xdomjs/dom/listener_args.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/node_wrappers.h"
 #include "xdomjs/runtime/script_proxy.h"
@@ -15,8 +16,6 @@
 
 namespace qjs::trovex_export {
 namespace {
-
-constexpr uint64_t once_option = uint64_t(1) << 8;
 
 // A standalone script has neither.
 html::document* own_document(JSContext* ctx) {

@@ -126,6 +126,12 @@ public:
   int add_window_listeners(const context& by, const tool::value& handler, tool::wchars names, tool::wchars selector,
                            uint64_t options, html::element* added_for = nullptr);
 
+  // The element's script painters (xview_painters.cpp).
+  bool on_paint_background(gool::graphics* g, html::element* e, gool::point origin) override;
+  bool on_paint_content(gool::graphics* g, html::element* e, gool::point origin) override;
+  bool on_paint_foreground(gool::graphics* g, html::element* e, gool::point origin) override;
+  bool on_paint_outline(gool::graphics* g, html::element* e, gool::point origin) override;
+
   // The element's hook flags from its script object's properties (all clear without one); the
   // lifecycle flags stay.
   void update_script_flags(context& c, html::element* e);
@@ -148,6 +154,9 @@ public:
   // componentDidMount(flag): true after a class instance was made, false after rendering.
   virtual void on_element_mount(context& c, html::element* e, bool flag);
 
+  // Scripts switched the document's animations off ("animationsEnabled").
+  bool animations_suspended() const override { return animations_off; }
+  bool animations_off = false;
   // The one close value: "close" sets it, the modal run reads and clears it.
   hvalue close_value;
   // The "parameters" value the window was made with; empty for none.

@@ -85,6 +85,8 @@ const JSCFunctionListEntry* graphics_member_table(size_t& count) {
       getter_setter("font", m::get_font, m::set_font),
       method("createLinearGradient", 4, guarded<brush_create_linear>),
       method("createRadialGradient", 3, guarded<brush_create_radial>),
+      method("pushLayer", 1, m::push_layer),
+      method("popLayer", 0, m::pop_layer),
       method("draw", 2, m::draw),
       method("drawImage", 9, m::draw_image),
       getter("canvas", m::get_canvas),

@@ -1,6 +1,6 @@
 // Where a Graphics2D object paints an element ("draw" of an Element): the element's own drawing
-// on the script's surface. Painting an element from inside a painter of that element or of an
-// ancestor is the painters' business; their guard belongs here.
+// on the script's surface. Inside a painter of that element or of a descendant it is drawn
+// without script painters, so that a painter drawing its own element ends.
 #pragma once
 
 #include "gool/geom.h"

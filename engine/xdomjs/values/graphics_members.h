@@ -68,4 +68,8 @@ JSValue transform(JSContext*, JSValueConst, int, JSValueConst*);
 JSValue set_transform(JSContext*, JSValueConst, int, JSValueConst*);
 JSValue reset_transform(JSContext*, JSValueConst, int, JSValueConst*);
 
+// Layers (graphics_layers.cpp).
+JSValue push_layer(JSContext*, JSValueConst, int, JSValueConst*);
+JSValue pop_layer(JSContext*, JSValueConst, int, JSValueConst*);
+
 }  // namespace qjs::graphics_members

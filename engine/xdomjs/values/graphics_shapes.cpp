@@ -9,14 +9,26 @@
 #include "xdomjs/runtime/xcontext.h"
 #include "xdomjs/values/graphics_members.h"
 #include "xdomjs/values/graphics_object.h"
+#include "xdomjs/values/path_class.h"
 
 namespace qjs::graphics_members {
 namespace {
 
-JSValue do_stroke(JSContext* ctx, xgraphics& xg, int, JSValueConst*) {
+// A Path object given first is the path drawn, and the arguments after it are the member's own;
+// otherwise the current path is built.
+tool::handle<gool::path> chosen_path(xgraphics& xg, gool::graphics& g, int& argc, JSValueConst*& argv) {
+  if (argc > 0)
+    if (gool::path* given = path_of(argv[0])) {
+      --argc, ++argv;
+      return given;
+    }
+  return xg.path.build(g);
+}
+
+JSValue do_stroke(JSContext* ctx, xgraphics& xg, int argc, JSValueConst* argv) {
   gool::graphics* g = xg.ensure_graphics(ctx);
   if (!g) return JS_UNDEFINED;
-  tool::handle<gool::path> p = xg.path.build(*g);
+  tool::handle<gool::path> p = chosen_path(xg, *g, argc, argv);
   if (!p) return JS_UNDEFINED;
   xg.before_draw();
   g->draw_path(p.ptr(), false, true);
@@ -35,7 +47,7 @@ template <bool Clip>
 JSValue do_fill_or_clip(JSContext* ctx, xgraphics& xg, int argc, JSValueConst* argv) {
   gool::graphics* g = xg.ensure_graphics(ctx);
   if (!g) return JS_UNDEFINED;
-  tool::handle<gool::path> p = xg.path.build(*g);
+  tool::handle<gool::path> p = chosen_path(xg, *g, argc, argv);
   if (!p) return JS_UNDEFINED;
   apply_fill_rule(ctx, *p, argc, argv);
   if constexpr (Clip) {

@@ -15,7 +15,7 @@ JSValue do_save(JSContext* ctx, xgraphics& xg, int, JSValueConst*) {
 // Without a matching "save", nothing.
 JSValue do_restore(JSContext* ctx, xgraphics& xg, int, JSValueConst*) {
   gool::graphics* g = xg.ensure_graphics(ctx);
-  if (!g || g->state_depth() == 0) return JS_UNDEFINED;
+  if (!g || g->state_depth() <= xg.base_depth) return JS_UNDEFINED;
   gool::affine_matrix before = g->get_transform();
   g->pop_to_level(g->state_depth() - 1);
   gool::affine_matrix back = g->get_transform();

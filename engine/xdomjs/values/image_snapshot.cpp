@@ -1,6 +1,7 @@
 // new Image(element, ...): the element drawn into a bitmap with its border box at the top left,
 // laid out at the asked size for the picture and back at its own afterwards, shrunk to the
-// target size when one is given. The snapshot does not follow later changes of the element.
+// target size when one is given. The snapshot does not follow later changes of the element;
+// one taken inside a painter of the element or a descendant draws without script painters.
 #include <algorithm>
 
 #include "gool/application.h"
@@ -8,7 +9,9 @@
 #include "html/dom/element.h"
 #include "html/view/view.h"
 #include "xdomjs/runtime/om_error.h"
+#include "xdomjs/values/element_painter.h"
 #include "xdomjs/values/image_members.h"
+#include "xdomjs/values/paint_graphics_scope.h"
 
 namespace qjs {
 namespace {
@@ -21,6 +24,12 @@ public:
     own_ = {box.width(), box.height()};
     changed_ = asked != own_;
     if (!changed_) return;
+    // Its intrinsic sizes against its parent first, as the parent's layout would have them.
+    if (e->parent()) {
+      e->get_min_content_width(v);
+      e->get_max_content_width(v);
+    }
+    e->measure_intrinsic_widths(v);
     e->layout_outer_width(v, asked.width);
     e->layout_outer_height(v, asked.height);
   }
@@ -67,11 +76,15 @@ tool::handle<gool::bitmap> snapshot_element(html::view* v, html::element* e, goo
   b->scale_x = b->scale_y = ratio;
   tool::handle<gool::graphics> gx = app->create_bits_graphics(b.ptr(), gool::application::keep_bitmap_content);
   if (!gx) return b;
-  gx->push_clip_rect({0, 0, side.width, side.height});
-  if (ratio != 1) gx->scale({ratio, ratio}, {0, 0});
-  html::element::extents inner = e->inner_extents();
-  e->draw_to(v, gx.ptr(), {inner.left, inner.top}, true);
-  gx->pop_clip();
+  // Drawn where it is in the view, moved so that its border box starts at the top left.
+  nested_drawing_scope without_painters(e);
+  paint_graphics_scope painting(v, gx.ptr());
+  gool::point at = e->get_position_in_view(v);
+  gool::rect box = e->border_box(v);
+  gx->clip_box = {0, 0, asked.width, asked.height};
+  gx->set_offset({-(at.x + box.left), -(at.y + box.top)});
+  if (ratio != 1) gx->scale({ratio, ratio}, {float(at.x + box.left), float(at.y + box.top)});
+  e->draw_to(v, gx.ptr(), at, true);
   return b;
 }
 

@@ -44,6 +44,9 @@ public:
   path_recorder path;
   tool::handle<html::style> text_style;
   gool::affine_matrix base_transform;
+  // The state depth the script started at: its "restore" never goes below it, so that a
+  // painter cannot unwind the states of the painting around it.
+  int base_depth = 0;
   int32_t text_alignment = 1;
   int32_t text_baseline = 6;
   text_layout_cache text_layouts;

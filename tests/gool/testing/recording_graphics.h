@@ -89,7 +89,7 @@ public:
   int state_depth() const override { return 0; }
   int save_state() override { return 0; }
   void restore_state() override {}
-  void push_mask_layer(image*, const rect&) override {}
+  void push_mask_layer(image*, const rect&, bool, uint8_t) override {}
   void push_path_layer(path*, uint8_t) override {}
   void push_filter_layer(const rect&, tool::resource*) override {}
   void pop_layer() override {}

@@ -82,7 +82,7 @@ TEST_F(Direct2DImages, MaskLayersTakeTheImagesAlpha) {
   mask->pixels_for_write()[1] = 0x00000000;
   auto b = draw(10, 10, white, [&](d2d::graphics& g) {
     g.set_image_interpolation(1);
-    g.push_mask_layer(mask.ptr(), {0, 0, 10, 10});
+    g.push_mask_layer(mask.ptr(), {0, 0, 10, 10}, false, 255);
     g.fill_rect_color({0, 0, 10, 10}, red);
     g.pop_layer();
   });

@@ -270,8 +270,11 @@ TEST(HeadlessRun, StepsActOnTheActiveWindowOrTheOneAWindowStepPicks) {
       {"popup", "rclick 10 10\nsnap popup\nkey Escape\nsnap closed\n", "move 10 10\nrclick 10 10\nkey 27\nclose main\nended\n",
        {{"velko-popup.png", teal}, {"velko-closed.png", yellow}}, ""},
       // a double click is two presses; a modified key has its modifiers held round it
-      {"popup", "dblclick 10 10\nkey Ctrl+C\n", "move 10 10\nclick 10 10\ndblclick 10 10\nclick 10 10\nkey 17\nkey 67 held 1\nclose main\nended\n",
+      {"double", "dblclick 10 10\nkey Ctrl+C\n", "move 10 10\nclick 10 10\ndblclick 10 10\nclick 10 10\nkey 17\nkey 67 held 1\nclose main\nended\n",
        {}, ""},
+      // "choose" answers the next dialog, and alone cancels it
+      {"choose", "choose /tmp/d/a /tmp/d/b\nclick 10 10\nchoose\nclick 10 10\nclick 10 10\n",
+       "move 10 10\nclick 10 10\nchose /tmp/d|a|b\nclick 10 10\ncancelled\nclick 10 10\ncancelled\nclose main\nended\n", {}, ""},
       {"modal", "click 10 10\nwindow 1\nkey a\n", "move 10 10\nclick 10 10\nclose main\nended\n",
        {{"velko-window-1.png", page_blue}, {"velko-window-2.png", teal}}, "window 1 is not open"},
   };
@@ -347,6 +350,9 @@ TEST(HeadlessInputScript, ReadsStepsAndRefusesBadLines) {
       {"compose \xe3\x81", "line 1: compose takes UTF-8 text"},
       {"compose \xc0\xaf", "line 1: compose takes UTF-8 text"},
       {"compose \xed\xa0\x80", "line 1: compose takes UTF-8 text"},
+      // a dialog's answer: paths, or none for a cancel
+      {"choose /tmp/a.txt  /tmp/b\nchoose", "choose /tmp/a.txt /tmp/b\nchoose\n"},
+      {"choose \xc3\xa9 \xff", "line 1: choose takes UTF-8 paths"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(winapi_testing::read_input_script(text), expected) << text;
   std::string longest(256 * 2, '\0');

@@ -73,6 +73,7 @@ const member_row element_members[] = {
     {"removeEventListener", "method 3"},
     {"dispatchEvent", "method 2"},
     {"postEvent", "method 1"},
+    {"requestPaint", "method 0"},
     {"elementFromPoint", "method 3"},
     {"insertAdjacentHTML", "method 2"},
     {"querySelector", "method 1"},
@@ -124,6 +125,10 @@ const member_row element_members[] = {
     {"append", "method 2"},
     {"patch", "method 2"},
     {"componentUpdate", "method 1"},
+    {"paintBackground", "get/set enumerable"},
+    {"paintContent", "get/set enumerable"},
+    {"paintForeground", "get/set enumerable"},
+    {"paintOutline", "get/set enumerable"},
     {"popupAt", "method 3"},
     {"popupFor", "method 3"},
     {"popup", "method 2"},
@@ -136,6 +141,7 @@ const member_row element_members[] = {
     {"signal", "method 1"},
     {"rangeFromPoint", "method 2"},
     {"box", "method 3"},
+    {"flushPaint", "method 0"},
     {"ownerElement", "get/set enumerable"},
 };
 

@@ -1,7 +1,7 @@
 // Graphics2D figures in pixels against the same figures drawn through cairo: rectangles,
-// arcs by their sweep rules, curves, fill rules, clips that "restore" removes, caps, joins,
-// dashes, global alpha, the recorded path under a later translation, and NaN or infinite
-// arguments, which record nothing.
+// arcs by their sweep rules, curves, fill rules, clips that "restore" removes, Path objects
+// filled, stroked and clipped by, caps, joins, dashes, global alpha, the recorded path under a
+// later translation, and NaN or infinite arguments, which record nothing.
 #include <cmath>
 #include <numbers>
 
@@ -85,6 +85,17 @@ TEST_F(Graphics2DFigures, MatchCairo) {
        [](cairo_t* cr) { figure_nested_squares(cr), figure_fill(cr, 1, 0, 0); }},
       {"even-odd fill", "g.fillStyle = 'red'; g.beginPath(); g.rect(4, 4, 40, 40); g.rect(14, 14, 20, 20); g.fill('evenodd')",
        [](cairo_t* cr) { figure_nested_squares(cr), cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD), figure_fill(cr, 1, 0, 0); }},
+      {"a Path object filled by its own rule, the current path left alone",
+       "g.fillStyle = 'red'; g.beginPath(); g.rect(0, 0, 4, 4); const p = new Path2D('M4 4h40v40h-40zM14 14h20v20h-20z');"
+       " g.fill(p, 'evenodd'); g.fillStyle = 'blue'; g.fill(p)",
+       [](cairo_t* cr) { figure_nested_squares(cr), cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD), figure_fill(cr, 0, 0, 1); }},
+      {"a Path object stroked and made the clip",
+       "g.save(); g.clip(new Path2D('M0 0h24v48h-24z')); g.fillStyle = 'red'; g.fillRect(0, 0, 48, 48); g.restore();"
+       " g.strokeStyle = 'blue'; g.lineWidth = 4; g.stroke(new Path2D('M10 40h30'))",
+       [](cairo_t* cr) {
+         cairo_rectangle(cr, 0, 0, 24, 48), figure_fill(cr, 1, 0, 0);
+         cairo_move_to(cr, 10, 40), cairo_line_to(cr, 40, 40), figure_stroke(cr, 4, 0, 0, 1);
+       }},
       {"clip removed by restore",
        "g.save(); g.rect(0, 0, 24, 48); g.clip(); g.fillStyle = 'red'; g.fillRect(0, 0, 48, 48); g.restore();"
        " g.fillStyle = 'blue'; g.fillRect(0, 36, 48, 12)",

@@ -1,6 +1,7 @@
 // The registered classes: a fixed table, since nothing registers classes at run time here.
 #include "com/class_table.h"
 
+#include "comdlg/file_open_dialog.h"
 #include "directmanipulation.h"
 #include "dmanip/manager.h"
 #include "dshow.h"
@@ -28,6 +29,7 @@ const registered_class classes[] = {
     {CLSID_SpellCheckerFactory, winapi::spelling::create_spell_checker_factory, CLSCTX_INPROC_SERVER},
     {CLSID_DirectManipulationManager, winapi::dmanip::create_manipulation_manager, CLSCTX_INPROC_SERVER},
     {CLSID_FilterGraph, winapi::dshow::create_filter_graph, CLSCTX_INPROC_SERVER},
+    {CLSID_FileOpenDialog, winapi::comdlg::create_file_open_dialog, CLSCTX_INPROC_SERVER},
     // The shell's own process serves it on Windows.
     {CLSID_ImmersiveShell, winapi::shell::create_immersive_shell, CLSCTX_LOCAL_SERVER},
 };

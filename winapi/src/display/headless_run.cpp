@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/text.h"
+#include "comdlg/dialog_requests.h"
 #include "display/input_playback.h"
 #include "display/png_file.h"
 #include "display/screen_composition.h"
@@ -176,6 +178,12 @@ class watcher {
     for (const input_step& step : steps) {
       if (step.what == input_step::kind::freeze) {
         set_manual_clock(true);
+        continue;
+      }
+      if (step.what == input_step::kind::choose) {
+        std::vector<std::u16string> answer;
+        for (const std::string& path : step.paths) answer.push_back(to_utf16(path));
+        comdlg::script_answer(std::move(answer));
         continue;
       }
       if (step.what == input_step::kind::wait) {

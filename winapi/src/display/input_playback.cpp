@@ -60,7 +60,8 @@ void play_input_step(HWND window, const input_step& step) {
     case input_step::kind::wait:
     case input_step::kind::snap:
     case input_step::kind::freeze:
-    case input_step::kind::window: break;
+    case input_step::kind::window:
+    case input_step::kind::choose: break;
   }
 }
 

@@ -18,6 +18,7 @@ constexpr int coordinate_limit = 32767, notch_limit = 100, wait_limit_ms = 60000
 constexpr size_t snap_name_limit = 64;
 constexpr int composition_limit = 256;
 constexpr int window_number_limit = 1000;
+constexpr size_t choice_limit = 1000;
 
 struct named_key {
   std::string_view name;
@@ -115,7 +116,7 @@ constexpr step_form step_forms[] = {
     {"dblclick", input_step::kind::dblclick, 2}, {"key", input_step::kind::key, 1},
     {"wheel", input_step::kind::wheel, 3}, {"wait", input_step::kind::wait, 1}, {"snap", input_step::kind::snap, 1},
     {"compose", input_step::kind::compose, 0}, {"freeze", input_step::kind::freeze, 0},
-    {"window", input_step::kind::window, 1},
+    {"window", input_step::kind::window, 1}, {"choose", input_step::kind::choose, 0},
 };
 
 struct named_modifier {
@@ -160,6 +161,16 @@ std::string read_composition(std::string_view line, input_step& step) {
   return {};
 }
 
+// A dialog's answer: paths of UTF-8 text without blanks, as many as a selection may hold.
+std::string read_choice(const std::vector<std::string_view>& words, input_step& step) {
+  if (words.size() - 1 > choice_limit) return "choose takes at most 1000 paths";
+  for (size_t i = 1; i < words.size(); ++i) {
+    if (code_points_of(words[i]) < 0) return "choose takes UTF-8 paths";
+    step.paths.emplace_back(words[i]);
+  }
+  return {};
+}
+
 // The step of a line that is not blank; an empty string or what is wrong with it.
 std::string read_step(std::string_view line, const std::vector<std::string_view>& words, input_step& step) {
   const step_form* form = nullptr;
@@ -168,6 +179,7 @@ std::string read_step(std::string_view line, const std::vector<std::string_view>
   if (!form) return "unknown step \"" + std::string(words[0].substr(0, 32)) + "\"";
   step.what = form->what;
   if (form->what == input_step::kind::compose) return read_composition(line, step);
+  if (form->what == input_step::kind::choose) return read_choice(words, step);
   if (words.size() - 1 != form->arguments)
     return std::string(form->word) + " takes " + std::to_string(form->arguments) + " argument(s)";
   switch (form->what) {
@@ -204,7 +216,8 @@ std::string read_step(std::string_view line, const std::vector<std::string_view>
       return {};
     }
     case input_step::kind::compose:
-    case input_step::kind::freeze: break;
+    case input_step::kind::freeze:
+    case input_step::kind::choose: break;
   }
   return {};
 }

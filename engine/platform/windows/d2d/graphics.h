@@ -97,7 +97,7 @@ public:
   void restore_state() override;
   void push_clip_shape(gool::path* p) override;
   void push_rect_layer(const gool::rect& r, uint8_t opacity) override;
-  void push_mask_layer(gool::image* mask, const gool::rect& area) override;
+  void push_mask_layer(gool::image* mask, const gool::rect& area, bool luminance, uint8_t opacity) override;
   void push_path_layer(gool::path* p, uint8_t opacity) override;
   void push_filter_layer(const gool::rect& area, tool::resource* filter) override;
   void pop_layer() override;

@@ -4,6 +4,7 @@
 // offscreen target whose content goes through the filter's effects when the layer closes.
 #include <algorithm>
 
+#include "gool/bitmap.h"
 #include "gool/image.h"
 #include "platform/windows/d2d/filter_builder.h"
 #include "platform/windows/d2d/graphics.h"
@@ -13,11 +14,26 @@ namespace d2d {
 
 namespace {
 
-constexpr D2D1_RECT_F unbounded{-3.4028235e38f, -3.4028235e38f, 3.4028235e38f, 3.4028235e38f};
-
 D2D1_RECT_F layer_rect(const gool::rect& r) { return {float(r.left), float(r.top), float(r.right), float(r.bottom)}; }
 
-float layer_opacity(uint8_t opacity) { return std::clamp(float(opacity) / 255.0f, 0.01f, 1.0f); }
+float layer_opacity(uint8_t opacity) { return float(opacity) / 255.0f; }
+
+// An opacity brush reads alpha alone: a luminance mask becomes one whose alpha is its
+// luminance (Rec. 709 weights over the premultiplied channels, so its own alpha counts too).
+tool::handle<gool::image> luminance_as_alpha(gool::image* mask) {
+  tool::handle<gool::bitmap> from = mask->render_to_bitmap(nullptr, mask->get_size());
+  if (!from) return nullptr;
+  tool::handle<gool::bitmap> out(new gool::bitmap(from->get_size(), true, true));
+  tool::slice<gool::argb> in = from->pixels();
+  tool::tslice<gool::argb> to = out->pixels_for_overwrite();
+  if (in.length != to.length) return nullptr;
+  for (size_t i = 0; i < in.length; ++i) {
+    gool::argb p = in[i];
+    uint32_t y = (2126 * ((p >> 16) & 0xFF) + 7152 * ((p >> 8) & 0xFF) + 722 * (p & 0xFF) + 5000) / 10000;
+    to[i] = (y << 24) | (y << 16) | (y << 8) | y;
+  }
+  return out.ptr();
+}
 
 }  // namespace
 
@@ -65,7 +81,7 @@ void graphics::push_path_layer(gool::path* p, uint8_t opacity) {
   if (!p) return;
   gool::rectf bounds = static_cast<path*>(p)->get_bounds();
   ID2D1PathGeometry* g = static_cast<path*>(p)->geometry();
-  if (g) push_layer({bounds.left, bounds.top, bounds.right, bounds.bottom}, g, float(opacity) / 255.0f, nullptr);
+  if (g) push_layer({bounds.left, bounds.top, bounds.right, bounds.bottom}, g, layer_opacity(opacity), nullptr);
 }
 
 bool graphics::begin_offscreen(layer_entry& entry, const gool::rect& area, const gool::layer_filter& filter) {
@@ -102,16 +118,20 @@ void graphics::push_filter_layer(const gool::rect& area, tool::resource* filter)
   layers_.push_back(std::move(entry));
 }
 
-// The mask's alpha at one mask pixel per unit from the user-space origin.
-void graphics::push_mask_layer(gool::image* mask, const gool::rect& area) {
-  com::asset<ID2D1Brush> brush = get_image_brush(mask, D2D1_EXTEND_MODE_CLAMP);
+// The mask's alpha (or luminance) at one mask pixel per unit from the user-space origin.
+void graphics::push_mask_layer(gool::image* mask, const gool::rect& area, bool luminance, uint8_t opacity) {
+  if (!mask) return;
+  tool::handle<gool::image> source(mask);
+  if (luminance) source = luminance_as_alpha(mask);
+  com::asset<ID2D1Brush> brush = source ? get_image_brush(source.ptr(), D2D1_EXTEND_MODE_CLAMP) : nullptr;
   if (!brush) return;
   gool::size sz = mask->get_size();
   float sx = sz.width > 0 ? float(area.right - area.left) / float(sz.width) : 1.0f;
   float sy = sz.height > 0 ? float(area.bottom - area.top) / float(sz.height) : 1.0f;
   D2D1_MATRIX_3X2_F place{sx, 0, 0, sy, float(area.left), float(area.top)};
   brush->SetTransform(&place);
-  push_layer(unbounded, nullptr, 1.0f, brush.ptr());
+  // Bounded by the mask: the brush's clamped edges would reach past it.
+  push_layer(layer_rect(area), nullptr, layer_opacity(opacity), brush.ptr());
 }
 
 void graphics::push_clip_rect(const gool::rect& r) {

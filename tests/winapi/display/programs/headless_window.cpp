@@ -11,13 +11,17 @@
 // right click by showing an owned frame-less window over the middle of its client area, which
 // Escape closes; "hidden" never shows its window, "hidden-then-shown"
 // shows it at a one-second timer; "open" first opens a web address through the shell, "spawn"
-// first starts the program "xdg-open" found along PATH with the C run time's spawn. A second
+// first starts the program "xdg-open" found along PATH with the C run time's spawn; "choose"
+// answers each click by asking for files in the open dialog and prints what it answered. A second
 // argument "tell" prints "shown" once the first window is up.
 #include <windows.h>
+
+#include <commdlg.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -92,6 +96,24 @@ void run_dialog() {
   if (IsWindow(main_window)) EnableWindow(main_window, TRUE);
 }
 
+// The dialog's answer, each NUL of the buffer as '|', or "cancelled".
+void choose_files(HWND owner) {
+  char16_t file[256] = {};
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = 256;
+  ofn.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT;
+  if (!GetOpenFileNameW(&ofn)) {
+    std::printf("cancelled\n");
+    return;
+  }
+  std::string shown;
+  for (size_t i = 0; i < 256 && (file[i] || (i + 1 < 256 && file[i + 1])); ++i) shown += file[i] ? char(file[i]) : '|';
+  std::printf("chose %s\n", shown.c_str());
+}
+
 LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CREATE:
@@ -107,6 +129,7 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
       std::printf("%sclick %d %d\n", whose(hwnd), int(short(LOWORD(lparam))), int(short(HIWORD(lparam))));
       now_colour(hwnd, clicked_colour);
       if (std::strcmp(mode, "modal") == 0 && hwnd == main_window && !dialog_window) run_dialog();
+      if (std::strcmp(mode, "choose") == 0) choose_files(hwnd);
       return 0;
     case WM_LBUTTONDBLCLK:
       std::printf("%sdblclick %d %d\n", whose(hwnd), int(short(LOWORD(lparam))), int(short(HIWORD(lparam))));
@@ -169,7 +192,8 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (argc > 1) mode = argv[1];
   WNDCLASSW wc{};
-  wc.style = CS_DBLCLKS;
+  // Double clicks only where a case asks for them: elsewhere repeated clicks stay clicks.
+  if (std::strcmp(mode, "double") == 0) wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = window_proc;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = u"headless-window";
