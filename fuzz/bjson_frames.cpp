@@ -1,5 +1,6 @@
 // Fuzzes the reader of framed binary JSON messages: random bytes fed to a stream in pieces
-// whose sizes the first byte picks, to a handler that keeps the values or throws. Every feed
+// whose sizes the first byte picks, to a handler that keeps the values or throws, with object
+// references kept or refused. Every feed
 // delivers values, waits for more bytes or ends in a script error (a TypeError for a declared
 // length over the limit); it never crashes, hangs or leaks.
 #include <cstddef>
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_context& f = fuzz_state();
   size_t piece = size_t(data[0] & 0x3F) + 1;
   JSValueConst handler = (data[0] & 0x40) ? f.refuse : f.keep;
-  qjs::bjson_stream stream;
+  // The high bit reads as the BJSON class does, refusing shared objects.
+  qjs::bjson_stream stream((data[0] & 0x80) ? qjs::bjson_stream::references::refused : qjs::bjson_stream::references::kept);
   for (size_t at = 1; at < size; at += piece) {
     size_t n = at + piece <= size ? piece : size - at;
     try {

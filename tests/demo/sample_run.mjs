@@ -16,7 +16,9 @@
 // pattern upright with its colour bars in their order, which the box showed none of before, and
 // its tone sounds (caught by
 // SDL's disk driver); the terminal beside them shows the page's coloured log, and a click into
-// it shows its caret. The settings dialog,
+// it shows its caret. The canvas beside the card shows what the page drew into it, and a click
+// on Redraw draws it again through canvasUpdate; the box beside it shows its painter's
+// checkerboard. The settings dialog,
 // the about box and the quit question each write their own image while they run (the dialog
 // shows the word typed into it), the settings the dialog answered show beside the buttons, read
 // back from the settings file it saved (0600, in a folder of 0700), and
@@ -29,7 +31,7 @@
 // The steps are played in three runs, each a test of its own, so that none waits long:
 // "buttons" to the Details panel, then the standalone script; "dialogs" the dialogs and the
 // client; "page" the wheel, the page's ticker, its fields, its menu, its number input, its
-// dropdown, the moving pictures and the terminal. Each
+// dropdown, the moving pictures, the terminal and the canvas. Each
 // run after the first starts from the loaded page's image.
 // usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page
 import { spawnSync } from "node:child_process";
@@ -41,7 +43,7 @@ import { readPng } from "./png_pixels.mjs";
 
 const [velko, velkoPack, demo, clip, part] = process.argv.slice(2);
 // Each part's last image.
-const parts = { buttons: "toggled", dialogs: "client", page: "terminal" };
+const parts = { buttons: "toggled", dialogs: "client", page: "canvas" };
 if (!(part in parts)) {
   console.log("usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page");
   process.exit(2);
@@ -372,6 +374,30 @@ try {
     const caret = (name) => pixelsNear(images[name], "#ffffff", { x: 536, y: 559 + 17 * 4, width: 6, height: 17 });
     if (shows("video-2", "terminal") && !(caret("video-2") === 0 && caret("terminal") >= 10))
       failures.push(`the focused terminal shows no caret: ${caret("video-2")} then ${caret("terminal")} pixels`);
+    // The canvas beside the card, drawn by the page and then again through canvasUpdate by the
+    // Redraw click: its gradient path warm on the left and cool on the right, then the other way
+    // round; the dashed outline's first dash and the gap after it; the painted spot that
+    // multiply laid over the path, which took the red out where it is cyan and left the path's
+    // colour under its white cross; a caption, another after the redraw. Beside it the painter's
+    // checkerboard, purple in its first square and yellow in the next.
+    const canvasAt = (image, x, y) => image.at(504 + x, 159 + y);
+    const warmLeft = (image) => {
+      const [lr, , lb] = canvasAt(image, 45, 96), [rr, , rb] = canvasAt(image, 155, 96);
+      return lr > lb + 40 && rb > rr + 40 ? "warm" : rr > rb + 40 && lb > lr + 40 ? "cool" : "neither";
+    };
+    const captionBox = { x: 504 + 12, y: 159 + 8, width: 70, height: 22 };
+    for (const [name, side] of shows("terminal", "canvas") ? [["terminal", "warm"], ["canvas", "cool"]] : []) {
+      const image = images[name], spot = canvasAt(image, 86, 66), cross = canvasAt(image, 100, 80);
+      if (warmLeft(image) !== side) failures.push(`the canvas's gradient is not ${side} on the left in the ${name} image`);
+      if (!near(canvasAt(image, 6, 2), "#2e7d32") || near(canvasAt(image, 13, 2), "#2e7d32"))
+        failures.push(`the canvas's outline is not dashed in the ${name} image: ${canvasAt(image, 6, 2)}, ${canvasAt(image, 13, 2)}`);
+      if (!(spot[0] < 30 && spot[2] > 60 && cross[0] > cross[1] && !near(cross, "#ffffff")))
+        failures.push(`the canvas's spot is not multiplied over the path in the ${name} image: ${spot} and ${cross} under its cross`);
+      if (darkIn(name, captionBox) < 30) failures.push(`the canvas shows no caption in the ${name} image`);
+      if (!near(image.at(716 + 11, 170), "#6a1b9a") || !near(image.at(716 + 33, 170), "#fdd835"))
+        failures.push(`the painted background is no checkerboard in the ${name} image: ${image.at(727, 170)}, ${image.at(749, 170)}`);
+    }
+    if (shows("terminal", "canvas") && sameBox(images.terminal, images.canvas, captionBox)) failures.push("the redrawn canvas shows the same caption");
     // The badge's gradient runs from orange on the left to blue on the right.
     const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);
     if (!(lr > lb + 40 && rb > rr + 40)) failures.push("the badge shows no orange-to-blue gradient");

@@ -81,6 +81,8 @@ istream::istream(tool::bytes data, const tool::string& u, bool keep) : url(u), k
   detect_encoding();
 }
 
+istream::istream(unit_source& units) : units_(&units) {}
+
 void istream::use_decoder(const markup_decoder& d) {
   decoder_ = d;
   fast_ascii_ = d.kind == markup_decoder::utf8 || (d.kind == markup_decoder::multi_byte && d.strict_utf8);
@@ -145,7 +147,9 @@ char32_t istream::next_code_point() {
 
 char16_t istream::read_unit() {
   char16_t unit;
-  if (pending_count_ != 0) {
+  if (units_) {
+    unit = units_->next_unit();
+  } else if (pending_count_ != 0) {
     unit = pending_[0];
     pending_[0] = pending_[1];
     --pending_count_;

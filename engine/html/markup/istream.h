@@ -36,8 +36,20 @@ public:
   static constexpr size_t max_includes = 10000;
   static constexpr size_t max_included_bytes = 64u << 20;
 
+  // Units that come already decoded, from text a document holds, in place of bytes.
+  class unit_source {
+  public:
+    // The next unit; 0 at the end.
+    virtual char16_t next_unit() = 0;
+
+  protected:
+    ~unit_source() = default;
+  };
+
   // keep_text keeps every unit read in kept_text (the debugger shows the decoded source).
   istream(tool::bytes data, const tool::string& url, bool keep_text);
+  // Reads the units of the source; none of the byte runs apply.
+  explicit istream(unit_source& units);
   istream(const istream&) = delete;
   istream& operator=(const istream&) = delete;
 
@@ -134,6 +146,7 @@ private:
   char16_t pending_[2] = {};
   uint8_t pending_count_ = 0;
   tool::array<include_entry> saved_sources_;
+  unit_source* units_ = nullptr;
   size_t includes_ = 0;
   size_t included_bytes_ = 0;
 };

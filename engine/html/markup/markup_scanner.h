@@ -62,6 +62,8 @@ public:
   }
 
   istream& input() { return in_; }
+  // Whether a character read past the last token waits to be read again.
+  bool holds_read_ahead() const { return held_count_ != 0; }
 
   // Text as separate word and space tokens (the script-side tokenizer's choice).
   bool split_mode = false;

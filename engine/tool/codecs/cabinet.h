@@ -36,6 +36,8 @@ public:
   bool get_item(chars name, bytes& data, bool& directory) const;
 
   size_t item_count() const { return items_.size(); }
+  // The place of the named item among the items; -1 when there is none.
+  int64_t index_of(chars name) const { return items_.get_index(name); }
   const item* item_at(size_t index) const { return items_.value_at(int64_t(index)).ptr(); }
   // True once reading stopped at an entry that failed its check, could not be read, or
   // could not be opened with the password.

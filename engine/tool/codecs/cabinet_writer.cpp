@@ -42,7 +42,8 @@ bool write_entries(zipFile archive, cabinet::produce_fn produce, void* context) 
   array<uint8_t> data;
   uint32_t attributes = 0;
   while (produce(context, name, data, attributes)) {
-    info.internal_fa = attributes;
+    // The field holds two bytes; the library writes a value that does not fit as all ones.
+    info.internal_fa = attributes & 0xFFFFu;
     info.external_fa = attributes;
     if (zipOpenNewFileInZip(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                             Z_DEFAULT_COMPRESSION) != ZIP_OK)

@@ -93,44 +93,56 @@ bool number_format_options::parse(wchars text) {
   return true;
 }
 
-ustring locale_format_number(wchars locale, wchars number, const number_format_options* o) {
-  LCID lcid = locale_name_to_lcid(locale);
-  ustring decimal, thousand;
-  NUMBERFMTW f;
-  f.Grouping = grouping_of(o, lcid);
-  f.NumDigits = o && o->precision >= 0 ? unsigned(o->precision)
-                : number.contains(u'.') ? locale_unsigned(lcid, LOCALE_IDIGITS)
-                                        : 0;
-  f.LeadingZero = o && o->leading_zero != 255 ? o->leading_zero : locale_unsigned(lcid, LOCALE_ILZERO);
-  f.lpDecimalSep = separator(o ? o->decimal_separator : ustring(), lcid, LOCALE_SDECIMAL, decimal);
-  f.lpThousandSep = separator(o ? o->grouping_separator : ustring(), lcid, LOCALE_STHOUSAND, thousand);
-  f.NegativeOrder = o && o->negative_order >= 0 ? unsigned(o->negative_order) : locale_unsigned(lcid, LOCALE_INEGNUMBER);
+locale_number_form::locale_number_form(wchars locale, const number_format_options* o, bool currency)
+    : lcid_(locale_name_to_lcid(locale)), currency_(currency), locale_currency_(currency && !o), precision_(-1) {
+  if (locale_currency_) return;
+  if (o && o->precision >= 0) precision_ = o->precision;
+  else if (currency) precision_ = 2;
+  else locale_digits_ = locale_unsigned(lcid_, LOCALE_IDIGITS);
+  grouping_ = grouping_of(o, lcid_);
+  if (currency) {
+    // Overrides the options leave out take fixed defaults, not the locale's.
+    decimal_ = o->decimal_separator.length() ? o->decimal_separator : ustring(u".");
+    thousand_ = o->grouping_separator.length() ? o->grouping_separator : ustring(u",");
+    leading_zero_ = o->leading_zero != 255 ? o->leading_zero : 1;
+    negative_order_ = o->negative_order >= 0 ? unsigned(o->negative_order) : 0;
+    positive_order_ = o->positive_order >= 0 ? unsigned(o->positive_order) : 0;
+    symbol_ = o->currency_symbol;
+    return;
+  }
+  leading_zero_ = o && o->leading_zero != 255 ? o->leading_zero : locale_unsigned(lcid_, LOCALE_ILZERO);
+  separator(o ? o->decimal_separator : ustring(), lcid_, LOCALE_SDECIMAL, decimal_);
+  separator(o ? o->grouping_separator : ustring(), lcid_, LOCALE_STHOUSAND, thousand_);
+  negative_order_ = o && o->negative_order >= 0 ? unsigned(o->negative_order) : locale_unsigned(lcid_, LOCALE_INEGNUMBER);
+}
+
+ustring locale_number_form::format(wchars number) const {
+  char16_t* decimal = const_cast<char16_t*>(decimal_.c_str());
+  char16_t* thousand = const_cast<char16_t*>(thousand_.c_str());
+  unsigned digits = precision_ >= 0 ? unsigned(precision_) : number.contains(u'.') ? locale_digits_ : 0;
+  if (locale_currency_)
+    return formatted(number, [&](const char16_t* in, char16_t* out) {
+      return GetCurrencyFormatW(lcid_, LOCALE_NOUSEROVERRIDE, in, nullptr, out, result_buffer);
+    });
+  if (currency_) {
+    CURRENCYFMTW f{digits, leading_zero_, grouping_, decimal, thousand, negative_order_, positive_order_,
+                   const_cast<char16_t*>(symbol_.c_str())};
+    return formatted(number, [&](const char16_t* in, char16_t* out) {
+      return GetCurrencyFormatW(lcid_, 0, in, &f, out, result_buffer);
+    });
+  }
+  NUMBERFMTW f{digits, leading_zero_, grouping_, decimal, thousand, negative_order_};
   return formatted(number, [&](const char16_t* in, char16_t* out) {
-    return GetNumberFormatW(lcid, 0, in, &f, out, result_buffer);
+    return GetNumberFormatW(lcid_, 0, in, &f, out, result_buffer);
   });
 }
 
+ustring locale_format_number(wchars locale, wchars number, const number_format_options* o) {
+  return locale_number_form(locale, o, false).format(number);
+}
+
 ustring locale_format_currency(wchars locale, wchars number, const number_format_options* o) {
-  LCID lcid = locale_name_to_lcid(locale);
-  if (!o)
-    return formatted(number, [&](const char16_t* in, char16_t* out) {
-      return GetCurrencyFormatW(lcid, LOCALE_NOUSEROVERRIDE, in, nullptr, out, result_buffer);
-    });
-  ustring decimal = o->decimal_separator.length() ? o->decimal_separator : ustring(u".");
-  ustring thousand = o->grouping_separator.length() ? o->grouping_separator : ustring(u",");
-  ustring symbol = o->currency_symbol;
-  CURRENCYFMTW f;
-  f.Grouping = grouping_of(o, lcid);
-  f.NumDigits = o->precision >= 0 ? unsigned(o->precision) : 2;
-  f.LeadingZero = o->leading_zero != 255 ? o->leading_zero : 1;
-  f.lpDecimalSep = const_cast<char16_t*>(decimal.c_str());
-  f.lpThousandSep = const_cast<char16_t*>(thousand.c_str());
-  f.NegativeOrder = o->negative_order >= 0 ? unsigned(o->negative_order) : 0;
-  f.PositiveOrder = o->positive_order >= 0 ? unsigned(o->positive_order) : 0;
-  f.lpCurrencySymbol = const_cast<char16_t*>(symbol.c_str());
-  return formatted(number, [&](const char16_t* in, char16_t* out) {
-    return GetCurrencyFormatW(lcid, 0, in, &f, out, result_buffer);
-  });
+  return locale_number_form(locale, o, true).format(number);
 }
 
 }  // namespace tool

@@ -32,4 +32,26 @@ unsigned locale_grouping(wchars grouping_text);
 ustring locale_format_number(wchars locale, wchars number, const number_format_options* options);
 ustring locale_format_currency(wchars locale, wchars number, const number_format_options* options);
 
+// What those two format with, read once from the locale and the options, for formatting many
+// numbers alike.
+class locale_number_form {
+public:
+  locale_number_form(wchars locale, const number_format_options* options, bool currency);
+  ustring format(wchars number) const;
+
+private:
+  uint32_t lcid_;
+  bool currency_;
+  bool locale_currency_;  // the locale's own currency form, without options
+  int precision_;         // -1: the locale's decimals for a number with a point, else none
+  unsigned locale_digits_ = 0;
+  unsigned grouping_ = 0;
+  unsigned leading_zero_ = 0;
+  unsigned negative_order_ = 0;
+  unsigned positive_order_ = 0;
+  ustring decimal_;
+  ustring thousand_;
+  ustring symbol_;
+};
+
 }  // namespace tool

@@ -54,10 +54,16 @@ int compare_in(LCID lcid, DWORD flags, wchars a, wchars b) {
 
 uint32_t locale_name_to_lcid(wchars name) {
   if (name.empty()) return LOCALE_USER_DEFAULT;
+  // Formatting or sorting many values asks for one name over and over.
+  thread_local ustring last_name;
+  thread_local LCID last_lcid = 0;
+  if (last_lcid && last_name == name) return last_lcid;
   ustring terminated(name);
   auto& by_name = system_functions::locale_name_to_lcid();
   LCID lcid = by_name.bind() ? by_name(terminated.c_str(), 0) : lcid_from_multilanguage(terminated);
-  return lcid ? lcid : LOCALE_USER_DEFAULT;
+  last_name = terminated;
+  last_lcid = lcid ? lcid : LOCALE_USER_DEFAULT;
+  return last_lcid;
 }
 
 int locale_compare(wchars locale, int sensitivity, wchars a, wchars b) {

@@ -54,6 +54,8 @@ public:
   // The characters of the last string, name, number or operator token (strings without
   // their quotes and escapes resolved).
   wchars text() const { return text_.to_slice(); }
+  // Whether a character read past the last token waits to be read again.
+  bool holds_read_ahead() const { return pushed_back_ != 0; }
 
   bool dash_in_names = false;  // names may contain "-"
   observer* token_observer = nullptr;

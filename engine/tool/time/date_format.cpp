@@ -65,6 +65,9 @@ int locale_number(wchars locale, LCTYPE type) {
   return n;
 }
 
+// The user's locale for an empty name, without a lookup.
+LCID lcid_of(wchars locale) { return locale.empty() ? LCID(LOCALE_USER_DEFAULT) : LCID(locale_name_to_lcid(locale)); }
+
 void copy_marker(const ustring& text, char16_t (&out)[12]) {
   size_t n = text.length() < 11 ? text.length() : 11;
   for (size_t i = 0; i < n; ++i) out[i] = text[i];
@@ -88,33 +91,36 @@ ustring locale_format_time(wchars locale, const date_time& t, wchars style) {
   LCID lcid = locale_name_to_lcid(locale);
   if (style.empty() || is(style, u"short"))
     return format_with(GetTimeFormatW, lcid, TIME_NOSECONDS, st, nullptr, style_buffer);
-  if (is(style, u"long")) return format_with(GetTimeFormatW, lcid, 0, st, nullptr, style_buffer);
+  // A medium time has its seconds, as the standard styles have it; as a picture it would be
+  // nonsense.
+  if (is(style, u"long") || is(style, u"medium")) return format_with(GetTimeFormatW, lcid, 0, st, nullptr, style_buffer);
   return format_with(GetTimeFormatW, lcid, 0, st, ustring(style).c_str(), style_buffer);
 }
 
-ustring date_time::format_date_picture(wchars pic) const {
+ustring date_time::format_date_picture(wchars pic, wchars locale) const {
   SYSTEMTIME st;
   if (!system_time_of_file_time(ticks, st)) return ustring();
-  return format_with(GetDateFormatW, LOCALE_USER_DEFAULT, 0, st, ustring(pic).c_str(), date_picture_buffer);
+  return format_with(GetDateFormatW, lcid_of(locale), 0, st, ustring(pic).c_str(), date_picture_buffer);
 }
 
-ustring date_time::format_time_picture(wchars pic) const {
+ustring date_time::format_time_picture(wchars pic, wchars locale) const {
   SYSTEMTIME st;
   if (!system_time_of_file_time(ticks, st)) return ustring();
-  return format_with(GetTimeFormatW, LOCALE_USER_DEFAULT, 0, st, ustring(pic).c_str(), time_picture_buffer);
+  return format_with(GetTimeFormatW, lcid_of(locale), 0, st, ustring(pic).c_str(), time_picture_buffer);
 }
 
-ustring date_time::format_locale(bool long_style, int what) const {
+ustring date_time::format_locale(bool long_style, int what, wchars locale) const {
   SYSTEMTIME st;
   if (!system_time_of_file_time(ticks, st)) return ustring();
+  LCID lcid = lcid_of(locale);
   ustring text;
-  if (what & 1) text = format_with(GetDateFormatW, LOCALE_USER_DEFAULT, long_style ? DATE_LONGDATE : DATE_SHORTDATE, st,
+  if (what & 1) text = format_with(GetDateFormatW, lcid, long_style ? DATE_LONGDATE : DATE_SHORTDATE, st,
                               nullptr, both_buffer);
   if (what & 2) {
     if (what & 1) text.append(u' ');
     size_t room = both_buffer > text.length() ? both_buffer - text.length() : 0;
     if (room > 1)
-      text.append(format_with(GetTimeFormatW, LOCALE_USER_DEFAULT, long_style ? 0 : TIME_NOSECONDS, st, nullptr, room));
+      text.append(format_with(GetTimeFormatW, lcid, long_style ? 0 : TIME_NOSECONDS, st, nullptr, room));
   }
   return text;
 }

@@ -83,11 +83,12 @@ struct date_time {
   // With ISO_TIME_ZONE the value is written as local time with its offset.
   string to_iso(unsigned flags) const;
 
-  // Locale formatting of the ticks taken as a FILETIME, with Windows pictures; empty on failure.
-  ustring format_date_picture(wchars picture) const;
-  ustring format_time_picture(wchars picture) const;
+  // Locale formatting of the ticks taken as a FILETIME, with Windows pictures, in the named
+  // locale (empty: the user's); empty on failure.
+  ustring format_date_picture(wchars picture, wchars locale = wchars()) const;
+  ustring format_time_picture(wchars picture, wchars locale = wchars()) const;
   // Short or long date, time, or both (what: 1 date, 2 time, 3 both).
-  ustring format_locale(bool long_style, int what) const;
+  ustring format_locale(bool long_style, int what, wchars locale = wchars()) const;
 };
 
 // "local", "utc"/"UTC" or [+|-]hours:minutes; anything else gives 0. The offset in ticks.

@@ -71,7 +71,8 @@ bool bjson_stream::feed(JSContext* ctx, tool::bytes bytes, JSValueConst handler)
   read_awaited_length();
   while (awaiting_ && buffered() >= prefix_bytes + awaited_) {
     const uint8_t* message = buffer_.begin() + consumed_ + prefix_bytes;
-    hvalue value = hvalue::adopt(JS_ReadObject(ctx, message, awaited_, JS_READ_OBJ_REFERENCE));
+    int flags = references_ == references::kept ? JS_READ_OBJ_REFERENCE : 0;
+    hvalue value = hvalue::adopt(JS_ReadObject(ctx, message, awaited_, flags));
     consumed_ += prefix_bytes + awaited_;
     awaiting_ = false;
     if (JS_IsException(value.get())) throw exec_exception();

@@ -13,6 +13,10 @@ namespace qjs {
 
 class bjson_stream {
 public:
+  // Whether a message may share objects (also through cycles) by the writer's references.
+  enum class references { kept, refused };
+  explicit bjson_stream(references r = references::kept) : references_(r) {}
+
   // A larger declared length is refused: the stream cannot be trusted to send it.
   static constexpr uint32_t max_message_bytes = 64u << 20;
 
@@ -40,6 +44,7 @@ private:
   // The length of the message being awaited; 0 while its prefix is incomplete.
   uint32_t awaited_ = 0;
   bool awaiting_ = false;
+  references references_;
 };
 
 }  // namespace qjs

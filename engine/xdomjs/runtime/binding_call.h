@@ -35,6 +35,11 @@ JSValue guarded(JSContext* ctx, JSValueConst this_val, int argc, JSValueConst* a
   return binding_call(ctx, [&] { return F(ctx, this_val, argc, argv); });
 }
 
+template <JSValue (*F)(JSContext*, JSValueConst, int, JSValueConst*, int)>
+JSValue guarded_magic(JSContext* ctx, JSValueConst this_val, int argc, JSValueConst* argv, int magic) {
+  return binding_call(ctx, [&] { return F(ctx, this_val, argc, argv, magic); });
+}
+
 template <JSValue (*F)(JSContext*, JSValueConst)>
 JSValue guarded_getter(JSContext* ctx, JSValueConst this_val) {
   return binding_call(ctx, [&] { return F(ctx, this_val); });

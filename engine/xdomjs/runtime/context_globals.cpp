@@ -1,5 +1,5 @@
-// The global tables. Entries whose bodies belong to classes not built yet (printf and
-// scanf, image bitmaps) join the tables with them.
+// The global tables. Entries whose bodies belong to classes not built yet (image bitmaps)
+// join the tables with them.
 #include "xdomjs/runtime/context_globals.h"
 
 #include <iterator>
@@ -9,6 +9,7 @@
 #include "html/dom/document.h"
 #include "xdomjs/modules/console.h"
 #include "xdomjs/modules/fetch_function.h"
+#include "xdomjs/modules/formatted_text.h"
 #include "xdomjs/modules/url_object.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/function_list.h"
@@ -38,6 +39,8 @@ const JSCFunctionListEntry document_globals[] = {
     entry::getter("self", guarded_getter<global_object>, JS_PROP_C_W_E),
     entry::method("scrollTo", 2, guarded<scroll_to>),
     entry::method("getComputedStyle", 2, get_computed_style),
+    entry::method("printf", 2, printf_function),
+    entry::method("scanf", 2, scanf_function),
     entry::method("addEventListener", 3, guarded<add_event_listener>),
     entry::method("removeEventListener", 3, guarded<remove_event_listener>),
     entry::method("dispatchEvent", 3, guarded<dispatch_event>),
@@ -50,6 +53,8 @@ const JSCFunctionListEntry document_globals[] = {
 
 const JSCFunctionListEntry standalone_globals[] = {
     entry::getter("devicePixelRatio", guarded_getter<device_pixel_ratio>, JS_PROP_C_W_E),
+    entry::method("printf", 2, printf_function),
+    entry::method("scanf", 2, scanf_function),
     entry::method("evalModule", 2, guarded<eval_module>),
     entry::method("loadScript", 1, guarded<load_script>),
     entry::method("loadScriptModule", 1, guarded<load_script_module>),

@@ -8,6 +8,7 @@
 #include "xdomjs/values/angle_class.h"
 #include "xdomjs/modules/asset_class.h"
 #include "xdomjs/modules/audio_class.h"
+#include "xdomjs/modules/bjson_class.h"
 #include "xdomjs/modules/console.h"
 #include "xdomjs/modules/env_module.h"
 #include "xdomjs/dom/css_object.h"
@@ -18,6 +19,7 @@
 #include "xdomjs/dom/element_style.h"
 #include "xdomjs/dom/event_class.h"
 #include "xdomjs/values/graphics_class.h"
+#include "xdomjs/modules/intl.h"
 #include "xdomjs/values/length_class.h"
 #include "xdomjs/modules/native_functor.h"
 #include "xdomjs/modules/request_class.h"
@@ -29,10 +31,12 @@
 #include "xdomjs/modules/process_module.h"
 #include "xdomjs/runtime/reactor_object.h"
 #include "xdomjs/runtime/trovex_module.h"
+#include "xdomjs/modules/tokenizer_class.h"
 #include "xdomjs/uv/sys_module.h"
 #include "xdomjs/modules/url_class.h"
 #include "xdomjs/modules/url_module.h"
 #include "xdomjs/modules/websocket_class.h"
+#include "xdomjs/modules/zip_class.h"
 
 namespace qjs {
 namespace {
@@ -54,6 +58,7 @@ struct registration {
 };
 
 constexpr registration registrations[] = {
+    {1, register_intl, true},
     {2, init_node_class, false},
     {3, init_element_class, false},
     {4, register_iterator, true},
@@ -66,6 +71,7 @@ constexpr registration registrations[] = {
     {14, register_angle_class, true},
     {15, register_duration_class, true},
     {16, register_asset, true},
+    {17, register_tokenizer, false},
     {18, register_range, false},
     {20, register_console, true},
     {21, register_window, true},
@@ -78,6 +84,8 @@ constexpr registration registrations[] = {
     {28, process::register_process_module, true},
     {29, env::register_env_module, true},
     {30, register_url_class, true},
+    {31, register_zip, true},
+    {33, register_bjson, true},
     {34, register_native_functor, true},
     {35, register_navigator, true},
     {36, register_reactor, true},

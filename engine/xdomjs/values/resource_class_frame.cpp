@@ -15,7 +15,8 @@ void finalize_resource(JSRuntime*, JSValue v) {
 }  // namespace
 
 void register_resource_class(JSContext* ctx, JSValueConst home, resource_class& c,
-                             std::span<const JSCFunctionListEntry> members, JSCFunction* constructor) {
+                             std::span<const JSCFunctionListEntry> members, JSCFunction* constructor,
+                             JSCFunctionEnum kind) {
   std::call_once(c.allocated, [&c] { JS_NewClassID(&c.id); });
   JSRuntime* rt = JS_GetRuntime(ctx);
   if (!JS_IsRegisteredClass(rt, c.id)) {
@@ -26,7 +27,7 @@ void register_resource_class(JSContext* ctx, JSValueConst home, resource_class& 
   }
   JSValue proto = JS_NewObject(ctx);
   JS_SetPropertyFunctionList(ctx, proto, members.data(), int(members.size()));
-  hvalue ctor = hvalue::adopt(JS_NewCFunction2(ctx, constructor, c.constructor_name, 2, JS_CFUNC_constructor, 0));
+  hvalue ctor = hvalue::adopt(JS_NewCFunction2(ctx, constructor, c.constructor_name, 2, kind, 0));
   JS_SetConstructor(ctx, ctor.get(), proto);
   JS_DefinePropertyValueStr(ctx, home, c.property, ctor.dup(ctx), JS_PROP_CONFIGURABLE);
   JS_SetClassProto(ctx, c.id, proto);

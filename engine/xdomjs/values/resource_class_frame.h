@@ -21,9 +21,11 @@ struct resource_class {
   const char* property;
 };
 
-// The prototype gets the members; the constructor takes "new" only and has length 2.
+// The prototype gets the members; the constructor has length 2 and takes "new" only, unless
+// kind is JS_CFUNC_constructor_or_func.
 void register_resource_class(JSContext* ctx, JSValueConst home, resource_class& c,
-                             std::span<const JSCFunctionListEntry> members, JSCFunction* constructor);
+                             std::span<const JSCFunctionListEntry> members, JSCFunction* constructor,
+                             JSCFunctionEnum kind = JS_CFUNC_constructor);
 // A new object of the class with the prototype of new_target (undefined: the class's
 // prototype), holding a new reference to the resource when there is one.
 JSValue new_resource_object(JSContext* ctx, resource_class& c, tool::resource* r,

@@ -40,9 +40,13 @@ gool::graphics* xgraphics_canvas::ensure_graphics(JSContext* ctx) {
     // the next surface, whichever window (if any) is current.
     auto* b = static_cast<gool::bitmap*>(target_image.ptr());
     if (b) graphics = app->create_bits_graphics(b, gool::application::keep_bitmap_content);
-    if (graphics) reset_state(ctx, plan.scale);
+    if (!graphics) return nullptr;
+    reset_state(ctx, plan.scale);
+    // One repaint for the surface: the paint that shows it also ends it, and the next call
+    // after that makes a new surface and asks again. Asking at every call cost an eighth of a
+    // drawing script's time.
+    if (v && e) v->refresh_element_area(e, {});
   }
-  if (v && e) v->refresh_element_area(e, {});
   return graphics.ptr();
 }
 

@@ -37,6 +37,7 @@ TEST(DateFormat, dates_and_times_by_style_and_picture) {
       {time, u"en-US", u"", u"2:05 PM"},
       {time, u"en-US", u"short", u"2:05 PM"},
       {time, u"en-US", u"long", u"2:05:09 PM"},
+      {time, u"en-US", u"medium", u"2:05:09 PM"},
       {time, u"de-DE", u"long", u"14:05:09"},
       {time, u"en-US", u"HH'h'mm", u"14h05"},
   };
@@ -60,6 +61,11 @@ TEST(DateFormat, pictures_and_both_parts_of_the_users_locale) {
   EXPECT_EQ(str(afternoon.format_locale(false, 2)), str(time));
   EXPECT_EQ(str(afternoon.format_locale(false, 3)), str(date) + u" " + str(time));
   EXPECT_EQ(str(afternoon.format_locale(true, 2)), str(long_time));
+
+  // A named locale's words and order.
+  EXPECT_EQ(str(afternoon.format_locale(true, 3, u"de-DE")), u"Dienstag, 5. März 2024 14:05:09");
+  EXPECT_EQ(str(afternoon.format_date_picture(u"dddd", u"fr-FR")), u"mardi");
+  EXPECT_EQ(str(afternoon.format_time_picture(u"tt", u"ja-JP")), u"午後");
 }
 
 TEST(DateFormat, locale_conventions) {

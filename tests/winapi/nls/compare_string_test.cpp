@@ -26,6 +26,11 @@ TEST(CompareString, FlagsChooseWhatCounts) {
       {NORM_IGNOREWIDTH, u"\uff21\uff22", u"AB", CSTR_EQUAL},
       {NORM_IGNOREWIDTH, u"\uff76\uff9e", u"\u30ac", CSTR_EQUAL},
       {NORM_IGNOREKANATYPE, u"\u3042", u"\u30a2", CSTR_EQUAL},
+      // One side folded, the other already plain or only composed.
+      {NORM_IGNOREWIDTH | NORM_IGNOREKANATYPE, u"A\uff76\uff9e", u"A\u30ac", CSTR_EQUAL},
+      {NORM_IGNOREWIDTH | NORM_IGNOREKANATYPE, u"x\u3042", u"x\u30a2", CSTR_EQUAL},
+      {NORM_IGNOREWIDTH, u"e\u0301t\u00e9", u"\u00e9te\u0301", CSTR_EQUAL},
+      {NORM_IGNOREWIDTH, u"r\u00e9sum\u00e9", u"resume", CSTR_GREATER_THAN},
       {0, u"abc", u"abc", CSTR_EQUAL},
   };
   for (const auto& c : cases)

@@ -46,8 +46,8 @@ TEST(ContextGlobals, ListenerFunctionsOfTheDocument) {
     const char* expected;
   } cases[] = {
       {"let names = Object.getOwnPropertyNames(globalThis), at = names.indexOf('scrollTo');"
-       "names.slice(at, at + 5).join()",
-       "scrollTo,getComputedStyle,addEventListener,removeEventListener,dispatchEvent"},
+       "names.slice(at, at + 7).join()",
+       "scrollTo,getComputedStyle,printf,scanf,addEventListener,removeEventListener,dispatchEvent"},
       {"[addEventListener.length, removeEventListener.length, dispatchEvent.length].join()", "3,3,3"},
       {"addEventListener('ping', heard) === document", "true"},
       {"dispatchEvent(a, new Event('ping', {bubbles: true})); log.join()", "ping"},

@@ -23,6 +23,7 @@
 #include "html/markup/tags.h"
 #include "html/markup/user_agent.h"
 #include "support/temp_folder.h"
+#include "tool/codecs/cabinet.h"
 #include "support/written_arguments.h"
 #include "xdomjs/runtime/bootstrap_context.h"
 #include "xdomjs/runtime/context.h"
@@ -284,6 +285,28 @@ bool sys_fs_has(JSContext* ctx, const std::string& folder) {
 }
 constexpr char watch_function[] = "watch";
 
+// Zip.openFile of an archive on disk, and Zip.toFile writing one.
+bool zip_opens_a_file(JSContext* ctx, const std::string& folder) {
+  const std::string path = folder + "/gated.zip";
+  tool::cabinet::write_to_file(path.c_str(), [n = 0](tool::string& name, tool::array<uint8_t>& data, uint32_t&) mutable {
+    name = "a";
+    data.push('x');
+    return n++ == 0;
+  });
+  const std::string text = "Zip.openFile('" + path + "').length";
+  qjs::hvalue opened = qjs::hvalue::adopt(JS_Eval(ctx, text.c_str(), text.size(), "gated.js", JS_EVAL_TYPE_GLOBAL));
+  JS_FreeValue(ctx, JS_GetException(ctx));
+  return qjs::js_to_string(ctx, opened.get()) == tool::string("1");
+}
+bool zip_writes_a_file(JSContext* ctx, const std::string& folder) {
+  const std::string path = folder + "/gated-out.zip";
+  std::remove(path.c_str());
+  const std::string text = "Zip.toFile('" + path + "', () => 0)";
+  JS_FreeValue(ctx, JS_Eval(ctx, text.c_str(), text.size(), "gated.js", JS_EVAL_TYPE_GLOBAL));
+  JS_FreeValue(ctx, JS_GetException(ctx));
+  return std::filesystem::exists(path);
+}
+
 const gated_case gated[] = {
     {"@storage open", feature::file_access, storage_opens},
     {"@env exec", feature::processes, env_exec_starts},
@@ -293,6 +316,8 @@ const gated_case gated[] = {
     {"@process env", feature::processes, process_env_reads},
     {"navigator userAgent set", feature::processes, navigator_sets_user_agent},
     {"Audio load of a file", 0, audio_loads_a_file},
+    {"Zip openFile", 0, zip_opens_a_file},
+    {"Zip toFile", feature::file_access, zip_writes_a_file},
     {"@sys TCP", feature::sockets, sys_exports<tcp_class>},
     {"@sys TTY", feature::sockets, sys_exports<tty_class>},
     {"@sys Pipe", feature::sockets, sys_exports<pipe_class>},

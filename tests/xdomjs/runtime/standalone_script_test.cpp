@@ -47,7 +47,8 @@ TEST(StandaloneScript, ApplicationObjectAndGlobals) {
                             " typeof console == 'object' && typeof document == 'undefined' &&"
                             " typeof window == 'undefined' && typeof location == 'undefined' &&"
                             " typeof fetch == 'undefined' && typeof Request == 'undefined' && typeof Response == 'undefined' &&"
-                            " typeof setTimeout == 'undefined' && new URL('http://h/a.txt').extension == 'txt' ? 11 : 12);"
+                            " typeof setTimeout == 'undefined' && typeof Tokenizer == 'undefined' && printf('%d', 11) == '11' && scanf('%d', '5')[0] == 5 &&"
+                            " new URL('http://h/a.txt').extension == 'txt' ? 11 : 12);"
                             " application.run();"}});
   EXPECT_EQ(qjs::run_standalone_script(tool::chars("this://app/check.js"), loader), 11);
   mswin::application::release_instance();

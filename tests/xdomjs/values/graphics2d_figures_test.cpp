@@ -46,6 +46,13 @@ void figure_joined_corner(cairo_t* cr, cairo_line_join_t join) {
   figure_stroke(cr, 6, 0, 0.5, 0);
 }
 
+// A red line 4 wide dashed 6 on, 4 off, from 2 into the pattern.
+void figure_dashed_line(cairo_t* cr) {
+  const double dashes[] = {6, 4};
+  cairo_set_dash(cr, dashes, 2, 2);
+  cairo_move_to(cr, 2, 24), cairo_line_to(cr, 46, 24), figure_stroke(cr, 4, 1, 0, 0);
+}
+
 using Graphics2DFigures = Graphics2DScript;
 
 TEST_F(Graphics2DFigures, MatchCairo) {
@@ -115,11 +122,10 @@ TEST_F(Graphics2DFigures, MatchCairo) {
          cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND), figure_triangle(cr), figure_stroke(cr, 2, 0, 0, 1);
        }},
       {"dashes", "g.strokeStyle = 'red'; g.lineWidth = 4; g.setLineDash([6, 4], 2); g.moveTo(2, 24); g.lineTo(46, 24); g.stroke()",
-       [](cairo_t* cr) {
-         const double dashes[] = {6, 4};
-         cairo_set_dash(cr, dashes, 2, 2);
-         cairo_move_to(cr, 2, 24), cairo_line_to(cr, 46, 24), figure_stroke(cr, 4, 1, 0, 0);
-       }},
+       figure_dashed_line},
+      {"dashes set before the width keep their lengths",
+       "g.strokeStyle = 'red'; g.setLineDash([6, 4], 2); g.lineWidth = 4; g.moveTo(2, 24); g.lineTo(46, 24); g.stroke()",
+       figure_dashed_line},
       {"dashes set back to solid",
        "g.strokeStyle = 'red'; g.lineWidth = 4; g.setLineDash([6, 4]); g.setStrokeDash([]); g.moveTo(2, 24); g.lineTo(46, 24); g.stroke()",
        [](cairo_t* cr) { cairo_move_to(cr, 2, 24), cairo_line_to(cr, 46, 24), figure_stroke(cr, 4, 1, 0, 0); }},

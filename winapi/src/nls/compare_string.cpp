@@ -46,6 +46,11 @@ void configure(UCollator* collator, DWORD flags) {
 
 // Collators are shared read-only between threads once configured, one per locale and flags.
 const UCollator* collator_for(const std::string& locale, DWORD flags) {
+  // The thread's latest, without the lock: a sort asks for one collator over and over.
+  thread_local std::string latest_locale;
+  thread_local DWORD latest_flags = 0;
+  thread_local const UCollator* latest = nullptr;
+  if (latest && latest_flags == (flags & collation_flags) && latest_locale == locale) return latest;
   static std::mutex lock;
   static std::map<std::pair<std::string, DWORD>, std::unique_ptr<UCollator, collator_closer>> collators;
   std::lock_guard<std::mutex> guard(lock);
@@ -57,7 +62,10 @@ const UCollator* collator_for(const std::string& locale, DWORD flags) {
     configure(collator, flags);
     slot.reset(collator);
   }
-  return slot.get();
+  latest_locale = locale;
+  latest_flags = flags & collation_flags;
+  latest = slot.get();
+  return latest;
 }
 
 std::u16string normalized(const UNormalizer2* form, std::u16string_view text) {
@@ -69,6 +77,28 @@ std::u16string normalized(const UNormalizer2* form, std::u16string_view text) {
   return out;
 }
 
+bool folds_width(char16_t c) {
+  int width = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+  return width == U_EA_HALFWIDTH || width == U_EA_FULLWIDTH || c == 0x3000;
+}
+
+bool is_hiragana(char16_t c) { return (c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E; }
+
+// True when folding would change the text: a character to fold, or one not in normal form.
+// Texts below U+2000 have no half- or full-width forms, no kana and need no look-up.
+bool needs_folding(std::u16string_view text, DWORD flags, const UNormalizer2* nfc) {
+  bool plain = true;
+  for (char16_t c : text)
+    if (c >= 0x300) {  // below it, every character is composed and the text in normal form
+      plain = false;
+      if (c >= 0x2000 && (((flags & NORM_IGNOREWIDTH) && folds_width(c)) || ((flags & NORM_IGNOREKANATYPE) && is_hiragana(c))))
+        return true;
+    }
+  if (plain) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  return unorm2_quickCheck(nfc, text.data(), int32_t(text.size()), &status) != UNORM_YES || U_FAILURE(status);
+}
+
 // Half- and full-width forms become their ordinary forms; hiragana becomes katakana.
 std::u16string folded(std::u16string_view text, DWORD flags) {
   UErrorCode status = U_ZERO_ERROR;
@@ -77,10 +107,9 @@ std::u16string folded(std::u16string_view text, DWORD flags) {
   if (U_FAILURE(status)) return std::u16string(text);
   std::u16string out;
   for (char16_t c : text) {
-    int width = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
-    if ((flags & NORM_IGNOREWIDTH) && (width == U_EA_HALFWIDTH || width == U_EA_FULLWIDTH || c == 0x3000)) {
+    if ((flags & NORM_IGNOREWIDTH) && folds_width(c)) {
       out += normalized(nfkc, std::u16string_view(&c, 1));
-    } else if ((flags & NORM_IGNOREKANATYPE) && ((c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E)) {
+    } else if ((flags & NORM_IGNOREKANATYPE) && is_hiragana(c)) {
       out += char16_t(c + 0x60);
     } else {
       out += c;
@@ -94,10 +123,10 @@ int compare_texts(const winapi::locale_ref& locale, DWORD flags, std::u16string_
   if (!collator) return winapi::fail(ERROR_INVALID_PARAMETER, 0);
   std::u16string folded_a, folded_b;
   if (flags & (NORM_IGNOREWIDTH | NORM_IGNOREKANATYPE)) {
-    folded_a = folded(a, flags);
-    folded_b = folded(b, flags);
-    a = folded_a;
-    b = folded_b;
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+    if (U_FAILURE(status) || needs_folding(a, flags, nfc)) a = folded_a = folded(a, flags);
+    if (U_FAILURE(status) || needs_folding(b, flags, nfc)) b = folded_b = folded(b, flags);
   }
   UCollationResult result = ucol_strcoll(collator, a.data(), int32_t(a.size()), b.data(), int32_t(b.size()));
   return result == UCOL_LESS ? CSTR_LESS_THAN : result == UCOL_EQUAL ? CSTR_EQUAL : CSTR_GREATER_THAN;

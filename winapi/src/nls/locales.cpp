@@ -1,11 +1,16 @@
 // LCIDs and locale names over ICU's LCID mapping (uloc_getLCID / uloc_getLocaleForLCID).
 // Windows names leave out the script when it is the usual one for the language and region
-// ("zh-CN", but "sr-Latn-RS").
+// ("zh-CN", but "sr-Latn-RS"). Every function of the facility resolves its locale on each call
+// and ICU's answers never change, so what a name or an LCID resolved to is kept.
 #include "nls/locales.h"
 
 #include <unicode/uloc.h>
 
 #include <atomic>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 #include "base/last_error.h"
 #include "base/text.h"
@@ -52,7 +57,38 @@ LCID environment_default_lcid() {
   return lcid ? lcid : english_us;
 }
 
+// Successful resolutions, by key, up to a bound that no run naming real locales reaches (names
+// from outside could be endless); failures are asked again, so that each sets the last error.
+template <class Key, class Value>
+class resolved_table {
+public:
+  bool find(const Key& key, Value& out) {
+    // The thread's latest answer, without the lock: a formatting or sorting loop asks for one.
+    thread_local std::optional<std::pair<Key, Value>> latest;
+    if (latest && latest->first == key) {
+      out = latest->second;
+      return true;
+    }
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = table_.find(key);
+    if (it == table_.end()) return false;
+    out = it->second;
+    latest.emplace(key, out);
+    return true;
+  }
+  void keep(const Key& key, const Value& value) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (table_.size() < 1024) table_.emplace(key, value);
+  }
+
+private:
+  std::mutex lock_;
+  std::map<Key, Value> table_;
+};
+
 bool resolve_known(LCID lcid, locale_ref& locale) {
+  static resolved_table<LCID, locale_ref> known;
+  if (known.find(lcid, locale)) return true;
   char id[ULOC_FULLNAME_CAPACITY];
   UErrorCode status = U_ZERO_ERROR;
   int32_t length = uloc_getLocaleForLCID(lcid, id, sizeof id, &status);
@@ -60,7 +96,22 @@ bool resolve_known(LCID lcid, locale_ref& locale) {
   locale.lcid = lcid;
   locale.icu = id;
   locale.name = windows_name(locale.icu);
+  known.keep(lcid, locale);
   return true;
+}
+
+// The LCID of a language tag; 0 when ICU has none.
+LCID lcid_of_tag(std::u16string_view text) {
+  static resolved_table<std::u16string, LCID> known;
+  std::u16string key(text);
+  LCID lcid = 0;
+  if (known.find(key, lcid)) return lcid;
+  char id[ULOC_FULLNAME_CAPACITY];
+  UErrorCode status = U_ZERO_ERROR;
+  uloc_forLanguageTag(to_utf8(text).c_str(), id, sizeof id, nullptr, &status);
+  lcid = U_FAILURE(status) ? 0 : uloc_getLCID(id);
+  if (lcid) known.keep(key, lcid);
+  return lcid;
 }
 
 }  // namespace
@@ -97,11 +148,7 @@ bool resolve_locale_name(const char16_t* name, locale_ref& locale) {
   if (text.empty()) return resolve_locale(LOCALE_INVARIANT, locale);
   if (text == LOCALE_NAME_SYSTEM_DEFAULT) return resolve_locale(LOCALE_SYSTEM_DEFAULT, locale);
   if (text.size() > LOCALE_NAME_MAX_LENGTH) return fail(ERROR_INVALID_PARAMETER, false);
-  char id[ULOC_FULLNAME_CAPACITY];
-  UErrorCode status = U_ZERO_ERROR;
-  uloc_forLanguageTag(to_utf8(text).c_str(), id, sizeof id, nullptr, &status);
-  if (U_FAILURE(status)) return fail(ERROR_INVALID_PARAMETER, false);
-  LCID lcid = uloc_getLCID(id);
+  LCID lcid = lcid_of_tag(text);
   if (lcid == 0) return fail(ERROR_INVALID_PARAMETER, false);
   return resolve_known(lcid, locale);
 }

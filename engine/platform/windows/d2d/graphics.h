@@ -121,7 +121,7 @@ public:
   void set_stroke_radial_gradient(gool::radial_brush* b) override;
   void set_stroke_linear_gradient(gool::linear_brush* b) override;
   void set_stroke_color(std::optional<gool::argb> color) override;
-  void set_stroke_width(float width) override { state_.stroke_width = width; }
+  void set_stroke_width(float width) override;
 
   void ellipse(gool::pointf centre, gool::sizef radii, bool fill, bool stroke) override;
   void rectangle(gool::pointf origin, gool::sizef sz, bool fill, bool stroke) override;
@@ -195,6 +195,7 @@ protected:
     float stroke_width = 0;
     com::asset<ID2D1Brush> fill_brush;
     int dash_style = 0;
+    // In user units; the stroke style takes them in stroke widths.
     std::vector<float> dash_pattern;
     float dash_offset = 0;
     int line_cap = 0;
@@ -256,6 +257,12 @@ private:
     tool::handle<Brush> key;  // a copy of the brush value
     com::asset<ID2D1Brush> brush;
   };
+  // Full, it replaces its oldest entry in place: a ring, so that a miss moves nothing.
+  template <class Brush>
+  struct gradient_cache {
+    std::vector<gradient_entry<Brush>> entries;
+    size_t oldest = 0;
+  };
 
   bool transparent_;
   bool compositing_ = false;
@@ -265,8 +272,8 @@ private:
   gool::point offset_{};
   int interpolation_ = D2D1_BITMAP_INTERPOLATION_MODE_LINEAR;
   std::vector<layer_entry> layers_;
-  std::vector<gradient_entry<gool::linear_brush>> linear_cache_;
-  std::vector<gradient_entry<gool::radial_brush>> radial_cache_;
+  gradient_cache<gool::linear_brush> linear_cache_;
+  gradient_cache<gool::radial_brush> radial_cache_;
   com::asset<ID2D1StrokeStyle> plain_stroke_style_;
   com::asset<ID2D1StrokeStyle> halo_stroke_style_;
   com::asset<ID2D1SolidColorBrush> color_brush_;

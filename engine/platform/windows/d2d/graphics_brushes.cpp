@@ -45,14 +45,20 @@ com::asset<ID2D1GradientStopCollection> gradient_stops(ID2D1RenderTarget* target
 }
 
 // The cached brush of an equal value; made by `make` (null on failure, kept as null) when absent.
-template <class Entry, class Brush, class Make>
-com::asset<ID2D1Brush> cached_gradient(std::vector<Entry>& cache, Brush* value, Make make) {
+template <class Cache, class Brush, class Make>
+com::asset<ID2D1Brush> cached_gradient(Cache& cache, Brush* value, Make make) {
   uint32_t h = value->get_hash();
-  for (const Entry& e : cache)
+  for (const auto& e : cache.entries)
     if (e.hash == h && e.key->equals(value)) return e.brush;
-  if (cache.size() >= gradient_cache_limit) cache.erase(cache.begin());
-  cache.push_back(Entry{h, new Brush(*value), make()});
-  return cache.back().brush;
+  auto made = typename decltype(cache.entries)::value_type{h, new Brush(*value), make()};
+  if (cache.entries.size() < gradient_cache_limit) {
+    cache.entries.push_back(std::move(made));
+    return cache.entries.back().brush;
+  }
+  auto& slot = cache.entries[cache.oldest];
+  cache.oldest = (cache.oldest + 1) % gradient_cache_limit;
+  slot = std::move(made);
+  return slot.brush;
 }
 
 }  // namespace
@@ -177,10 +183,14 @@ void graphics::set_dash_style(int style) {
 void graphics::set_dash_pattern(tool::slice<float> pattern, float offset) {
   state_.dash_style = D2D1_DASH_STYLE_CUSTOM;
   state_.dash_pattern.assign(pattern.begin(), pattern.end());
-  if (state_.stroke_width > 0)
-    for (float& d : state_.dash_pattern) d /= state_.stroke_width;
   state_.dash_offset = offset;
   state_.stroke_style.release();
+}
+
+// Dashes count in stroke widths, so a new width makes the dashed style again.
+void graphics::set_stroke_width(float width) {
+  if (width != state_.stroke_width && state_.dash_style != D2D1_DASH_STYLE_SOLID) state_.stroke_style.release();
+  state_.stroke_width = width;
 }
 
 ID2D1StrokeStyle* graphics::current_stroke_style() {
@@ -191,12 +201,14 @@ ID2D1StrokeStyle* graphics::current_stroke_style() {
   D2D1_CAP_STYLE dash_cap = state_.dash_style == D2D1_DASH_STYLE_DOT && cap == D2D1_CAP_STYLE_FLAT
                                 ? D2D1_CAP_STYLE_SQUARE
                                 : cap;
-  float offset = state_.stroke_width > 0 ? state_.dash_offset / state_.stroke_width : state_.dash_offset;
+  float unit = state_.stroke_width > 0 ? state_.stroke_width : 1.0f;
   D2D1_STROKE_STYLE_PROPERTIES props{cap, cap, dash_cap, D2D1_LINE_JOIN(state_.line_join), state_.miter_limit,
-                                     D2D1_DASH_STYLE(state_.dash_style), offset};
+                                     D2D1_DASH_STYLE(state_.dash_style), state_.dash_offset / unit};
   bool custom = state_.dash_style == D2D1_DASH_STYLE_CUSTOM && !state_.dash_pattern.empty();
-  f->CreateStrokeStyle(&props, custom ? state_.dash_pattern.data() : nullptr,
-                       custom ? UINT32(state_.dash_pattern.size()) : 0, state_.stroke_style.target());
+  std::vector<float> dashes;
+  if (custom)
+    for (float d : state_.dash_pattern) dashes.push_back(d / unit);
+  f->CreateStrokeStyle(&props, custom ? dashes.data() : nullptr, UINT32(dashes.size()), state_.stroke_style.target());
   return state_.stroke_style.ptr();
 }
 
@@ -214,8 +226,8 @@ ID2D1Brush* graphics::stroke_brush() {
 }
 
 void graphics::clear_brush_caches() {
-  linear_cache_.clear();
-  radial_cache_.clear();
+  linear_cache_ = {};
+  radial_cache_ = {};
 }
 
 }  // namespace d2d
