@@ -9,6 +9,7 @@
 #include "html/behaviors/column_resizer_ctl.h"
 #include "html/behaviors/expandable_ctl.h"
 #include "html/behaviors/file_icons.h"
+#include "html/behaviors/frame_ctl.h"
 #include "html/behaviors/hyperlink.h"
 #include "html/behaviors/lottie_ctl.h"
 #include "html/behaviors/marquee_ctl.h"
@@ -34,7 +35,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"check", behavior::register_button_behaviors}, {"radio", behavior::register_button_behaviors},
     {"switch", behavior::register_button_behaviors}, {"label", behavior::register_button_behaviors},
     {"toggle", behavior::register_button_behaviors},
-    {"frame", nullptr}, {"history", nullptr}, {"frame-set", nullptr}, {"form", nullptr}, {"style-bag", nullptr},
+    {"frame", behavior::register_frame_behaviors}, {"history", behavior::register_frame_behaviors}, {"frame-set", nullptr}, {"form", nullptr}, {"style-bag", nullptr},
     {"hyperlink", behavior::register_hyperlink_behavior},
     {"selectable", nullptr},
     {"textarea", behavior::register_text_behaviors}, {"edit", behavior::register_text_behaviors},

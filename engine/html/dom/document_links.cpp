@@ -136,6 +136,8 @@ bool document::navigate_to(view* v, const tool::value& data) {
   tool::string url = tool::string::construct_from_wide(data.get_item(link_key(u"url")).get_string().to_slice());
   tool::ustring target = data.get_item(link_key(u"target")).get_string();
   if (url.is_empty() || url == "#") return false;
+  // A frame's own behavior follows the links of the document it hosts.
+  if (element* host = parent(); host && host->find_behavior(tool::chars("frame"))) return false;
   tool::url parsed(url.to_slice());
   if (!parsed.anchor.is_empty() && parsed.host.is_empty() && parsed.path.is_empty() && parsed.port == 0) {
     tool::ustring selector;

@@ -120,6 +120,33 @@ TEST_F(Direct2DGraphics, GradientsFillBetweenTheirStops) {
   EXPECT_PIXEL(p.ptr(), 1, 1, blue);
 }
 
+// Past the cache's 512 gradients each new one replaces the oldest: every fill still shows its
+// own colours, whether it was made anew or found again.
+TEST_F(Direct2DGraphics, GradientsPastTheCacheKeepTheirColours) {
+  ASSERT_NE(app(), nullptr);
+  auto gradient = [](int i) {
+    gool::argb c = 0xFF000000u | uint32_t(i % 256) << 16 | uint32_t(i / 256) << 8;
+    tool::handle<gool::linear_brush> b(new gool::linear_brush({0, 0}, {1, 0}));
+    b->stops().push({c, 0});
+    b->stops().push({c, 1});
+    return b;
+  };
+  constexpr int count = 700, side = 32;
+  auto b = draw(side, side, white, [&](d2d::graphics& g) {
+    for (int i = 0; i < count; ++i) {
+      float x = float(i % side), y = float(i / side);
+      g.fill_rect_brush({x, y, x + 1, y + 1}, gradient(i).ptr());
+    }
+    // Found again: one still in the ring, and one the ring replaced.
+    g.fill_rect_brush({0, side - 1, 1, side}, gradient(650).ptr());
+    g.fill_rect_brush({1, side - 1, 2, side}, gradient(3).ptr());
+  });
+  for (int i : {0, 511, 512, 513, 699})
+    EXPECT_TRUE(near(at(b.ptr(), i % side, i / side), 0xFF000000u | uint32_t(i % 256) << 16 | uint32_t(i / 256) << 8, 2)) << i;
+  EXPECT_TRUE(near(at(b.ptr(), 0, side - 1), 0xFF000000u | 650 % 256 << 16 | 650 / 256 << 8, 2));
+  EXPECT_TRUE(near(at(b.ptr(), 1, side - 1), 0xFF030000u, 2));
+}
+
 TEST_F(Direct2DGraphics, ShapesUseTheStateBrushes) {
   ASSERT_NE(app(), nullptr);
   auto b = draw(20, 20, white, [](d2d::graphics& g) {

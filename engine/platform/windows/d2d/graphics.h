@@ -257,6 +257,12 @@ private:
     tool::handle<Brush> key;  // a copy of the brush value
     com::asset<ID2D1Brush> brush;
   };
+  // Full, it replaces its oldest entry in place: a ring, so that a miss moves nothing.
+  template <class Brush>
+  struct gradient_cache {
+    std::vector<gradient_entry<Brush>> entries;
+    size_t oldest = 0;
+  };
 
   bool transparent_;
   bool compositing_ = false;
@@ -266,8 +272,8 @@ private:
   gool::point offset_{};
   int interpolation_ = D2D1_BITMAP_INTERPOLATION_MODE_LINEAR;
   std::vector<layer_entry> layers_;
-  std::vector<gradient_entry<gool::linear_brush>> linear_cache_;
-  std::vector<gradient_entry<gool::radial_brush>> radial_cache_;
+  gradient_cache<gool::linear_brush> linear_cache_;
+  gradient_cache<gool::radial_brush> radial_cache_;
   com::asset<ID2D1StrokeStyle> plain_stroke_style_;
   com::asset<ID2D1StrokeStyle> halo_stroke_style_;
   com::asset<ID2D1SolidColorBrush> color_brush_;

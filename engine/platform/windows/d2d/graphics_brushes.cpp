@@ -45,14 +45,20 @@ com::asset<ID2D1GradientStopCollection> gradient_stops(ID2D1RenderTarget* target
 }
 
 // The cached brush of an equal value; made by `make` (null on failure, kept as null) when absent.
-template <class Entry, class Brush, class Make>
-com::asset<ID2D1Brush> cached_gradient(std::vector<Entry>& cache, Brush* value, Make make) {
+template <class Cache, class Brush, class Make>
+com::asset<ID2D1Brush> cached_gradient(Cache& cache, Brush* value, Make make) {
   uint32_t h = value->get_hash();
-  for (const Entry& e : cache)
+  for (const auto& e : cache.entries)
     if (e.hash == h && e.key->equals(value)) return e.brush;
-  if (cache.size() >= gradient_cache_limit) cache.erase(cache.begin());
-  cache.push_back(Entry{h, new Brush(*value), make()});
-  return cache.back().brush;
+  auto made = typename decltype(cache.entries)::value_type{h, new Brush(*value), make()};
+  if (cache.entries.size() < gradient_cache_limit) {
+    cache.entries.push_back(std::move(made));
+    return cache.entries.back().brush;
+  }
+  auto& slot = cache.entries[cache.oldest];
+  cache.oldest = (cache.oldest + 1) % gradient_cache_limit;
+  slot = std::move(made);
+  return slot.brush;
 }
 
 }  // namespace
@@ -220,8 +226,8 @@ ID2D1Brush* graphics::stroke_brush() {
 }
 
 void graphics::clear_brush_caches() {
-  linear_cache_.clear();
-  radial_cache_.clear();
+  linear_cache_ = {};
+  radial_cache_ = {};
 }
 
 }  // namespace d2d
