@@ -19,7 +19,7 @@ namespace behavior_code {
 enum : int {
   click = 0, press = 1, change = 2, changing = 3, state_change = 5, popup_request = 7, popup_ready = 8,
   menu_item_current = 10, menu_item_click = 11, list_changing = 12, popup_list_change = 14, context_menu_setup = 15,
-  popup_dismissing = 19, content_change = 21, input_lang_change = 25, current_state_change = 29,
+  popup_dismissing = 19, content_change = 21, input_lang_change = 25, content_modification = 26, current_state_change = 29,
   menu_owner_notice = 34, collapse = 144, expand = 145, activate = 146,
 };
 }

@@ -1,6 +1,5 @@
 // Insertion, removal, splitting, merging, cloning and disposal of children.
 #include <algorithm>
-#include <stdexcept>
 #include <typeinfo>
 #include <unordered_set>
 
@@ -16,6 +15,7 @@
 #include "html/markup/tags.h"
 #include "html/dom/text.h"
 #include "html/view/view.h"
+#include "tool/exception.h"
 
 namespace html {
 namespace {
@@ -333,9 +333,9 @@ node_handle element::split_at(view* v, int position, bool force) {
 
 int element::merge_with_next_sibling(view* v) {
   node* next = get_next_sibling();
-  if (!next || !next->is_element()) throw std::logic_error("nn && nn->is_element()");
+  if (!next || !next->is_element()) throw tool::exception("nn && nn->is_element()");
   auto* sibling = static_cast<element*>(next);
-  if (sibling->tag_id() != tag_id()) throw std::logic_error("ne->tag == tag");
+  if (sibling->tag_id() != tag_id()) throw tool::exception("ne->tag == tag");
   element_handle keep(sibling);
   int seam = child_count();
   // The children leave the sibling before it is removed with disposal, so that they move over

@@ -3,7 +3,6 @@
 #include "html/dom/text.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "html/markup/char_marks.h"
 #include "html/markup/ostream.h"
@@ -13,6 +12,7 @@
 #include "html/layout/text_flow.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
+#include "tool/exception.h"
 #include "tool/unicode/utf16.h"
 
 namespace html {
@@ -136,7 +136,7 @@ node_handle text::split_at(view* v, int position, bool force) {
 
 int text::merge_with_next_sibling(view* v) {
   node* next = get_next_sibling();
-  if (!next || !next->is_text()) throw std::logic_error("nn && nn->is_text()");
+  if (!next || !next->is_text()) throw tool::exception("nn && nn->is_text()");
   tool::handle<node> keep(next);
   int seam = length();
   chars.append(next->get_text_slice());

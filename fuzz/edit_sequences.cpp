@@ -1,0 +1,175 @@
+// Fuzzes sequences of undoable edits: over the body of a document of the input's markup, the
+// rest of the input picks atomic edits (splits, wraps, unwraps, retagging, attributes, typing,
+// replacement, insertion and removal of nodes, text ranges, Delete and Backspace, blank
+// ancestors) with nodes and positions inside the body, each run as one action, some of them
+// grouped. After every action the links of the tree agree; undoing every action gives back the
+// starting tree exactly and redoing them the final one.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz_document.h"
+#include "html/behaviors/action_stack.h"
+#include "html/behaviors/atomic_edits.h"
+#include "html/dom/text.h"
+#include "support/plain_editing.h"
+
+namespace {
+
+using namespace html::behavior;
+
+// The subtree as text, tags and attributes with every text node's units, and its links checked.
+std::u16string shape(html::element* root) {
+  std::u16string out;
+  html::node_list pending{html::node_handle(root)};
+  while (!pending.is_empty()) {
+    html::node_handle n = pending.pop();
+    if (!n->is_element()) {
+      out += u'"';
+      out.append(n->get_text_slice().start, n->get_text_slice().length);
+      out += u'"';
+      continue;
+    }
+    auto* e = static_cast<html::element*>(n.ptr());
+    out += u'<' + std::u16string(1, char16_t(e->tag_id()));
+    for (const html::attribute_item& a : e->attributes.items) out += char16_t(a.name) + std::u16string(a.value.to_slice().start, a.value.length());
+    out += u'>';
+    for (size_t i = e->children.length(); i-- > 0;) {
+      html::node* c = e->children[i].ptr();
+      if (c->parent() != e || c->get_index() != int32_t(i)) std::abort();
+      pending.push(e->children[i]);
+    }
+  }
+  return out;
+}
+
+struct editor {
+  fuzz_bytes& in;
+  html::view* v;
+  test_support::plain_editing ctx;
+  html::node_list nodes;
+
+  html::node* any_node() {
+    nodes.clear();
+    html::node_list pending{html::node_handle(ctx.root)};
+    while (!pending.is_empty() && nodes.length() < 4096) {
+      html::node_handle n = pending.pop();
+      nodes.push(n);
+      if (n->is_element())
+        for (const html::node_handle& c : static_cast<html::element*>(n.ptr())->children) pending.push(c);
+    }
+    return nodes[in.byte() % nodes.length()].ptr();
+  }
+  html::node* below_root() {
+    html::node* n = any_node();
+    return n == ctx.root ? nullptr : n;
+  }
+  html::element* element_below_root() {
+    html::node* n = below_root();
+    return n && n->is_element() ? static_cast<html::element*>(n) : nullptr;
+  }
+  html::element* any_element() {
+    html::node* n = any_node();
+    return n->is_element() ? static_cast<html::element*>(n) : ctx.root;
+  }
+  html::text* any_text() { return text_of(any_node()); }
+  int32_t index() { return in.small(8) == 0 ? int32_t(in.word()) : in.small(6); }
+
+  bool edit(action* a) {
+    static const uint32_t tags[] = {html::tag::id_p, html::tag::id_div, uint32_t(html::intern_tag_name("b", false)), html::tag::id_br, html::tag::id_li};
+    static const char16_t* const texts[] = {u"a", u" ", u"\u00a0", u"b c", u"\xD800", u"  "};
+    const char16_t* chars = texts[in.small(6)];
+    switch (in.small(15)) {
+      case 0:
+        if (html::node* n = below_root()) return split_node::exec(v, a, n, index(), in.small(2)) != nullptr;
+        return false;
+      case 1:
+        if (html::text* t = any_text()) {
+          html::bookmark at{html::node_handle(t), in.small(t->length() + 1), bool(in.small(2))}, tracked;
+          if (html::element* limit = t->parent()->parent(); limit && t->parent() != ctx.root && limit != ctx.root->parent())
+            return split_up_to_element(v, ctx, a, at, t->parent(), tracked) != nullptr;
+        }
+        return false;
+      case 2: {
+        html::element* p = any_element();
+        return wrap_nodes::exec_clone(v, ctx, a, p, index(), index(), tags[in.small(5)], {}) != nullptr;
+      }
+      case 3:
+        if (html::element* e = element_below_root(); e && e->child_count()) return unwrap_element::exec(v, a, e).first.is_valid();
+        return false;
+      case 4:
+        if (html::element* e = element_below_root()) return morph_element::exec(v, ctx, a, e, tags[in.small(5)]);
+        return false;
+      case 5:
+        return change_attr::exec_set(v, any_element(), a, in.small(2) ? "title" : "class", chars);
+      case 6:
+        return change_attr::exec_remove(v, any_element(), a, "title");
+      case 7: {
+        html::node* n = below_root();
+        if (!n) return false;
+        html::bookmark at{html::node_handle(n), n->is_text() ? in.small(text_of(n)->length() + 1) : 0, bool(in.small(2))};
+        if (a->atoms && a->atoms->is_insert_text() && static_cast<insert_text*>(a->atoms.ptr())->append(v, ctx, a, at, chars)) return true;
+        return insert_text::exec(v, ctx, a, at, chars);
+      }
+      case 8:
+        if (html::text* t = any_text()) return replace_text::exec(v, a, t, chars);
+        return false;
+      case 9: {
+        html::element* p = any_element();
+        html::node_handle fresh = in.small(2) ? html::node_handle(new html::text(chars)) : html::node_handle(new html::element(tags[in.small(5)]));
+        return insert_node::exec(v, ctx, a, p, in.small(p->child_count() + 1), fresh);
+      }
+      case 10:
+        if (html::text* t = any_text()) return delete_text_range::exec(v, ctx, a, t, index(), index()).is_valid();
+        return false;
+      case 11:
+        if (html::element* p = any_element(); p->child_count()) {
+          int32_t from = in.small(p->child_count());
+          return delete_nodes_range::exec(v, ctx, a, p, from, from + 1 + in.small(3)).is_valid();
+        }
+        return false;
+      case 12:
+        if (html::node* n = below_root()) return delete_node::exec(v, ctx, a, n).is_valid();
+        return false;
+      case 13:
+        if (html::node* n = below_root()) return delete_node_and_empty_ancestors(v, ctx, a, n, in.small(2)).is_valid();
+        return false;
+      default:
+        if (html::text* t = any_text()) {
+          int32_t start = index(), end = start + 1 + in.small(3);
+          return (in.small(2) ? remove_char_forward::exec(v, ctx, a, t, start, end) : remove_char_backward::exec(v, ctx, a, t, start, end)).is_valid();
+        }
+        return false;
+    }
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz_document page(data, size);
+  html::element* body = page.doc->find_by_tag(html::tag::id_body, true, false);
+  if (!body) return 0;
+  fuzz_bytes in = page.ops();
+  editor ed{in, page.view.ptr(), {}, {}};
+  ed.ctx.root = body;
+  action_stack stack(ed.ctx, body);
+  const std::u16string start = shape(body);
+  for (int steps = 0; in.more() && steps < 200; ++steps) {
+    int grouped = 1 + (in.small(4) == 0 ? in.small(4) : 0);
+    stack.run_edit_action(ed.v, u"edit", [&](action* a) {
+      bool done = true;
+      for (int i = 0; i < grouped; ++i) done = ed.edit(a) && done;
+      return done;
+    });
+    shape(body);
+  }
+  const std::u16string final_shape = shape(body);
+  while (stack.undo(ed.v)) {
+  }
+  if (shape(body) != start) std::abort();
+  while (stack.redo(ed.v)) {
+  }
+  if (shape(body) != final_shape) std::abort();
+  return 0;
+}
