@@ -19,13 +19,14 @@ void check_step(const input_step& s) {
     case input_step::kind::move:
     case input_step::kind::click:
     case input_step::kind::rclick:
+    case input_step::kind::dblclick:
       if (!point_ok) std::abort();
       break;
     case input_step::kind::wheel:
       if (!point_ok || s.amount < -100 || s.amount > 100) std::abort();
       break;
     case input_step::kind::key:
-      if (s.amount <= 0 || s.amount > 0xFE) std::abort();
+      if (s.amount <= 0 || s.amount > 0xFE || s.modifiers < 0 || s.modifiers > 7) std::abort();
       break;
     case input_step::kind::wait:
       if (s.amount < 0 || s.amount > 60000) std::abort();

@@ -15,7 +15,11 @@ std::string read_input_script(const std::string& text) {
       case kind::move: out += "move " + point(s); break;
       case kind::click: out += "click " + point(s); break;
       case kind::rclick: out += "rclick " + point(s); break;
-      case kind::key: out += "key " + std::to_string(s.amount); break;
+      case kind::dblclick: out += "dblclick " + point(s); break;
+      case kind::key:
+        out += "key " + std::to_string(s.amount);
+        if (s.modifiers) out += " held " + std::to_string(s.modifiers);
+        break;
       case kind::wheel: out += "wheel " + std::to_string(s.amount) + " " + point(s); break;
       case kind::wait: out += "wait " + std::to_string(s.amount); break;
       case kind::snap: out += "snap " + s.name; break;

@@ -10,6 +10,7 @@
 #include "html/behaviors/expandable_ctl.h"
 #include "html/behaviors/file_icons.h"
 #include "html/behaviors/frame_ctl.h"
+#include "html/behaviors/htmlarea_ctl.h"
 #include "html/behaviors/hyperlink.h"
 #include "html/behaviors/lottie_ctl.h"
 #include "html/behaviors/marquee_ctl.h"
@@ -37,7 +38,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"toggle", behavior::register_button_behaviors},
     {"frame", behavior::register_frame_behaviors}, {"history", behavior::register_frame_behaviors}, {"frame-set", nullptr}, {"form", nullptr}, {"style-bag", nullptr},
     {"hyperlink", behavior::register_hyperlink_behavior},
-    {"selectable", nullptr},
+    {"selectable", register_factory_of<behavior::htmlarea_ctl_factory>},
     {"textarea", behavior::register_text_behaviors}, {"edit", behavior::register_text_behaviors},
     {"password", behavior::register_text_behaviors},
     {"select", behavior::register_select_behaviors}, {"select-multiple", behavior::register_select_behaviors},

@@ -84,7 +84,8 @@ public:
   bool differs(const attribute_list& o) const;
   void clear();
   // Writes " name" for each item, with ="value" (escaped) when the value is not empty.
-  void emit_html(ostream& out) const;
+  // Every attribute but the one named left_out (0: none).
+  void emit_html(ostream& out, uint32_t left_out = 0) const;
 
   // The names of the "class" value (see class_name_reader); none without one.
   class class_name_range class_names() const;

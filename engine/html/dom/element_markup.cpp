@@ -10,6 +10,7 @@
 #include "html/markup/attribute_names.h"
 #include "html/markup/ostream.h"
 #include "html/markup/tags.h"
+#include "tool/text/ascii.h"
 
 namespace html {
 
@@ -24,11 +25,22 @@ void write_tag_name(ostream& out, const element& e) {
   out.write_literal(tag_name_of(id).to_slice());
 }
 
+bool is_password_field(const element& e) {
+  if (e.tag_id() != tag::id_input) return false;
+  tool::ustring type = e.attributes.get(attribute::id_type);
+  tool::wchars password(u"password");
+  if (type.length() != password.length) return false;
+  for (size_t i = 0; i < password.length; ++i)
+    if (tool::ascii::to_lower(type[i]) != password[i]) return false;
+  return true;
+}
+
 }  // namespace
 
-void attribute_list::emit_html(ostream& out) const {
+void attribute_list::emit_html(ostream& out, uint32_t left_out) const {
   escape_scope escaped(out, true);
   for (const attribute_item& item : items) {
+    if (left_out != 0 && item.name == left_out) continue;
     out.write_literal(" ");
     out.write_literal(attribute_name_of(item.name).to_slice());
     if (item.value.is_empty()) continue;
@@ -41,7 +53,7 @@ void attribute_list::emit_html(ostream& out) const {
 bool element::emit_start_tag(ostream& out) const {
   out.write_literal("<");
   write_tag_name(out, *this);
-  attributes.emit_html(out);
+  attributes.emit_html(out, out.withholds_passwords && is_password_field(*this) ? attribute::id_value : 0);
   int32_t id = int32_t(tag_id());
   if (tag_content_model(id) == tag::content_empty) {
     out.write_literal("/>");

@@ -33,6 +33,9 @@ public:
 
   tool::string name;
   uint8_t escape_text = 0;
+  // Set for markup that leaves the document (copying, dragging): a password field's "value"
+  // is not written, so that its characters never reach another program.
+  bool withholds_passwords = false;
 };
 
 // Sets the escape-text byte for its lifetime.

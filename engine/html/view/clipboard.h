@@ -49,6 +49,8 @@ bool get_link(tool::ustring& url, tool::ustring& caption);
 bool get_image(tool::handle<gool::bitmap>& out);
 // The selection as text and as "HTML Format", with the document's URL as source.
 void copy_selection(element* e, selection_ctx& selection);
+// The same two as a data set, for dragging the selection out.
+data_handle selection_data(element* e, selection_ctx& selection);
 
 // The two text formats of the text, put while the clipboard is open.
 void write_text_formats(tool::wchars text);

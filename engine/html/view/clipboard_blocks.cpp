@@ -197,7 +197,8 @@ HGLOBAL bytes_block(tool::bytes bytes) { return filled_block(bytes.length, bytes
 HGLOBAL wide_text_block(tool::wchars text) {
   HGLOBAL block = filled_block((text.length + 1) * sizeof(char16_t), nullptr);
   locked_block out(block);
-  if (out.bytes()) std::memcpy(out.bytes(), text.start, text.length * sizeof(char16_t));
+  // An empty text has no units to copy (and may have no address).
+  if (out.bytes() && text.length) std::memcpy(out.bytes(), text.start, text.length * sizeof(char16_t));
   return block;
 }
 

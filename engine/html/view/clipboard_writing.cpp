@@ -69,28 +69,54 @@ bool write_data(const data& d) {
   return written;
 }
 
-void copy_selection(element* e, selection_ctx& selection) {
-  if (!e) return;
-  view* v = e->get_document_view();
+namespace {
+
+// The selection as copying makes it: its text and its "HTML Format" bytes.
+struct copied_selection {
   ostream_w text;
+  tool::array<uint8_t> cf_html;
+  tool::string source;
+};
+
+void copy_of(element* e, selection_ctx& selection, copied_selection& out) {
+  view* v = e->get_document_view();
   ostream_8 markup;
+  markup.withholds_passwords = true;
   if (selection.selection_type(v) == selection_ctx::type_cells) {
-    elements_to_text(v, text, selection.selected.to_slice());
+    elements_to_text(v, out.text, selection.selected.to_slice());
     cells_to_html(markup, selection.selected.to_slice());
   } else {
     bookmark_range r = selection.normalized_range();
-    range_to_text(v, text, r.start, r.end);
+    range_to_text(v, out.text, r.start, r.end);
     range_to_html(markup, r.start, r.end, e);
   }
   document* d = e->get_owner_document();
-  tool::string source = d ? d->get_url().compose() : tool::string();
-  tool::array<uint8_t> cf_html;
-  make_cf_html(markup.buffer.to_slice(), source.to_slice(), cf_html);
+  out.source = d ? d->get_url().compose() : tool::string();
+  make_cf_html(markup.buffer.to_slice(), out.source.to_slice(), out.cf_html);
+}
+
+}  // namespace
+
+void copy_selection(element* e, selection_ctx& selection) {
+  if (!e) return;
+  copied_selection copied;
+  copy_of(e, selection, copied);
   clipboard_opening open;
   if (!open.is_open()) return;
   EmptyClipboard();
-  write_text_formats(text.buffer.to_slice());
-  if (!cf_html.is_empty()) put_html(cf_html.to_slice());
+  write_text_formats(copied.text.buffer.to_slice());
+  if (!copied.cf_html.is_empty()) put_html(copied.cf_html.to_slice());
+}
+
+data_handle selection_data(element* e, selection_ctx& selection) {
+  data_handle d(new data());
+  if (!e) return d;
+  copied_selection copied;
+  copy_of(e, selection, copied);
+  d->add_item(new text_item(tool::ustring(copied.text.buffer.to_slice())));
+  if (!copied.cf_html.is_empty())
+    d->add_item(new html_item(tool::string(reinterpret_cast<const char*>(copied.cf_html.data()), copied.cf_html.length()), copied.source));
+  return d;
 }
 
 }  // namespace html::clipboard

@@ -9,6 +9,7 @@
 #include "xdomjs/modules/asset_class.h"
 #include "xdomjs/modules/audio_class.h"
 #include "xdomjs/modules/bjson_class.h"
+#include "xdomjs/modules/clipboard_object.h"
 #include "xdomjs/modules/console.h"
 #include "xdomjs/modules/env_module.h"
 #include "xdomjs/dom/css_object.h"
@@ -90,6 +91,7 @@ constexpr registration registrations[] = {
     {35, register_navigator, true},
     {36, register_reactor, true},
     {37, register_css, false},
+    {38, register_clipboard, false},
     {39, register_audio_class, false},
     {40, add_big_number_intrinsics, true},
     {41, declare_sys_module, true},

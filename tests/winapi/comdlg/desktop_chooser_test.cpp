@@ -35,6 +35,13 @@ bool focus_chooser(const std::string& title) {
   return keys("search --sync --name '^" + title + "$' windowfocus --sync");
 }
 
+// The location entry opens a moment after its key; text typed before would go to the list.
+bool open_location() {
+  if (!keys("key ctrl+l")) return false;
+  std::this_thread::sleep_for(300ms);
+  return true;
+}
+
 // The entry takes the typed text before the key that accepts it.
 bool type_and_enter(const std::string& text) {
   if (!keys("type --delay 12 '" + text + "'")) return false;
@@ -95,12 +102,24 @@ std::future<chooser_answer> ask_aside(bool save, const char16_t* title) {
 
 // The exit code names the first step that went wrong. The X server ends with the process, not
 // before it: GTK would answer the server's end by ending the process itself.
-int chooser_steps(const std::string& display, const std::string& folder) {
+int chooser_steps(const std::string& folder) {
+  // The server picks a free display and writes its number: a number of our own choosing could
+  // be another test's server, or a dead one's lock file.
+  int numbers[2];
+  if (pipe(numbers) != 0) return 1;
   if (fork() == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
-    execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr);
+    close(numbers[0]);
+    std::string fd = std::to_string(numbers[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr);
     _exit(127);
   }
+  close(numbers[1]);
+  std::string display = ":";
+  char c;
+  while (read(numbers[0], &c, 1) == 1 && c >= '0' && c <= '9') display += c;
+  close(numbers[0]);
+  if (display.size() < 2) return 1;
   setenv("DISPLAY", display.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("GDK_BACKEND", "x11", 1);
@@ -119,7 +138,7 @@ int chooser_steps(const std::string& display, const std::string& folder) {
   std::ofstream(existing) << "kept";
   if (!result) {
     auto typed = ask_aside(false, u"Pick a file");
-    if (!focus_chooser("Pick a file") || !keys("key ctrl+l") || !type_and_enter(existing))
+    if (!focus_chooser("Pick a file") || !open_location() || !type_and_enter(existing))
       result = 3;
     else if (typed.wait_for(10s) != std::future_status::ready)
       result = 4;
@@ -149,8 +168,7 @@ TEST(DesktopChooser, TypedEscapedAndAskedBeforeReplacingUnderXvfb) {
     GTEST_SKIP() << "needs Xvfb and xdotool to show and drive the desktop's file chooser";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   winapi_test::temp_folder folder;
-  std::string display = ":" + std::to_string(650 + getpid() % 300);
-  EXPECT_EXIT(std::_Exit(chooser_steps(display, folder.path().string())), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::_Exit(chooser_steps(folder.path().string())), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

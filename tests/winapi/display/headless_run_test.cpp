@@ -269,6 +269,9 @@ TEST(HeadlessRun, StepsActOnTheActiveWindowOrTheOneAWindowStepPicks) {
       // a popup the window owns shows in its image, over its client area, until it is closed
       {"popup", "rclick 10 10\nsnap popup\nkey Escape\nsnap closed\n", "move 10 10\nrclick 10 10\nkey 27\nclose main\nended\n",
        {{"velko-popup.png", teal}, {"velko-closed.png", yellow}}, ""},
+      // a double click is two presses; a modified key has its modifiers held round it
+      {"double", "dblclick 10 10\nkey Ctrl+C\n", "move 10 10\nclick 10 10\ndblclick 10 10\nclick 10 10\nkey 17\nkey 67 held 1\nclose main\nended\n",
+       {}, ""},
       // "choose" answers the next dialog, and alone cancels it
       {"choose", "choose /tmp/d/a /tmp/d/b\nclick 10 10\nchoose\nclick 10 10\nclick 10 10\n",
        "move 10 10\nclick 10 10\nchose /tmp/d|a|b\nclick 10 10\ncancelled\nclick 10 10\ncancelled\nclose main\nended\n", {}, ""},
@@ -322,6 +325,13 @@ TEST(HeadlessInputScript, ReadsStepsAndRefusesBadLines) {
       {"click 1 2 3", "line 1: click takes 2 argument(s)"},
       {"rclick 5 6", "rclick 5 6\n"},
       {"rclick 5", "line 1: rclick takes 2 argument(s)"},
+      {"dblclick 5 6", "dblclick 5 6\n"},
+      {"dblclick 5", "line 1: dblclick takes 2 argument(s)"},
+      // modifiers held while the key is pressed: 1 Ctrl, 2 Shift, 4 Alt, each once, any case
+      {"key Ctrl+C\nkey shift+ALT+right\nkey Ctrl+Shift+Alt+Tab", "key 67 held 1\nkey 39 held 6\nkey 9 held 7\n"},
+      {"key Ctrl+Ctrl+C", "line 1: unknown key \"Ctrl+Ctrl+C\""},
+      {"key Ctrl+", "line 1: unknown key \"Ctrl+\""},
+      {"key Meta+C", "line 1: unknown key \"Meta+C\""},
       {"move 1 32768", "line 1: a point is two whole numbers of at most 32767 each way"},
       {"move 0x10 2", "line 1: a point is two whole numbers of at most 32767 each way"},
       {"wheel 101 1 2", "line 1: wheel takes notches (at most 100 each way) and a point"},

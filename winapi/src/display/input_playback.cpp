@@ -17,26 +17,41 @@ void move_to(HWND window, POINT client) {
   if (now.x != screen.x || now.y != screen.y) user::mouse_moved(screen);
 }
 
+constexpr struct {
+  int bit;
+  UINT key;
+} modifier_keys[] = {{input_step::ctrl, VK_CONTROL}, {input_step::shift, VK_SHIFT}, {input_step::alt, VK_MENU}};
+
+void click(HWND window, POINT at, UINT button, int times) {
+  move_to(window, at);
+  for (int i = 0; i < times; ++i) {
+    user::mouse_button_changed(button, true);
+    user::mouse_button_changed(button, false);
+  }
+}
+
+void hold_modifiers(int modifiers, bool down) {
+  for (const auto& m : modifier_keys)
+    if (modifiers & m.bit) user::key_changed(m.key, 0, down);
+}
+
 }  // namespace
 
 void play_input_step(HWND window, const input_step& step) {
   switch (step.what) {
     case input_step::kind::move: move_to(window, step.at); break;
-    case input_step::kind::click:
-    case input_step::kind::rclick: {
-      UINT button = step.what == input_step::kind::click ? VK_LBUTTON : VK_RBUTTON;
-      move_to(window, step.at);
-      user::mouse_button_changed(button, true);
-      user::mouse_button_changed(button, false);
-      break;
-    }
+    case input_step::kind::click: click(window, step.at, VK_LBUTTON, 1); break;
+    case input_step::kind::rclick: click(window, step.at, VK_RBUTTON, 1); break;
+    case input_step::kind::dblclick: click(window, step.at, VK_LBUTTON, 2); break;
     case input_step::kind::wheel:
       move_to(window, step.at);
       user::wheel_turned(step.amount * WHEEL_DELTA, false);
       break;
     case input_step::kind::key:
+      hold_modifiers(step.modifiers, true);
       user::key_changed(UINT(step.amount), 0, true);
       user::key_changed(UINT(step.amount), 0, false);
+      hold_modifiers(step.modifiers, false);
       break;
     case input_step::kind::compose:
       // Unconverted input with the caret after it, as an input method shows typing so far.

@@ -113,11 +113,33 @@ struct step_form {
 
 constexpr step_form step_forms[] = {
     {"move", input_step::kind::move, 2}, {"click", input_step::kind::click, 2}, {"rclick", input_step::kind::rclick, 2},
-    {"key", input_step::kind::key, 1},
+    {"dblclick", input_step::kind::dblclick, 2}, {"key", input_step::kind::key, 1},
     {"wheel", input_step::kind::wheel, 3}, {"wait", input_step::kind::wait, 1}, {"snap", input_step::kind::snap, 1},
     {"compose", input_step::kind::compose, 0}, {"freeze", input_step::kind::freeze, 0},
     {"window", input_step::kind::window, 1}, {"choose", input_step::kind::choose, 0},
 };
+
+struct named_modifier {
+  std::string_view prefix;
+  int bit;
+};
+
+constexpr named_modifier named_modifiers[] = {
+    {"ctrl+", input_step::ctrl}, {"shift+", input_step::shift}, {"alt+", input_step::alt}};
+
+// The key after its modifier prefixes, each taken once; 0 for an unknown key.
+int read_modified_key(std::string_view word, int& modifiers) {
+  for (bool found = true; found;) {
+    found = false;
+    for (const named_modifier& m : named_modifiers)
+      if (word.size() > m.prefix.size() && !(modifiers & m.bit) && same_name_ignoring_case(word.substr(0, m.prefix.size()), m.prefix)) {
+        modifiers |= m.bit;
+        word.remove_prefix(m.prefix.size());
+        found = true;
+      }
+  }
+  return virtual_key_of(word);
+}
 
 // The point of the last two words.
 bool read_point(const std::vector<std::string_view>& words, input_step& step) {
@@ -164,6 +186,7 @@ std::string read_step(std::string_view line, const std::vector<std::string_view>
     case input_step::kind::move:
     case input_step::kind::click:
     case input_step::kind::rclick:
+    case input_step::kind::dblclick:
       if (!read_point(words, step)) return "a point is two whole numbers of at most 32767 each way";
       return {};
     case input_step::kind::wheel: {
@@ -173,7 +196,7 @@ std::string read_step(std::string_view line, const std::vector<std::string_view>
       return {};
     }
     case input_step::kind::key:
-      step.amount = virtual_key_of(words[1]);
+      step.amount = read_modified_key(words[1], step.modifiers);
       if (!step.amount) return "unknown key \"" + std::string(words[1].substr(0, 32)) + "\"";
       return {};
     case input_step::kind::wait: {

@@ -1,5 +1,7 @@
 // The input a headless run plays before it writes its windows' images (VELKO_INPUT): one step
-// a line, "move X Y", "click X Y", "key NAME", "wheel N X Y", "wait MS", "snap NAME",
+// a line, "move X Y", "click X Y", "dblclick X Y" (two clicks that make a double click), "key
+// NAME" (after "Ctrl+", "Shift+" or "Alt+" prefixes, held while it is pressed), "wheel N X Y",
+// "wait MS", "snap NAME",
 // "window N" (the Nth top-level window to appear, counting from 1, becomes the active one),
 // "choose PATH..." (the next file or folder dialog's answer; "choose" alone cancels it),
 // "compose TEXT" (the rest of the line, UTF-8: a composition in progress, not committed) or
@@ -18,11 +20,14 @@
 namespace winapi::display {
 
 struct input_step {
-  enum class kind { move, click, rclick, key, wheel, wait, snap, compose, freeze, window, choose } what;
+  enum class kind { move, click, rclick, dblclick, key, wheel, wait, snap, compose, freeze, window, choose } what;
+  // key: the modifiers held while it is pressed
+  enum modifier : int { ctrl = 1, shift = 2, alt = 4 };
   POINT at{};
   // key: the virtual key; wheel: notches, positive away from the user; wait: ms; compose: the
   // text's code points; window: its number
   int amount = 0;
+  int modifiers = 0;
   std::string name;  // snap: the image's name, velko-NAME.png; compose: the text, UTF-8
   std::vector<std::string> paths;  // choose: the answer, UTF-8
 };

@@ -131,12 +131,19 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
       if (std::strcmp(mode, "modal") == 0 && hwnd == main_window && !dialog_window) run_dialog();
       if (std::strcmp(mode, "choose") == 0) choose_files(hwnd);
       return 0;
+    case WM_LBUTTONDBLCLK:
+      std::printf("%sdblclick %d %d\n", whose(hwnd), int(short(LOWORD(lparam))), int(short(HIWORD(lparam))));
+      return 0;
     case WM_RBUTTONUP:
       std::printf("%srclick %d %d\n", whose(hwnd), int(short(LOWORD(lparam))), int(short(HIWORD(lparam))));
       if (std::strcmp(mode, "popup") == 0 && !popup_window) show_popup();
       return 0;
-    case WM_KEYDOWN:
-      std::printf("%skey %d\n", whose(hwnd), int(wparam));
+    case WM_KEYDOWN: {
+      // the modifiers held, as the reader numbers them: 1 Ctrl, 2 Shift, 4 Alt
+      int held = (GetKeyState(VK_CONTROL) < 0 ? 1 : 0) | (GetKeyState(VK_SHIFT) < 0 ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+      bool modifier = wparam == VK_CONTROL || wparam == VK_SHIFT || wparam == VK_MENU;
+      if (held && !modifier) std::printf("%skey %d held %d\n", whose(hwnd), int(wparam), held);
+      else std::printf("%skey %d\n", whose(hwnd), int(wparam));
       now_colour(hwnd, key_colour);
       // the owner enabled first, so that the activation can return to it
       if (hwnd == dialog_window && wparam == VK_ESCAPE) {
@@ -146,6 +153,7 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
       if (popup_window && wparam == VK_ESCAPE) DestroyWindow(std::exchange(popup_window, nullptr));
       if (std::strcmp(mode, "slow-ticks") == 0 && wparam == 'T') SetTimer(hwnd, tick_timer, 20, nullptr);
       return 0;
+    }
     case WM_MOUSEWHEEL:
       std::printf("%swheel %d\n", whose(hwnd), int(short(HIWORD(wparam))) / WHEEL_DELTA);
       now_colour(hwnd, wheel_colour);
@@ -184,6 +192,8 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (argc > 1) mode = argv[1];
   WNDCLASSW wc{};
+  // Double clicks only where a case asks for them: elsewhere repeated clicks stay clicks.
+  if (std::strcmp(mode, "double") == 0) wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = window_proc;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = u"headless-window";
