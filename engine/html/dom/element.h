@@ -368,6 +368,8 @@ public:
   // there, so that a sequence of edits costs no renumbering per edit.
   void mark_children_stale(int from);
   void renumber_stale_children();
+  // Whether the child's index is numbered and names its own slot.
+  bool holds_at_its_index(const node* child) const;
   // Where the child sits: its index when that is current, else found by a walk over the stale
   // part that numbers what it passes; -1 when it is not a child.
   int child_position(const node* child);

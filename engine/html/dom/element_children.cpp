@@ -38,6 +38,13 @@ void element::renumber_stale_children() {
   children_stale_from = INT32_MAX;
 }
 
+bool element::holds_at_its_index(const node* child) const {
+  // Below the stale mark the slot still decides: a walk that numbers up to a child leaves the
+  // mark past stale indices smaller than it.
+  int32_t i = child->index_as_numbered();
+  return i >= 0 && i < children_stale_from && i < child_count() && children[size_t(i)].ptr() == child;
+}
+
 int element::child_position(const node* child) {
   int32_t hint = child->index_as_numbered();
   int32_t n = child_count();
@@ -103,7 +110,7 @@ element* element::get_previous_element_sibling() const {
 // The child's index, numbering the stale part first; child is one of the children.
 int32_t element::numbered_child_index(const node* child) {
   renumber_children();
-  if (child->index_as_numbered() >= children_stale_from) renumber_stale_children();
+  if (!holds_at_its_index(child)) renumber_stale_children();
   return child->index_as_numbered();
 }
 

@@ -227,7 +227,7 @@ int32_t node::get_index() const {
 }
 
 int32_t node::index_in(element* p) const {
-  if (index_ >= p->children_stale_from) p->renumber_stale_children();
+  if (!p->holds_at_its_index(this)) p->renumber_stale_children();
   return index_;
 }
 

@@ -309,3 +309,26 @@ TEST(AtomicEdits, LoneSurrogates) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two redone insertions and then a redone removal past them: the children after it keep their
+// places.
+TEST(AtomicEdits, RedoneRemovalAfterInsertions) {
+  editing_page p("<p>a</p><p>b</p><p>c</p><p>d</p><p>e</p>");
+  ASSERT_TRUE(p.stack.run_edit_action(nullptr, u"edit", [&](action* a) {
+    insert_node::exec(nullptr, p.ctx, a, p.root(), 1, node_handle(new html::element(html::tag::id_hr)));
+    return insert_node::exec(nullptr, p.ctx, a, p.root(), 1, node_handle(new html::element(html::tag::id_br)));
+  }));
+  ASSERT_TRUE(p.stack.run_edit_action(nullptr, u"edit", [&](action* a) { return delete_node::exec(nullptr, p.ctx, a, p.node_at({4})).is_valid(); }));
+  const std::string edited = p.dump();
+  ASSERT_TRUE(p.stack.undo(nullptr));
+  ASSERT_TRUE(p.stack.undo(nullptr));
+  for (int32_t i = p.root()->child_count(); i-- > 0;) ASSERT_EQ(p.root()->child(i)->get_index(), i);
+  ASSERT_TRUE(p.stack.redo(nullptr));
+  ASSERT_TRUE(p.stack.redo(nullptr));
+  for (int32_t i = 0; i < p.root()->child_count(); ++i) EXPECT_EQ(p.root()->child(i)->get_index(), i);
+  EXPECT_EQ(p.dump(), edited);
+}
+
+}  // namespace
