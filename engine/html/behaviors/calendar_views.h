@@ -91,6 +91,8 @@ protected:
   virtual void on_cell_click(view* v, element* e, const calendar_date& d, int reason);
 
   void write_caption(element* e, markup_bytes& out, const calendar_date& shown);
+  // The caption's year button.
+  static void write_year_button(markup_bytes& out, int32_t year);
   void write_footer(element* e, markup_bytes& out);
   // A cell's date, read from its "value" in the calendar's zone.
   calendar_date date_of_cell(element* cell) const;

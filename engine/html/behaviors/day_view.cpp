@@ -48,9 +48,8 @@ void day_view::write_header(element* e, markup_bytes& out, const calendar_date& 
   append_number(out, shown.month);
   append_markup(out, " >");
   append_escaped_utf8(out, shown.month_name(e->get_lang().to_slice()).c_str());
-  append_markup(out, "</div><div .year .button>");
-  append_number(out, shown.year);
   append_markup(out, "</div>");
+  write_year_button(out, shown.year);
 }
 
 void day_view::generate(view*, element* e, const calendar_date& shown, markup_bytes& out) {

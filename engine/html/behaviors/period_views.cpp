@@ -25,9 +25,7 @@ element* period_cell(view* v, element* e, int row, int column) {
 }  // namespace
 
 void month_view::write_header(element*, markup_bytes& out, const calendar_date& shown) {
-  append_markup(out, "<div .year .button>");
-  append_number(out, shown.year);
-  append_markup(out, "</div>");
+  write_year_button(out, shown.year);
 }
 
 void month_view::generate(view*, element* e, const calendar_date& shown, markup_bytes& out) {

@@ -104,6 +104,12 @@ void time_view::write_caption(element* e, markup_bytes& out, const calendar_date
   append_markup(out, rtl ? "<div.prev.nav></div></caption>" : "<div.next.nav></div></caption>");
 }
 
+void time_view::write_year_button(markup_bytes& out, int32_t year) {
+  append_markup(out, "<div .year .button>");
+  append_number(out, year);
+  append_markup(out, "</div>");
+}
+
 void time_view::write_footer(element* e, markup_bytes& out) {
   calendar_date now = today();
   tool::ustring text = tool::date_time::from_fields(now.year, now.month, now.day, 0, 0, 0)
