@@ -1,7 +1,7 @@
 // Window.performDrag by mouse input injected through the testing API: an element or an Image
 // dragged into a text editor of the page or onto another program's window that takes only
-// copies, the answer the drop gives, the file list a remote page's drag leaves out, and the
-// arguments that start no drag.
+// copies, the answer the drop gives, the file list a remote page's drag leaves out, the
+// arguments that start no drag and a drag with no button held.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -128,7 +128,7 @@ TEST_F(WindowDrag, ARemotePagesDragCarriesNoFileList) {
   }
 }
 
-TEST_F(WindowDrag, ArgumentsThatStartNoDrag) {
+TEST_F(WindowDrag, ArgumentsAndDragsThatAnswerNull) {
   open();
   expect_cases({
       {"Window.this.performDrag.length", "5"},
@@ -143,7 +143,10 @@ TEST_F(WindowDrag, ArgumentsThatStartNoDrag) {
        "int expected"},
       {"try { Window.prototype.performDrag.call({}, {}) } catch (e) { e.message }", "Window was deleted"},
   });
-  EXPECT_EQ(loops(), 0);
+  EXPECT_EQ(loops(), 0) << "none of them starts a drag";
+  // A drag started with no button held drops nowhere at once.
+  EXPECT_EQ(eval("String(Window.this.performDrag({text: 'x'}, 'any', src))"), "null");
+  EXPECT_EQ(loops(), 1);
 }
 
 }  // namespace
