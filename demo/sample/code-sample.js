@@ -1,7 +1,7 @@
-// The code sample beside the half-transparent box: Colour reads it token by token with the
+// The code sample below the selectable note: Colour reads it token by token with the
 // engine's Tokenizer and marks each keyword, string, number and comment, which the style sheet
-// shows through ::mark rules; the lines below it show a fixed instant and a number as two
-// locales write them (Intl), and a text copied to the clipboard and read back from it.
+// shows through ::mark rules; beside it a text copied to the clipboard and read back from it,
+// and below it a fixed instant and a number as two locales write them (Intl).
 const keywords = new Set(["const", "function", "return", "let", "if", "else", "for", "new"]);
 const markOf = { string: "string", number: "number", comment: "comment" };
 const instant = new Date(Date.UTC(2026, 11, 29, 9, 30));
@@ -30,7 +30,7 @@ export function wireCodeSample(document) {
     colourTokens(document.getElementById("code-sample"));
     show(document, "locale-en", localeLine("en-US"));
     show(document, "locale-de", localeLine("de-DE"));
-    Clipboard.writeText("Copied with Clipboard.writeText");
+    Clipboard.writeText("Copied with writeText");
     show(document, "read-back", `Read back: ${Clipboard.readText()}`);
   });
 }

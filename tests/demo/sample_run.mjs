@@ -19,9 +19,9 @@
 // SDL's disk driver); the terminal beside them shows the page's coloured log, and a click into
 // it shows its caret. The canvas beside the card shows what the page drew into it, and a click
 // on Redraw draws it again through canvasUpdate; the box beside it shows its painter's
-// checkerboard. Colour, beside the code sample below the card, marks its tokens through the
-// Tokenizer, which the page's ::mark rules colour, and writes a fixed instant and a number in two
-// locales' words and a text read back from the clipboard. The settings dialog,
+// checkerboard. Colour, beside the code sample below the selectable note, marks its tokens
+// through the Tokenizer, which the page's ::mark rules colour, and writes a text read back from
+// the clipboard and a fixed instant and a number in two locales' words. The settings dialog,
 // the about box and the quit question each write their own image while they run (the dialog
 // shows the word typed into it), the settings the dialog answered show beside the buttons, read
 // back from the settings file it saved (0600, in a folder of 0700), and
@@ -410,11 +410,12 @@ try {
         failures.push(`the painted background is no checkerboard in the ${name} image: ${image.at(727, 170)}, ${image.at(749, 170)}`);
     }
     if (shows("terminal", "canvas") && sameBox(images.terminal, images.canvas, captionBox)) failures.push("the redrawn canvas shows the same caption");
-    // The code sample below the card, coloured by the Colour click through the Tokenizer and the
-    // page's ::mark rules: its keywords in their crimson, its strings blue and its numbers orange,
-    // none of them before; below it the lines of the locales and the clipboard, which the page
-    // also logs.
-    const codeBox = { x: 356, y: 288, width: 454, height: 80 }, codeLines = { x: 354, y: 372, width: 460, height: 56 };
+    // The code sample below the selectable note, coloured by the Colour click through the
+    // Tokenizer and the page's ::mark rules: its keywords in their crimson, its strings blue and
+    // its numbers orange, none of them before; the line read back from the clipboard below the
+    // button and the lines of the locales below the sample, which the page also logs.
+    const codeBox = { x: 356, y: 343, width: 398, height: 64 };
+    const codeLines = [{ x: 354, y: 410, width: 400, height: 32 }, { x: 768, y: 374, width: 200, height: 16 }];
     const tinted = (image, pick) => {
       let count = 0;
       for (let j = codeBox.y; j < codeBox.y + codeBox.height; ++j)
@@ -423,13 +424,15 @@ try {
     };
     const tokenRuns = (image) => [pixelsNear(image, "#c2185b", codeBox), tinted(image, (r, g, b) => b > r + 80),
       tinted(image, (r, g, b) => r > b + 80 && g > b + 30)];
+    const lineText = (name) => codeLines.map((box) => darkIn(name, box));
     if (shows("canvas", "tokens")) {
       const before = tokenRuns(images.canvas), after = tokenRuns(images.tokens);
       if (!(before.every((n) => n === 0) && after[0] > 100 && after[1] > 40 && after[2] > 20))
         failures.push(`the code sample's keywords, strings and numbers are not coloured: ${before} then ${after} pixels`);
-      if (!(darkIn("canvas", codeLines) === 0 && darkIn("tokens", codeLines) > 800))
-        failures.push(`the locale and clipboard lines do not show: ${darkIn("canvas", codeLines)} then ${darkIn("tokens", codeLines)} dark pixels`);
-      for (const line of ["en-US: 1,234,567.89 \u00b7 ", "December 29, 2026", "de-DE: 1.234.567,89 \u00b7 ", "Dezember 2026", "Read back: Copied with Clipboard.writeText"])
+      const [localesBefore, readBefore] = lineText("canvas"), [locales, read] = lineText("tokens");
+      if (!(localesBefore + readBefore === 0 && locales > 600 && read > 150))
+        failures.push(`the locale and clipboard lines do not show: ${localesBefore} and ${readBefore}, then ${locales} and ${read} dark pixels`);
+      for (const line of ["en-US: 1,234,567.89 \u00b7 ", "December 29, 2026", "de-DE: 1.234.567,89 \u00b7 ", "Dezember 2026", "Read back: Copied with writeText"])
         if (!report.includes(line)) failures.push(`the page did not write "${line}": ${report}`);
     }
     // The badge's gradient runs from orange on the left to blue on the right.
