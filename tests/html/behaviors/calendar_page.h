@@ -31,7 +31,7 @@ struct calendar_page {
 
   html::element* cal() const { return page.at(u"c"); }
   html::element* find(const char16_t* selector) const { return html::select_first(page.v(), cal(), selector, false, false); }
-  static std::string text_of(html::element* e) { return e ? test_support::ascii(e->get_text().to_slice()) : "(none)"; }
+  static std::string text_of(html::element* e) { return e ? test_support::utf8(e->get_text().to_slice()) : "(none)"; }
   static std::string attr(html::element* e, uint32_t id) {
     return e ? test_support::ascii(e->attributes.get(id).to_slice()) : "(none)";
   }

@@ -269,3 +269,22 @@ TEST(CalendarMarkup, escaped_utf8) {
     if (text.length) EXPECT_EQ(text.start[text.length], 0);
   }
 }
+
+// A change of language writes the grid again in the new language, keeping the date and the mode.
+TEST(CalendarValues, a_new_language_keeps_the_date_and_the_mode) {
+  calendar_page c("value=2024-03-15 lang=en-US", utc_moment(2024, 6, 15));
+  c.focus();
+  c.page.key(keys::right);
+  c.cal()->set_attribute(html::attribute::id_lang, tool::ustring(u"de-DE"), c.page.v());
+  c.page.settle();
+  EXPECT_EQ(c.header(), "März 2024");
+  EXPECT_EQ(c.current(), "2024-03-16");
+  EXPECT_EQ(calendar_page::text_of(c.find(u"th.weekday")), "Mo");
+  EXPECT_EQ(calendar_page::text_of(c.find(u"footer > .today")), "15.06.2024");
+  html::behavior::calendar_ctl* control = controls_test::control_of<html::behavior::calendar_ctl>(c.cal());
+  ASSERT_TRUE(control->set_mode_by_name(u"months"));
+  c.cal()->set_attribute(html::attribute::id_lang, tool::ustring(u"fr-FR"), c.page.v());
+  c.page.settle();
+  EXPECT_EQ(test_support::ascii(control->mode_name()), "months");
+  EXPECT_EQ(calendar_page::text_of(c.find(u"td")), "janv.");
+}
