@@ -4,7 +4,9 @@
 #include <iterator>
 
 #include "html/behaviors/ctl_factory.h"
+#include "html/behaviors/form_ctl.h"
 #include "html/behaviors/history_ctl.h"
+#include "html/behaviors/style_bag_ctl.h"
 #include "html/dom/document.h"
 #include "html/dom/selector_query.h"
 #include "html/markup/attribute_names.h"
@@ -243,7 +245,9 @@ bool frame_ctl::exchange_state(view* v, element* frame, frame_state& record) {
 
 void register_frame_behaviors(const char* name) {
   static constexpr factory_row rows[] = {{"frame", register_named_factory<frame_ctl>},
-                                         {"history", register_named_factory<history_ctl>}};
+                                         {"history", register_named_factory<history_ctl>},
+                                         {"form", register_named_factory<form_ctl>},
+                                         {"style-bag", register_named_factory<style_bag_ctl>}};
   register_factory_row({rows, std::size(rows)}, name);
 }
 
