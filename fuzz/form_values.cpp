@@ -13,7 +13,6 @@
 #include "html/behaviors/form_ctl.h"
 #include "html/dom/element_walker.h"
 #include "tool/value/value_items.h"
-#include "winapi_testing.h"
 
 namespace {
 
@@ -69,7 +68,7 @@ void check_value(html::view* v, html::element* form) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = (winapi_testing::use_manual_clock(true), html::register_builtin_behaviors(), true);
+  static const bool ready = html::register_builtin_behaviors();
   (void)ready;
   fuzz_bytes in{data, std::min<size_t>(size, 4096)};
   std::string markup =
