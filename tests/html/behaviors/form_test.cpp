@@ -122,6 +122,13 @@ TEST(FormValues, ResetAndTheBaseline) {
 }
 
 TEST(FormButtons, SubmitResetEnterAndEscape) {
+  // The key pressed in the field "t"; true when something took it.
+  auto press = [](int key) -> std::function<bool(form_page&)> {
+    return [key](form_page& p) {
+      p.click(u"t");
+      return p.key(key);
+    };
+  };
   struct button_case {
     const char* name;
     std::string body;
@@ -136,31 +143,19 @@ TEST(FormButtons, SubmitResetEnterAndEscape) {
        [](form_page& p) { return p.click(u"r"), true; }, "reset {a:1}", true},
       {"Enter clicks the default button",
        "<form id=f><input id=t name=a value=1><button role=default-button type=submit name=ok>OK</button></form>",
-       [](form_page& p) {
-         p.click(u"t");
-         return p.key(html::behavior::keys::enter);
-       },
+       press(html::behavior::keys::enter),
        "submit {a:1,ok:true}", true},
       {"keypad Enter too",
        "<form id=f><input id=t name=a value=1><button role=default-button type=submit name=ok>OK</button></form>",
-       [](form_page& p) {
-         p.click(u"t");
-         return p.key(html::behavior::keys::keypad_enter);
-       },
+       press(html::behavior::keys::keypad_enter),
        "submit {a:1,ok:true}", true},
       {"Escape clicks the cancel button",
        "<form id=f><input id=t name=a value=1><button role=cancel-button type=reset>Cancel</button></form>",
-       [](form_page& p) {
-         p.click(u"t");
-         return p.key(html::behavior::keys::escape);
-       },
+       press(html::behavior::keys::escape),
        "reset {a:1}", true},
       {"Enter without a default button is not the form's",
        "<form id=f><input id=t name=a value=1><button type=submit>Go</button></form>",
-       [](form_page& p) {
-         p.click(u"t");
-         return p.key(html::behavior::keys::enter);
-       },
+       press(html::behavior::keys::enter),
        "", false},
       {"the named methods", "<form id=f><input name=a value=1></form>",
        [](form_page& p) {
