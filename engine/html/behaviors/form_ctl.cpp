@@ -54,7 +54,7 @@ bool form_ctl::get_value(view* v, element* e, tool::value& out) {
 }
 
 bool form_ctl::set_value(view* v, element* e, const tool::value& val) {
-  if (val.is_map() || (val.type() == tool::value::t_object && val.units() == 1))
+  if (is_value_map(val))
     initial_value = val;
   else if (!val.is_undefined() && val.type() != tool::value::t_null)
     return false;

@@ -47,6 +47,8 @@ public:
   void perform_submission(view* v, element* form, const tool::value& data);
 
   static bool has_name(element* e);
+  // A map, or a script object seen as one.
+  static bool is_value_map(const tool::value& v);
   element* form_element() const { return element_.ptr(); }
 
   tool::value initial_value;

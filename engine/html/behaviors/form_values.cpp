@@ -39,10 +39,6 @@ element* next_in_form(element* e, element* root) {
   return e != root && e->is_document() ? next_element_after(e, root) : next_element_in_order(e, root);
 }
 
-bool is_object_map(const tool::value& item) {
-  return item.is_map() || (item.type() == tool::value::t_object && item.units() == 1);
-}
-
 // Every element under the root that carries a "name", by name in document order.
 struct form_name_index {
   form_name_index(element* root) {
@@ -80,6 +76,10 @@ bool inside_named_group(element* x, element* root) {
 }
 
 }  // namespace
+
+bool form_ctl::is_value_map(const tool::value& v) {
+  return v.is_map() || (v.type() == tool::value::t_object && v.units() == 1);
+}
 
 bool form_ctl::has_name(element* e) {
   tool::ustring name;
@@ -135,7 +135,7 @@ void form_ctl::apply_named_value(view* v, element* root, const element_list& nam
   if (!x->is_inside(root, false)) return;
   int kind = x->get_control_kind_styled(v);
   if (has_named_descendant(x.ptr())) {
-    if (!v->set_element_value(x.ptr(), item) && is_object_map(item)) apply_values(v, x.ptr(), item);
+    if (!v->set_element_value(x.ptr(), item) && is_value_map(item)) apply_values(v, x.ptr(), item);
     return;
   }
   if (inside_named_group(x.ptr(), root)) return;
