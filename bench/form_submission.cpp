@@ -1,7 +1,8 @@
 // A form of 200 fields posted to a server on the loopback until the answer shows in the frame
-// the form's target names. Both sides load the page from the same server inside the
-// benchmark program, which answers each POST with a page naming the number of fields it read
-// and a serial number. Ours: the submit button clicked through the testing API, the messages
+// the form's target names. Both sides post to the same server inside the benchmark program,
+// which answers each POST with a page naming the number of fields it read and a serial
+// number; ours loads the page from a file, Chromium from the server (so that its script may
+// read the answer in the iframe). Ours: the submit button clicked through the testing API, the messages
 // run until the frame holds the new answer, then the frame presented. The peer is headless
 // Chromium (chromium-headless-shell) with the same form posting into an iframe (its frames
 // are the frame-set kind, which a page body does not hold): the button clicked from script,
@@ -27,8 +28,8 @@ constexpr int answer_limit_ms = 10000;
 
 // The page with its form posting into the frame "out", which ours writes as FRAME and
 // Chromium as IFRAME.
-std::string form_page(const char* frame_tag) {
-  std::string s = "<html><body style='margin:0'><form id=f action='/submit' method=post target=out>";
+std::string form_page(const char* frame_tag, const std::string& action) {
+  std::string s = "<html><body style='margin:0'><form id=f action='" + action + "' method=post target=out>";
   for (int i = 0; i < form_fields; ++i)
     s += "<input name=field" + std::to_string(i) + " value='value " + std::to_string(i) + "' style='width:30px'>";
   s += "<input type=submit id=go value=Send style='width:80px;height:30px'></form>";
@@ -54,7 +55,7 @@ bool read_request(int fd, std::string& head, std::string& body) {
   return true;
 }
 
-// Serves the two pages and answers a POST with "<fields> #<serial>", kept alive.
+// Serves Chromium's page and answers a POST with "<fields> #<serial>", kept alive.
 class form_server {
 public:
   form_server() : server_([this](int fd) { serve(fd); }) {}
@@ -65,8 +66,7 @@ private:
     std::string head, body;
     while (read_request(fd, head, body)) {
       std::string page;
-      if (head.starts_with("GET /ours")) page = form_page("frame");
-      else if (head.starts_with("GET /chromium")) page = form_page("iframe");
+      if (head.starts_with("GET /chromium")) page = form_page("iframe", "/submit");
       else if (head.starts_with("POST /submit")) page = "<html><body><p id=answer>" + answer_text(body) + "</p></body></html>";
       std::string reply = "HTTP/1.1 " + std::string(page.empty() ? "404 Not Found" : "200 OK") +
                           "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " + std::to_string(page.size()) +
@@ -102,12 +102,14 @@ std::string our_answer(d2d::frame_window* w) {
 }
 
 void ours_post_form_into_frame(benchmark::State& state) {
-  tool::handle<d2d::frame_window> w = shown_window(server().url("/ours"), page_width, page_height);
+  page_file page("form.html", form_page("frame", server().url("/submit")));
+  tool::handle<d2d::frame_window> w = shown_window(file_url(page), page_width, page_height);
   html::element* go = w && w->get_document() ? w->get_document()->find_by_id(tool::wchars(u"go")) : nullptr;
   if (!go) {
     state.SkipWithError("the page did not load");
     return;
   }
+  UpdateWindow(w->get_hwnd());
   settle_messages();
   gool::rect box = go->border_box(w.ptr(), 4);
   POINT p{box.left + 5, box.top + 5};
