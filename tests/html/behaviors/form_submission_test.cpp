@@ -154,26 +154,29 @@ protected:
 };
 
 TEST_F(FormSubmission, MethodsEncodingsAndFiles) {
-  const std::string fields = "<input name=a value='1 2'><input name='Grüße' value='日本語 €&amp;=?'>";
+  const std::string fields =
+      "<input name=a value='1 2'><input name='Grüße' value='日本語 €&amp;=?'><input type=checkbox name=agree value=yes checked>"
+      "<select name=size><option>S</option><option selected>M</option></select><textarea name=notes>two words</textarea>";
+  const std::string sent = "a=1 2|Grüße=日本語 €&=?|agree=yes|size=M|notes=two words";
   struct method_case {
     const char* name;
     std::string attributes;
     std::string extra;  // more fields
     std::string answer;
   } cases[] = {
-      {"GET by default", "", "", "GET|-|a=1 2|Grüße=日本語 €&=?"},
+      {"GET by default", "", "", "GET|-|" + sent},
       {"post is a URL-encoded POST", "method=post", "",
-       "POST|application/x-www-form-urlencoded;charset=utf-8|a=1 2|Grüße=日本語 €&=?"},
-      {"POST in upper case is a GET", "method=POST", "", "GET|-|a=1 2|Grüße=日本語 €&=?"},
-      {"multipart", "method=post enctype='multipart/form-data'", "", "POST|multipart|a=1 2|Grüße=日本語 €&=?"},
-      {"multipart without post is still a POST", "enctype='multipart/form-data'", "", "POST|multipart|a=1 2|Grüße=日本語 €&=?"},
+       "POST|application/x-www-form-urlencoded;charset=utf-8|" + sent},
+      {"POST in upper case is a GET", "method=POST", "", "GET|-|" + sent},
+      {"multipart", "method=post enctype='multipart/form-data'", "", "POST|multipart|" + sent},
+      {"multipart without post is still a POST", "enctype='multipart/form-data'", "", "POST|multipart|" + sent},
       {"a file field makes any form a multipart POST", "", "<span id=up name=upload></span>",
-       "POST|multipart|a=1 2|Grüße=日本語 €&=?|upload=file:note.txt:text/plain:upload Grüße"},
-      {"a missing upload file is left out", "", "<span id=gone name=upload></span>", "POST|multipart|a=1 2|Grüße=日本語 €&=?"},
+       "POST|multipart|" + sent + "|upload=file:note.txt:text/plain:upload Grüße"},
+      {"a missing upload file is left out", "", "<span id=gone name=upload></span>", "POST|multipart|" + sent},
       {"a path set as text goes as text", "method=post enctype='multipart/form-data'",
-       "<input name=upload value='/tmp/note.txt'>", "POST|multipart|a=1 2|Grüße=日本語 €&=?|upload=/tmp/note.txt"},
+       "<input name=upload value='/tmp/note.txt'>", "POST|multipart|" + sent + "|upload=/tmp/note.txt"},
       {"the submitter and undefined items", "", "<input type=radio name=r value=x><button name=b>B</button>",
-       "GET|-|a=1 2|Grüße=日本語 €&=?"},
+       "GET|-|" + sent},
   };
   for (const method_case& c : cases) {
     auto p = open("<form id=f action='" + origin + "/submit' target=right " + c.attributes + ">" + fields + c.extra + "</form>");
