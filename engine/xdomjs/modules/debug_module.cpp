@@ -10,11 +10,13 @@ namespace qjs::debug {
 namespace {
 
 struct export_table {
-  JSCFunctionListEntry entries[4] = {
+  JSCFunctionListEntry entries[6] = {
       entry::method("objectKind", 1, guarded<object_kind>),
       entry::method("sublimatedValue", 2, guarded<sublimated_value>),
       entry::method("sublimatedValueElements", 1, guarded<sublimated_value_elements>),
       entry::method("sublimatedPrint", 1, guarded<sublimated_print>),
+      entry::method("frameVariables", 1, guarded<frame_variables>),
+      entry::method("callStackAt", 1, guarded<call_stack_at>),
   };
 };
 

@@ -6,33 +6,12 @@
 
 #include <unordered_set>
 
+#include "xdomjs/modules/own_names.h"
 #include "xdomjs/runtime/om_error.h"
 #include "xdomjs/runtime/value_conversion.h"
 
 namespace qjs {
 namespace {
-
-// The owned result of JS_GetOwnPropertyNames.
-class own_names {
-public:
-  own_names(JSContext* ctx, JSValueConst obj, int flags) : ctx_(ctx) {
-    if (JS_GetOwnPropertyNames(ctx, &names_, &count_, obj, flags) < 0) throw exec_exception();
-  }
-  ~own_names() {
-    for (uint32_t i = 0; i < count_; ++i) JS_FreeAtom(ctx_, names_[i].atom);
-    js_free(ctx_, names_);
-  }
-  own_names(const own_names&) = delete;
-  own_names& operator=(const own_names&) = delete;
-  const JSPropertyEnum* begin() const { return names_; }
-  const JSPropertyEnum* end() const { return names_ + count_; }
-  uint32_t size() const { return count_; }
-
-private:
-  JSContext* ctx_;
-  JSPropertyEnum* names_ = nullptr;
-  uint32_t count_ = 0;
-};
 
 // A new value, or the pending exception thrown on.
 JSValue checked(JSValue v) {

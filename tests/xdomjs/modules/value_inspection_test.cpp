@@ -222,3 +222,63 @@ TEST(ValueInspection, TextConversionsAgreeWithNodeWhereTheDialectsAgree) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* frames_source =
+    "globalThis.outer = function outer() {\n"              // 1
+    "  let seen = 1;\n"                                    // 2
+    "  const k = 'k';\n"                                   // 3
+    "  function f(a) {\n"                                  // 4
+    "    const local = a * 2;\n"                           // 5
+    "    const vars = D.frameVariables(1);\n"              // 6
+    "    const here = D.callStackAt(0), caller = D.callStackAt(1);\n"  // 7
+    "    return {vars, here, caller, kept: () => [seen, k, late]};\n"  // 8
+    "  }\n"                                                // 9
+    "  const early = f(3);\n"                              // 10
+    "  let late = 2;\n"                                    // 11
+    "  return early;\n"                                    // 12
+    "};\n"                                                 // 13
+    "globalThis.viaCall = () => (function g() { return D.callStackAt(1); }).call(null);\n";
+
+TEST(ValueInspection, FramesAndTheirVariables) {
+  debug_page page;
+  std::string ran = page.eval(frames_source);
+  ASSERT_EQ(page.eval("globalThis.seen = outer(); typeof seen"), "object") << ran;
+  const row rows[] = {
+      // the frame's this, then arguments and locals holding a value (vars, here and caller not yet)
+      {"seen.vars.local.properties", R"({"this":"undefined","a":3,"local":6})"},
+      // closure variables with a value: late is still in its dead zone
+      {"seen.vars.closure.properties", R"({"seen":1,"k":"k"})"},
+      {"[seen.vars.global.type, seen.vars.global.caption]", R"(["Object","Object"])"},
+      {"[seen.here.isNative, seen.here.functionName, seen.here.functionLineNo, seen.here.lineNo]", R"([false,"f",4,7])"},
+      {"seen.here.fileName === seen.caller.fileName && seen.here.fileName.length > 0", "true"},
+      {"[seen.caller.functionName, seen.caller.functionLineNo, seen.caller.lineNo]", R"(["outer",1,10])"},
+      {"viaCall()", R"({"isNative":true,"functionName":"call","functionLineNo":0,"fileName":"undefined","lineNo":-1})"},
+      {"D.callStackAt(100000)",
+       R"({"isNative":false,"functionName":"undefined","functionLineNo":0,"fileName":"undefined","lineNo":0})"},
+      {"D.callStackAt(-1).lineNo", "0"},
+      {"D.callStackAt(Symbol())", "TypeError: int expected"},
+      {"D.frameVariables({valueOf() { throw 1 }})", "TypeError: int expected"},
+      {"D.frameVariables(100000).local.properties", "{}"},
+  };
+  for (const row& r : rows) EXPECT_EQ(page.shown(r.expression), r.expected) << r.expression;
+}
+
+// A native caller with an exception pending: level 0 shows it as "<exception>".
+TEST(ValueInspection, APendingExceptionShowsAtLevelZero) {
+  debug_page page;
+  JSContext* ctx = page.js();
+  qjs::hvalue frame_variables = qjs::hvalue::adopt(page.ctx->eval_script(tool::chars("D.frameVariables"), "get.js"));
+  JS_ThrowTypeError(ctx, "pending");
+  qjs::hvalue vars = qjs::hvalue::adopt(JS_Call(ctx, frame_variables.get(), JS_UNDEFINED, 0, nullptr));
+  JS_FreeValue(ctx, JS_GetException(ctx));
+  JSValue global = JS_GetGlobalObject(ctx);
+  JS_SetPropertyStr(ctx, global, "pendingSeen", vars.dup(ctx));
+  JS_FreeValue(ctx, global);
+  EXPECT_EQ(page.shown("pendingSeen.local.properties['<exception>']"),
+            R"({"type":"Error","reference":"R","caption":"TypeError: pending","length":0})");
+  EXPECT_EQ(page.shown("D.frameVariables(0).local.properties"), "{}");
+}
+
+}  // namespace
