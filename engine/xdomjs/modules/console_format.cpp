@@ -71,7 +71,7 @@ int32_t int_argument(JSContext* ctx, JSValueConst v) {
 
 void append_int(tool::ustring& out, const tool::ustring& spec, char16_t conversion, int32_t n) {
   if (conversion == u'b') return append_text(out, spec, binary_digits(uint32_t(n)).to_slice());
-  if (conversion == u'd' && is_plain(spec)) return out.append(tool::int64_to_wtext(n).to_slice());
+  if ((conversion == u'd' || conversion == u'i') && is_plain(spec)) return out.append(tool::int64_to_wtext(n).to_slice());
   out.append(tool::format(clamped_spec(spec, conversion == u'C' ? u'c' : conversion).c_str(), n));
 }
 

@@ -47,7 +47,11 @@ private:
       text_.append(u'%');
       return p + 1;
     }
-    spec_ = u"%";
+    // The specification's buffer is reused from one conversion to the next.
+    if (spec_.is_empty())
+      spec_ = u"%";
+    else
+      spec_.set_length(1);
     for (; p < end && *p; ++p) {
       char16_t c = *p;
       if (c == u'*') {

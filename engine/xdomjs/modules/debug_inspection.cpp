@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "xdomjs/modules/console_conversions.h"
 #include "xdomjs/modules/debug_exports.h"
 #include "xdomjs/modules/own_names.h"
 #include "xdomjs/modules/value_description.h"
@@ -25,12 +26,7 @@ reference_registry& references_of(JSContext* ctx) {
 constexpr int64_t max_print_arguments = max_described_elements;
 
 int32_t level_argument(JSContext* ctx, int argc, JSValueConst* argv) {
-  int32_t level = 0;
-  if (JS_ToInt32(ctx, &level, arg_at(argc, argv, 0))) {
-    JS_FreeValue(ctx, JS_GetException(ctx));
-    throw om::type_error("int expected");
-  }
-  return level;
+  return console::int_argument(ctx, arg_at(argc, argv, 0));
 }
 
 hvalue adopt_checked(JSValue v) {
@@ -91,14 +87,27 @@ JSValue sublimated_print(JSContext* ctx, JSValueConst, int argc, JSValueConst* a
     JS_FreeValue(ctx, JS_GetException(ctx));
     throw om::type_error("int expected");
   }
-  std::vector<hvalue> held;
-  std::vector<JSValueConst> args;
-  for (int64_t i = 0; i < std::min<int64_t>(length, max_print_arguments); ++i) {
-    held.push_back(hvalue::adopt(JS_GetPropertyUint32(ctx, list, uint32_t(i))));
-    if (JS_IsException(held.back().get())) throw exec_exception();
-    args.push_back(held.back().get());
+  // Held in a small buffer on the stack for the usual few arguments.
+  size_t count = size_t(std::clamp<int64_t>(length, 0, max_print_arguments));
+  JSValue few[8];
+  std::vector<JSValue> many(count > std::size(few) ? count : 0);
+  JSValue* args = many.empty() ? few : many.data();
+  size_t taken = 0;
+  auto release = [&] {
+    for (size_t i = 0; i < taken; ++i) JS_FreeValue(ctx, args[i]);
+  };
+  try {
+    for (; taken < count; ++taken) {
+      args[taken] = JS_GetPropertyUint32(ctx, list, uint32_t(taken));
+      if (JS_IsException(args[taken])) throw exec_exception();
+    }
+    JSValue items = format_console_items(ctx, references_of(ctx), js_args(args, count));
+    release();
+    return items;
+  } catch (...) {
+    release();
+    throw;
   }
-  return format_console_items(ctx, references_of(ctx), js_args(args.data(), args.size()));
 }
 
 JSValue frame_variables(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
