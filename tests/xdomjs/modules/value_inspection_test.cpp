@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "xdomjs/modules/node_oracle.h"
+#include "xdomjs/runtime/trovex_page.h"
 #include "xdomjs/script_view_fixture.h"
 
 namespace {
@@ -67,6 +68,11 @@ TEST(ValueInspection, Descriptions) {
       {"D.objectKind(1)", R"("integer")"},
   };
   for (const row& r : rows) EXPECT_EQ(page.shown(r.expression), r.expected) << r.expression;
+}
+
+TEST(ValueInspection, StandaloneScriptsHaveTheModuleToo) {
+  EXPECT_EQ(script_test::eval_standalone("JSON.stringify(D.sublimatedPrint(['%d|', 7, [1]]))", "@debug", "D"),
+            R"(["7|",{"type":"Array","length":1,"reference":1}])");
 }
 
 TEST(ValueInspection, AHugeArrayLengthDescribesABoundedPrefix) {
