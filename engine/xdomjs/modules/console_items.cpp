@@ -47,7 +47,7 @@ private:
       text_.append(u'%');
       return p + 1;
     }
-    // The specification's buffer is reused from one conversion to the next.
+    // The directive's buffer is reused from one conversion to the next.
     if (spec_.is_empty())
       spec_ = u"%";
     else
