@@ -57,6 +57,10 @@ public:
   bool set_value(view* v, element* e, const tool::value& val) override;
   bool get_value(view* v, element* e, tool::value& out) override;
   bool on_event(view* v, element* e, event& ev) override;
+  // The script class "frame" and the older calls by name (frame_script.cpp).
+  void* get_passport(view* v, element* e) override;
+  bool call_method_by_name(view* v, element* e, tool::chars name, const tool::value* argv, size_t argc,
+                           tool::value& out) override;
 
   // The frame element's document child, or null.
   static document* hosted_document(element* frame);
@@ -75,6 +79,7 @@ public:
   // setting resolved against the frame's document; empty without one.
   virtual tool::string get_content_style_url(element* frame);
   void detach_element() { frame_.reset(); }
+  element* frame_element() const { return frame_.ptr(); }
 
   // Counted: the frame uses them after the element's handlers ran.
   tool::handle<request> pending;
