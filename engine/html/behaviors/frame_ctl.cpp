@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "html/behaviors/ctl_factory.h"
+#include "html/behaviors/frame_set_ctl.h"
 #include "html/behaviors/history_ctl.h"
 #include "html/dom/document.h"
 #include "html/dom/selector_query.h"
@@ -247,7 +248,8 @@ bool frame_ctl::exchange_state(view* v, element* frame, frame_state& record) {
 
 void register_frame_behaviors(const char* name) {
   static constexpr factory_row rows[] = {{"frame", register_named_factory<frame_ctl>},
-                                         {"history", register_named_factory<history_ctl>}};
+                                         {"history", register_named_factory<history_ctl>},
+                                         {"frame-set", register_named_factory<frame_set_ctl>}};
   register_factory_row({rows, std::size(rows)}, name);
 }
 
