@@ -108,7 +108,7 @@ bool assign_media_vars(frame_ctl& f, const tool::value& given, bool clear_first)
   return true;
 }
 
-bool load_html_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* argv, tool::value* out) {
+bool frame_load_html_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* argv, tool::value* out) {
   frame_ctl& f = frame_of(a);
   view* v = nullptr;
   element* frame = shown_frame(f, v);
@@ -117,7 +117,7 @@ bool load_html_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* 
   return true;
 }
 
-bool load_file_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* argv, tool::value* out) {
+bool frame_load_file_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* argv, tool::value* out) {
   frame_ctl& f = frame_of(a);
   view* v = nullptr;
   element* frame = shown_frame(f, v);
@@ -129,7 +129,7 @@ bool load_file_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* 
   return true;
 }
 
-bool load_empty_member(trovex::om::iasset* a, uintptr_t, const tool::value*, tool::value* out) {
+bool frame_load_empty_member(trovex::om::iasset* a, uintptr_t, const tool::value*, tool::value* out) {
   frame_ctl& f = frame_of(a);
   view* v = nullptr;
   element* frame = shown_frame(f, v);
@@ -137,26 +137,26 @@ bool load_empty_member(trovex::om::iasset* a, uintptr_t, const tool::value*, too
   return true;
 }
 
-bool save_file_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* argv, tool::value* out) {
+bool frame_save_file_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* argv, tool::value* out) {
   bool saved = argc >= 1 && save_document(frame_of(a).frame_element(), argv[0].to_string().to_slice());
   *out = saved ? tool::value::make_bool(true) : tool::value::make_error("file I/O error");
   return true;
 }
 
-bool save_bytes_member(trovex::om::iasset* a, uintptr_t, const tool::value*, tool::value* out) {
+bool frame_save_bytes_member(trovex::om::iasset* a, uintptr_t, const tool::value*, tool::value* out) {
   tool::array<uint8_t> bytes = document_bytes(frame_of(a).frame_element());
   *out = tool::value::make_bytes(bytes.to_slice());
   return true;
 }
 
-bool media_vars_member(trovex::om::iasset* a, tool::value* out) {
+bool frame_media_vars_member(trovex::om::iasset* a, tool::value* out) {
   *out = media_vars_value(frame_of(a));
   return true;
 }
 
-bool set_media_vars_member(trovex::om::iasset* a, tool::value* given) { return assign_media_vars(frame_of(a), *given, false); }
+bool frame_set_media_vars_member(trovex::om::iasset* a, tool::value* given) { return assign_media_vars(frame_of(a), *given, false); }
 
-bool url_member(trovex::om::iasset* a, tool::value* out) {
+bool frame_url_member(trovex::om::iasset* a, tool::value* out) {
   document* d = frame_ctl::hosted_document(frame_of(a).frame_element());
   tool::ustring url = d ? tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(d->get_url().href.c_str()),
                                                                      d->get_url().href.length()))
@@ -165,39 +165,39 @@ bool url_member(trovex::om::iasset* a, tool::value* out) {
   return true;
 }
 
-bool set_url_member(trovex::om::iasset* a, tool::value* given) {
+bool frame_set_url_member(trovex::om::iasset* a, tool::value* given) {
   document* d = frame_ctl::hosted_document(frame_of(a).frame_element());
   if (!d) return false;
   d->set_url(tool::url(frame_narrow(given->to_string()).to_slice()));
   return true;
 }
 
-bool debug_mode_member(trovex::om::iasset* a, tool::value* out) {
+bool frame_debug_mode_member(trovex::om::iasset* a, tool::value* out) {
   *out = tool::value::make_bool(frame_of(a).debug_mode);
   return true;
 }
 
-bool set_debug_mode_member(trovex::om::iasset* a, tool::value* given) {
+bool frame_set_debug_mode_member(trovex::om::iasset* a, tool::value* given) {
   frame_of(a).debug_mode = given->get_bool();
   return true;
 }
 
-bool document_member(trovex::om::iasset* a, tool::value* out) {
+bool frame_document_member(trovex::om::iasset* a, tool::value* out) {
   document* d = frame_ctl::hosted_document(frame_of(a).frame_element());
   *out = d ? tool::value::make_resource(d) : tool::value::make_null();
   return true;
 }
 
 constexpr trovex::om::named_method frame_methods[] = {
-    {"loadHtml", 2, trovex::om::native<load_html_member>},   {"loadFile", 1, trovex::om::native<load_file_member>},
-    {"loadEmpty", 0, trovex::om::native<load_empty_member>}, {"saveFile", 1, trovex::om::native<save_file_member>},
-    {"saveBytes", 0, trovex::om::native<save_bytes_member>},
+    {"loadHtml", 2, trovex::om::native<frame_load_html_member>},   {"loadFile", 1, trovex::om::native<frame_load_file_member>},
+    {"loadEmpty", 0, trovex::om::native<frame_load_empty_member>}, {"saveFile", 1, trovex::om::native<frame_save_file_member>},
+    {"saveBytes", 0, trovex::om::native<frame_save_bytes_member>},
 };
 constexpr trovex::om::named_property frame_properties[] = {
-    {"mediaVars", trovex::om::native<media_vars_member>, trovex::om::native<set_media_vars_member>},
-    {"url", trovex::om::native<url_member>, trovex::om::native<set_url_member>},
-    {"debugMode", trovex::om::native<debug_mode_member>, trovex::om::native<set_debug_mode_member>},
-    {"document", trovex::om::native<document_member>, nullptr},
+    {"mediaVars", trovex::om::native<frame_media_vars_member>, trovex::om::native<frame_set_media_vars_member>},
+    {"url", trovex::om::native<frame_url_member>, trovex::om::native<frame_set_url_member>},
+    {"debugMode", trovex::om::native<frame_debug_mode_member>, trovex::om::native<frame_set_debug_mode_member>},
+    {"document", trovex::om::native<frame_document_member>, nullptr},
 };
 
 // "loadDocument" with one argument: a URL is requested, bytes load at once.

@@ -13,14 +13,14 @@ frame_set_ctl& frame_set_of(trovex::om::iasset* a) { return *static_cast<frame_s
 
 view* frame_set_view(const frame_set_ctl& f) { return f.set_element ? f.set_element->get_document_view() : nullptr; }
 
-bool state_member(trovex::om::iasset* a, tool::value* out) {
+bool frame_set_state_member(trovex::om::iasset* a, tool::value* out) {
   frame_set_ctl& f = frame_set_of(a);
   view* v = frame_set_view(f);
   *out = v ? f.read_state(v) : tool::value();
   return true;
 }
 
-bool set_state_member(trovex::om::iasset* a, tool::value* given) {
+bool frame_set_set_state_member(trovex::om::iasset* a, tool::value* given) {
   frame_set_ctl& f = frame_set_of(a);
   view* v = frame_set_view(f);
   // A script's array arrives as an object value.
@@ -30,7 +30,7 @@ bool set_state_member(trovex::om::iasset* a, tool::value* given) {
 }
 
 constexpr trovex::om::named_property frame_set_properties[] = {
-    {"state", trovex::om::native<state_member>, trovex::om::native<set_state_member>},
+    {"state", trovex::om::native<frame_set_state_member>, trovex::om::native<frame_set_set_state_member>},
 };
 
 }  // namespace

@@ -15,15 +15,8 @@ namespace {
 
 using controls_test::controls_page;
 
-// Keeps the last cursor the view asked the system for.
-class frame_set_cursor_view : public layout_test::text_view {
-public:
-  void set_os_cursor(gool::cursor* c) override { last = c; }
-  gool::cursor* last = nullptr;
-};
-
 struct frame_set_page {
-  explicit frame_set_page(const std::string& markup) : view(new frame_set_cursor_view()), page(markup, 700, 400, view.ptr()) {}
+  explicit frame_set_page(const std::string& markup) : view(new controls_test::cursor_view()), page(markup, 700, 400, view.ptr()) {}
   html::behavior::frame_set_ctl* set() { return controls_test::control_of<html::behavior::frame_set_ctl>(page.at(u"fs")); }
   int size(const char16_t* id, bool horizontal = true) {
     gool::rect r = page.at(id)->border_box(page.v(), 0);
@@ -51,7 +44,7 @@ struct frame_set_page {
     if (release) page.up({from.x + dx, from.y + dy});
     page.settle();
   }
-  tool::handle<frame_set_cursor_view> view;
+  tool::handle<controls_test::cursor_view> view;
   controls_page page;
 };
 

@@ -1,6 +1,6 @@
 // The frame's script class "frame" and its calls by name, as a page's scripts reach them:
 // loading markup, files and the empty document, saving, media variables, URL and debug mode;
-// and what a remote page may not do through them.
+// what a remote page may not do through them; and a frame set's "state".
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -107,6 +107,22 @@ TEST_F(FrameScript, ARemotePageWritesNoFileAndItsFramesStayRemote) {
   EXPECT_TRUE(hosted()->is_remote());
   EXPECT_TRUE(hosted()->find_by_id_in_subtree(u"r", false, true)) << "the local file is not loaded";
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(FrameScript, AFrameSetsStateIsOneLengthPerPane) {
+  open_page("<html><body><frameset id=fs cols='200,*' style='flow:horizontal; width:300px; height:100px'>"
+            "<div id=a></div><div id=b></div></frameset>"
+            "<script>const fs = document.getElementById('fs'), a = document.getElementById('a');</script></body></html>",
+            400, 200);
+  expect_cases({
+      {"Asset.typeOf(fs.frameset)", "frameset"},
+      {"fs.frameset.state.length + ' ' + String(fs.frameset.state[1])", "2 1*"},
+      {"fs.frameset.state = ['50px', '1*']; String(fs.frameset.state[0])", "50px"},
+      {"try { fs.frameset.state = ['1*']; 'set' } catch (e) { 'refused' }", "refused"},
+      {"fs.xcall('framesetState').length", "2"},
+  });
+  settle();
+  EXPECT_EQ(w->get_document()->find_by_id(u"a")->border_box(w.ptr(), 0).width(), 50);
 }
 
 }  // namespace

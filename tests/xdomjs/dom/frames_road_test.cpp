@@ -40,13 +40,6 @@ class Counting(SimpleHTTPRequestHandler):
         asked[self.path.lstrip("/")] += 1
         super().do_GET()
 server = ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Counting, directory=sys.argv[1]))
-print(server.server_address[1], flush=True)
-def end_when_stdin_closes():
-    sys.stdin.read()
-    os._exit(0)
-threading.Thread(target=end_when_stdin_closes, daemon=True).start()
-threading.Timer(60, lambda: os._exit(0)).start()
-server.serve_forever()
 )py";
 
 class FramesRoad : public ScriptWindowFixture {
@@ -65,7 +58,7 @@ protected:
     write("links.htm", "<html><body><a id=to-two href=two.htm target=pages>two</a></body></html>");
     write("one.htm", "<html><body><p id=one>one</p></body></html>");
     write("two.htm", "<html><body><a id=down href='#end'>end</a><p id=end style='margin-top:2000px'>end</p></body></html>");
-    server = std::make_unique<wininet_test::python_peer>(counting_server, std::vector<std::string>{folder.path().string()});
+    server = std::make_unique<wininet_test::python_peer>(std::string(counting_server) + wininet_test::serve_until_stdin_closes, std::vector<std::string>{folder.path().string()});
     ASSERT_GT(server->port(), 0);
   }
   void TearDown() override {
