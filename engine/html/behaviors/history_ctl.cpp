@@ -39,7 +39,9 @@ void history_ctl::drop_entries(view* v, size_t from) {
   for (size_t i = entries_.length(); i-- > from;) {
     entry& kept = entries_[i];
     if (kept_off_screen(kept)) {
-      if (kept.doc->is_document()) v->on_document_unload(static_cast<document*>(kept.doc.ptr()));
+      // Detached without a view, the document's own still unloads it.
+      view* unloading = v ? v : kept.doc->get_document_view();
+      if (unloading && kept.doc->is_document()) unloading->on_document_unload(static_cast<document*>(kept.doc.ptr()));
       kept.doc->dispose_node(v);
     }
     if (kept.frame && !kept.frame->parent()) kept.frame->dispose_node(v);
