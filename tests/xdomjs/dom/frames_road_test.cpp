@@ -1,6 +1,6 @@
 // Frames as a user meets them: a frame set of two frames inside a history, links on the left
 // and pages on the right, served by a loopback server that counts what it is asked. Both
-// frames load from "src"; a link naming the right frame loads there; an anchor link keeps its document;
+// frames load from "src"; a link naming the right frame loads there; an anchor link scrolls;
 // Alt+Left and Alt+Right step back and forward without asking again; dragging the splitter
 // keeps both panes to their minimum widths; closing the window ends the scripts of the
 // documents the history keeps.
@@ -57,7 +57,7 @@ protected:
           "<frame id=pages name=pages src=one.htm style='min-width:200px'></frame></frameset></div></body></html>");
     write("links.htm", "<html><body><a id=to-two href=two.htm target=pages>two</a></body></html>");
     write("one.htm", "<html><body><p id=one>one</p></body></html>");
-    write("two.htm", "<html><body><a id=down href='#end'>end</a><p id=end style='margin-top:2000px'>end</p></body></html>");
+    write("two.htm", "<html><body><a id=down href='#end'>end</a><div style='height:2000px'></div><p id=end>end</p></body></html>");
     server = std::make_unique<wininet_test::python_peer>(std::string(counting_server) + wininet_test::serve_until_stdin_closes, std::vector<std::string>{folder.path().string()});
     ASSERT_GT(server->port(), 0);
   }
@@ -141,25 +141,30 @@ TEST_F(FramesRoad, LinksPagesAnchorsHistoryAndTheSplitter) {
 
   html::document* two = hosted(u"pages");
   click(in_frame(u"pages", u"down"));
+  // The scroll animates: it ends before the history steps.
+  for (int i = 0; i < 10; ++i) settle();
   EXPECT_EQ(hosted(u"pages"), two) << "an anchor link keeps its document";
+  EXPECT_GT(two->get_scroll_position(w.ptr()).y, 1000) << "and scrolls to its target";
 
-  // The anchor jump is an entry of its own.
+  // The anchor jump is an entry of its own: back scrolls the same document up again.
   struct step {
     const char* name;
     UINT arrow;
     const char16_t* shown;
+    bool scrolled;
   } steps[] = {
-      {"back from the anchor", VK_LEFT, u"down"},
-      {"back to the first page", VK_LEFT, u"one"},
-      {"forward to the second page", VK_RIGHT, u"down"},
-      {"forward to the anchor", VK_RIGHT, u"down"},
-      {"forward at the end", VK_RIGHT, u"down"},
-      {"back once more", VK_LEFT, u"down"},
-      {"back to the first page again", VK_LEFT, u"one"},
+      {"back from the anchor", VK_LEFT, u"down", false},
+      {"back to the first page", VK_LEFT, u"one", false},
+      {"forward to the second page", VK_RIGHT, u"down", false},
+      {"forward to the anchor", VK_RIGHT, u"down", true},
+      {"forward at the end", VK_RIGHT, u"down", true},
+      {"back once more", VK_LEFT, u"down", false},
+      {"back to the first page again", VK_LEFT, u"one", false},
   };
   for (const step& s : steps) {
     alt_arrow(s.arrow);
     ASSERT_TRUE(in_frame(u"pages", s.shown)) << s.name;
+    if (in_frame(u"pages", u"down")) EXPECT_EQ(hosted(u"pages")->get_scroll_position(w.ptr()).y > 1000, s.scrolled) << s.name;
   }
   EXPECT_EQ(asked(), "links.htm=1 main.htm=1 one.htm=1 two.htm=1") << "no page is asked for again";
 
