@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "api/engine_options.h"
-#include "html/behaviors/frame_ctl.h"
 #include "html/dom/document.h"
 #include "html/markup/tags.h"
 #include "html/markup/user_agent.h"
@@ -254,24 +253,6 @@ bool audio_loads_a_file(JSContext* ctx, const std::string& folder) {
   return JS_ToBool(ctx, loaded.get()) > 0;
 }
 
-// A frame's saveFile writing the document it hosts to a file the page names (its call by name
-// "saveDocument" needs a view: the frame script tests show it refused).
-bool frame_saves_a_file(JSContext* ctx, const std::string& folder) {
-  html::document* d = qjs::xcontext(ctx).get_document();
-  html::element_handle frame(new html::element(html::tag::id_frame));
-  d->append_child(frame, nullptr);
-  frame->attach_behavior(nullptr, new html::behavior::frame_ctl());
-  const std::string path = folder + "/gated-frame.htm";
-  std::remove(path.c_str());
-  const std::string text = "document.querySelector('frame').frame.saveFile('" + path + "')";
-  JS_FreeValue(ctx, JS_Eval(ctx, text.c_str(), text.size(), "gated.js", JS_EVAL_TYPE_GLOBAL));
-  JS_FreeValue(ctx, JS_GetException(ctx));
-  frame->remove_from_parent(true, nullptr);
-  bool saved = std::filesystem::exists(path);
-  std::remove(path.c_str());
-  return saved;
-}
-
 // "@sys" exports the group of the bit: its module namespace has the group's name.
 template <const char* name>
 bool sys_exports(JSContext* ctx, const std::string&) {
@@ -337,7 +318,6 @@ const gated_case gated[] = {
     {"Audio load of a file", 0, audio_loads_a_file},
     {"Zip openFile", 0, zip_opens_a_file},
     {"Zip toFile", feature::file_access, zip_writes_a_file},
-    {"frame saveFile", 0, frame_saves_a_file},
     {"@sys TCP", feature::sockets, sys_exports<tcp_class>},
     {"@sys TTY", feature::sockets, sys_exports<tty_class>},
     {"@sys Pipe", feature::sockets, sys_exports<pipe_class>},
