@@ -4,8 +4,10 @@
 #include <iterator>
 
 #include "html/behaviors/ctl_factory.h"
+#include "html/behaviors/form_ctl.h"
 #include "html/behaviors/frame_set_ctl.h"
 #include "html/behaviors/history_ctl.h"
+#include "html/behaviors/style_bag_ctl.h"
 #include "html/dom/document.h"
 #include "html/dom/selector_query.h"
 #include "html/markup/attribute_names.h"
@@ -249,7 +251,9 @@ bool frame_ctl::exchange_state(view* v, element* frame, frame_state& record) {
 void register_frame_behaviors(const char* name) {
   static constexpr factory_row rows[] = {{"frame", register_named_factory<frame_ctl>},
                                          {"history", register_named_factory<history_ctl>},
-                                         {"frame-set", register_named_factory<frame_set_ctl>}};
+                                         {"frame-set", register_named_factory<frame_set_ctl>},
+                                         {"form", register_named_factory<form_ctl>},
+                                         {"style-bag", register_named_factory<style_bag_ctl>}};
   register_factory_row({rows, std::size(rows)}, name);
 }
 

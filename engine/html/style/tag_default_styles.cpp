@@ -169,6 +169,7 @@ const tag_defaults tag_declarations[] = {
       {"clear", kw(clear_keywords, u"both")}}},
     {{"FRAME", "IFRAME"}, {{"flow", kw(flow_names, u"vertical")}, {"behavior", symbol(u"frame")}}},
     {{"FRAMESET"}, {{"overflow", kw(overflow_keywords, u"hidden")}, {"behavior", symbol(u"frame-set")}}},
+    {{"FORM"}, {{"behavior", symbol(u"form")}}},
     {{"TOOLBAR"}, {{"flow", kw(flow_names, u"horizontal")}, {"background-color", system_color(15)}}},
     {{"TABLE"},
      {{"border-color", system_color(22)},
