@@ -89,11 +89,7 @@ TEST(Lifting, LiftUndoRedo) {
     ASSERT_FALSE(moved.is_null());
     EXPECT_EQ(moved.ptr(), p.at(u"x"));
     EXPECT_EQ(dom_test::describe_children(p.root()), c.lifted);
-    const std::string lifted = p.dump();
-    ASSERT_TRUE(p.stack.undo(p.v()));
-    EXPECT_EQ(p.dump(), start);
-    ASSERT_TRUE(p.stack.redo(p.v()));
-    EXPECT_EQ(p.dump(), lifted);
+    p.expect_undo_redo(start);
   }
 }
 

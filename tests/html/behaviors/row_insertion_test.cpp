@@ -65,11 +65,7 @@ TEST(RowInsertion, InsertUndoRedo) {
     ASSERT_NE(new_row, nullptr);
     ASSERT_TRUE(p.ctx.caret.is_live());
     EXPECT_EQ(p.ctx.caret.target->get_element_self(), new_row->get_first_element_child());
-    const std::string inserted = p.dump();
-    ASSERT_TRUE(p.stack.undo(p.v()));
-    EXPECT_EQ(p.dump(), start);
-    ASSERT_TRUE(p.stack.redo(p.v()));
-    EXPECT_EQ(p.dump(), inserted);
+    p.expect_undo_redo(start);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dom_fixture.h"
+#include "element_fixture.h"
 #include "html/dom/rendered_tree.h"
 #include "html/layout/layout_fixture.h"
 #include "html/markup/attribute_names.h"
@@ -30,13 +31,7 @@ bool accepts_paragraph(void*, element* e) { return e->tag_id() == tag::id_p; }
 bool skips_list(void*, element* e) { return e->tag_id() == tag::id_ul; }
 
 std::string walk_rendered(node_walker& w, const char* pass_after = "") {
-  std::string out;
-  element* e = nullptr;
-  while (w.next(e)) {
-    out += (out.empty() ? "" : " ") + walker_label(e);
-    if (walker_label(e) == pass_after) w.skip_children = true;
-  }
-  return out;
+  return element_fixture::walk_labels(w, walker_label, pass_after);
 }
 
 TEST(NodeWalker, WalksRenderedDescendantsBothWays) {
