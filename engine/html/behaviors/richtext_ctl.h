@@ -9,6 +9,7 @@
 #include "gool/path.h"
 #include "html/behaviors/action_stack.h"
 #include "html/behaviors/htmlarea_ctl.h"
+#include "html/behaviors/selection_walkers.h"
 #include "html/dom/document.h"
 #include "html/markup/request.h"
 #include "tool/text/spell_checker.h"
@@ -72,6 +73,16 @@ public:
   bool is_modified() const { return history.is_modified(); }
   // The element's first element child when that is a document, else null.
   element* content_document() const;
+
+  // ---- Looking at the selection, and rows at a row boundary (richtext_walkers.cpp) ----
+  bool for_each_selected_range(view* v, element_visit visit);
+  element* find_span_element(view* v, tag_list tags, const attribute_list& wanted);
+  // Below the editor's element.
+  element* find_element_by_selector(view* v, tool::wchars selector);
+  bool collect_elements_by_selector(view* v, tool::wchars selector, element_list& out);
+  // Whether a group of tags to remove, the newest first, shares a tag with the list.
+  bool pending_remove_contains_any(tag_list tags) const;
+  bool insert_row_at_boundary(view* v, bookmark position);
 
   // What the content document looks its variables up in.
   media_var_table media_vars;
