@@ -73,6 +73,15 @@ public:
   // The element's first element child when that is a document, else null.
   element* content_document() const;
 
+  // ---- Range deletion (richtext_deletion.cpp) ----
+  // Inside the open action, when both ends lie in one editing container: the caret and anchor
+  // cleared, the range deleted; answers the caret that replaces it. Otherwise a beep and the
+  // invalid bookmark, nothing deleted.
+  bookmark delete_range_in_container(view* v, action* a, bookmark start, bookmark end, bool prefer_right);
+  // The action "delete range", its result selected collapsed; invalid when nothing was deleted
+  // or a check failed (what was done by then is committed, and it beeps).
+  bookmark run_delete_range(view* v, bookmark start, bookmark end, bool prefer_right);
+
   // What the content document looks its variables up in.
   media_var_table media_vars;
   // Only data of this request is taken as content.
