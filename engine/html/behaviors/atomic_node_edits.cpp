@@ -52,6 +52,13 @@ void split_again(view* v, node* n, int32_t position, const node_handle& tail) {
 // Joins the node with its next sibling, which must be the one recorded.
 void join_again(view* v, node* n, const node_handle& next) {
   if (!n->parent() || n->get_next_sibling() != next.ptr()) throw tool::exception("nn == next");
+  // A generated element splits into a paragraph; the two halves join back all the same.
+  if (n->is_element() && next->is_element() && static_cast<element*>(n)->tag_id() != static_cast<element*>(next.ptr())->tag_id()) {
+    auto* e = static_cast<element*>(n);
+    for (const node_handle& c : take_children(v, static_cast<element*>(next.ptr()), 0, size_of(next.ptr()))) e->append_child(c, v);
+    next->remove_from_parent(true, v);
+    return;
+  }
   n->merge_with_next_sibling(v);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls_page.h"
+#include "html/behaviors/atomic_edits.h"
 #include "html/behaviors/range_edits.h"
 #include "html/behaviors/richtext_ctl.h"
 #include "html/dom/text.h"
@@ -102,6 +103,19 @@ TEST(RangeDeletion, CasesUndoAndRedo) {
     p.editor->history.redo(p.v());
     EXPECT_EQ(p.dump(), c.deleted) << c.name << " redone";
   }
+}
+
+TEST(RangeDeletion, TheEmptyLineSplitsAndJoinsBack) {
+  deletion_page p("<p>one</p>");
+  p.editor->run_delete_range(p.v(), place{{0, 0}, 0}.in(p), place{{0, 0}, 2, true}.in(p), false);
+  const std::string emptied = p.dump();
+  ASSERT_EQ(emptied, "div id=\"ed\"\n  text\n    \"\"\n");
+  ASSERT_TRUE(p.editor->history.run_edit_action(p.v(), u"split paragraph", [&](html::behavior::action* a) {
+    return html::behavior::split_node::exec(p.v(), a, p.node_at({0}), 0, true) != nullptr;
+  }));
+  EXPECT_EQ(p.dump(), "div id=\"ed\"\n  text\n  p\n    \"\"\n") << "a generated line splits into a paragraph";
+  p.editor->history.undo(p.v());
+  EXPECT_EQ(p.dump(), emptied) << "and the two join back";
 }
 
 TEST(RangeDeletion, RangesThatDeleteNothing) {
