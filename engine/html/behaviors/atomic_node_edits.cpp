@@ -49,17 +49,18 @@ void split_again(view* v, node* n, int32_t position, const node_handle& tail) {
   p->insert_child_at(n->get_index() + 1, tail, v);
 }
 
-// Joins the node with its next sibling, which must be the one recorded.
+// Joins the node with its next sibling, which must be the one recorded. Elements join by
+// moving children, not by merge: a split of an implied element made a P, which a merge of
+// unequal tags refuses, so the split could never be undone.
 void join_again(view* v, node* n, const node_handle& next) {
   if (!n->parent() || n->get_next_sibling() != next.ptr()) throw tool::exception("nn == next");
-  // A generated element splits into a paragraph; the two halves join back all the same.
-  if (n->is_element() && next->is_element() && static_cast<element*>(n)->tag_id() != static_cast<element*>(next.ptr())->tag_id()) {
-    auto* e = static_cast<element*>(n);
-    for (const node_handle& c : take_children(v, static_cast<element*>(next.ptr()), 0, size_of(next.ptr()))) e->append_child(c, v);
-    next->remove_from_parent(true, v);
+  if (!n->is_element()) {
+    n->merge_with_next_sibling(v);
     return;
   }
-  n->merge_with_next_sibling(v);
+  auto* rest = static_cast<element*>(next.ptr());
+  for (const node_handle& c : take_children(v, rest, 0, rest->child_count())) static_cast<element*>(n)->append_child(c, v);
+  rest->remove_from_parent(true, v);
 }
 
 }  // namespace
