@@ -12,10 +12,6 @@ namespace html::behavior {
 
 namespace {
 
-void normalize(bookmark& b) {
-  if (b.is_valid() && b.pos != bookmark::unset) b.target->step_position_flag(b);
-}
-
 // Equal attributes in the same order of names.
 bool same_attributes(const attribute_list& x, const attribute_list& y) {
   if (x.size() != y.size()) return false;
@@ -105,9 +101,13 @@ bookmark delete_across(view* v, editing_ctx& ctx, action* a, node* common, bookm
 
 }  // namespace
 
+void normalize_position(bookmark& b) {
+  if (b.is_valid() && b.pos != bookmark::unset) b.target->step_position_flag(b);
+}
+
 element* split_range_at_common_ancestor(view* v, editing_ctx& ctx, action* a, bookmark& start, bookmark& end, bool climb) {
-  normalize(start);
-  normalize(end);
+  normalize_position(start);
+  normalize_position(end);
   if (start.is_valid() && end.is_valid() && start > end) start.swap(end);
   element* root_s = ctx.root_for_bookmark(start);
   element* root_e = ctx.root_for_bookmark(end);
@@ -241,7 +241,7 @@ bookmark delete_range(view* v, richtext_ctl& ed, action* a, bookmark start, book
   if (start > end) start.swap(end);
   bookmark caret = start;
   bookmark first = root->first_caret_position(), last = root->last_caret_position(), s = start, e = end;
-  for (bookmark* b : {&first, &last, &s, &e}) normalize(*b);
+  for (bookmark* b : {&first, &last, &s, &e}) normalize_position(*b);
   if (s.same_as(first) && e.same_as(last)) {
     if (root->child_count() > 0) delete_nodes_range::exec(v, ed, a, root, 0, root->child_count());
     return ensure_caret_position(v, ed, a, caret, !prefer_right);

@@ -12,6 +12,8 @@ namespace html::behavior {
 
 class richtext_ctl;
 
+// Folds the after flag into the position (clamped into a text).
+void normalize_position(bookmark& b);
 // Splits up to the common ancestor of both ends (its parent, with climb, when both lie in one
 // element that is not their block), so that the range is whole children of the answer; start
 // and end become positions in it. Throws when the ends lie in different blocks or the ancestor

@@ -82,6 +82,19 @@ public:
   // or a check failed (what was done by then is committed, and it beeps).
   bookmark run_delete_range(view* v, bookmark start, bookmark end, bool prefer_right);
 
+  // ---- Spans (richtext_spans.cpp) ----
+  // Over the selection (each selected cell's whole content for a cell selection), selected
+  // afterwards with the caret at its start; at a collapsed caret, pending for the next text.
+  bool apply_span(view* v, action* a, uint32_t tag, const attribute_list& attributes);
+  bool remove_spans(view* v, action* a, tool::slice<uint32_t> tags, const attribute_list& attributes);
+  // The element's children take its place, selected, as one undo step.
+  bool pull_element(view* v, element* e);
+  // False when the tag is pending already; a pending removal of it is cancelled instead.
+  bool add_pending_span(view* v, uint32_t tag);
+  // False when a removal of one of the tags is pending; a pending addition of the first of
+  // them is cancelled instead of recording the removal.
+  bool remove_pending_spans(view* v, tool::slice<uint32_t> tags);
+
   // What the content document looks its variables up in.
   media_var_table media_vars;
   // Only data of this request is taken as content.
@@ -94,6 +107,10 @@ public:
   // Made by the first spelling check, for the editor's language.
   tool::handle<tool::spell_checker> spell_checker;
   pending_spans pending;
+
+private:
+  // The range operation over the selection or each selected cell, then the result selected.
+  bool over_selection(view* v, tool::function_ref<void(bookmark&, bookmark&)> over);
 };
 
 }  // namespace html::behavior

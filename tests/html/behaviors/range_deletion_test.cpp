@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "controls_page.h"
 #include "html/behaviors/atomic_edits.h"
 #include "html/behaviors/range_edits.h"
-#include "html/behaviors/richtext_ctl.h"
 #include "html/dom/text.h"
-#include "support/edit_dump.h"
+#include "richtext_page.h"
 #include "tool/exception.h"
 #include "winapi_testing.h"
 
@@ -22,27 +20,14 @@ namespace {
 using html::bookmark;
 using html::behavior::richtext_ctl;
 
-struct deletion_page : controls_test::controls_page {
-  explicit deletion_page(const std::string& content) : controls_page("<div id=ed>" + content + "</div>") {
-    editor = new richtext_ctl();
-    root()->attach_behavior(v(), editor);
-  }
-  html::element* root() const { return at(u"ed"); }
-  std::string dump() const { return edit_dump(root()); }
-  html::node* node_at(const std::vector<int>& path) const {
-    html::node* n = root();
-    for (int i : path) n = static_cast<html::element*>(n)->child(i).ptr();
-    return n;
-  }
-  richtext_ctl* editor;
-};
+using deletion_page = controls_test::richtext_page;
 
 // A position as child indices from the root, then the position in that node.
 struct place {
   std::vector<int> path;
   int pos;
   bool after = false;
-  bookmark in(const deletion_page& p) const { return {html::node_handle(p.node_at(path)), pos, after}; }
+  bookmark in(const deletion_page& p) const { return p.in(path, pos, after); }
 };
 
 std::string caret_text(const bookmark& b) {
