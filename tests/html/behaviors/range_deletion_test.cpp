@@ -30,12 +30,6 @@ struct place {
   bookmark in(const deletion_page& p) const { return p.in(path, pos, after); }
 };
 
-std::string caret_text(const bookmark& b) {
-  if (!b.is_valid()) return "invalid";
-  std::string line = edit_dump(b.target.ptr());
-  return line.substr(0, line.find('\n')) + " " + std::to_string(b.caret_offset());
-}
-
 struct deletion_case {
   const char* name;
   const char* content;
@@ -80,13 +74,10 @@ TEST(RangeDeletion, CasesUndoAndRedo) {
     const std::string before = p.dump();
     bookmark caret = p.editor->run_delete_range(p.v(), c.start.in(p), c.end.in(p), c.prefer_right);
     EXPECT_EQ(p.dump(), c.deleted) << c.name;
-    EXPECT_EQ(caret_text(caret), c.caret) << c.name;
-    EXPECT_EQ(caret_text(p.editor->get_caret()), c.caret) << c.name << ": selected";
+    EXPECT_EQ(controls_test::position_text(caret), c.caret) << c.name;
+    EXPECT_EQ(controls_test::position_text(p.editor->get_caret()), c.caret) << c.name << ": selected";
     ASSERT_EQ(p.editor->history.undo_stack.length(), 1u) << c.name;
-    p.editor->history.undo(p.v());
-    EXPECT_EQ(p.dump(), before) << c.name << " undone";
-    p.editor->history.redo(p.v());
-    EXPECT_EQ(p.dump(), c.deleted) << c.name << " redone";
+    p.expect_undo_redo(before, c.deleted, c.name);
   }
 }
 

@@ -30,7 +30,22 @@ struct richtext_page : controls_page {
     return {html::node_handle(node_at(path)), pos, after};
   }
 
+  // Undoing the last step gives the tree back as it was before, redoing it as edited.
+  void expect_undo_redo(const std::string& before, const std::string& edited, const std::string& name) {
+    editor->history.undo(v());
+    EXPECT_EQ(dump(), before) << name << " undone";
+    editor->history.redo(v());
+    EXPECT_EQ(dump(), edited) << name << " redone";
+  }
+
   html::behavior::richtext_ctl* editor;
 };
+
+// A position as its node's first dump line and the caret offset, "invalid" without a node.
+inline std::string position_text(const html::bookmark& b) {
+  if (!b.is_valid()) return "invalid";
+  std::string line = edit_dump(b.target.ptr());
+  return line.substr(0, line.find('\n')) + " " + std::to_string(b.caret_offset());
+}
 
 }  // namespace controls_test

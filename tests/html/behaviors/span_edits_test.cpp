@@ -26,12 +26,6 @@ struct span_page : controls_test::richtext_page {
 
 uint32_t bold_tag() { return uint32_t(html::intern_tag_name("b", false)); }
 
-std::string place_text(const bookmark& b) {
-  if (!b.is_valid()) return "invalid";
-  std::string line = edit_dump(b.target.ptr());
-  return line.substr(0, line.find('\n')) + " " + std::to_string(b.caret_offset());
-}
-
 struct span_case {
   const char* name;
   const char* content;
@@ -66,12 +60,9 @@ TEST(SpanEdits, RangesUndoAndRedo) {
       return c.apply ? p.editor->apply_span(p.v(), a, bold_tag(), none) : p.editor->remove_spans(p.v(), a, tool::slice<uint32_t>(tags, 2), none);
     })) << c.name;
     EXPECT_EQ(p.dump(), c.formatted) << c.name;
-    EXPECT_EQ(place_text(p.editor->get_caret()), c.caret) << c.name;
-    EXPECT_EQ(place_text(p.editor->get_anchor()), c.anchor) << c.name;
-    p.editor->history.undo(p.v());
-    EXPECT_EQ(p.dump(), before) << c.name << " undone";
-    p.editor->history.redo(p.v());
-    EXPECT_EQ(p.dump(), c.formatted) << c.name << " redone";
+    EXPECT_EQ(controls_test::position_text(p.editor->get_caret()), c.caret) << c.name;
+    EXPECT_EQ(controls_test::position_text(p.editor->get_anchor()), c.anchor) << c.name;
+    p.expect_undo_redo(before, c.formatted, c.name);
   }
 }
 
