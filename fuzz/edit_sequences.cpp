@@ -2,7 +2,8 @@
 // rest of the input picks atomic edits (splits, wraps, unwraps, retagging, attributes, typing,
 // replacement, insertion and removal of nodes, text ranges, Delete and Backspace, blank
 // ancestors) and the rich-text editor's range edits (deleting a range, cutting at a common
-// ancestor, joining at an index, removing with empty ancestors) with nodes and positions
+// ancestor, joining at an index, removing with empty ancestors, spans applied to and removed
+// from ranges) with nodes and positions
 // inside the body, each run as one action, some of them grouped. After every action the links of the tree agree; undoing every action gives back the
 // starting tree exactly and redoing them the final one.
 #include <cstdint>
@@ -14,7 +15,9 @@
 #include "html/behaviors/atomic_edits.h"
 #include "html/behaviors/range_edits.h"
 #include "html/behaviors/richtext_ctl.h"
+#include "html/behaviors/span_edits.h"
 #include "html/dom/text.h"
+#include "html/markup/attribute_names.h"
 #include "support/plain_editing.h"
 
 namespace {
@@ -87,7 +90,10 @@ struct editor {
   }
 
   bool range_edit(action* a) {
-    switch (in.small(5)) {
+    static const uint32_t span_tags[] = {uint32_t(html::intern_tag_name("b", false)), uint32_t(html::intern_tag_name("i", false))};
+    html::attribute_list attributes;
+    if (in.small(2)) attributes.set(html::attribute_id_of_cstr("class"), tool::ustring(u"k"));
+    switch (in.small(7)) {
       case 0: {
         html::bookmark start = any_position(), end = any_position();
         return delete_range(v, *rich, a, start, end, in.small(2)).is_valid();
@@ -103,6 +109,14 @@ struct editor {
       case 3:
         if (html::node* n = below_root()) return remove_with_empty_ancestors(v, *rich, a, n).is_valid();
         return false;
+      case 5: {
+        html::bookmark start = any_position(), end = any_position();
+        return apply_span_to_range(v, *rich, a, start, end, span_tags[in.small(2)], attributes);
+      }
+      case 6: {
+        html::bookmark start = any_position(), end = any_position();
+        return remove_spans_from_range(v, *rich, a, start, end, tool::slice<uint32_t>(span_tags, 1 + in.small(2)), attributes);
+      }
       default:
         if (html::element* e = element_below_root()) {
           remove_empty_ancestors(v, *rich, a, e);
