@@ -47,6 +47,10 @@ const span_case span_cases[] = {
      "\"si\" 2"},
     {"off the middle of a b", "<p><b>abcdef</b></p>", {0, 0, 0}, 2, {0, 0, 0}, 4, false,
      "div id=\"ed\"\n  p\n    b\n      \"ab\"\n    \"cd\"\n    b\n      \"ef\"\n", "\"cd\" 0", "\"cd\" 2"},
+    {"off two paragraphs", "<p><b>one</b></p><p><b>two</b></p>", {0, 0, 0}, 1, {1, 0, 0}, 2, false,
+     "div id=\"ed\"\n  p\n    b\n      \"o\"\n    \"ne\"\n  p\n    \"tw\"\n    b\n      \"o\"\n", "\"ne\" 0", "\"tw\" 2"},
+    {"off a b the range starts before", "<p>x<b>yz</b>w</p>", {0, 0}, 0, {0, 1, 0}, 1, false,
+     "div id=\"ed\"\n  p\n    \"x\"\n    \"y\"\n    b\n      \"z\"\n    \"w\"\n", "\"x\" 0", "\"y\" 1"},
 };
 
 TEST(SpanEdits, RangesUndoAndRedo) {
