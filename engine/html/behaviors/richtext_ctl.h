@@ -50,6 +50,8 @@ public:
   // The element stops being an editing host, then the area lets it go.
   void detach(view* v, element* e) override;
   bool is_readonly(element* e) override { return ctl::is_readonly(e); }
+  // The editor's content is its own: no target for scripts to reconcile into.
+  element* get_target_element(element*) override { return nullptr; }
   int get_text_input_kind() override { return element_ && !is_readonly(element_) ? 1 : 0; }
   // Empty with no children, or with one that is blank text or an element that reports itself
   // empty.

@@ -85,6 +85,7 @@ TEST(RichtextEditor, TheRootIsTheElementUntilContentIsLoaded) {
   EXPECT_EQ(p.editor->get_type(), 20);
   EXPECT_FALSE(p.editor->is_plain_text());
   EXPECT_TRUE(p.editor->delete_prefers_right());
+  EXPECT_EQ(p.editor->get_target_element(p.at(u"ed")), nullptr);
   p.editor->content_root = p.at(u"p1");
   EXPECT_EQ(p.editor->get_root(), p.at(u"p1"));
   p.editor->select(p.v(), {p.at(u"outside")->children[0], 0, false}, {});
