@@ -1,8 +1,10 @@
 // Fuzzes sequences of undoable edits: over the body of a document of the input's markup, the
 // rest of the input picks atomic edits (splits, wraps, unwraps, retagging, attributes, typing,
 // replacement, insertion and removal of nodes, text ranges, Delete and Backspace, blank
-// ancestors) with nodes and positions inside the body, each run as one action, some of them
-// grouped. After every action the links of the tree agree; undoing every action gives back the
+// ancestors) and the rich-text editor's range edits (deleting a range, cutting at a common
+// ancestor, joining at an index, removing with empty ancestors, spans applied to and removed
+// from ranges) with nodes and positions
+// inside the body, each run as one action, some of them grouped. After every action the links of the tree agree; undoing every action gives back the
 // starting tree exactly and redoing them the final one.
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +13,11 @@
 #include "fuzz_document.h"
 #include "html/behaviors/action_stack.h"
 #include "html/behaviors/atomic_edits.h"
+#include "html/behaviors/range_edits.h"
+#include "html/behaviors/richtext_ctl.h"
+#include "html/behaviors/span_edits.h"
 #include "html/dom/text.h"
+#include "html/markup/attribute_names.h"
 #include "support/plain_editing.h"
 
 namespace {
@@ -47,6 +53,7 @@ struct editor {
   fuzz_bytes& in;
   html::view* v;
   test_support::plain_editing ctx;
+  html::behavior::richtext_ctl* rich;
   html::node_list nodes;
 
   html::node* any_node() {
@@ -75,7 +82,52 @@ struct editor {
   html::text* any_text() { return text_of(any_node()); }
   int32_t index() { return in.small(8) == 0 ? int32_t(in.word()) : in.small(6); }
 
+  html::bookmark any_position() {
+    html::node* n = below_root();
+    if (!n) return {};
+    int32_t count = n->is_text() ? text_of(n)->length() : static_cast<html::element*>(n)->child_count();
+    return {html::node_handle(n), in.small(count + 1), bool(in.small(2))};
+  }
+
+  bool range_edit(action* a) {
+    static const uint32_t span_tags[] = {uint32_t(html::intern_tag_name("b", false)), uint32_t(html::intern_tag_name("i", false))};
+    html::attribute_list attributes;
+    if (in.small(2)) attributes.set(html::attribute_id_of_cstr("class"), tool::ustring(u"k"));
+    switch (in.small(7)) {
+      case 0: {
+        html::bookmark start = any_position(), end = any_position();
+        return delete_range(v, *rich, a, start, end, in.small(2)).is_valid();
+      }
+      case 1: {
+        html::bookmark start = any_position(), end = any_position();
+        return start.is_valid() && end.is_valid() && split_range_at_common_ancestor(v, *rich, a, start, end, in.small(2)) != nullptr;
+      }
+      case 2: {
+        html::element* e = any_element();
+        return merge_at(v, *rich, a, e, in.small(e->child_count() + 1), in.small(2)).is_valid();
+      }
+      case 3:
+        if (html::node* n = below_root()) return remove_with_empty_ancestors(v, *rich, a, n).is_valid();
+        return false;
+      case 5: {
+        html::bookmark start = any_position(), end = any_position();
+        return apply_span_to_range(v, *rich, a, start, end, span_tags[in.small(2)], attributes);
+      }
+      case 6: {
+        html::bookmark start = any_position(), end = any_position();
+        return remove_spans_from_range(v, *rich, a, start, end, tool::slice<uint32_t>(span_tags, 1 + in.small(2)), attributes);
+      }
+      default:
+        if (html::element* e = element_below_root()) {
+          remove_empty_ancestors(v, *rich, a, e);
+          return true;
+        }
+        return false;
+    }
+  }
+
   bool edit(action* a) {
+    if (in.small(4) == 0) return range_edit(a);
     static const uint32_t tags[] = {html::tag::id_p, html::tag::id_div, uint32_t(html::intern_tag_name("b", false)), html::tag::id_br, html::tag::id_li};
     static const char16_t* const texts[] = {u"a", u" ", u"\u00a0", u"b c", u"\xD800", u"  "};
     const char16_t* chars = texts[in.small(6)];
@@ -151,7 +203,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   html::element* body = page.doc->find_by_tag(html::tag::id_body, true, false);
   if (!body) return 0;
   fuzz_bytes in = page.ops();
-  editor ed{in, page.view.ptr(), {}, {}};
+  auto* rich = new richtext_ctl();
+  body->attach_behavior(page.view.ptr(), rich);
+  editor ed{in, page.view.ptr(), {}, rich, {}};
   ed.ctx.root = body;
   action_stack stack(ed.ctx, body);
   const std::u16string start = shape(body);

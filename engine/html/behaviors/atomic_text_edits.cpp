@@ -39,13 +39,6 @@ text* checked_text(const bookmark& b, const char* valid, const char* is_text) {
   return t;
 }
 
-// The text block the text belongs to: its nearest ancestor that is one, else its parent.
-element* containing_block(view* v, const node* n) {
-  for (element* e = n->parent(); e; e = e->parent())
-    if (e->is_text_block() || e->is_block_box(v)) return e;
-  return n->parent();
-}
-
 // The document's root and body and scrolling containers: a blank one keeps its place.
 bool has_own_overflow(view* v, element* e) {
   if (e->tag_id() == tag::id_body || e->tag_id() == tag::id_html) return true;
@@ -107,7 +100,7 @@ void replace_text::swap(view* v) {
 
 bool normalize_spaces(view* v, action* a, node* n) {
   text* t = text_of(n);
-  element* block = containing_block(v, n);
+  element* block = n->containing_text_block();
   bool at_end = block && block->child_count() > 0 && block->child(block->child_count() - 1).ptr() == n;
   bool at_start = block && block->child_count() > 0 && block->child(0).ptr() == n;
   tool::array<char16_t> c(t->chars.to_slice());

@@ -9,6 +9,7 @@
 #include "gool/path.h"
 #include "html/behaviors/action_stack.h"
 #include "html/behaviors/htmlarea_ctl.h"
+#include "html/behaviors/selection_walkers.h"
 #include "html/dom/document.h"
 #include "html/markup/request.h"
 #include "tool/text/spell_checker.h"
@@ -50,6 +51,8 @@ public:
   // The element stops being an editing host, then the area lets it go.
   void detach(view* v, element* e) override;
   bool is_readonly(element* e) override { return ctl::is_readonly(e); }
+  // The editor's content is its own: no target for scripts to reconcile into.
+  element* get_target_element(element*) override { return nullptr; }
   int get_text_input_kind() override { return element_ && !is_readonly(element_) ? 1 : 0; }
   // Empty with no children, or with one that is blank text or an element that reports itself
   // empty.
@@ -73,6 +76,38 @@ public:
   // The element's first element child when that is a document, else null.
   element* content_document() const;
 
+  // ---- Looking at the selection, and rows at a row boundary (richtext_walkers.cpp) ----
+  bool for_each_selected_range(view* v, element_visit visit);
+  element* find_span_element(view* v, tag_list tags, const attribute_list& wanted);
+  // Below the editor's element.
+  element* find_element_by_selector(view* v, tool::wchars selector);
+  bool collect_elements_by_selector(view* v, tool::wchars selector, element_list& out);
+  // Whether a group of tags to remove, the newest first, shares a tag with the list.
+  bool pending_remove_contains_any(tag_list tags) const;
+  bool insert_row_at_boundary(view* v, bookmark position);
+
+  // ---- Range deletion (richtext_deletion.cpp) ----
+  // Inside the open action, when both ends lie in one editing container: the caret and anchor
+  // cleared, the range deleted; answers the caret that replaces it. Otherwise a beep and the
+  // invalid bookmark, nothing deleted.
+  bookmark delete_range_in_container(view* v, action* a, bookmark start, bookmark end, bool prefer_right);
+  // The action "delete range", its result selected collapsed; invalid when nothing was deleted
+  // or a check failed (what was done by then is committed, and it beeps).
+  bookmark run_delete_range(view* v, bookmark start, bookmark end, bool prefer_right);
+
+  // ---- Spans (richtext_spans.cpp) ----
+  // Over the selection (each selected cell's whole content for a cell selection), selected
+  // afterwards with the caret at its start; at a collapsed caret, pending for the next text.
+  bool apply_span(view* v, action* a, uint32_t tag, const attribute_list& attributes);
+  bool remove_spans(view* v, action* a, tool::slice<uint32_t> tags, const attribute_list& attributes);
+  // The element's children take its place, selected, as one undo step.
+  bool pull_element(view* v, element* e);
+  // False when the tag is pending already; a pending removal of it is cancelled instead.
+  bool add_pending_span(view* v, uint32_t tag);
+  // False when a removal of one of the tags is pending; a pending addition of the first of
+  // them is cancelled instead of recording the removal.
+  bool remove_pending_spans(view* v, tool::slice<uint32_t> tags);
+
   // What the content document looks its variables up in.
   media_var_table media_vars;
   // Only data of this request is taken as content.
@@ -85,6 +120,10 @@ public:
   // Made by the first spelling check, for the editor's language.
   tool::handle<tool::spell_checker> spell_checker;
   pending_spans pending;
+
+private:
+  // The range operation over the selection or each selected cell, then the result selected.
+  bool over_selection(view* v, tool::function_ref<void(bookmark&, bookmark&)> over);
 };
 
 }  // namespace html::behavior

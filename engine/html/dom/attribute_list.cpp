@@ -168,6 +168,14 @@ bool attribute_list::differs(const attribute_list& o) const {
   return false;
 }
 
+bool attribute_list::contains_all(const attribute_list& wanted) const {
+  for (const attribute_item& w : wanted.items) {
+    const attribute_item* have = find(w.name);
+    if (!have || (!w.value.is_empty() && !(have->value == w.value))) return false;
+  }
+  return true;
+}
+
 void attribute_list::clear() {
   note_matching_inputs_changed();
   if (has_ancestry_name(items)) note_ancestry_changed();

@@ -82,6 +82,10 @@ public:
   void merge(const attribute_list& o);
   // Whether the lists differ item by item; the "@" count is derived and not compared.
   bool differs(const attribute_list& o) const;
+  bool equals(const attribute_list& o) const { return !differs(o); }
+  // Every wanted attribute is present, with the same value (compared exactly) where the wanted
+  // one has a value: an empty wanted value asks only for presence.
+  bool contains_all(const attribute_list& wanted) const;
   void clear();
   // Writes " name" for each item, with ="value" (escaped) when the value is not empty.
   // Every attribute but the one named left_out (0: none).

@@ -309,6 +309,12 @@ element* node::get_layout_parent() const {
   return parent();
 }
 
+element* node::containing_text_block() const {
+  for (element* e = get_layout_parent(); e; e = e->get_layout_parent())
+    if (e->is_text_block()) return e;
+  return nullptr;
+}
+
 namespace {
 
 // Climbs to the first element that bounds a focus or scroll scope.

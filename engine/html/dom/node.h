@@ -185,6 +185,9 @@ public:
   virtual element* get_element_self() const { return parent(); }
   virtual element* get_element_or_parent() const { return get_layout_parent(); }
   virtual element* get_layout_parent() const;
+  // The nearest text block (an inline flow container) above the node through the layout
+  // parents, or null when the node is in none.
+  element* containing_text_block() const;
   // The element the node is laid out and styled under without being its child (the owner link,
   // set with set_parent); null when it has none.
   element* owner_link() const { return layout_parent_.ptr(); }

@@ -30,10 +30,11 @@ JSValue link_to_js(JSContext* ctx, const clip::link_item& link) {
   return obj;
 }
 
+// The parser reads the byte after the text, which must be a zero: the item's bytes end with none.
 JSValue json_to_js(JSContext* ctx, const clip::json_item& json) {
-  static const char empty_text = 0;
-  tool::bytes text = json.json.to_slice();
-  return JS_ParseJSON(ctx, text.length ? reinterpret_cast<const char*>(text.start) : &empty_text, text.length, "<fromJSON>");
+  tool::bytes bytes = json.json.to_slice();
+  tool::string text(tool::chars(reinterpret_cast<const char*>(bytes.start), bytes.length));
+  return JS_ParseJSON(ctx, text.c_str(), text.length(), "<fromJSON>");
 }
 
 JSValue files_to_js(JSContext* ctx, const clip::file_item& files) {

@@ -25,6 +25,14 @@ struct editing_page : controls_page {
     settle();
     return std::exchange(events, std::string());
   }
+  // Undoing the last action gives back the starting dump exactly, and redoing it the dump now.
+  void expect_undo_redo(const std::string& start) {
+    const std::string edited = dump();
+    ASSERT_TRUE(stack.undo(v()));
+    EXPECT_EQ(dump(), start);
+    ASSERT_TRUE(stack.redo(v()));
+    EXPECT_EQ(dump(), edited);
+  }
   // The node reached by child indices from the root.
   html::node* node_at(std::initializer_list<int> path) const {
     html::node* n = ctx.root;

@@ -8,6 +8,7 @@
 #include "html/behaviors/builtin_behaviors.h"
 #include "html/behaviors/ctl_factory.h"
 #include "html/behaviors/expandable_ctl.h"
+#include "html/behaviors/frame_ctl.h"
 #include "html/behaviors/select_ctl.h"
 
 namespace {
@@ -27,6 +28,8 @@ TEST(FamilyRegistration, RegisteringAgainReplaces) {
       {"expandable-list", html::behavior::register_expandable_behaviors},
       {"collapsible-list", html::behavior::register_expandable_behaviors},
       {"details", html::behavior::register_expandable_behaviors},
+      {"form", html::behavior::register_frame_behaviors},
+      {"style-bag", html::behavior::register_frame_behaviors},
   };
   for (const auto& row : rows) {
     tool::handle<html::ctl_factory> before = html::find_ctl_factory(tool::chars(row.name));

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "controls_page.h"
+#include "richtext_page.h"
 #include "html/behaviors/richtext_ctl.h"
 #include "html/dom/text.h"
 
@@ -14,17 +14,14 @@ namespace {
 using html::bookmark;
 using html::behavior::richtext_ctl;
 
-struct richtext_page : controls_test::controls_page {
-  explicit richtext_page(const std::string& content, const std::string& attributes = "")
-      : controls_page("<div id=ed " + attributes + ">" + content + "</div><p id=outside>out</p>") {
-    editor = new richtext_ctl();
-    at(u"ed")->attach_behavior(v(), editor);
-  }
-  richtext_ctl* editor;
+// The editor's element with a paragraph after it, outside the editing root.
+struct outside_page : controls_test::richtext_page {
+  explicit outside_page(const std::string& content, const std::string& attributes = "")
+      : richtext_page(content, attributes, "<p id=outside>out</p>") {}
 };
 
 TEST(RichtextEditor, TheSelectionStaysStrictlyInsideTheRoot) {
-  richtext_page p("<p id=p1>one</p>");
+  outside_page p("<p id=p1>one</p>");
   struct place {
     const char* name;
     bookmark at;
@@ -64,7 +61,7 @@ TEST(RichtextEditor, EmptyContentByItsChildren) {
       {" <p></p>", false},
   };
   for (const content_case& c : cases) {
-    richtext_page p(c.content);
+    outside_page p(c.content);
     EXPECT_EQ(p.at(u"ed")->is_empty_content(), c.empty) << "'" << c.content << "'";
   }
 }
@@ -76,18 +73,19 @@ TEST(RichtextEditor, InputMethodsUnlessReadOnlyOrNoime) {
   };
   const ime_case cases[] = {{"", true}, {"noime", false}, {"noime=false", false}, {"readonly", false}};
   for (const ime_case& c : cases) {
-    richtext_page p("<p>x</p>", c.attributes);
+    outside_page p("<p>x</p>", c.attributes);
     EXPECT_EQ(p.editor->ime_allowed(p.at(u"ed")), c.allowed) << c.attributes;
   }
 }
 
 TEST(RichtextEditor, TheRootIsTheElementUntilContentIsLoaded) {
-  richtext_page p("<p id=p1>one</p>");
+  outside_page p("<p id=p1>one</p>");
   EXPECT_EQ(p.editor->get_root(), p.at(u"ed"));
   EXPECT_EQ(p.editor->content_document(), nullptr) << "a paragraph is no document";
   EXPECT_EQ(p.editor->get_type(), 20);
   EXPECT_FALSE(p.editor->is_plain_text());
   EXPECT_TRUE(p.editor->delete_prefers_right());
+  EXPECT_EQ(p.editor->get_target_element(p.at(u"ed")), nullptr);
   p.editor->content_root = p.at(u"p1");
   EXPECT_EQ(p.editor->get_root(), p.at(u"p1"));
   p.editor->select(p.v(), {p.at(u"outside")->children[0], 0, false}, {});
@@ -96,7 +94,7 @@ TEST(RichtextEditor, TheRootIsTheElementUntilContentIsLoaded) {
 }
 
 TEST(RichtextEditor, ModifiedFollowsTheSavedPointAndEditsReachTheElement) {
-  richtext_page p("<p id=p1>one</p>");
+  outside_page p("<p id=p1>one</p>");
   richtext_ctl& ed = *p.editor;
   auto edit = [&] {
     return ed.history.run_edit_action(p.v(), u"delete range", [&](html::behavior::action* a) {
@@ -117,7 +115,7 @@ TEST(RichtextEditor, ModifiedFollowsTheSavedPointAndEditsReachTheElement) {
 }
 
 TEST(RichtextEditor, DetachingEndsTheEditingHost) {
-  richtext_page p("<p>one</p>");
+  outside_page p("<p>one</p>");
   p.at(u"ed")->set_state(p.v(), html::state::content_editable);
   p.at(u"ed")->detach_behavior(p.v(), p.editor);
   EXPECT_FALSE(p.at(u"ed")->has_state(html::state::content_editable));

@@ -76,6 +76,36 @@ TEST(AttributeList, differs_compares_items_in_order) {
   EXPECT_TRUE(other_value.differs(same));
 }
 
+TEST(AttributeList, contains_all_asks_presence_for_empty_values_and_exact_texts_otherwise) {
+  attribute_list have;
+  have.set(attr::id_class, u"note");
+  have.set(attr::id_href, u"a.htm");
+  have.items.push({0xFFFFFFFEu, ustring(u"odd")});
+  struct {
+    const char* name;
+    std::vector<std::pair<uint32_t, const char16_t*>> wanted;
+    bool expected;
+  } cases[] = {
+      {"nothing wanted", {}, true},
+      {"present with its value", {{attr::id_class, u"note"}}, true},
+      {"an empty value asks presence", {{attr::id_href, u""}}, true},
+      {"case counts", {{attr::id_class, u"Note"}}, false},
+      {"another value", {{attr::id_href, u"b.htm"}}, false},
+      {"one of two missing", {{attr::id_class, u"note"}, {attr::id_id, u""}}, false},
+      {"both present", {{attr::id_href, u""}, {attr::id_class, u"note"}}, true},
+      {"unknown ids as 0", {{0xFFFFFFFFu, u"odd"}}, true},
+  };
+  for (const auto& c : cases) {
+    attribute_list wanted;
+    for (const auto& [name, value] : c.wanted) wanted.items.push({name, ustring(value)});
+    EXPECT_EQ(have.contains_all(wanted), c.expected) << c.name;
+  }
+  attribute_list copy(have);
+  EXPECT_TRUE(copy.equals(have));
+  copy.set(attr::id_href, u"b.htm");
+  EXPECT_FALSE(copy.equals(have));
+}
+
 TEST(AttributeList, set_and_remove_report_changes) {
   attribute_list list;
   EXPECT_TRUE(list.set(attr::id_id, u"a"));

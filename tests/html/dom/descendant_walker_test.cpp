@@ -15,15 +15,8 @@ using dom_test::build_element;
 using dom_test::by_id;
 using dom_test::label;
 
-// Walks to the end; after the element named skip_after, the walk is asked to pass its subtree.
 std::string walk_descendants(descendant_walker& w, const char* skip_after = "") {
-  std::string out;
-  element* e = nullptr;
-  while (w.next(e)) {
-    out += (out.empty() ? "" : " ") + label(e);
-    if (label(e) == skip_after) w.skip_children = true;
-  }
-  return out;
+  return element_fixture::walk_labels(w, label, skip_after);
 }
 
 TEST(DescendantWalker, WalksInDocumentOrderWithOneShotSkips) {

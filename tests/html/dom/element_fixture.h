@@ -2,6 +2,7 @@
 // of their root, a deep chain linked directly, and a style that makes an element visible.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "html/dom/dom_fixture.h"
@@ -13,6 +14,19 @@ namespace element_fixture {
 
 using html::element;
 using tool::handle;
+
+// Steps an element walker to its end, its labels space separated; after the element labelled
+// pass_after the walk is asked to pass over that element's subtree.
+template <class Walker, class Label>
+std::string walk_labels(Walker& w, Label label, const char* pass_after = "") {
+  std::string out;
+  element* e = nullptr;
+  while (w.next(e)) {
+    out += (out.empty() ? "" : " ") + label(e);
+    if (label(e) == pass_after) w.skip_children = true;
+  }
+  return out;
+}
 
 inline handle<element> tree(std::string_view description) { return dom_test::build_element(description); }
 

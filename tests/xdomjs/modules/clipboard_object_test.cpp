@@ -119,6 +119,22 @@ TEST_F(ClipboardObject, JsonThatDoesNotParseThrowsOnReading) {
   JS_FreeValue(c->engine_context(), JS_GetException(c->engine_context()));
 }
 
+// The JSON ends where its length says, whatever bytes follow it in memory.
+TEST_F(ClipboardObject, JsonIsReadToItsLengthOnly) {
+  open();
+  clip::data d;
+  tool::handle<clip::json_item> json(new clip::json_item(tool::bytes(reinterpret_cast<const uint8_t*>("[1]2"), 4)));
+  json->json.resize(3);
+  d.add_item(json.ptr());
+  qjs::context* c = qjs::context_of(w->get_document());
+  JSContext* ctx = c->engine_context();
+  JSValue back = qjs::clipboard_data_to_object(ctx, d);
+  JSValue global = JS_GetGlobalObject(ctx);
+  JS_SetPropertyStr(ctx, global, "back", back);
+  JS_FreeValue(ctx, global);
+  EXPECT_EQ(eval("JSON.stringify(back.json)"), "[1]");
+}
+
 TEST_F(ClipboardObject, WritesReachTheSystemClipboardAndReadBack) {
   open();
   expect_cases({

@@ -1,0 +1,17 @@
+// Tests on tag ids that the editing operations share: list containers, and whether two tag
+// lists meet, with the reserved ids -1 and -2 counting as the unknown tag 0.
+#pragma once
+
+#include <cstdint>
+
+#include "tool/text/slice.h"
+
+namespace html::behavior {
+
+using tag_list = tool::slice<uint32_t>;
+
+// ul, ol, menu and dir.
+bool is_list_container(uint32_t tag);
+bool contains_any(tag_list a, tag_list b);
+
+}  // namespace html::behavior

@@ -1,0 +1,51 @@
+// A laid-out page with a rich-text editor attached to the element "ed" (its content given, its
+// attributes and markup after it optional), for the tests of the editor's edits: positions by
+// child indices from the editing root, and the root's tree as a dump.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "controls_page.h"
+#include "html/behaviors/richtext_ctl.h"
+#include "support/edit_dump.h"
+
+namespace controls_test {
+
+struct richtext_page : controls_page {
+  explicit richtext_page(const std::string& content, const std::string& attributes = "", const std::string& after = "")
+      : controls_page("<div id=ed " + attributes + ">" + content + "</div>" + after) {
+    editor = new html::behavior::richtext_ctl();
+    root()->attach_behavior(v(), editor);
+  }
+  html::element* root() const { return at(u"ed"); }
+  std::string dump() const { return edit_dump(root()); }
+  html::node* node_at(const std::vector<int>& path) const {
+    html::node* n = root();
+    for (int i : path) n = static_cast<html::element*>(n)->child(i).ptr();
+    return n;
+  }
+  // The position in the node reached by the path.
+  html::bookmark in(const std::vector<int>& path, int pos, bool after = false) const {
+    return {html::node_handle(node_at(path)), pos, after};
+  }
+
+  // Undoing the last step gives the tree back as it was before, redoing it as edited.
+  void expect_undo_redo(const std::string& before, const std::string& edited, const std::string& name) {
+    editor->history.undo(v());
+    EXPECT_EQ(dump(), before) << name << " undone";
+    editor->history.redo(v());
+    EXPECT_EQ(dump(), edited) << name << " redone";
+  }
+
+  html::behavior::richtext_ctl* editor;
+};
+
+// A position as its node's first dump line and the caret offset, "invalid" without a node.
+inline std::string position_text(const html::bookmark& b) {
+  if (!b.is_valid()) return "invalid";
+  std::string line = edit_dump(b.target.ptr());
+  return line.substr(0, line.find('\n')) + " " + std::to_string(b.caret_offset());
+}
+
+}  // namespace controls_test
