@@ -14,7 +14,7 @@ namespace html::behavior {
 
 namespace {
 
-void append_code_point(markup_bytes& out, uint32_t c) {
+void append_code_point(markup_buffer& out, uint32_t c) {
   uint8_t bytes[4];
   size_t n;
   if (c < 0x80) {
@@ -60,7 +60,7 @@ element* week_settings_element(element* e) {
 
 }  // namespace
 
-markup_bytes& append_escaped_utf8(markup_bytes& out, const char16_t* text) {
+markup_buffer& append_escaped_utf8(markup_buffer& out, const char16_t* text) {
   for (const char16_t* p = text; p && *p; ++p) {
     if (const char* entity = entity_of(*p)) {
       append_markup(out, tool::chars(entity));
@@ -74,12 +74,12 @@ markup_bytes& append_escaped_utf8(markup_bytes& out, const char16_t* text) {
   return out;
 }
 
-markup_bytes& append_markup(markup_bytes& out, tool::chars text) {
+markup_buffer& append_markup(markup_buffer& out, tool::chars text) {
   out.append(reinterpret_cast<const uint8_t*>(text.start), text.length);
   return out;
 }
 
-tool::bytes terminate_bytes(markup_bytes& out) {
+tool::bytes terminate_bytes(markup_buffer& out) {
   if (out.is_empty()) return {};
   out.push(0);
   out.resize(out.length() - 1);

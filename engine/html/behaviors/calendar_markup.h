@@ -13,15 +13,15 @@ class element;
 
 namespace html::behavior {
 
-using markup_bytes = tool::array<uint8_t>;
+using markup_buffer = tool::array<uint8_t>;
 
 // Appends the text as UTF-8 with the five markup characters written as entities; a surrogate
 // pair is one character, a lone surrogate U+FFFD.
-markup_bytes& append_escaped_utf8(markup_bytes& out, const char16_t* text);
+markup_buffer& append_escaped_utf8(markup_buffer& out, const char16_t* text);
 // Appends text as it is (markup already).
-markup_bytes& append_markup(markup_bytes& out, tool::chars text);
+markup_buffer& append_markup(markup_buffer& out, tool::chars text);
 // A zero after the text, outside its length; the text.
-tool::bytes terminate_bytes(markup_bytes& out);
+tool::bytes terminate_bytes(markup_buffer& out);
 
 // 0 (Monday) to 6 (Sunday): the "firstdayofweek" setting (1 Monday to 7 Sunday) of the
 // calendar's element, or of the date input whose drop-down holds it; else the locale's.

@@ -30,8 +30,8 @@ int day_of_week(const calendar_date& d);
 calendar_date first_grid_day(int32_t year, int32_t month, int first_day, int64_t zone_offset);
 // "%04u-%02u-%02u", the form of a cell's "value"; appended as " value=" and that.
 tool::ustring cell_value_text(const calendar_date& d);
-void append_cell_value(markup_bytes& out, const calendar_date& d);
-void append_number(markup_bytes& out, int64_t n);
+void append_cell_value(markup_buffer& out, const calendar_date& d);
+void append_number(markup_buffer& out, int64_t n);
 // Whether a precedes b (year, month, day).
 bool is_before(const calendar_date& a, const calendar_date& b);
 bool same_day(const calendar_date& a, const calendar_date& b);
@@ -56,12 +56,12 @@ public:
   explicit time_view(view_parent* parent) : parent(parent) {}
 
   // The caption, the grid and the footer of the period of the date.
-  virtual void generate(view* v, element* e, const calendar_date& shown, markup_bytes& out) = 0;
+  virtual void generate(view* v, element* e, const calendar_date& shown, markup_buffer& out) = 0;
   // A click or double click on a cell or the caption; false when not handled.
   virtual bool on_click(view* v, element* e, element* cell, event& ev, int reason);
   // The main button went down on a cell or moved over one.
   void on_press(view* v, element* e, element* cell, int reason);
-  virtual void write_header(element* e, markup_bytes& out, const calendar_date& shown) = 0;
+  virtual void write_header(element* e, markup_buffer& out, const calendar_date& shown) = 0;
   virtual void select_last(view* v, element* e, int reason) = 0;
   virtual void select_first(view* v, element* e, int reason) = 0;
   virtual void move_by(view* v, element* e, int count, int reason) = 0;
@@ -90,10 +90,10 @@ protected:
   // A click on a cell: the day view selects it, the others zoom in on it.
   virtual void on_cell_click(view* v, element* e, const calendar_date& d, int reason);
 
-  void write_caption(element* e, markup_bytes& out, const calendar_date& shown);
+  void write_caption(element* e, markup_buffer& out, const calendar_date& shown);
   // The caption's year button.
-  static void write_year_button(markup_bytes& out, int32_t year);
-  void write_footer(element* e, markup_bytes& out);
+  static void write_year_button(markup_buffer& out, int32_t year);
+  void write_footer(element* e, markup_buffer& out);
   // A cell's date, read from its "value" in the calendar's zone.
   calendar_date date_of_cell(element* cell) const;
   calendar_date today() const;
@@ -105,8 +105,8 @@ protected:
 class day_view : public time_view {
 public:
   using time_view::time_view;
-  void generate(view* v, element* e, const calendar_date& shown, markup_bytes& out) override;
-  void write_header(element* e, markup_bytes& out, const calendar_date& shown) override;
+  void generate(view* v, element* e, const calendar_date& shown, markup_buffer& out) override;
+  void write_header(element* e, markup_buffer& out, const calendar_date& shown) override;
   void select_last(view* v, element* e, int reason) override;
   void select_first(view* v, element* e, int reason) override;
   void move_by(view* v, element* e, int count, int reason) override;
@@ -125,8 +125,8 @@ protected:
 class month_view : public time_view {
 public:
   using time_view::time_view;
-  void generate(view* v, element* e, const calendar_date& shown, markup_bytes& out) override;
-  void write_header(element* e, markup_bytes& out, const calendar_date& shown) override;
+  void generate(view* v, element* e, const calendar_date& shown, markup_buffer& out) override;
+  void write_header(element* e, markup_buffer& out, const calendar_date& shown) override;
   void select_last(view* v, element* e, int reason) override;
   void select_first(view* v, element* e, int reason) override;
   void move_by(view* v, element* e, int count, int reason) override;
@@ -142,8 +142,8 @@ protected:
 class years_view : public time_view {
 public:
   years_view(view_parent* parent, int years) : time_view(parent), years(years) {}
-  void generate(view* v, element* e, const calendar_date& shown, markup_bytes& out) override;
-  void write_header(element* e, markup_bytes& out, const calendar_date& shown) override;
+  void generate(view* v, element* e, const calendar_date& shown, markup_buffer& out) override;
+  void write_header(element* e, markup_buffer& out, const calendar_date& shown) override;
   void select_last(view* v, element* e, int reason) override;
   void select_first(view* v, element* e, int reason) override;
   void move_by(view* v, element* e, int count, int reason) override;

@@ -34,7 +34,7 @@ tool::ustring day_cell_classes(const calendar_date& cell, const calendar_date& s
 }
 
 tool::ustring decimal_text(int64_t n) {
-  markup_bytes bytes;
+  markup_buffer bytes;
   append_number(bytes, n);
   tool::ustring out;
   for (uint8_t b : bytes) out += char16_t(b);
@@ -43,7 +43,7 @@ tool::ustring decimal_text(int64_t n) {
 
 }  // namespace
 
-void day_view::write_header(element* e, markup_bytes& out, const calendar_date& shown) {
+void day_view::write_header(element* e, markup_buffer& out, const calendar_date& shown) {
   append_markup(out, "<div .month .button month=");
   append_number(out, shown.month);
   append_markup(out, " >");
@@ -52,7 +52,7 @@ void day_view::write_header(element* e, markup_bytes& out, const calendar_date& 
   write_year_button(out, shown.year);
 }
 
-void day_view::generate(view*, element* e, const calendar_date& shown, markup_bytes& out) {
+void day_view::generate(view*, element* e, const calendar_date& shown, markup_buffer& out) {
   write_caption(e, out, shown);
   append_markup(out, "<table><tbody><tr>");
   int first = first_day_of_week(e);

@@ -24,11 +24,11 @@ element* period_cell(view* v, element* e, int row, int column) {
 
 }  // namespace
 
-void month_view::write_header(element*, markup_bytes& out, const calendar_date& shown) {
+void month_view::write_header(element*, markup_buffer& out, const calendar_date& shown) {
   write_year_button(out, shown.year);
 }
 
-void month_view::generate(view*, element* e, const calendar_date& shown, markup_bytes& out) {
+void month_view::generate(view*, element* e, const calendar_date& shown, markup_buffer& out) {
   write_caption(e, out, shown);
   append_markup(out, "<table><tbody>");
   tool::date_time::parts now = tool::date_time::now_utc().to_parts();
@@ -79,7 +79,7 @@ void month_view::move_by(view* v, element* e, int count, int reason) {
   select_date(v, e, moved, reason);
 }
 
-void years_view::write_header(element*, markup_bytes& out, const calendar_date& shown) {
+void years_view::write_header(element*, markup_buffer& out, const calendar_date& shown) {
   int start = grid_start(shown.year) + years;
   append_markup(out, years == 1 ? "<div .decade .button>" : "<div .century .button>");
   append_number(out, start - years);
@@ -88,7 +88,7 @@ void years_view::write_header(element*, markup_bytes& out, const calendar_date& 
   append_markup(out, "</div>");
 }
 
-void years_view::generate(view*, element* e, const calendar_date& shown, markup_bytes& out) {
+void years_view::generate(view*, element* e, const calendar_date& shown, markup_buffer& out) {
   write_caption(e, out, shown);
   append_markup(out, "<table><tbody>");
   int now = current_utc_year();

@@ -58,14 +58,14 @@ tool::ustring cell_value_text(const calendar_date& d) {
   return out;
 }
 
-void append_cell_value(markup_bytes& out, const calendar_date& d) {
+void append_cell_value(markup_buffer& out, const calendar_date& d) {
   char text[40];
   int length = format_cell_value(d, text);
   append_markup(out, " value=");
   append_markup(out, tool::chars(text, size_t(length)));
 }
 
-void append_number(markup_bytes& out, int64_t n) {
+void append_number(markup_buffer& out, int64_t n) {
   char text[24];
   int length = std::snprintf(text, sizeof text, "%lld", static_cast<long long>(n));
   append_markup(out, tool::chars(text, size_t(length)));
@@ -90,27 +90,27 @@ calendar_date time_view::today() const {
 void time_view::render(view* v, element* e, const calendar_date& shown) {
   calendar_date date = shown;
   if (!date.is_valid()) date.set_today();
-  markup_bytes out;
+  markup_buffer out;
   append_markup(out, "\xEF\xBB\xBF");
   generate(v, e, date, out);
   int32_t result = 0;
   v->insert_html(e, terminate_bytes(out), 0, tool::chars(), result);
 }
 
-void time_view::write_caption(element* e, markup_bytes& out, const calendar_date& shown) {
+void time_view::write_caption(element* e, markup_buffer& out, const calendar_date& shown) {
   bool rtl = is_rtl(e->get_document_view(), e);
   append_markup(out, rtl ? "<caption><div.next.nav></div>" : "<caption><div.prev.nav></div>");
   write_header(e, out, shown);
   append_markup(out, rtl ? "<div.prev.nav></div></caption>" : "<div.next.nav></div></caption>");
 }
 
-void time_view::write_year_button(markup_bytes& out, int32_t year) {
+void time_view::write_year_button(markup_buffer& out, int32_t year) {
   append_markup(out, "<div .year .button>");
   append_number(out, year);
   append_markup(out, "</div>");
 }
 
-void time_view::write_footer(element* e, markup_bytes& out) {
+void time_view::write_footer(element* e, markup_buffer& out) {
   calendar_date now = today();
   tool::ustring text = tool::date_time::from_fields(now.year, now.month, now.day, 0, 0, 0)
                            .format_locale(false, 1, e->get_lang().to_slice());

@@ -262,7 +262,7 @@ TEST(CalendarMarkup, escaped_utf8) {
       {u"", ""},
   };
   for (const auto& r : rows) {
-    html::behavior::markup_bytes out;
+    html::behavior::markup_buffer out;
     html::behavior::append_escaped_utf8(out, r.text);
     tool::bytes text = html::behavior::terminate_bytes(out);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.start), text.length), r.bytes);
