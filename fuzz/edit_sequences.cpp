@@ -1,11 +1,12 @@
 // Fuzzes sequences of undoable edits: over the body of a document of the input's markup, the
 // rest of the input picks atomic edits (splits, wraps, unwraps, retagging, attributes, typing,
 // replacement, insertion and removal of nodes, text ranges, Delete and Backspace, blank
-// ancestors) and the rich-text editor's range edits (deleting a range, cutting at a common
+// ancestors), the rich-text editor's range edits (deleting a range, cutting at a common
 // ancestor, joining at an index, removing with empty ancestors, spans applied to and removed
-// from ranges) with nodes and positions
-// inside the body, each run as one action, some of them grouped. After every action the links of the tree agree; undoing every action gives back the
-// starting tree exactly and redoing them the final one.
+// from ranges), lifting items and blocks out of their containers and row insertion, with nodes
+// and positions inside the body, each run as one action, some of them grouped. After every
+// action the links of the tree agree; undoing every action gives back the starting tree exactly
+// and redoing them the final one.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,8 +14,10 @@
 #include "fuzz_document.h"
 #include "html/behaviors/action_stack.h"
 #include "html/behaviors/atomic_edits.h"
+#include "html/behaviors/lifting.h"
 #include "html/behaviors/range_edits.h"
 #include "html/behaviors/richtext_ctl.h"
+#include "html/behaviors/row_insertion.h"
 #include "html/behaviors/span_edits.h"
 #include "html/dom/text.h"
 #include "html/markup/attribute_names.h"
@@ -131,7 +134,7 @@ struct editor {
     static const uint32_t tags[] = {html::tag::id_p, html::tag::id_div, uint32_t(html::intern_tag_name("b", false)), html::tag::id_br, html::tag::id_li};
     static const char16_t* const texts[] = {u"a", u" ", u"\u00a0", u"b c", u"\xD800", u"  "};
     const char16_t* chars = texts[in.small(6)];
-    switch (in.small(15)) {
+    switch (in.small(18)) {
       case 0:
         if (html::node* n = below_root()) return split_node::exec(v, a, n, index(), in.small(2)) != nullptr;
         return false;
@@ -186,6 +189,15 @@ struct editor {
       case 13:
         if (html::node* n = below_root()) return delete_node_and_empty_ancestors(v, ctx, a, n, in.small(2)).is_valid();
         return false;
+      case 15:
+        if (html::element* e = element_below_root()) return !outdent_item(v, ctx, a, html::element_handle(e)).is_null();
+        return false;
+      case 16:
+        if (html::element* e = element_below_root()) return !outdent_if_nested(v, ctx, a, html::element_handle(e)).is_null();
+        return false;
+      case 17:
+        if (html::element* e = element_below_root()) return !lift_block(v, ctx, a, html::element_handle(e), tags[in.small(5)]).is_null();
+        return false;
       default:
         if (html::text* t = any_text()) {
           int32_t start = index(), end = start + 1 + in.small(3);
@@ -210,6 +222,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   action_stack stack(ed.ctx, body);
   const std::u16string start = shape(body);
   for (int steps = 0; in.more() && steps < 200; ++steps) {
+    // Row insertion runs its own action on the stack.
+    if (in.small(16) == 0) {
+      html::element* e = ed.any_element();
+      insert_row_at_boundary(ed.v, ed.ctx, stack, in.small(2) ? e->make_start_position() : e->make_end_position());
+      shape(body);
+      continue;
+    }
     int grouped = 1 + (in.small(4) == 0 ? in.small(4) : 0);
     stack.run_edit_action(ed.v, u"edit", [&](action* a) {
       bool done = true;

@@ -5,7 +5,7 @@
 #include "html/behaviors/lifting.h"
 
 #include "html/behaviors/atomic_edits.h"
-#include "html/behaviors/empty_ancestors.h"
+#include "html/behaviors/range_edits.h"
 #include "html/behaviors/tag_tests.h"
 #include "html/dom/element.h"
 #include "html/markup/tags.h"

@@ -12,20 +12,12 @@ namespace html::behavior {
 
 namespace {
 
-// Equal attributes in the same order of names.
-bool same_attributes(const attribute_list& x, const attribute_list& y) {
-  if (x.size() != y.size()) return false;
-  for (size_t i = x.items.length(); i-- > 0;)
-    if (normal_name_id(x.items[i].name) != normal_name_id(y.items[i].name) || x.items[i].value != y.items[i].value) return false;
-  return true;
-}
-
 bool joinable(view* v, node* left, node* right) {
   if (left->is_text() && right->is_text()) return true;
   if (!left->is_element() || !right->is_element()) return false;
   auto* l = static_cast<element*>(left);
   auto* r = static_cast<element*>(right);
-  return l->tag_id() == r->tag_id() && same_attributes(l->attributes, r->attributes) && !l->is_atomic_inline(v);
+  return l->tag_id() == r->tag_id() && l->attributes.equals(r->attributes) && !l->is_atomic_inline(v);
 }
 
 int32_t items_in(const node* n) { return n->is_text() ? static_cast<const text*>(n)->length() : static_cast<const element*>(n)->child_count(); }

@@ -14,13 +14,6 @@ namespace html::behavior {
 
 namespace {
 
-// The element laid out as the inline text flow that holds the node.
-element* text_block_holding(const node* n) {
-  for (element* e = n->get_layout_parent(); e; e = e->get_layout_parent())
-    if (e->is_text_block()) return e;
-  return nullptr;
-}
-
 // One text block's share of a range.
 struct block_range {
   element* block;
@@ -37,7 +30,7 @@ tool::array<block_range> block_ranges(const bookmark& start, const bookmark& end
   bool begun = false;
   while (walk.next(n)) {
     if (!n->is_text()) continue;
-    element* block = text_block_holding(n.ptr());
+    element* block = n->containing_text_block();
     if (!begun && block != first) continue;
     begun = true;
     if (!block || (!out.is_empty() && out.last().block == block)) continue;
@@ -81,8 +74,8 @@ void check_ends(const bookmark& start, const bookmark& end, const char* text) {
 std::pair<element*, element*> ordered_blocks(bookmark& start, bookmark& end) {
   check_ends(start, end, "start.valid() && end.valid()");
   if (end < start) start.swap(end);
-  element* first = text_block_holding(start.target.ptr());
-  element* last = text_block_holding(end.target.ptr());
+  element* first = start.target->containing_text_block();
+  element* last = end.target->containing_text_block();
   if (!first || !last) throw tool::exception("tb_start && tb_end");
   return {first, last};
 }
