@@ -1,11 +1,20 @@
 // Drawing on bitmaps through the GDI+ surface, which needs no GDI+ application (GDI+ start-up
-// still refuses on this layer), beside the Direct2D surface of the process's application.
+// still refuses on this layer), beside the Direct2D surface of the process's application, and
+// the gradient values both draw.
 #pragma once
 
+#include "gool/brush.h"
 #include "platform/windows/d2d_surface_fixture.h"
 #include "platform/windows/gdi/graphics.h"
 
 namespace mswin::testing {
+
+inline tool::handle<gool::linear_brush> linear_gradient(gool::pointf from, gool::pointf to,
+                                                       std::initializer_list<gool::color_stop> stops) {
+  tool::handle<gool::linear_brush> b(new gool::linear_brush(from, to));
+  for (const gool::color_stop& s : stops) b->stops().push(s);
+  return b;
+}
 
 class GdiplusSurfaceFixture : public Direct2DSurfaceFixture {
 protected:
@@ -20,9 +29,6 @@ protected:
     tool::handle<gool::graphics> g = gdi::bitmap_bits_graphics::create(b, clear, 0);
     ASSERT_TRUE(g);
     paint(*g.ptr());
-  }
-  tool::handle<gool::bitmap> draw_direct2d(int w, int h, gool::argb clear, const paint_function& paint) {
-    return draw(w, h, clear, [&](d2d::graphics& g) { paint(g); });
   }
 };
 

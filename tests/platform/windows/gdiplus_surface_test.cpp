@@ -17,13 +17,6 @@ class GdiplusSurface : public GdiplusSurfaceFixture {};
 
 constexpr float no_position = std::numeric_limits<float>::infinity();
 
-tool::handle<gool::linear_brush> linear(gool::pointf from, gool::pointf to,
-                                        std::initializer_list<gool::color_stop> stops) {
-  tool::handle<gool::linear_brush> b(new gool::linear_brush(from, to));
-  for (const gool::color_stop& s : stops) b->stops().push(s);
-  return b;
-}
-
 TEST_F(GdiplusSurface, ClearColoursClearOrKeepTheBitmap) {
   struct Case {
     const char* name;
@@ -88,7 +81,7 @@ TEST_F(GdiplusSurface, FillAndStrokeSettings) {
     g.set_fill_color(0);
     EXPECT_EQ(g.get_fill_color(), std::nullopt);
     g.rectangle({0, 0}, {10, 10}, true, false);  // no fill: nothing
-    g.set_fill_linear_gradient(linear({0, 0}, {10, 0}, {{red, 0}, {blue, 1}}).ptr());
+    g.set_fill_linear_gradient(linear_gradient({0, 0}, {10, 0}, {{red, 0}, {blue, 1}}).ptr());
     EXPECT_EQ(g.get_fill_color(), std::nullopt);
     // Dashes (4, 2) at width 2 are kept as (2, 1) widths: at width 4 they are 8 on, 4 off.
     g.set_stroke_color(black);
@@ -118,11 +111,11 @@ TEST_F(GdiplusSurface, GradientsAtTheirEdges) {
   flat->stops().push({red, 0});
   flat->stops().push({blue, 1});
   const Case cases[] = {
-      {"coincident points fill with the last stop", linear({10, 0}, {10, 0}, {{red, 0}, {blue, 1}}).ptr(),
+      {"coincident points fill with the last stop", linear_gradient({10, 0}, {10, 0}, {{red, 0}, {blue, 1}}).ptr(),
        {{2, blue}, {18, blue}}},
       {"unset positions: a sharp edge at the start point",
-       linear({10, 0}, {15, 0}, {{red, no_position}, {blue, no_position}}).ptr(), {{8, red}, {12, blue}, {19, blue}}},
-      {"a gradient between its ends, the end colours beyond", linear({5, 0}, {15, 0}, {{red, 0}, {blue, 1}}).ptr(),
+       linear_gradient({10, 0}, {15, 0}, {{red, no_position}, {blue, no_position}}).ptr(), {{8, red}, {12, blue}, {19, blue}}},
+      {"a gradient between its ends, the end colours beyond", linear_gradient({5, 0}, {15, 0}, {{red, 0}, {blue, 1}}).ptr(),
        {{1, red}, {19, blue}}},
       {"zero radii fill with the last stop", flat.ptr(), {{1, blue}, {10, blue}}},
   };
