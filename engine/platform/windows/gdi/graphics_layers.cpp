@@ -2,6 +2,7 @@
 // its own graphics that takes the target's place until the layer is popped. The pop cuts the
 // bitmap's alpha by the mask or outside the path and draws it onto the restored target at the
 // layer's opacity. An opaque filter layer is a container alone; filters are not drawn here.
+#include <algorithm>
 #include <cmath>
 
 #include "gool/image.h"
@@ -85,23 +86,33 @@ void graphics::push_filter_layer(const gool::rect&, tool::resource*) {
   apply_render_settings();
 }
 
+// The layer's bitmap covers the path's bounds where they meet the target's clip: a path far
+// larger than what can be seen costs no more than the part that can.
 void graphics::push_path_layer(gool::path* gp, uint8_t opacity) {
   if (!gp || !target()) return;
   auto* p = static_cast<path*>(gp);
   p->close_path();
   Gdiplus::RectF b{0, 0, 0, 0};
+  Gdiplus::Rect clip{0, 0, 0, 0};
   if (!p->check(GdipGetPathWorldBounds(p->native(), &b, nullptr, nullptr))) return;
-  gool::point origin{int(std::floor(b.X)), int(std::floor(b.Y))};
-  gool::size size{int(std::fabs(std::ceil(b.Width))), int(std::fabs(std::ceil(b.Height)))};
+  check(GdipGetClipBoundsI(target(), &clip));
+  double left = std::max(std::floor(double(b.X)), double(clip.X));
+  double top = std::max(std::floor(double(b.Y)), double(clip.Y));
+  double right = std::min(std::ceil(double(b.X) + double(b.Width)), double(clip.X) + double(clip.Width));
+  double bottom = std::min(std::ceil(double(b.Y) + double(b.Height)), double(clip.Y) + double(clip.Height));
+  gool::point origin{int(std::min(left, right)), int(std::min(top, bottom))};
+  gool::size size{int(std::max(right - left, 0.0)), int(std::max(bottom - top, 0.0))};
   layer l;
   GpPath* copy = nullptr;
   if (!p->check(GdipClonePath(p->native(), &copy))) return;
   l.clip_path = new path(copy);
   if (open_offscreen(l, origin, size, opacity)) {
-    check(GdipSetClipRect(target(), b.X, b.Y, b.Width, b.Height, Gdiplus::CombineModeReplace));
-    // With the even-odd rule the frame around the path covers what lies outside it.
+    float x0 = std::max(b.X, float(origin.x)), y0 = std::max(b.Y, float(origin.y));
+    float x1 = std::min(b.X + b.Width, float(origin.x + size.width)), y1 = std::min(b.Y + b.Height, float(origin.y + size.height));
+    check(GdipSetClipRect(target(), x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f), Gdiplus::CombineModeReplace));
+    // With the even-odd rule the frame around the layer covers what lies outside the path.
     l.clip_path->check(GdipAddPathRectangle(l.clip_path->native(), float(origin.x - 1), float(origin.y - 1),
-                                            std::ceil(b.Width) + 2, std::ceil(b.Height) + 2));
+                                            float(size.width + 2), float(size.height + 2)));
     l.clip_path->check(GdipSetPathFillMode(l.clip_path->native(), Gdiplus::FillModeAlternate));
   }
   layers_.push_back(std::move(l));
