@@ -2,6 +2,8 @@
 // attributes, read from bounds, hit tests and pixels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "gdiplus_canvas.h"
 
 using namespace Gdiplus;
@@ -128,6 +130,16 @@ TEST(GdiplusImages, SourcePartsStretchAndFadeThroughAttributes) {
   EXPECT_TRUE(near_color(canvas.at(13, 3), 0x80000080, 1)) << std::hex << canvas.at(13, 3);
   EXPECT_EQ(GdipDrawImageRectRectI(canvas.g, source, 0, 0, 2, 2, 0, 0, 2, 2, UnitWorld, nullptr, nullptr, nullptr),
             NotImplemented);
+  // A source twice the image's size: the image keeps its share (the top-left half) of the
+  // destination; coordinates that are no numbers draw nothing.
+  GdiplusCanvas big;
+  EXPECT_EQ(GdipDrawImageRectRectI(big.g, source, 0, 12, 8, 8, 0, 0, 4, 4, UnitPixel, nullptr, nullptr, nullptr), Ok);
+  EXPECT_EQ(big.at(0, 15), 0xFFFF0000u);
+  EXPECT_EQ(big.at(3, 15), 0xFF0000FFu);
+  EXPECT_EQ(big.at(5, 15), 0u);
+  EXPECT_EQ(big.at(3, 17), 0u);
+  EXPECT_EQ(GdipDrawImageRectRect(big.g, source, NAN, 0, 8, 8, 0, 0, 2, 2, UnitPixel, nullptr, nullptr, nullptr), Ok);
+  EXPECT_EQ(big.at(1, 1), 0u);
   GdipDisposeImageAttributes(half);
   GdipDisposeImage(source);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "d2d/canvas/device_path.h"
+#include "d2d/canvas/part_pattern.h"
 #include "gdiplus/objects.h"
 
 using namespace Gdiplus;
@@ -41,6 +42,8 @@ GpStatus WINGDIPAPI GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, 
   if (!graphics || !image) return InvalidParameter;
   if (source_unit != UnitPixel) return NotImplemented;
   if (image->locked) return WrongState;
+  for (REAL v : {dx, dy, dw, dh, sx, sy, sw, sh})
+    if (!std::isfinite(v)) return Ok;
   if (sw < 0) sx += sw, sw = -sw, dx += dw, dw = -dw;
   if (sh < 0) sy += sh, sh = -sh, dy += dh, dh = -dh;
   // Only the part of the source inside the image is drawn, over its share of the destination.
@@ -49,10 +52,14 @@ GpStatus WINGDIPAPI GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, 
   if (!(right > left && bottom > top) || dw == 0 || dh == 0) return Ok;
   REAL kx = dw / sw, ky = dh / sh;
   dx += (left - sx) * kx, dy += (top - sy) * ky, dw = (right - left) * kx, dh = (bottom - top) * ky;
-  // The part's pixels to world space, then on to the device's pixel edges.
-  affine source_to_world{kx, 0, 0, ky, dx, dy};
-  affine to_device = source_to_world * graphics->to_pixels();
-  if (!to_device.invertible()) return Ok;
+  // The whole pixels holding the part, their corner at the origin, to world space and on to the
+  // device's pixel edges.
+  int pl = int(std::floor(left)), pt = int(std::floor(top)), pr = int(std::ceil(right)), pb = int(std::ceil(bottom));
+  affine part_to_world{kx, 0, 0, ky, dx + (pl - left) * kx, dy + (pt - top) * ky};
+  cairo_surface_flush(image->surface);
+  cairo_pattern_t* pattern =
+      winapi::d2d::part_pattern(image->surface, pl, pt, pr, pb, part_to_world * graphics->to_pixels(), CAIRO_FILTER_GOOD);
+  if (!pattern) return Ok;
   cairo_t* cr = graphics->cr;
   winapi::d2d::path_data area;
   area.add_rectangle({dx, dy, dx + dw, dy + dh});
@@ -60,18 +67,9 @@ GpStatus WINGDIPAPI GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, 
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   if (!winapi::d2d::append_fill_path(cr, area, graphics->to_pixels())) {
     cairo_new_path(cr);
+    cairo_pattern_destroy(pattern);
     return Ok;
   }
-  cairo_surface_flush(image->surface);
-  cairo_surface_t* part = cairo_surface_create_for_rectangle(image->surface, left, top, right - left, bottom - top);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
-  cairo_surface_destroy(part);
-  affine m = to_device.inverse();
-  cairo_matrix_t matrix;
-  cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, m.e, m.f);
-  cairo_pattern_set_matrix(pattern, &matrix);
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
   cairo_save(cr);
   cairo_set_source(cr, pattern);
   cairo_clip(cr);

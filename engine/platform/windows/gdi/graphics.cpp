@@ -13,8 +13,6 @@ namespace gdi {
 
 namespace {
 
-constexpr float inverse_sqrt2 = 0.7071068f;
-
 gool::pointf map_point(const float (&m)[6], gool::pointf p) {
   return {p.x * m[0] + p.y * m[2] + m[4], p.x * m[1] + p.y * m[3] + m[5]};
 }
@@ -22,11 +20,7 @@ gool::pointf map_point(const float (&m)[6], gool::pointf p) {
 }  // namespace
 
 void graphics::state::copy_from(const state& o) {
-  record.layer_count = o.record.layer_count;
-  if (o.record.text_style) o.record.text_style->add_ref();
-  if (html::style* old = std::exchange(record.text_style, o.record.text_style)) old->release();
-  record.global_alpha = o.record.global_alpha;
-  record.composite_operation = o.record.composite_operation;
+  record.copy_from(o.record);
   token = o.token;
   stroke_width = o.stroke_width;
   stroke_brush = o.stroke_brush;
@@ -208,25 +202,6 @@ void graphics::screen_to_world_points(tool::tslice<gool::pointf> points) const {
   const float m[6] = {a.m22 / det, -a.m12 / det, -a.m21 / det, a.m11 / det, (a.m21 * a.dy - a.m22 * a.dx) / det,
                       (a.m12 * a.dx - a.m11 * a.dy) / det};
   for (gool::pointf& p : points) p = map_point(m, p);
-}
-
-gool::rectf graphics::world_to_screen_rect(const gool::rectf& r) const {
-  gool::pointf corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
-  world_to_screen_points({corners, 2});
-  return {corners[0].x, corners[0].y, corners[0].x + std::fabs(corners[1].x - corners[0].x),
-          corners[0].y + std::fabs(corners[1].y - corners[0].y)};
-}
-
-float graphics::world_to_screen_length(float length) const {
-  gool::pointf p[2] = {{0, 0}, {length, length}};
-  world_to_screen_points({p, 2});
-  return std::hypot(p[1].x - p[0].x, p[1].y - p[0].y) * inverse_sqrt2;
-}
-
-float graphics::screen_to_world_length(float length) const {
-  gool::pointf p[2] = {{0, 0}, {length, length}};
-  screen_to_world_points({p, 2});
-  return std::hypot(p[1].x - p[0].x, p[1].y - p[0].y) * inverse_sqrt2;
 }
 
 }  // namespace gdi

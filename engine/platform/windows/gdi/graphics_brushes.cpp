@@ -69,20 +69,6 @@ void graphics::set_stroke_radial_gradient(gool::radial_brush* b) { set_stroke_br
 std::optional<gool::argb> graphics::get_fill_color() const { return solid_color_of(state_.fill_brush); }
 std::optional<gool::argb> graphics::get_stroke_color() const { return solid_color_of(state_.stroke_brush); }
 
-void graphics::set_fill_brush(gool::brush* b) {
-  if (b)
-    b->apply_as_fill(this);
-  else
-    set_fill_color(std::nullopt);
-}
-
-void graphics::set_stroke(gool::brush* b) {
-  if (b)
-    b->apply_as_stroke(this);
-  else
-    set_stroke_color(std::nullopt);
-}
-
 void graphics::set_stroke_width(float width) {
   state_.stroke_width = width;
   state_.pen.reset();

@@ -82,37 +82,6 @@ void graphics::draw_image_part_f(gool::image* img, const gool::rectf& destinatio
                      opacity);
 }
 
-void graphics::draw_image_part(gool::image* img, const gool::rectf& destination, const gool::rect& source,
-                               uint8_t opacity) {
-  draw_image_opacity(img, destination, source, opacity);
-}
-
-void graphics::draw_image_in_rect(gool::image* img, const gool::rectf& destination) {
-  if (!img) return;
-  gool::size sz = img->get_size();
-  // Path and stock images draw themselves in the current style's colours.
-  if (img->is_vector()) return img->draw(this, destination, {0, 0, sz.width, sz.height}, 255);
-  draw_image_opacity(img, destination, {0, 0, sz.width, sz.height}, 255);
-}
-
-void graphics::draw_image_in_rect_int(gool::image* img, const gool::rect& d) {
-  draw_image_in_rect(img, {float(d.left), float(d.top), float(d.right), float(d.bottom)});
-}
-
-void graphics::draw_image_at(gool::image* img, gool::pointf at) {
-  if (!img) return;
-  gool::size sz = img->get_size();
-  draw_image_opacity(img, {at.x, at.y, at.x + float(sz.width), at.y + float(sz.height)}, {0, 0, sz.width, sz.height},
-                     255);
-}
-
-void graphics::draw_image_at_int(gool::image* img, gool::point at, uint8_t opacity) {
-  if (!img) return;
-  gool::size sz = img->get_size();
-  draw_image_opacity(img, {float(at.x), float(at.y), float(at.x + sz.width), float(at.y + sz.height)},
-                     {0, 0, sz.width, sz.height}, opacity);
-}
-
 void graphics::tile_image(gool::image* img, const gool::rect& destination, gool::point offset) {
   if (!img) return;
   gool::size sz = img->get_size();

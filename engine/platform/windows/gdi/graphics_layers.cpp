@@ -96,12 +96,15 @@ void graphics::push_path_layer(gool::path* gp, uint8_t opacity) {
   Gdiplus::Rect clip{0, 0, 0, 0};
   if (!p->check(GdipGetPathWorldBounds(p->native(), &b, nullptr, nullptr))) return;
   check(GdipGetClipBoundsI(target(), &clip));
-  double left = std::max(std::floor(double(b.X)), double(clip.X));
-  double top = std::max(std::floor(double(b.Y)), double(clip.Y));
-  double right = std::min(std::ceil(double(b.X) + double(b.Width)), double(clip.X) + double(clip.Width));
-  double bottom = std::min(std::ceil(double(b.Y) + double(b.Height)), double(clip.Y) + double(clip.Height));
-  gool::point origin{int(std::min(left, right)), int(std::min(top, bottom))};
-  gool::size size{int(std::max(right - left, 0.0)), int(std::max(bottom - top, 0.0))};
+  // Each edge is held within the clip's, so that any bounds, however far, give whole pixels.
+  double clip_left = clip.X, clip_top = clip.Y;
+  double clip_right = clip_left + double(clip.Width), clip_bottom = clip_top + double(clip.Height);
+  double left = std::clamp(std::floor(double(b.X)), clip_left, clip_right);
+  double top = std::clamp(std::floor(double(b.Y)), clip_top, clip_bottom);
+  double right = std::clamp(std::ceil(double(b.X) + double(b.Width)), left, clip_right);
+  double bottom = std::clamp(std::ceil(double(b.Y) + double(b.Height)), top, clip_bottom);
+  gool::point origin{int(left), int(top)};
+  gool::size size{int(right - left), int(bottom - top)};
   layer l;
   GpPath* copy = nullptr;
   if (!p->check(GdipClonePath(p->native(), &copy))) return;
