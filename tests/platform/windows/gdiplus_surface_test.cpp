@@ -1,10 +1,14 @@
 // The GDI+ surface in pixels: clearing and keeping a bitmap, states and clips with the layers
 // counted in them, the drawing offset, fill and stroke settings with the pen made from them,
 // gradients at their edges, shapes and dashed runs.
+#include <gdiplus.h>
+
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
-#include <gdiplus.h>
+#include "windows.h"
 
 #include "gool/brush.h"
 #include "platform/windows/gdi/path.h"
@@ -37,6 +41,43 @@ TEST_F(GdiplusSurface, ClearColoursClearOrKeepTheBitmap) {
     EXPECT_PIXEL(b.ptr(), 1, 1, green);
     EXPECT_NE(b->get_generation(), before);
   }
+}
+
+// Windows and printers draw through a device context, popups through a GDI+ bitmap of their own.
+TEST_F(GdiplusSurface, SurfacesOverADeviceContextAndAGdiplusBitmap) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, -8, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, section);
+  {
+    tool::handle<gdi::graphics> g = gdi::graphics::create_for_dc(dc);
+    ASSERT_TRUE(g);
+    EXPECT_FALSE(g->is_transparent_target());
+    g->fill_rect_color({1, 1, 3, 3}, red);
+  }
+  EXPECT_EQ(static_cast<const uint32_t*>(bits)[2 * 8 + 2], red);
+  EXPECT_EQ(static_cast<const uint32_t*>(bits)[5 * 8 + 5], 0u);
+  EXPECT_FALSE(gdi::graphics::create_for_dc(nullptr));
+  DeleteDC(dc);
+  DeleteObject(section);
+
+  uint32_t pixels[16];
+  std::fill(std::begin(pixels), std::end(pixels), blue);
+  tool::handle<gdi::bitmap_object> bitmap(new gdi::bitmap_object);
+  ASSERT_EQ(GdipCreateBitmapFromScan0(4, 4, 16, Gdiplus::PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels),
+                                      bitmap->slot()),
+            Gdiplus::Ok);
+  {
+    tool::handle<gdi::graphics> g = gdi::graphics::create_for_bitmap(bitmap, 0x80000000);
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->is_transparent_target());
+    EXPECT_EQ(g->clip_box, (gool::rect{0, 0, 4, 4}));
+    g->fill_rect_color({0, 0, 1, 1}, red);
+  }
+  EXPECT_EQ(pixels[0], red);
+  EXPECT_EQ(pixels[15], 0x80000000u);  // always cleared, even a colour another surface would keep
 }
 
 TEST_F(GdiplusSurface, ClipsSaveStateAndPopTheLayersCountedInThem) {
