@@ -6,7 +6,8 @@
 # client demo/client/run.js and shows its lines, the wheel, a wait for the
 # page's ticker, a click into a field and an input method's composition there, a line typed into
 # the form's next field, the page's menu by a right click with Down twice, Up in the number
-# input, the next size in the dropdown of sizes by a click, Down and Enter, the Lottie
+# input, the next size in the dropdown of sizes by a click, Down and Enter, a word of the
+# selectable note taken by a double click, copied and pasted into the line field, the Lottie
 # animation at the page's end and a click that plays the clip beside it, which
 # the build makes with ffmpeg and this puts beside the program), a click into the terminal
 # that holds the page's log, a click on Redraw that draws the page's canvas again, writing the active window's image (the dialog's while one runs) after

@@ -10,7 +10,8 @@
 // Enter moves the line into a list and the failing listener is reported; a right click opens
 // the page's menu, which shows in the window's image with the item Down twice made current, and
 // Up steps the number input; a click on the dropdown of sizes, Down and Enter take the next size
-// into its caption. At the page's end, on the stopped clock, the Lottie animation shows
+// into its caption; a double click selects a word of the page's selectable note, and Ctrl+C
+// then Ctrl+V paste it into the form's line field. At the page's end, on the stopped clock, the Lottie animation shows
 // its bright shapes in two different frames, and a click on the box beside it plays the clip
 // (the demo's build made it, beside the packed program here): two of its frames show the test
 // pattern upright with its colour bars in their order, which the box showed none of before, and
@@ -334,6 +335,15 @@ try {
       if (!sameBox(images.number, images.dropdown, droppedList)) failures.push("the dropdown's popup stayed open after Enter");
       if (!sameBox(images.number, images.dropdown, sizeList)) failures.push("the list beside the dropdown changed with it");
     }
+    // The double click on the selectable note took one word in the selection's blue (none
+    // before); Ctrl+C and Ctrl+V put it into the form's line field, empty until then.
+    const noteBox = { x: 582, y: 563, width: 404, height: 45 };
+    const selected = (image) => pixelsNear(image, "#0078d7", noteBox);
+    if (shows("dropdown", "selected") && !(selected(images.dropdown) === 0 && selected(images.selected) > 300))
+      failures.push(`the double click selected no word in the note: ${selected(images.dropdown)} then ${selected(images.selected)} pixels`);
+    const pasted = shows("selected", "pasted") && [typed(images.selected), typed(images.pasted)];
+    if (pasted && !(pasted[0].dark < 5 && pasted[1].dark > 100))
+      failures.push(`the copied word was not pasted into the line field: ${pasted[0].dark} then ${pasted[1].dark} dark pixels`);
     // The Lottie animation's four shapes in their colours on its dark square, moved between the
     // two images; the clip's box black until the click, then the test pattern's six bars.
     const lottieBox = { x: 24, y: 559, width: 160, height: 160 }, clipBox = { x: 200, y: 559, width: 160, height: 120 };

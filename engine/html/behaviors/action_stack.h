@@ -15,6 +15,9 @@ public:
   // Events go to the editor's element; the context outlives the stack.
   action_stack(editing_ctx& ctx, element* host) : ctx_(ctx), host_(host) {}
 
+  // The element events go to, once the editor has one.
+  void set_host(element* host) { host_ = host; }
+
   tool::array<tool::handle<action>> undo_stack;
   int32_t undo_position = 0;
   // While a transaction is open, every edit records into it and nothing is committed.

@@ -49,10 +49,18 @@ void split_again(view* v, node* n, int32_t position, const node_handle& tail) {
   p->insert_child_at(n->get_index() + 1, tail, v);
 }
 
-// Joins the node with its next sibling, which must be the one recorded.
+// Joins the node with its next sibling, which must be the one recorded. Elements join by
+// moving children, not by merge: a split of an implied element made a P, which a merge of
+// unequal tags refuses, so the split could never be undone.
 void join_again(view* v, node* n, const node_handle& next) {
   if (!n->parent() || n->get_next_sibling() != next.ptr()) throw tool::exception("nn == next");
-  n->merge_with_next_sibling(v);
+  if (!n->is_element()) {
+    n->merge_with_next_sibling(v);
+    return;
+  }
+  auto* rest = static_cast<element*>(next.ptr());
+  for (const node_handle& c : take_children(v, rest, 0, rest->child_count())) static_cast<element*>(n)->append_child(c, v);
+  rest->remove_from_parent(true, v);
 }
 
 }  // namespace

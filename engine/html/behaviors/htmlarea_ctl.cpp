@@ -66,6 +66,20 @@ void htmlarea_ctl::detach(view* v, element* e) {
   selection_->type = selection_ctx::type_unknown;
 }
 
+element* htmlarea_ctl::root_for_node(node* n) {
+  if (!n) return nullptr;
+  element* root = get_root();
+  element* self = n->get_element_self();
+  element* block = self ? self->find_block_container(n->get_document_view()) : nullptr;
+  return block && root && block->is_inside(root, false) ? block : root;
+}
+
+element* htmlarea_ctl::root_for_bookmark(const bookmark& b) { return b.is_live() ? root_for_node(b.target.ptr()) : get_root(); }
+
+bool htmlarea_ctl::move_caret_in_root(view* v, bookmark& b, int kind, gool::point at) {
+  return element::move_caret_within(v, get_root(), b, kind, at);
+}
+
 bool htmlarea_ctl::is_focusable(const element* e) const { return !e->attributes.has(attribute::id_disabled); }
 
 bool htmlarea_ctl::on_method_call(view*, element*, method_params& call) { return call.call_kind == method_params::click; }

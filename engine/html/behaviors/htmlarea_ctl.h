@@ -5,6 +5,7 @@
 
 #include "html/behaviors/ctl.h"
 #include "html/behaviors/ctl_factory.h"
+#include "html/behaviors/editing_actions.h"
 #include "html/layout/selection_ctx.h"
 
 namespace html {
@@ -35,7 +36,7 @@ public:
   htmlarea_ctl* owner;
 };
 
-class htmlarea_ctl : public ctl {
+class htmlarea_ctl : public ctl, public editing_ctx {
 public:
   explicit htmlarea_ctl(tool::chars name);
   ~htmlarea_ctl() override;
@@ -70,6 +71,15 @@ public:
   gool::argb caret_color(view* v);
   selection_ctx::colors colors(view* v) const;
   int caret_alpha() const { return caret_alpha_; }
+
+  // ---- What edits reach through the editing context (htmlarea_ctl.cpp) ----
+  element* get_root() override { return element_; }
+  element* root_for_node(node* n) override;
+  element* root_for_bookmark(const bookmark& b) override;
+  bool set_selection(view* v, const bookmark& to_caret, const bookmark& to_anchor) override { return select(v, to_caret, to_anchor); }
+  bool move_caret_in_root(view* v, bookmark& b, int kind, gool::point at) override;
+  bookmark get_caret() override { return caret; }
+  bookmark get_anchor() override { return anchor; }
 
   // ---- Input (htmlarea_input.cpp) ----
   bool on_key(view* v, element* e, event& ev) override;

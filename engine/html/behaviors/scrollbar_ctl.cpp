@@ -10,6 +10,7 @@
 #include "html/dom/scroll_info.h"
 #include "html/layout/layout_data.h"
 #include "html/markup/attribute_names.h"
+#include "html/style/style.h"
 #include "html/view/event_mouse.h"
 #include "html/view/event_scroll.h"
 #include "html/view/view.h"

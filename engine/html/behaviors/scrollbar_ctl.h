@@ -5,6 +5,7 @@
 #pragma once
 
 #include "html/behaviors/ctl.h"
+#include "html/dom/element.h"
 #include "html/layout/scrollbar.h"
 
 namespace html {

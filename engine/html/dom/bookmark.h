@@ -76,6 +76,12 @@ struct bookmark {
   bool is_at_start_of_block(view* v) const;
   bool is_at_end_of_block(view* v) const;
   bool is_at_start_of_inline_level(view* v) const;
+  // Moves a live bookmark by count caret positions through the nodes' own steps (backward for
+  // a negative count); false as soon as a step fails or leaves it not live (bookmark_steps.cpp).
+  bool step(int32_t count);
+  // The signed number of forward steps from a to b (negative when a lies after b), counting
+  // until a step fails.
+  static int32_t distance(bookmark a, bookmark b);
   // The equivalent position without the after flag.
   bookmark normalized_copy() const;
   // Equal, or the last position of an element and the start of its next sibling.

@@ -66,6 +66,9 @@ const atomic_case atomic_cases[] = {
     {"split text", "<p>one</p>",
      [](editing_page& p, action* a) { return split_node::exec(p.v(), a, p.node_at({0, 0}), 1, false) ? "" : "none"; },
      "div id=\"r\"\n  p\n    \"o\"\n    \"ne\"\n"},
+    {"split of an implied body section, which makes a P", "<table><tr><td>1</td></tr><tr><td>2</td></tr></table>",
+     [](editing_page& p, action* a) { return split_node::exec(p.v(), a, p.node_at({0, 0}), 1, false) ? "" : "none"; },
+     "div id=\"r\"\n  table\n    tbody\n      tr\n        td\n          \"1\"\n    p\n      tr\n        td\n          \"2\"\n"},
     {"split up to the paragraph", "<p title=t><b>ab</b>c</p>",
      [](editing_page& p, action* a) {
        bookmark at{p.node_at({0, 0, 0}), 1, false}, tracked{p.node_at({0, 1}), 0, false};

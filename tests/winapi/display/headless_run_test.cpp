@@ -269,7 +269,8 @@ TEST(HeadlessRun, StepsActOnTheActiveWindowOrTheOneAWindowStepPicks) {
       // a popup the window owns shows in its image, over its client area, until it is closed
       {"popup", "rclick 10 10\nsnap popup\nkey Escape\nsnap closed\n", "move 10 10\nrclick 10 10\nkey 27\nclose main\nended\n",
        {{"velko-popup.png", teal}, {"velko-closed.png", yellow}}, ""},
-      // a double click is two presses; a modified key has its modifiers held round it
+      // a double click is two presses; a modified key has its modifiers held round it, on the
+      // devices too, until the window handled it
       {"double", "dblclick 10 10\nkey Ctrl+C\n", "move 10 10\nclick 10 10\ndblclick 10 10\nclick 10 10\nkey 17\nkey 67 held 1\nclose main\nended\n",
        {}, ""},
       // "choose" answers the next dialog, and alone cancels it

@@ -214,6 +214,11 @@ class watcher {
       play_input_step(target, step);
       note_activity_now();
       input_handled(target, input_limit_ms);
+      if (step.what == input_step::kind::key && step.modifiers) {
+        release_modifiers(step);
+        note_activity_now();
+        input_handled(target, input_limit_ms);
+      }
     }
     return true;
   }

@@ -51,7 +51,6 @@ void play_input_step(HWND window, const input_step& step) {
       hold_modifiers(step.modifiers, true);
       user::key_changed(UINT(step.amount), 0, true);
       user::key_changed(UINT(step.amount), 0, false);
-      hold_modifiers(step.modifiers, false);
       break;
     case input_step::kind::compose:
       // Unconverted input with the caret after it, as an input method shows typing so far.
@@ -63,6 +62,10 @@ void play_input_step(HWND window, const input_step& step) {
     case input_step::kind::window:
     case input_step::kind::choose: break;
   }
+}
+
+void release_modifiers(const input_step& step) {
+  if (step.what == input_step::kind::key) hold_modifiers(step.modifiers, false);
 }
 
 }  // namespace winapi::display

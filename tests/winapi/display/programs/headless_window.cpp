@@ -141,8 +141,11 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     case WM_KEYDOWN: {
       // the modifiers held, as the reader numbers them: 1 Ctrl, 2 Shift, 4 Alt
       int held = (GetKeyState(VK_CONTROL) < 0 ? 1 : 0) | (GetKeyState(VK_SHIFT) < 0 ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+      // and on the devices now, which a program may read instead: a user still holds them
+      int now = (GetAsyncKeyState(VK_CONTROL) < 0 ? 1 : 0) | (GetAsyncKeyState(VK_SHIFT) < 0 ? 2 : 0) | (GetAsyncKeyState(VK_MENU) < 0 ? 4 : 0);
       bool modifier = wparam == VK_CONTROL || wparam == VK_SHIFT || wparam == VK_MENU;
-      if (held && !modifier) std::printf("%skey %d held %d\n", whose(hwnd), int(wparam), held);
+      if (held && !modifier && now != held) std::printf("%skey %d held %d now %d\n", whose(hwnd), int(wparam), held, now);
+      else if (held && !modifier) std::printf("%skey %d held %d\n", whose(hwnd), int(wparam), held);
       else std::printf("%skey %d\n", whose(hwnd), int(wparam));
       now_colour(hwnd, key_colour);
       // the owner enabled first, so that the activation can return to it
