@@ -53,6 +53,16 @@ void graphics::pop_counted_layers() {
   }
 }
 
+void graphics::unwind_all() {
+  pop_to_level(0);
+  layer_count_ref().layer_count = 0;
+  while (layer_depth() > 0) {
+    int before = layer_depth();
+    pop_layer();
+    if (layer_depth() >= before) break;
+  }
+}
+
 int graphics::pop_to_level(int level) {
   while (state_depth() > level) {
     pop_counted_layers();

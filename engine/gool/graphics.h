@@ -73,7 +73,8 @@ using image_drawer = std::function<void(const rect& destination)>;
 class graphics : public tool::resource_x<graphics>, public tool::weakable, public tool::handle_word {
 public:
   virtual void clear_counter() = 0;
-  virtual void unwind_all() = 0;
+  // Closes every saved state and every layer.
+  virtual void unwind_all();
   virtual void* get_native_target() { return nullptr; }
   virtual void set_tags(uint32_t) {}
   virtual uint32_t get_tags() const { return 0; }

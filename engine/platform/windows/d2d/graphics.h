@@ -45,7 +45,6 @@ public:
 
   // gool::graphics
   void clear_counter() override { counter_ = 0; }
-  void unwind_all() override;
   void* get_native_target() override { return target_.ptr(); }
   void set_tags(uint32_t tag) override;
   uint32_t get_tags() const override;

@@ -87,12 +87,6 @@ gool::application* graphics::get_application() {
 
 tool::handle<gool::path> graphics::create_path() { return new path; }
 
-void graphics::unwind_all() {
-  pop_to_level(0);
-  state_.record.layer_count = 0;
-  while (!layers_.empty()) pop_layer();
-}
-
 bool graphics::set_antialiasing(bool on) {
   Gdiplus::SmoothingMode was = Gdiplus::SmoothingModeNone;
   check(GdipGetSmoothingMode(target(), &was));

@@ -35,7 +35,6 @@ public:
 
   // gool::graphics
   void clear_counter() override {}
-  void unwind_all() override;
   void set_scale(float s) override { scale_ = s; }
   float get_scale() const override { return scale_; }
   bool is_gdi() const override { return true; }
