@@ -10,8 +10,10 @@
 # selectable note taken by a double click, copied and pasted into the line field, the Lottie
 # animation at the page's end and a click that plays the clip beside it, which
 # the build makes with ffmpeg and this puts beside the program), a click into the terminal
-# that holds the page's log, a click on Redraw that draws the page's canvas again, writing the active window's image (the dialog's while one runs) after
-# each as velko-NAME.png here, and at the end velko-window-1.png before its window is closed;
+# that holds the page's log, a click on Redraw that draws the page's canvas again, a click on
+# Colour that colours the code sample through the Tokenizer and shows a date and a number in two
+# locales and a text read back from the clipboard, writing the active window's image (the
+# dialog's while one runs) after each as velko-NAME.png here, and at the end velko-window-1.png before its window is closed;
 # with VELKO_DISPLAY=sdl it shows a real window
 # until the user closes it. Then it runs the standalone script demo/script-sample/run.js with
 # `velko` twice and prints the exit code of each.

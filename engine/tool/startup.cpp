@@ -30,6 +30,7 @@
 #include "tool/async/thread_slot.h"
 #include "tool/eval/names.h"
 #include "tool/startup_objects.h"
+#include "xdomjs/modules/debug_module.h"
 #include "xdomjs/modules/env_module.h"
 #include "xdomjs/modules/path_module.h"
 #include "xdomjs/modules/process_module.h"
@@ -110,6 +111,7 @@ const registration table[] = {
     {"process script module exports", qjs::process::build_process_exports, qjs::process::release_process_exports},
     {"engine script module exports", qjs::build_trovex_exports, qjs::release_trovex_exports},
     {"path script module exports", qjs::path::build_path_exports, qjs::path::release_path_exports},
+    {"debug script module exports", qjs::debug::build_debug_exports, qjs::debug::release_debug_exports},
     // Style sheets: the master document is made on first use and let go of first at exit.
     {"master style document", [] {}, html::release_builtin_master},
     // The window layer and the graphics back ends.

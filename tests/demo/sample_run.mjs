@@ -19,7 +19,9 @@
 // SDL's disk driver); the terminal beside them shows the page's coloured log, and a click into
 // it shows its caret. The canvas beside the card shows what the page drew into it, and a click
 // on Redraw draws it again through canvasUpdate; the box beside it shows its painter's
-// checkerboard. The settings dialog,
+// checkerboard. Colour, beside the code sample below the selectable note, marks its tokens
+// through the Tokenizer, which the page's ::mark rules colour, and writes a text read back from
+// the clipboard and a fixed instant and a number in two locales' words. The settings dialog,
 // the about box and the quit question each write their own image while they run (the dialog
 // shows the word typed into it), the settings the dialog answered show beside the buttons, read
 // back from the settings file it saved (0600, in a folder of 0700), and
@@ -32,7 +34,7 @@
 // The steps are played in three runs, each a test of its own, so that none waits long:
 // "buttons" to the Details panel, then the standalone script; "dialogs" the dialogs and the
 // client; "page" the wheel, the page's ticker, its fields, its menu, its number input, its
-// dropdown, the moving pictures, the terminal and the canvas. Each
+// dropdown, the moving pictures, the terminal, the canvas and the code sample. Each
 // run after the first starts from the loaded page's image.
 // usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page
 import { spawnSync } from "node:child_process";
@@ -44,7 +46,7 @@ import { readPng } from "./png_pixels.mjs";
 
 const [velko, velkoPack, demo, clip, part] = process.argv.slice(2);
 // Each part's last image.
-const parts = { buttons: "toggled", dialogs: "client", page: "canvas" };
+const parts = { buttons: "toggled", dialogs: "client", page: "tokens" };
 if (!(part in parts)) {
   console.log("usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page");
   process.exit(2);
@@ -408,6 +410,31 @@ try {
         failures.push(`the painted background is no checkerboard in the ${name} image: ${image.at(727, 170)}, ${image.at(749, 170)}`);
     }
     if (shows("terminal", "canvas") && sameBox(images.terminal, images.canvas, captionBox)) failures.push("the redrawn canvas shows the same caption");
+    // The code sample below the selectable note, coloured by the Colour click through the
+    // Tokenizer and the page's ::mark rules: its keywords in their crimson, its strings blue and
+    // its numbers orange, none of them before; the line read back from the clipboard below the
+    // button and the lines of the locales below the sample, which the page also logs.
+    const codeBox = { x: 356, y: 343, width: 398, height: 64 };
+    const codeLines = [{ x: 354, y: 410, width: 400, height: 32 }, { x: 768, y: 374, width: 200, height: 16 }];
+    const tinted = (image, pick) => {
+      let count = 0;
+      for (let j = codeBox.y; j < codeBox.y + codeBox.height; ++j)
+        for (let i = codeBox.x; i < codeBox.x + codeBox.width; ++i) count += pick(...image.at(i, j));
+      return count;
+    };
+    const tokenRuns = (image) => [pixelsNear(image, "#c2185b", codeBox), tinted(image, (r, g, b) => b > r + 80),
+      tinted(image, (r, g, b) => r > b + 80 && g > b + 30)];
+    const lineText = (name) => codeLines.map((box) => darkIn(name, box));
+    if (shows("canvas", "tokens")) {
+      const before = tokenRuns(images.canvas), after = tokenRuns(images.tokens);
+      if (!(before.every((n) => n === 0) && after[0] > 100 && after[1] > 40 && after[2] > 20))
+        failures.push(`the code sample's keywords, strings and numbers are not coloured: ${before} then ${after} pixels`);
+      const [localesBefore, readBefore] = lineText("canvas"), [locales, read] = lineText("tokens");
+      if (!(localesBefore + readBefore === 0 && locales > 600 && read > 150))
+        failures.push(`the locale and clipboard lines do not show: ${localesBefore} and ${readBefore}, then ${locales} and ${read} dark pixels`);
+      for (const line of ["en-US: 1,234,567.89 \u00b7 ", "December 29, 2026", "de-DE: 1.234.567,89 \u00b7 ", "Dezember 2026", "Read back: Copied with writeText"])
+        if (!report.includes(line)) failures.push(`the page did not write "${line}": ${report}`);
+    }
     // The badge's gradient runs from orange on the left to blue on the right.
     const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);
     if (!(lr > lb + 40 && rb > rr + 40)) failures.push("the badge shows no orange-to-blue gradient");

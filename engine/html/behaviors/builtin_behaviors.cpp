@@ -36,7 +36,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"check", behavior::register_button_behaviors}, {"radio", behavior::register_button_behaviors},
     {"switch", behavior::register_button_behaviors}, {"label", behavior::register_button_behaviors},
     {"toggle", behavior::register_button_behaviors},
-    {"frame", behavior::register_frame_behaviors}, {"history", behavior::register_frame_behaviors}, {"frame-set", nullptr}, {"form", nullptr}, {"style-bag", nullptr},
+    {"frame", behavior::register_frame_behaviors}, {"history", behavior::register_frame_behaviors}, {"frame-set", behavior::register_frame_behaviors}, {"form", nullptr}, {"style-bag", nullptr},
     {"hyperlink", behavior::register_hyperlink_behavior},
     {"selectable", register_factory_of<behavior::htmlarea_ctl_factory>},
     {"textarea", behavior::register_text_behaviors}, {"edit", behavior::register_text_behaviors},

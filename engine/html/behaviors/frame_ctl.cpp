@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "html/behaviors/ctl_factory.h"
+#include "html/behaviors/frame_set_ctl.h"
 #include "html/behaviors/history_ctl.h"
 #include "html/dom/document.h"
 #include "html/dom/selector_query.h"
@@ -18,8 +19,6 @@ namespace html::behavior {
 namespace {
 
 constexpr uint32_t disabled_state = 0x80;
-
-tool::string frame_narrow(const tool::ustring& s) { return tool::string::construct_from_wide(s.to_slice()); }
 
 // A "[id='x'],[name='x']" selector under the prefix; false for a name a selector cannot quote.
 bool frame_name_selector(const char16_t* prefix, tool::wchars name, tool::ustring& out) {
@@ -42,6 +41,8 @@ element* frame_search_root(view* v, element* frame) {
 
 }  // namespace
 
+tool::string frame_narrow(const tool::ustring& s) { return tool::string::construct_from_wide(s.to_slice()); }
+
 frame_ctl::~frame_ctl() {
   frame_.reset();
   document_request.reset();
@@ -63,7 +64,10 @@ bool frame_ctl::attach(view* v, element* e) {
   return true;
 }
 
-void frame_ctl::detach(view*, element*) { frame_.reset(); }
+void frame_ctl::detach(view*, element* e) {
+  release_document(e);
+  frame_.reset();
+}
 
 bool frame_ctl::load_src(view* v) {
   element* frame = frame_.ptr();
@@ -224,6 +228,7 @@ bool frame_ctl::exchange_state(view* v, element* frame, frame_state& record) {
     if (record.doc) {
       record.doc->remove_from_parent(false, v);
       record.doc->reset_owner();
+      if (record.doc->is_document()) static_cast<document*>(record.doc.ptr())->variables = this;
       frame->append_child(record.doc, v);
       if (dimension != record.dimension) record.doc->layout_as_root(v, dimension);
       record.doc->scroll_to_point(v, record.scroll);
@@ -243,7 +248,8 @@ bool frame_ctl::exchange_state(view* v, element* frame, frame_state& record) {
 
 void register_frame_behaviors(const char* name) {
   static constexpr factory_row rows[] = {{"frame", register_named_factory<frame_ctl>},
-                                         {"history", register_named_factory<history_ctl>}};
+                                         {"history", register_named_factory<history_ctl>},
+                                         {"frame-set", register_named_factory<frame_set_ctl>}};
   register_factory_row({rows, std::size(rows)}, name);
 }
 

@@ -41,6 +41,7 @@ bool frame_ctl::unload_document(view* v, document* d) {
   mutation_scope scope(v, d);
   d->state &= ~frame_ready_state;
   v->on_document_unload(d);
+  if (d->variables == this) d->variables = nullptr;
   d->remove_from_parent(true, v);
   d->attach_view(nullptr);
   return true;
@@ -75,6 +76,7 @@ bool frame_ctl::replace_document(view* v, element* frame, tool::chars url, tool:
   tool::handle<request> brought = document_request;
   document_request.reset();
   d->remote_origin = frame_request_remote(brought.ptr());
+  d->variables = this;
   d->debug_mode = debug_mode || frame->attributes.get_bool(attribute_id_of_cstr("debug-mode"), false);
   tool::ustring dir;
   if (frame->attributes.try_get(attribute::id_dir, dir) && !dir.is_empty()) d->attributes.set(attribute::id_dir, dir);
@@ -90,6 +92,7 @@ bool frame_ctl::replace_document(view* v, element* frame, tool::chars url, tool:
 }
 
 void frame_ctl::settle_document(view* v, element* frame, document* d, bool replaced) {
+  load_content_style(v, frame, d);
   d->create_layout_object(v);
   frame->ensure_style(v);
   v->on_document_ready(d, replaced);

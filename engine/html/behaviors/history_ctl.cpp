@@ -1,6 +1,8 @@
 // The history's list of frame states and its steps through them.
 #include "html/behaviors/history_ctl.h"
 
+#include <algorithm>
+
 #include "api/key_codes.h"
 #include "html/behaviors/frame_ctl.h"
 #include "html/dom/document.h"
@@ -17,25 +19,39 @@ constexpr int history_key_right = 262, history_key_left = 263;
 
 }  // namespace
 
+bool history_ctl::kept_off_screen(const entry& kept) {
+  // A document the frame gave up may still name it as parent: only the frame's child is shown.
+  return kept.doc && !(kept.frame && frame_ctl::hosted_document(kept.frame.ptr()) == kept.doc.ptr() && kept.doc->parent());
+}
+
 bool history_ctl::attach(view*, element* e) {
   element_ = e;
   return true;
 }
 
 void history_ctl::detach(view* v, element*) {
-  for (size_t i = entries_.length(); i-- > 0;) {
-    entry& kept = entries_[i];
-    if (kept.doc && !kept.doc->parent()) kept.doc->dispose_node(v);
-    if (kept.frame && !kept.frame->parent()) kept.frame->dispose_node(v);
-  }
-  entries_.clear();
+  drop_entries(v, 0);
   position_ = 0;
   element_.reset();
 }
 
+void history_ctl::drop_entries(view* v, size_t from) {
+  for (size_t i = entries_.length(); i-- > from;) {
+    entry& kept = entries_[i];
+    if (kept_off_screen(kept)) {
+      // Detached without a view, the document's own still unloads it.
+      view* unloading = v ? v : kept.doc->get_document_view();
+      if (unloading && kept.doc->is_document()) unloading->on_document_unload(static_cast<document*>(kept.doc.ptr()));
+      kept.doc->dispose_node(v);
+    }
+    if (kept.frame && !kept.frame->parent()) kept.frame->dispose_node(v);
+  }
+  entries_.resize(std::min(from, entries_.length()));
+}
+
 void history_ctl::for_each_held_element(tool::function_ref<void(element*)> visit) {
   for (size_t i = entries_.length(); i-- > 0;)
-    if (entries_[i].doc && !entries_[i].doc->parent()) visit(entries_[i].doc.ptr());
+    if (kept_off_screen(entries_[i])) visit(entries_[i].doc.ptr());
 }
 
 void history_ctl::announce(view* v) {
@@ -51,7 +67,7 @@ bool history_ctl::push(view* v, event& ev) {
   element* frame = ev.target.ptr();
   element* source = ev.get_source();
   if (!frame || !source) return false;
-  entries_.resize(size_t(position_));
+  drop_entries(v, size_t(position_));
   entry added;
   added.frame = frame;
   added.dimension = frame->get_size();
@@ -121,7 +137,7 @@ bool history_ctl::on_event(view* v, element*, event& ev) {
     case frame_ctl::push_state_event: return push(v, ev);
     case drop_newest_event:
       if (entries_.is_empty()) return false;
-      entries_.resize(entries_.length() - 1);
+      drop_entries(v, entries_.length() - 1);
       position_ = int(entries_.length());
       announce(v);
       return true;

@@ -41,6 +41,10 @@ private:
     tool::handle<element> focus;
   };
   bool push(view* v, event& ev);
+  // Drops the entries from the index on, newest first: a kept document that no frame shows
+  // is unloaded, so its scripts end, and disposed with a frame element that left the tree.
+  void drop_entries(view* v, size_t from);
+  static bool kept_off_screen(const entry& kept);
   // Gives the entry to its frame, keeping in it the state the frame left.
   bool apply(view* v, size_t index);
   bool step_back(view* v);

@@ -168,7 +168,7 @@ const tag_defaults tag_declarations[] = {
       {"text-selection-background-color", system_color(13)},
       {"clear", kw(clear_keywords, u"both")}}},
     {{"FRAME", "IFRAME"}, {{"flow", kw(flow_names, u"vertical")}, {"behavior", symbol(u"frame")}}},
-    {{"FRAMESET"}, {{"overflow", kw(overflow_keywords, u"hidden")}}},
+    {{"FRAMESET"}, {{"overflow", kw(overflow_keywords, u"hidden")}, {"behavior", symbol(u"frame-set")}}},
     {{"TOOLBAR"}, {{"flow", kw(flow_names, u"horizontal")}, {"background-color", system_color(15)}}},
     {{"TABLE"},
      {{"border-color", system_color(22)},

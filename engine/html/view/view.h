@@ -1119,8 +1119,13 @@ public:
   // The sinking or bubbling stages of an exchange record, by its sinking bit.
   bool send_exchange_event(element* target, event_exchange& e);
   // Drags the element out: its picture under the pointer, the data and the operations allowed;
-  // the window's drag loop runs it (do_drag_drop). False when nothing was dragged.
-  bool drag_element(element* e, clipboard::data* data, int32_t operation);
+  // the window's drag loop runs it (do_drag_drop). effect: in the operations allowed, out the
+  // one performed (0 cancelled). False when nothing was dragged.
+  bool drag_element(element* e, clipboard::data* data, int32_t& effect);
+  // Drags the data out with the image as its picture, the hot spot the point of the image under
+  // the pointer; root stands for the source. effect as for drag_element.
+  bool start_image_drag(clipboard::data* data, int32_t& effect, element* root, gool::bitmap* image,
+                        gool::point hot_spot);
   // Drags the selected text of an element out, its picture the selection's box drawn with the
   // selection current. effect: in the operations allowed, out the one performed (0 cancelled).
   bool drag_selection(element* e, selection_ctx* selection, clipboard::data* data, int32_t& effect);

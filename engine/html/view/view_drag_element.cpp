@@ -3,7 +3,8 @@
 // point in the picture). The picture is the border box of an inline element and the box of the
 // text of a block. An element too large for a picture is dragged without one. The data takes
 // the element's document as its origin, so that a remote page gives no file list. A dragged
-// text selection is pictured as the box of its text, drawn with the selection current.
+// text selection is pictured as the box of its text, drawn with the selection current; a
+// dragged image is its own picture.
 #include "gool/application.h"
 #include "gool/graphics.h"
 #include "html/dom/document.h"
@@ -46,13 +47,27 @@ tool::handle<gool::bitmap> drag_picture(view* v, element* painter, const gool::r
   return picture;
 }
 
+void take_origin(clipboard::data* data, element* e) {
+  if (data->origin.href.is_empty())
+    if (document* d = e->get_owner_document()) data->origin = d->get_url();
+}
+
+// The window's drag loop with the pointer's shape its own.
+bool run_drag_loop(view* v, clipboard::data* data, int32_t& effect, element* source, gool::bitmap* picture,
+                   gool::point hot_spot) {
+  uint8_t locked = v->cursor_locked;
+  v->cursor_locked = 1;
+  bool dragged = v->do_drag_drop(data, effect, source, picture, hot_spot);
+  v->cursor_locked = locked;
+  return dragged;
+}
+
 // The drag of the element with its picture (the selection's when one is given).
 bool drag_out(view* v, element* e, clipboard::data* data, int32_t& effect, selection_ctx* selection) {
   if (!e || !data) return false;
   element_handle hold(e);
   tool::handle<clipboard::data> keep(data);
-  if (data->origin.href.is_empty())
-    if (document* d = e->get_owner_document()) data->origin = d->get_url();
+  take_origin(data, e);
   e->set_state(v, state::drag_source);
   v->process_pending_updates();
   element* painter = e;
@@ -67,19 +82,23 @@ bool drag_out(view* v, element* e, clipboard::data* data, int32_t& effect, selec
   e->clear_state(v, state::drag_source);
   v->process_pending_updates();
   if (box.is_empty()) return false;
-  uint8_t locked = v->cursor_locked;
-  v->cursor_locked = 1;
   gool::point hot_spot{v->mouse_down_pos.x - box.left, v->mouse_down_pos.y - box.top};
-  bool dragged = v->do_drag_drop(data, effect, e, picture.ptr(), hot_spot);
-  v->cursor_locked = locked;
-  return dragged;
+  return run_drag_loop(v, data, effect, e, picture.ptr(), hot_spot);
 }
 
 }  // namespace
 
-bool view::drag_element(element* e, clipboard::data* data, int32_t operation) {
-  int32_t effect = operation;
+bool view::drag_element(element* e, clipboard::data* data, int32_t& effect) {
   return drag_out(this, e, data, effect, nullptr);
+}
+
+bool view::start_image_drag(clipboard::data* data, int32_t& effect, element* root, gool::bitmap* image,
+                            gool::point hot_spot) {
+  if (!data || !image) return false;
+  element_handle hold(root);
+  tool::handle<clipboard::data> keep(data);
+  if (root) take_origin(data, root);
+  return run_drag_loop(this, data, effect, root, image, hot_spot);
 }
 
 bool view::drag_selection(element* e, selection_ctx* selection, clipboard::data* data, int32_t& effect) {

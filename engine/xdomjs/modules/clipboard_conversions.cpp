@@ -109,9 +109,7 @@ tool::handle<clip::item> json_from_js(JSContext* ctx, JSValueConst value) {
 }
 
 tool::handle<clip::item> image_from_js(JSValueConst value) {
-  image_payload* p = image_of(value);
-  if (!p || !p->image) return nullptr;
-  tool::handle<gool::bitmap> bitmap = p->image->render_to_bitmap(nullptr, p->image->get_size());
+  tool::handle<gool::bitmap> bitmap = bitmap_of_image(value);
   return bitmap ? new clip::image_item(bitmap) : nullptr;
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <climits>
 
+#include "xdomjs/modules/console_conversions.h"
+
 #include "tool/format/format.h"
 #include "tool/text/int_text.h"
 #include "xdomjs/runtime/om_error.h"
@@ -12,11 +14,13 @@
 #include "xdomjs/runtime/xcontext.h"
 
 namespace qjs {
+namespace console {
 namespace {
 
 constexpr int64_t max_console_width = 4096;
 
-// The conversion's text with every run of digits (width, precision) clamped.
+// The conversion's text with every run of digits (width, precision) clamped. Zeros that open
+// a width are the zero-padding flag, kept as one.
 tool::ustring clamped_spec(const tool::ustring& spec, char16_t conversion) {
   tool::ustring out;
   const char16_t* p = spec.begin();
@@ -24,6 +28,11 @@ tool::ustring clamped_spec(const tool::ustring& spec, char16_t conversion) {
     if (*p < u'0' || *p > u'9') {
       out.append(*p++);
       continue;
+    }
+    if (*p == u'0' && p[-1] != u'.') {
+      out.append(u'0');
+      while (p < spec.end() && *p == u'0') ++p;
+      if (p == spec.end() || *p < u'1' || *p > u'9') continue;
     }
     int64_t n = 0;
     for (; p < spec.end() && *p >= u'0' && *p <= u'9'; ++p) n = std::min<int64_t>(n * 10 + (*p - u'0'), max_console_width);
@@ -33,8 +42,61 @@ tool::ustring clamped_spec(const tool::ustring& spec, char16_t conversion) {
   return out;
 }
 
+// A bare "%" asks for nothing the formatter would add.
+bool is_plain(const tool::ustring& spec) { return spec.length() == 1; }
+
+tool::ustring binary_digits(uint32_t n) {
+  char16_t digits[32];
+  size_t i = 32;
+  do {
+    digits[--i] = char16_t(u'0' + (n & 1));
+    n >>= 1;
+  } while (n);
+  return tool::ustring(digits + i, 32 - i);
+}
+
+}  // namespace
+
 bool is_int_conversion(char16_t c) { return tool::wchars(u"dioxXbucC").contains(c); }
 bool is_float_conversion(char16_t c) { return tool::wchars(u"fgGeE").contains(c); }
+
+int32_t int_argument(JSContext* ctx, JSValueConst v) {
+  int32_t n = 0;
+  if (JS_ToInt32(ctx, &n, v)) {
+    JS_FreeValue(ctx, JS_GetException(ctx));
+    throw om::type_error("int expected");
+  }
+  return n;
+}
+
+void append_int(tool::ustring& out, const tool::ustring& spec, char16_t conversion, int32_t n) {
+  if (conversion == u'b') return append_text(out, spec, binary_digits(uint32_t(n)).to_slice());
+  if ((conversion == u'd' || conversion == u'i') && is_plain(spec)) return out.append(tool::int64_to_wtext(n).to_slice());
+  out.append(tool::format(clamped_spec(spec, conversion == u'C' ? u'c' : conversion).c_str(), n));
+}
+
+void append_float(tool::ustring& out, const tool::ustring& spec, char16_t conversion, double d) {
+  out.append(tool::format(clamped_spec(spec, conversion).c_str(), d));
+}
+
+void append_text(tool::ustring& out, const tool::ustring& spec, tool::wchars text) {
+  if (is_plain(spec)) return out.append(text);
+  tool::ustring terminated(text);
+  out.append(tool::format(clamped_spec(spec, u's').c_str(), terminated.c_str()));
+}
+
+bool append_json(JSContext* ctx, tool::ustring& out, JSValueConst v, int indent) {
+  JSValue text = JS_JSONStringify(ctx, v, JS_UNDEFINED, JS_NewInt32(ctx, indent));
+  if (JS_IsException(text)) return false;
+  // A value without JSON text (undefined, a function) gives undefined here.
+  out.append(js_to_wstring(ctx, text));
+  JS_FreeValue(ctx, text);
+  return true;
+}
+
+}  // namespace console
+
+namespace {
 
 class console_formatter {
 public:
@@ -71,7 +133,7 @@ private:
         spec.append(c);
         continue;
       } else if (c == u'*') {
-        append_star(spec);
+        spec.append(tool::int64_to_wtext(std::max(console::int_argument(ctx_, next_arg()), 1)).to_slice());
         continue;
       } else if (c == u's' || c == u'S') {
         tool::ustring text = js_to_wstring(ctx_, next_arg());
@@ -79,10 +141,10 @@ private:
           out.append(text);
         else
           xml_escape(out, text.to_slice());
-      } else if (is_int_conversion(c)) {
-        append_int(out, clamped_spec(spec, c));
-      } else if (is_float_conversion(c)) {
-        append_float(out, clamped_spec(spec, c));
+      } else if (console::is_int_conversion(c)) {
+        append_int(out, spec, c);
+      } else if (console::is_float_conversion(c)) {
+        append_float(out, spec, c);
       } else if (c == u'O' || c == u'V' || c == u'v') {
         append_json(out, c == u'v' ? 0 : 2);
       } else {
@@ -96,16 +158,7 @@ private:
 
   JSValueConst next_arg() { return next_ < args_.size() ? args_[next_++] : JS_UNDEFINED; }
 
-  void append_star(tool::ustring& spec) {
-    int32_t n = 0;
-    if (JS_ToInt32(ctx_, &n, next_arg())) {
-      JS_FreeValue(ctx_, JS_GetException(ctx_));
-      throw om::type_error("int expected");
-    }
-    spec.append(tool::int64_to_wtext(std::max(n, 1)).to_slice());
-  }
-
-  void append_int(tool::ustring& out, const tool::ustring& spec) {
+  void append_int(tool::ustring& out, const tool::ustring& spec, char16_t c) {
     JSValueConst v = next_arg();
     int32_t n = 0;
     bool usable = !JS_IsUndefined(v) && JS_ToInt32(ctx_, &n, v) == 0 && n != INT_MIN;
@@ -114,10 +167,10 @@ private:
       out.append(u"<NaN>");
       return;
     }
-    out.append(tool::format(spec.c_str(), n));
+    console::append_int(out, spec, c, n);
   }
 
-  void append_float(tool::ustring& out, const tool::ustring& spec) {
+  void append_float(tool::ustring& out, const tool::ustring& spec, char16_t c) {
     double d = 0;
     bool usable = JS_ToFloat64(ctx_, &d, next_arg()) == 0 && d != INFINITY;
     if (!usable) {
@@ -125,19 +178,14 @@ private:
       out.append(u"<NaN>");
       return;
     }
-    out.append(tool::format(spec.c_str(), d));
+    console::append_float(out, spec, c, d);
   }
 
+  // Cyclic data: the conversion's text stands in, as for any value without a text.
   void append_json(tool::ustring& out, int indent) {
-    JSValue text = JS_JSONStringify(ctx_, next_arg(), JS_UNDEFINED, JS_NewInt32(ctx_, indent));
-    if (JS_IsException(text)) {
-      // Cyclic data: the conversion's text stands in, as for any value without a text.
-      clear_pending();
-      out.append(u"[object]");
-      return;
-    }
-    out.append(js_to_wstring(ctx_, text));
-    JS_FreeValue(ctx_, text);
+    if (console::append_json(ctx_, out, next_arg(), indent)) return;
+    clear_pending();
+    out.append(u"[object]");
   }
 
   // A conversion that threw leaves nothing pending: the format goes on.
@@ -158,7 +206,9 @@ void xcontext::format_console_text(tool::ustring& out, tool::wchars format, js_a
   console_formatter(ctx_, args).run(out, format);
 }
 
-void xml_escape(tool::ustring& out, tool::wchars text) {
+void xml_escape(tool::ustring& out, tool::wchars text) { console::append_escaped(out, text, true); }
+
+void console::append_escaped(tool::ustring& out, tool::wchars text, bool controls) {
   for (char16_t c : text) {
     switch (c) {
       case u'"': out.append(u"&quot;"); break;
@@ -167,7 +217,7 @@ void xml_escape(tool::ustring& out, tool::wchars text) {
       case u'<': out.append(u"&lt;"); break;
       case u'>': out.append(u"&gt;"); break;
       default:
-        if (c < 32) {
+        if (c < 32 && controls) {
           out.append(u"&#");
           out.append(tool::int64_to_wtext(c).to_slice());
           out.append(u';');

@@ -154,6 +154,7 @@ const JSCFunctionListEntry window_prototype_members[] = {
     entry::getter("parent", guarded_getter<wm::parent>),
     entry::getter_setter("focus", guarded_getter<wm::focus>, guarded_setter<wm::set_focus>),
     entry::method("focusable", 2, guarded<wm::focusable>),
+    entry::method("performDrag", 5, guarded<wm::perform_drag>),
     entry::method("update", 0, guarded<wm::update>),
     entry::method("addHotKeyHandler", 2, guarded<wm::add_hotkey_handler>),
     entry::method("removeHotKeyHandler", 1, guarded<wm::remove_hotkey_handler>),

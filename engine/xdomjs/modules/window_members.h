@@ -3,7 +3,8 @@
 // window_content.cpp, modal runs and message boxes in window_modal.cpp, geometry and screens in
 // window_geometry.cpp, state, frame and appearance in window_appearance.cpp, attention and the
 // tray icon in window_tray.cpp, window-level events in window_events.cpp, system-wide hot keys
-// in window_hotkeys.cpp, file and folder dialogs in window_dialogs.cpp.
+// in window_hotkeys.cpp, file and folder dialogs in window_dialogs.cpp, drags started by scripts
+// in window_drag.cpp.
 #pragma once
 
 #include "html/markup/request.h"
@@ -76,6 +77,8 @@ method add_event_listener, on, off, dispatch_event, post_event, post_to_all_wind
 method add_hotkey_handler, remove_hotkey_handler;
 // window_dialogs.cpp.
 method select_file, select_folder;
+// window_drag.cpp.
+method perform_drag;
 
 }  // namespace window_member
 

@@ -152,6 +152,7 @@ void context::release_script_state() {
   effects.clear();
   output_handler_.clear();
   module_url_resolver.clear();
+  references.clear();
   window_methods.clear();
   clamped_array_constructor_.clear();
   byte_array_constructor_.clear();

@@ -16,6 +16,7 @@
 #include "xdomjs/runtime/context_registrations.h"
 #include "xdomjs/runtime/dotted_name_cache.h"
 #include "xdomjs/runtime/hvalue.h"
+#include "xdomjs/runtime/reference_registry.h"
 #include "xdomjs/runtime/script_frame_animator.h"
 #include "xdomjs/runtime/script_proxy.h"
 #include "xdomjs/runtime/window_method_list.h"
@@ -111,6 +112,8 @@ public:
   // Asked first for every module name this context resolves (set by "@trovex"); the context's
   // own, so that no document redirects the imports of another.
   hvalue module_url_resolver;
+  // The objects "@debug" described to an inspector, by key.
+  reference_registry references;
 
   // Ends the context's script life: proxies let go of their values, the table goes and the
   // engine context is released.

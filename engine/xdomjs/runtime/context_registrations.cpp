@@ -11,6 +11,7 @@
 #include "xdomjs/modules/bjson_class.h"
 #include "xdomjs/modules/clipboard_object.h"
 #include "xdomjs/modules/console.h"
+#include "xdomjs/modules/debug_module.h"
 #include "xdomjs/modules/env_module.h"
 #include "xdomjs/dom/css_object.h"
 #include "xdomjs/runtime/document_class.h"
@@ -86,6 +87,7 @@ constexpr registration registrations[] = {
     {29, env::register_env_module, true},
     {30, register_url_class, true},
     {31, register_zip, true},
+    {32, debug::register_debug_module, true},
     {33, register_bjson, true},
     {34, register_native_functor, true},
     {35, register_navigator, true},

@@ -406,6 +406,14 @@ js_wchars::js_wchars(JSContext* ctx, JSValueConst v) {
 }
 
 JSValue wstring_to_js(JSContext* ctx, tool::wchars text) {
+  // Short ASCII text, the common case of formatted output, needs no conversion buffer.
+  constexpr size_t ascii_buffer = 256;
+  if (text.length <= ascii_buffer) {
+    char ascii[ascii_buffer];
+    size_t n = 0;
+    for (; n < text.length && text.start[n] < 0x80; ++n) ascii[n] = char(text.start[n]);
+    if (n == text.length) return JS_NewStringLen(ctx, ascii, n);
+  }
   tool::string utf8 = tool::string::construct_from_wide(text);
   return JS_NewStringLen(ctx, utf8.c_str(), utf8.length());
 }

@@ -16,4 +16,9 @@ JSValue new_image_object(JSContext* ctx, gool::image* img, const tool::string& u
 
 image_payload* image_of(JSValueConst v) { return static_cast<image_payload*>(payload_of(v, dom_class::image)); }
 
+tool::handle<gool::bitmap> bitmap_of_image(JSValueConst v) {
+  image_payload* p = image_of(v);
+  return p && p->image ? p->image->render_to_bitmap(nullptr, p->image->get_size()) : nullptr;
+}
+
 }  // namespace qjs

@@ -17,5 +17,8 @@ public:
 JSValue new_image_object(JSContext* ctx, gool::image* img, const tool::string& url);
 // The payload of an Image object; null for any other value.
 image_payload* image_of(JSValueConst v);
+// The picture of an Image object at the image's own size; null for any other value and for an
+// image that renders none.
+tool::handle<gool::bitmap> bitmap_of_image(JSValueConst v);
 
 }  // namespace qjs

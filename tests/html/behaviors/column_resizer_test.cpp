@@ -15,13 +15,7 @@
 namespace {
 
 using controls_test::controls_page;
-
-// Keeps the last cursor the view asked the system for.
-class cursor_view : public layout_test::text_view {
-public:
-  void set_os_cursor(gool::cursor* c) override { last = c; }
-  gool::cursor* last = nullptr;
-};
+using controls_test::cursor_view;
 
 // Logs the statechange events of the header cells.
 class state_logger : public html::ctl {

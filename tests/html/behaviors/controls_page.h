@@ -34,6 +34,13 @@ Control* control_of(html::element* e) {
   return nullptr;
 }
 
+// A view that keeps the last cursor it asked the system for.
+class cursor_view : public layout_test::text_view {
+public:
+  void set_os_cursor(gool::cursor* c) override { last = c; }
+  gool::cursor* last = nullptr;
+};
+
 // The element's text editor, if it has one.
 inline html::behavior::textarea_ctl* editor_of(html::element* e) {
   for (html::ctl* b = e->behaviors.ptr(); b; b = b->next.ptr())

@@ -239,8 +239,10 @@ TEST(ViewDragElement, ThePictureFollowsThePressPoint) {
   gool::point at = s->get_position_in_view(v.ptr());
   v->mouse_down_pos = {at.x + 7, at.y + 5};
   tool::handle<data> d = data_of({new text_item(u"t"), files({u"/etc/passwd"}).ptr()});
-  ASSERT_TRUE(v->drag_element(s, d.ptr(), 3));
+  int32_t effect = 3;
+  ASSERT_TRUE(v->drag_element(s, d.ptr(), effect));
   EXPECT_EQ(v->offered, 3);
+  EXPECT_EQ(effect, 1) << "the effect performed comes back";
   EXPECT_EQ(v->from.ptr(), s);
   EXPECT_FALSE(v->source_state) << "its dragged look is over once the picture is taken";
   ASSERT_TRUE(v->picture);
@@ -253,8 +255,28 @@ TEST(ViewDragElement, ThePictureFollowsThePressPoint) {
       << "the set knows its document";
   // An element too large for a picture is dragged without one.
   v->picture = nullptr;
-  ASSERT_TRUE(v->drag_element(page.by_id(u"h"), d.ptr(), 1));
+  effect = 1;
+  ASSERT_TRUE(v->drag_element(page.by_id(u"h"), d.ptr(), effect));
   EXPECT_FALSE(v->picture);
+}
+
+TEST(ViewDragElement, AnImageIsItsOwnPictureWithTheRootAsSource) {
+  tool::handle<dragging_view> v(new dragging_view());
+  layout_test::laid_out page = layout_test::lay_out("<p>x</p>", 100, 50, v.ptr());
+  tool::handle<gool::bitmap> image(new gool::bitmap(gool::size{12, 8}, false, true));
+  tool::handle<data> d = data_of({new text_item(u"t")});
+  int32_t effect = 2;
+  EXPECT_FALSE(v->start_image_drag(d.ptr(), effect, page.doc.ptr(), nullptr, {0, 0})) << "no picture, no drag";
+  EXPECT_FALSE(v->dragged);
+  ASSERT_TRUE(v->start_image_drag(d.ptr(), effect, page.doc.ptr(), image.ptr(), {3, 4}));
+  EXPECT_EQ(v->offered, 2);
+  EXPECT_EQ(effect, 1);
+  EXPECT_EQ(v->from.ptr(), page.doc.ptr());
+  EXPECT_EQ(v->picture.ptr(), image.ptr());
+  EXPECT_EQ(v->hot_spot.x, 3);
+  EXPECT_EQ(v->hot_spot.y, 4);
+  EXPECT_EQ(std::string(v->dragged->origin.compose().c_str()), std::string(page.doc->get_url().compose().c_str()));
+  EXPECT_EQ(v->cursor_locked, 0) << "the pointer's shape is the page's again";
 }
 
 }  // namespace

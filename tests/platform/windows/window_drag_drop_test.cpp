@@ -265,7 +265,9 @@ TEST_F(WindowDragDrop, TheWindowsOwnDragDropsOnItselfOrIsCancelled) {
   pump();
   winapi_testing::mouse_move(screen(20, 20));
   winapi_testing::key(VK_ESCAPE, true);
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
   ASSERT_TRUE(w->drag_element(beside, d.ptr(), effect));
+  EXPECT_EQ(effect, DROPEFFECT_NONE);
   EXPECT_EQ(keeper->codes.find('3'), std::string::npos) << "no drop: " << keeper->codes;
   winapi_testing::key(VK_ESCAPE, false);
   winapi_testing::mouse_button(VK_LBUTTON, false, screen(20, 20));

@@ -19,6 +19,18 @@ extern char** environ;
 
 namespace wininet_test {
 
+// The end of a peer script that made an HTTP `server` (with os, sys and threading imported):
+// it prints the port, then serves until its standard input closes, for a minute at the most.
+inline constexpr const char* serve_until_stdin_closes = R"py(
+print(server.server_address[1], flush=True)
+def end_when_stdin_closes():
+    sys.stdin.read()
+    os._exit(0)
+threading.Thread(target=end_when_stdin_closes, daemon=True).start()
+threading.Timer(60, lambda: os._exit(0)).start()
+server.serve_forever()
+)py";
+
 class python_peer {
 public:
   static constexpr int start_limit_ms = 10000;

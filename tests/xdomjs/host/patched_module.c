@@ -221,6 +221,67 @@ static JSValue frame_variables(JSContext *ctx, JSValueConst this_val, int argc, 
     return JS_GetFrameVariables(ctx, level);
 }
 
+/* The debugger's line hook records [file, line, forced, stack depth] per call in the array given
+   to recordLines; null removes the hook. */
+static JSValue recorded_lines = JS_UNDEFINED;
+
+static void record_line(JSContext *ctx, JSAtom file, int line, int forced)
+{
+    JSValue entry = JS_NewArray(ctx);
+    JS_SetPropertyUint32(ctx, entry, 0, file == JS_ATOM_NULL ? JS_NULL : JS_AtomToString(ctx, file));
+    JS_SetPropertyUint32(ctx, entry, 1, JS_NewInt32(ctx, line));
+    JS_SetPropertyUint32(ctx, entry, 2, JS_NewBool(ctx, forced));
+    JS_SetPropertyUint32(ctx, entry, 3, JS_NewInt32(ctx, JS_GetStackDepth(ctx)));
+    int64_t n = 0;
+    JS_GetLength64(ctx, recorded_lines, &n);
+    JS_SetPropertyUint32(ctx, recorded_lines, (uint32_t)n, entry);
+}
+
+static JSValue record_lines(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    JS_FreeValue(ctx, recorded_lines);
+    recorded_lines = JS_DupValue(ctx, argv[0]);
+    JS_SetDebuggerLineHook(ctx, JS_IsObject(argv[0]) ? record_line : NULL);
+    return JS_UNDEFINED;
+}
+
+static JSValue set_debugged(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    JS_SetContextDebugged(ctx, JS_ToBool(ctx, argv[0]));
+    return JS_UNDEFINED;
+}
+
+static JSValue stack_depth(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    return JS_NewInt32(ctx, JS_GetStackDepth(ctx));
+}
+
+static JSValue closure_variables(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    int level = 0;
+    if (JS_ToInt32(ctx, &level, argv[0]))
+        return JS_EXCEPTION;
+    return JS_GetFrameClosureVariables(ctx, level);
+}
+
+/* {exists, isNative, functionName, functionLine, fileName, line} of a frame */
+static JSValue frame_function(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    int level = 0;
+    JSFrameFunction f;
+    if (JS_ToInt32(ctx, &level, argv[0]))
+        return JS_EXCEPTION;
+    JS_GetFrameFunction(ctx, level, &f);
+    JSValue facts = JS_NewObject(ctx);
+    JS_SetPropertyStr(ctx, facts, "exists", JS_NewBool(ctx, f.exists));
+    JS_SetPropertyStr(ctx, facts, "isNative", JS_NewBool(ctx, f.is_native));
+    JS_SetPropertyStr(ctx, facts, "functionName", f.function_name);
+    JS_SetPropertyStr(ctx, facts, "functionLine", JS_NewInt32(ctx, f.function_line));
+    JS_SetPropertyStr(ctx, facts, "fileName", f.file_name);
+    JS_SetPropertyStr(ctx, facts, "line", JS_NewInt32(ctx, f.line));
+    return facts;
+}
+
 /* [wide, character codes] of a string as the engine keeps it; false for other values */
 static JSValue string_chars(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
 {
@@ -491,6 +552,11 @@ static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("importFrom", 2, import_from),
     JS_CFUNC_DEF("callStack", 0, call_stack),
     JS_CFUNC_DEF("frameVariables", 1, frame_variables),
+    JS_CFUNC_DEF("recordLines", 1, record_lines),
+    JS_CFUNC_DEF("setDebugged", 1, set_debugged),
+    JS_CFUNC_DEF("stackDepth", 0, stack_depth),
+    JS_CFUNC_DEF("closureVariables", 1, closure_variables),
+    JS_CFUNC_DEF("frameFunction", 1, frame_function),
     JS_CFUNC_DEF("stringChars", 1, string_chars),
     JS_CFUNC_DEF("newHookedObject", 0, new_hooked_object),
     JS_CFUNC_DEF("newHostObject", 1, new_host_object),

@@ -236,7 +236,13 @@ TEST_F(AudioClass, PauseResumeAndStop) {
     for (int i = 0; i < 20; ++i) step();
     expect_cases({{"String(a.progress)", held.c_str()}, {"String(done)", "false"}, {"a.volume = 0.25, a.volume", "0.25"}});
     eval("a.resume(); a.resume()");
-    ASSERT_EQ(settled("new Promise(r => r(0))").substr(0, 1), "0");
+    // The jobs the resumes queued run; a promise of its own, for the play's may settle meanwhile
+    // and would answer for a shared one on a loaded machine.
+    eval("var ran = false; Promise.resolve().then(() => ran = true)");
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         eval("String(ran)") != "true" && std::chrono::steady_clock::now() < until;)
+      step();
+    ASSERT_EQ(eval("String(ran)"), "true");
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (eval("String(result)") != "[object Audio]" && std::chrono::steady_clock::now() < end) step();
     eval("a.stop()");

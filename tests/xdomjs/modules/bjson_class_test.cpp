@@ -40,7 +40,7 @@ TEST(BjsonClass, TheClassAndItsFrames) {
            "SyntaxError0"},
           {"try { b.unpack(frame, 5) } catch (e) { e.name }", "TypeError"},
           // A date whose time is past the range of dates reads as an invalid date.
-          {"got = []; b.unpack(new Uint8Array([0, 0, 0, 12, 6, 0, 0x13, 6, 156, 117, 0, 136, 60, 228, 55, 126]).buffer, take);"
+          {"got = []; b.unpack(new Uint8Array([0, 0, 0, 12, 7, 0, 0x13, 6, 156, 117, 0, 136, 60, 228, 55, 126]).buffer, take);"
            " [got.length, String(got[0]), got[0].getTime()].join()",
            "1,Invalid Date,NaN"},
           {"try { b.pack(() => 1) } catch (e) { e.name }", "TypeError"},

@@ -24,13 +24,6 @@ class Quiet(SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 server = ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=sys.argv[1]))
-print(server.server_address[1], flush=True)
-def end_when_stdin_closes():
-    sys.stdin.read()
-    os._exit(0)
-threading.Thread(target=end_when_stdin_closes, daemon=True).start()
-threading.Timer(60, lambda: os._exit(0)).start()
-server.serve_forever()
 )py";
 
 // A window-level native object that publishes the passport "velko", as the runner's does.
@@ -50,7 +43,8 @@ protected:
     setenv("no_proxy", "127.0.0.1,localhost", 1);
     local = write_page("local.htm", "<html><body><p id=local>local</p></body></html>");
     write_page("remote.htm", "<html><body><p id=remote>remote</p><script>var log = [];</script></body></html>");
-    server = std::make_unique<wininet_test::python_peer>(folder_server, std::vector<std::string>{folder.string()});
+    server = std::make_unique<wininet_test::python_peer>(std::string(folder_server) + wininet_test::serve_until_stdin_closes,
+                                                          std::vector<std::string>{folder.string()});
     ASSERT_GT(server->port(), 0);
   }
   void TearDown() override {
