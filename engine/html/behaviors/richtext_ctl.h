@@ -104,6 +104,16 @@ public:
   // input_text as the action "insert text".
   bool run_input_text(view* v, bookmark start, bookmark end, tool::wchars chars);
 
+  // ---- Enter (richtext_breaks.cpp) ----
+  // The range replaced by a break, as its own step "insert break" (reason 7); at a row
+  // boundary a row is inserted instead. False when the range does not lie in the root.
+  virtual bool insert_break(view* v, action* a, bookmark start, bookmark end);
+  // insert_break as the action "insert break".
+  bool insert_break_at(view* v, bookmark start, bookmark end);
+  // Splits at the position up to the container and moves the inline run around the split into
+  // a new p, the position to its start.
+  element* wrap_run_in_paragraph(view* v, action* a, element* container, bookmark& position);
+
   // ---- Spans (richtext_spans.cpp) ----
   // Over the selection (each selected cell's whole content for a cell selection), selected
   // afterwards with the caret at its start; at a collapsed caret, pending for the next text.

@@ -18,6 +18,8 @@ bool is_at_end_of_pre(view* v, const bookmark& position);
 // The block that receives text typed at the position (which may move out of tables and
 // lists); null when there is none below the limit.
 element* find_text_container(const bookmark& position_in, bookmark& position, element* limit);
+// An atomic inline element's position in its parent; invalid inside a row group.
+bookmark adjust_break_position(view* v, element* root, const bookmark& position);
 // The text split at CR, LF and CR LF: the first line, the rest after its line end.
 tool::wchars take_line(tool::wchars& text, bool& more);
 // Code points, a surrogate pair counting once.

@@ -100,3 +100,47 @@ TEST(TextInput, PositionsOutsideTheRootAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+struct break_case {
+  const char* name;
+  const char* content;
+  std::vector<int> path;
+  int pos;
+  const char* edited;
+};
+
+const break_case break_cases[] = {
+    {"the middle of a p splits it", "<p class=k>abcd</p>", {0, 0}, 2,
+     "div id=\"ed\"\n  p class=\"k\"\n    \"ab\"\n  p class=\"k\"\n    \"cd\"\n"},
+    {"the end of an li adds an empty li", "<ul><li>ab</li></ul>", {0, 0, 0}, 2,
+     "div id=\"ed\"\n  ul\n    li\n      \"ab\"\n    li\n      \"\"\n"},
+    {"an empty li is lifted out of its list", "<ul><li>ab</li><li><br></li></ul>", {0, 1, 0}, 0,
+     "div id=\"ed\"\n  ul\n    li\n      \"ab\"\n  p\n    br\n"},
+    {"the end of a dt adds a dd", "<dl><dt>ab</dt></dl>", {0, 0, 0}, 2,
+     "div id=\"ed\"\n  dl\n    dt\n      \"ab\"\n    dd\n      \"\"\n"},
+    {"the end of a dd adds a dt", "<dl><dd>ab</dd></dl>", {0, 0, 0}, 2,
+     "div id=\"ed\"\n  dl\n    dd\n      \"ab\"\n    dt\n      \"\"\n"},
+    {"the end of an h1 adds a p", "<h1>ab</h1>", {0, 0}, 2, "div id=\"ed\"\n  h1\n    \"ab\"\n  p\n    \"\"\n"},
+    {"text straight in a cell is wrapped into a p", "<table><tr><td>ab</td></tr></table>", {0, 0, 0, 0, 0}, 1,
+     "div id=\"ed\"\n  table\n    tbody\n      tr\n        td\n          p\n            \"a\"\n            \"b\"\n"},
+    {"the end of a pre gets a line feed", "<pre>ab</pre>", {0, 0}, 2, "div id=\"ed\"\n  pre\n    \"ab\\u000a\"\n"},
+};
+
+TEST(TextInput, EnterUndoAndRedo) {
+  for (const break_case& c : break_cases) {
+    SCOPED_TRACE(c.name);
+    controls_test::richtext_page p(c.content);
+    const std::string before = p.dump();
+    html::bookmark at = p.in(c.path, c.pos);
+    ASSERT_TRUE(p.editor->insert_break_at(p.v(), at, at));
+    EXPECT_EQ(p.dump(), c.edited);
+    ASSERT_EQ(p.editor->history.undo_stack.length(), 1u);
+    EXPECT_EQ(test_support::ascii(p.editor->history.undo_stack[0]->name), "insert break");
+    EXPECT_EQ(change_reason_of(*p.editor->history.undo_stack[0]), 7);
+    p.expect_undo_redo(before, c.edited, c.name);
+  }
+}
+
+}  // namespace
