@@ -1,6 +1,8 @@
 // Enter in the rich-text editor: a line feed at the end of preformatted text, an empty item
 // lifted out of its list, a new paragraph after or before a block (dd and dt alternating, li
 // staying li), the line of a cell or quote wrapped into a paragraph, and a block split in two.
+#include <algorithm>
+
 #include "html/behaviors/atomic_edits.h"
 #include "html/behaviors/lifting.h"
 #include "html/behaviors/range_edits.h"
@@ -24,12 +26,12 @@ bool is_enter_container(uint32_t tag) {
   return false;
 }
 
-bool is_block_level(view* v, node* n) { return n->is_element() && !static_cast<element*>(n)->is_inline_level(v); }
+bool is_block_level(view* v, node* n) { return n->is_element() && !static_cast<element*>(n)->is_non_block_display(v); }
 
 // The nearest ancestor-or-self of the node's element laid out as a block-level box.
 element* block_of(view* v, node* n) {
   for (element* e = n->get_element_self(); e; e = e->parent())
-    if (!e->is_inline_level(v)) return e;
+    if (is_block_level(v, e)) return e;
   return nullptr;
 }
 
@@ -64,10 +66,11 @@ element* richtext_ctl::wrap_run_in_paragraph(view* v, action* a, element* contai
   bool split = false;
   bookmark tracked = position;
   split_up_to(v, *this, a, position, container, false, split, tracked);
-  int32_t at = position.target.ptr() == container ? position.caret_offset() : container->child_count();
+  int32_t count = container->child_count();
+  int32_t at = position.target.ptr() == container ? std::clamp(position.caret_offset(), 0, count) : count;
   int32_t first = at, last = at;
   while (first > 0 && !is_block_level(v, container->child(first - 1).ptr())) --first;
-  while (last < container->child_count() && !is_block_level(v, container->child(last).ptr())) ++last;
+  while (last < count && !is_block_level(v, container->child(last).ptr())) ++last;
   element_handle para(new element(tag::id_p));
   if (last > first) {
     wrap_nodes::exec(v, *this, a, container, first, last, para.ptr());

@@ -16,29 +16,29 @@ using html::behavior::change_reason_of;
 struct input_case {
   const char* name;
   const char* content;
+  const char16_t* text;
   std::vector<int> start_path;
   int start;
   std::vector<int> end_path;
   int end;
-  const char16_t* text;
   const char* edited;
   int reason;
 };
 
 const input_case input_cases[] = {
-    {"two lines split a paragraph into two of its tag", "<p class=k>abcd</p>", {0, 0}, 2, {0, 0}, 2, u"x\ny",
+    {"two lines split a paragraph into two of its tag", "<p class=k>abcd</p>", u"x\ny", {0, 0}, 2, {0, 0}, 2,
      "div id=\"ed\"\n  p class=\"k\"\n    \"abx\"\n  p class=\"k\"\n    \"ycd\"\n", 1},
-    {"CR LF counts as one line end", "<p>abcd</p>", {0, 0}, 2, {0, 0}, 2, u"x\r\ny",
+    {"CR LF counts as one line end", "<p>abcd</p>", u"x\r\ny", {0, 0}, 2, {0, 0}, 2,
      "div id=\"ed\"\n  p\n    \"abx\"\n  p\n    \"ycd\"\n", 1},
-    {"text straight in the root is wrapped into a p first", "abc", {0}, 3, {0}, 3, u"x\ny",
+    {"text straight in the root is wrapped into a p first", "abc", u"x\ny", {0}, 3, {0}, 3,
      "div id=\"ed\"\n  p\n    \"abcx\"\n  p\n    \"y\"\n", 1},
-    {"the end of a pre keeps line feeds", "<pre>ab</pre>", {0, 0}, 2, {0, 0}, 2, u"x\ny",
+    {"the end of a pre keeps line feeds", "<pre>ab</pre>", u"x\ny", {0, 0}, 2, {0, 0}, 2,
      "div id=\"ed\"\n  pre\n    \"abx\\u000ay\"\n", 1},
-    {"a trailing line feed is dropped", "<p>ab</p>", {0, 0}, 2, {0, 0}, 2, u"c\n",
+    {"a trailing line feed is dropped", "<p>ab</p>", u"c\n", {0, 0}, 2, {0, 0}, 2,
      "div id=\"ed\"\n  p\n    \"abc\"\n", 1},
-    {"a surrogate pair is one character", "<p>ab</p>", {0, 0}, 1, {0, 0}, 1, u"\U0001F600",
+    {"a surrogate pair is one character", "<p>ab</p>", u"\U0001F600", {0, 0}, 1, {0, 0}, 1,
      "div id=\"ed\"\n  p\n    \"a\\ud83d\\ude00b\"\n", 0},
-    {"a range, ends in either order, is replaced", "<p>abcd</p>", {0, 0}, 3, {0, 0}, 1, u"X",
+    {"a range, ends in either order, is replaced", "<p>abcd</p>", u"X", {0, 0}, 3, {0, 0}, 1,
      "div id=\"ed\"\n  p\n    \"aXd\"\n", 0},
 };
 
