@@ -10,17 +10,12 @@ namespace {
 
 history_ctl& history_of(trovex::om::iasset* a) { return *static_cast<history_ctl*>(static_cast<ctl*>(a)); }
 
-bool history_back_member(trovex::om::iasset* a, uintptr_t, const tool::value*, tool::value* out) {
+// "back" and "forward".
+template <bool (history_ctl::*step)(view*)>
+bool history_step_member(trovex::om::iasset* a, uintptr_t, const tool::value*, tool::value* out) {
   history_ctl& h = history_of(a);
   view* v = h.shown_view();
-  *out = tool::value::make_bool(v && h.back(v));
-  return true;
-}
-
-bool history_forward_member(trovex::om::iasset* a, uintptr_t, const tool::value*, tool::value* out) {
-  history_ctl& h = history_of(a);
-  view* v = h.shown_view();
-  *out = tool::value::make_bool(v && h.forward(v));
+  *out = tool::value::make_bool(v && (h.*step)(v));
   return true;
 }
 
@@ -38,26 +33,22 @@ bool history_go_member(trovex::om::iasset* a, uintptr_t argc, const tool::value*
   return true;
 }
 
-bool history_length_member(trovex::om::iasset* a, tool::value* out) {
+// "length" and "forwardLength".
+template <int (history_ctl::*count)() const>
+bool history_count_member(trovex::om::iasset* a, tool::value* out) {
   history_ctl& h = history_of(a);
-  *out = tool::value::make_int(h.shown_view() ? h.length() : 0);
-  return true;
-}
-
-bool history_forward_length_member(trovex::om::iasset* a, tool::value* out) {
-  history_ctl& h = history_of(a);
-  *out = tool::value::make_int(h.shown_view() ? h.forward_length() : 0);
+  *out = tool::value::make_int(h.shown_view() ? (h.*count)() : 0);
   return true;
 }
 
 constexpr trovex::om::named_method history_methods[] = {
-    {"back", 0, trovex::om::native<history_back_member>},
-    {"forward", 0, trovex::om::native<history_forward_member>},
+    {"back", 0, trovex::om::native<history_step_member<&history_ctl::back>>},
+    {"forward", 0, trovex::om::native<history_step_member<&history_ctl::forward>>},
     {"go", 1, trovex::om::native<history_go_member>},
 };
 constexpr trovex::om::named_property history_properties[] = {
-    {"length", trovex::om::native<history_length_member>, nullptr},
-    {"forwardLength", trovex::om::native<history_forward_length_member>, nullptr},
+    {"length", trovex::om::native<history_count_member<&history_ctl::length>>, nullptr},
+    {"forwardLength", trovex::om::native<history_count_member<&history_ctl::forward_length>>, nullptr},
 };
 
 }  // namespace
