@@ -49,6 +49,7 @@ struct image_ref;
 class event;
 class floats_ctx;
 class layout_data;
+struct page_range;
 class matched_styles;
 class block_layout_data;
 class table_layout_data;
@@ -242,6 +243,12 @@ public:
   // where the page must break, count what was placed; the lines placed on the page.
   int paginate(view* v, gool::point band, gool::rect& brk, int& count, int page);
   void reset_pagination(view* v);
+  // Paginates every layout child, generated content included, over the same band, adding
+  // their results to n; false, as a visitor that walked them all (layout/pagination.cpp).
+  bool paginate_children(view* v, gool::point band, gool::rect& brk, int& count, int page, int& n);
+  // Cuts the laid-out document under this root into pages of at most the page height: at
+  // least one page, at most max_pages; the count.
+  int paginate_pages(view* v, gool::size page_size, tool::array<page_range>& pages);
   // The text of the content as a paragraph lays it out: generated text, the runs and the text
   // of inline boxes.
   void append_text_of_children(view* v, tool::array<char16_t>& out);

@@ -148,6 +148,9 @@ public:
   // The children in order, positioned members by z-index around them, then the selection
   // (layout/block_paint.cpp).
   void draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool clip) const override;
+  // Page breaking of a box and its children (layout/pagination.cpp).
+  int paginate(element& e, view* v, gool::point band, gool::rect& brk, int& count, int page) const override;
+  void reset_pagination(element& e, view* v) const override;
   // One column whose rows are the layout children (layout/block_rows_columns.cpp).
   int32_t get_row_count(element& e) const override;
   int32_t get_column_count(element& e) const override;

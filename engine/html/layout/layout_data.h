@@ -111,6 +111,8 @@ public:
   std::unique_ptr<positioned_children> positioned;
   // The box size at the last size-change notification.
   int32_t notified_width = 0, notified_height = 0;
+  // The first and last printed page the element lies on; 0 when not on any page yet.
+  uint16_t first_page = 0, last_page = 0;
   // The foreground image's box relative to the content box: left, top, right, bottom.
   int16_t foreground_box[4] = {};
   tool::handle<tool::resource> handle_a, handle_b;

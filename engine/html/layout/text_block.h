@@ -46,8 +46,6 @@ public:
   // same span, which needs no asking while no base has changed.
   float_span root_span;
   uint32_t root_changes = 0;
-  // The pages the paragraph's lines fall on; 0 when not paginated.
-  uint16_t first_page = 0, last_page = 0;
   // The runs of the elements whose content the paragraph lays out, [first, end) in `runs`: found
   // in one pass when an inline element's box is first asked, and kept while the tree stands as
   // it was then (layout/inline_caret_box.cpp).

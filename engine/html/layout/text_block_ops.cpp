@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "html/dom/element_class.h"
+#include "html/layout/pagination.h"
 #include "html/layout/text_block.h"
 #include "html/markup/tags.h"
 #include "html/style/css_content.h"
@@ -10,23 +11,6 @@
 
 namespace html {
 namespace {
-
-// A page-break value: -1 when not set or negative, inherit as 0.
-int32_t text_ops_page_break(int32_t v) {
-  if (v == style_marker::not_set) return -1;
-  return v == style_marker::inherit ? 0 : v;
-}
-
-// Grows the break rectangle to (top, bottom); an empty one (top not above bottom) becomes it.
-void text_ops_grow_break(gool::rect& brk, int top, int bottom) {
-  if (brk.top >= brk.bottom) {
-    brk.top = top;
-    brk.bottom = bottom;
-  } else if (top < bottom) {
-    brk.top = std::min(brk.top, top);
-    brk.bottom = std::max(brk.bottom, bottom);
-  }
-}
 
 void text_ops_append_generated(element* e, view* v, tool::array<char16_t>& out) {
   if (e) e->append_text_of_children(v, out);
@@ -51,10 +35,8 @@ int text_block::paginate(element& e, view* v, gool::point band, gool::rect& brk,
   text_block_layout_data* d = flow_of(e, v);
   if (!d || d->lines.is_empty()) return 0;
   tool::handle<text_block_layout_data> hold(d);
-  gool::rect margin = e.margin_box(v, 0);
-  gool::point at = e.get_position_in_document(v);
-  int t = margin.top + at.y, b = margin.bottom + at.y;
-  int h = std::max(band.y - band.x, 0);
+  auto [t, b] = pagination::document_span(e, v);
+  int at_y = e.get_position_in_document(v).y;
   if (b < band.x) return 0;
   if (t >= band.y) {
     d->first_page = d->last_page = 0;
@@ -62,19 +44,11 @@ int text_block::paginate(element& e, view* v, gool::point band, gool::rect& brk,
   }
   const style* s = e.get_style(v);
   if (!s) return 0;
-  int32_t before = text_ops_page_break(s->page_break_before);
-  if (before >= 0 && t > band.x && int64_t(before) * h / 100 < t - band.x && count > 0) {
-    d->first_page = d->last_page = uint16_t(page + 1);
-    text_ops_grow_break(brk, t, b);
-    return 0;
-  }
-  if (s->page_break_inside == 100 && h >= b - t && b >= band.y && count > 0) {
-    brk.top = std::min(brk.top, t);
-    return 0;
-  }
+  pagination::rule above = pagination::break_above(*s, band, t, b, brk, count);
+  if (above == pagination::rule::before) d->first_page = d->last_page = uint16_t(page + 1);
+  if (above != pagination::rule::none) return 0;
   if (t >= band.x && b <= band.y) {
-    int32_t after = text_ops_page_break(s->page_break_after);
-    if (after >= 0 && int64_t(after) * h / 100 < b - band.x) brk.top = std::min(brk.top, b);
+    pagination::break_after(*s, band, b, brk);
     d->first_page = d->last_page = uint16_t(page);
     count += 1;
     return 1;
@@ -84,9 +58,9 @@ int text_block::paginate(element& e, view* v, gool::point band, gool::rect& brk,
   int32_t stopped = int32_t(d->lines.length());
   for (int32_t i = 0; i < int32_t(d->lines.length()); ++i) {
     tflow::text_line& l = d->lines[size_t(i)];
-    int top = at.y + l.top - d->content_offset_y, bottom = top + l.height;
+    int top = at_y + l.top - d->content_offset_y, bottom = top + l.height;
     if (bottom > band.y) {
-      text_ops_grow_break(brk, top, bottom);
+      pagination::grow_break(brk, top, bottom);
       stopped = i;
       break;
     }

@@ -105,4 +105,26 @@ TEST(CharMarkRanges, QueriesDoNotRegister) {
   EXPECT_EQ(registered_marks(), before);
 }
 
+// A position's word is read only where the position is set, its node connected and in an
+// element; everywhere else it is 0.
+TEST(CharMarkRanges, MarksAtLivePositionsOnly) {
+  mark_page m;
+  m.apply(0, m.end(), {"live"});
+  uint64_t word = m.t->get_char_mark(1);
+  ASSERT_NE(word, 0u);
+  tool::handle<html::node> loose = m.t->clone_node();
+  ASSERT_TRUE(loose->set_char_mark(1, word));
+  struct row {
+    const char* name;
+    html::bookmark at;
+    uint64_t word;
+  } rows[] = {
+      {"live", m.at(1), word},
+      {"unset position", caret_place(m.t, html::bookmark::unset, false), 0},
+      {"no node", html::bookmark{}, 0},
+      {"not connected", caret_place(loose.ptr(), 1, false), 0},
+  };
+  for (const row& r : rows) EXPECT_EQ(html::marks_at(r.at), r.word) << r.name;
+}
+
 }  // namespace

@@ -1,0 +1,132 @@
+// Cutting a laid-out document into pages: the element kinds' page breaking, their children's,
+// and the page list of a document root.
+#include "html/layout/pagination.h"
+
+#include <algorithm>
+
+#include "html/dom/element_class.h"
+#include "html/layout/layout_data.h"
+#include "html/style/style.h"
+
+namespace html {
+namespace pagination {
+
+gool::point document_span(element& e, view* v) {
+  gool::rect margin = e.margin_box(v, 0);
+  int y = e.get_position_in_document(v).y;
+  return {margin.top + y, margin.bottom + y};
+}
+
+int32_t break_value(int32_t v) {
+  if (v == style_marker::not_set) return -1;
+  if (v == style_marker::inherit) return 0;
+  return v < 0 ? -1 : v;
+}
+
+void grow_break(gool::rect& brk, int top, int bottom) {
+  if (brk.top >= brk.bottom) {
+    brk.top = top;
+    brk.bottom = bottom;
+  } else if (top < bottom) {
+    brk.top = std::min(brk.top, top);
+    brk.bottom = std::max(brk.bottom, bottom);
+  }
+}
+
+rule break_above(const style& s, gool::point band, int t, int b, gool::rect& brk, int count) {
+  int h = std::max(band.y - band.x, 0);
+  int32_t before = break_value(s.page_break_before);
+  if (before >= 0 && t > band.x && int64_t(before) * h / 100 < int64_t(t) - band.x && count > 0) {
+    grow_break(brk, t, b);
+    return rule::before;
+  }
+  if (s.page_break_inside == 100 && int64_t(h) >= int64_t(b) - t && b >= band.y && count > 0) {
+    brk.top = std::min(brk.top, t);
+    return rule::inside;
+  }
+  return rule::none;
+}
+
+void break_after(const style& s, gool::point band, int b, gool::rect& brk) {
+  int h = std::max(band.y - band.x, 0);
+  int32_t after = break_value(s.page_break_after);
+  if (after >= 0 && int64_t(after) * h / 100 < int64_t(b) - band.x) brk.top = std::min(brk.top, b);
+}
+
+}  // namespace pagination
+
+int block::paginate(element& e, view* v, gool::point band, gool::rect& brk, int& count, int page) const {
+  html::layout_data* d = e.layout.ptr();
+  if (!d || d == layout_data::default_data()) return 0;
+  const style* s = e.get_style(v);
+  if (!s) return 0;
+  auto [t, b] = pagination::document_span(e, v);
+  if (b < band.x) return 0;
+  if (t >= band.y) {
+    d->first_page = d->last_page = 0;
+    return 0;
+  }
+  if (pagination::break_above(*s, band, t, b, brk, count) != pagination::rule::none) return 0;
+  int n = 0;
+  if (t >= band.x && b <= band.y) {
+    pagination::break_after(*s, band, b, brk);
+    e.paginate_children(v, band, brk, count, page, n);
+    d->first_page = d->last_page = uint16_t(page);
+    // The box itself is placed too, so that what follows on the page sees content above it.
+    count += n + 1;
+    return 1;
+  }
+  // Across the page edge: the children decide what stays on this page.
+  if (d->first_page == 0) d->first_page = uint16_t(page);
+  e.paginate_children(v, band, brk, count, page, n);
+  // A box without children placed ends on the page its bottom edge falls in.
+  if (n != 0 || (b > band.x && b <= band.y)) d->last_page = uint16_t(page);
+  count += n;
+  return n;
+}
+
+void block::reset_pagination(element& e, view* v) const {
+  html::layout_data* d = e.layout.ptr();
+  if (d && d != html::layout_data::default_data()) d->first_page = d->last_page = 0;
+  e.visit_layout_children([&](element* c) {
+    c->reset_pagination(v);
+    return false;
+  });
+}
+
+bool element::paginate_children(view* v, gool::point band, gool::rect& brk, int& count, int page, int& n) {
+  return visit_layout_children([&](element* c) {
+    n += c->paginate(v, band, brk, count, page);
+    return false;
+  });
+}
+
+int element::paginate_pages(view* v, gool::size page_size, tool::array<page_range>& pages) {
+  pages.clear();
+  reset_pagination(v);
+  int32_t h = page_size.height;
+  if (h > 0) {
+    // The content may reach past the root's box, which a view keeps at least its own height.
+    gool::point span = pagination::document_span(*this, v);
+    int64_t end_of_document = std::max<int64_t>(span.y, int64_t(span.x) + get_min_content_size().height);
+    for (int64_t start = 0; start < end_of_document && int(pages.length()) < max_pages;) {
+      int32_t top = int32_t(start), bottom = int32_t(std::min<int64_t>(start + h, INT32_MAX));
+      // Empty until an element moves it up; a break at the page top would cut nothing.
+      gool::rect brk{0, bottom, 0, bottom};
+      // The root spans every page, whatever its own box: only its children are cut.
+      int count = 0, placed = 0;
+      paginate_children(v, {top, bottom}, brk, count, int(pages.length()) + 1, placed);
+      int32_t end = brk.top > top && brk.top < bottom ? brk.top : bottom;
+      pages.push(page_range{top, end - 1});
+      start = end;
+    }
+  }
+  if (pages.is_empty()) pages.push(page_range{0, std::max(h, 1) - 1});
+  if (layout && layout != html::layout_data::default_data()) {
+    layout->first_page = 1;
+    layout->last_page = uint16_t(pages.length());
+  }
+  return int(pages.length());
+}
+
+}  // namespace html
