@@ -16,11 +16,7 @@
 namespace qjs::debug {
 namespace {
 
-reference_registry& references_of(JSContext* ctx) {
-  context* c = context::of(ctx);
-  if (!c) throw om::type_error("no script context");
-  return c->references;
-}
+reference_registry& references_of(JSContext* ctx) { return context_of_call(ctx).references; }
 
 // A console call's arguments are few; an array claiming more is cut here.
 constexpr int64_t max_print_arguments = max_described_elements;

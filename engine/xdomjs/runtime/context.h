@@ -104,6 +104,7 @@ public:
   // Debug output the view offers once the context is its sink: the output handler first.
   void output(int subsystem, int severity, tool::wchars text) override;
   void set_output_handler(const hvalue& handler) { output_handler_ = handler; }
+  const hvalue& output_handler() const { return output_handler_; }
 
   // Called with each request that arrives for the document (set by the debug module).
   hvalue resource_arrival_handler;
