@@ -14,6 +14,11 @@ context& context_of_call(JSContext* ctx) {
   return *c;
 }
 
+hvalue adopt_checked(JSValue v) {
+  if (JS_IsException(v)) throw exec_exception();
+  return hvalue::adopt(v);
+}
+
 JSValue ignore_unhandled_exceptions(JSContext*, JSValueConst, int, JSValueConst*) { return JS_UNDEFINED; }
 
 JSValue set_console_output_handler(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {

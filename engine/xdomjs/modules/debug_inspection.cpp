@@ -25,11 +25,6 @@ int32_t level_argument(JSContext* ctx, int argc, JSValueConst* argv) {
   return console::int_argument(ctx, arg_at(argc, argv, 0));
 }
 
-hvalue adopt_checked(JSValue v) {
-  if (JS_IsException(v)) throw exec_exception();
-  return hvalue::adopt(v);
-}
-
 // The engine gives a frame's variables as read-only, hidden properties; a description lists
 // the enumerable ones, so they are copied to a plain object first.
 hvalue shown_variables(JSContext* ctx, JSValue engine_variables) {

@@ -10,12 +10,14 @@ namespace qjs::debug {
 namespace {
 
 struct export_table {
-  JSCFunctionListEntry entries[17] = {
+  JSCFunctionListEntry entries[19] = {
       // The misspelt name is the older one; both have no effect.
       entry::method("setUnhandledExeceptionHandler", 1, ignore_unhandled_exceptions),
       entry::method("setUnhandledExceptionHandler", 1, ignore_unhandled_exceptions),
       entry::method("setConsoleOutputHandler", 1, guarded<set_console_output_handler>),
       entry::method("setResourceArrivalHandler", 1, guarded<set_resource_arrival_handler>),
+      entry::method("setBreakpointHandler", 2, guarded<set_breakpoint_handler>),
+      entry::method("setBreakpoints", 1, guarded<set_breakpoints>),
       entry::method("getElementByUID", 1, guarded<get_element_by_uid>),
       entry::method("elementNodes", 1, guarded<element_nodes>),
       entry::method("nodeParent", 1, guarded<node_parent>),

@@ -152,6 +152,7 @@ void context::release_script_state() {
   effects.clear();
   output_handler_.clear();
   resource_arrival_handler.clear();
+  debugger.release();
   module_url_resolver.clear();
   references.clear();
   window_methods.clear();

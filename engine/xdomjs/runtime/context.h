@@ -13,6 +13,7 @@
 #include "tool/containers/hash_table.h"
 #include "tool/lock.h"
 #include "tool/weak.h"
+#include "xdomjs/runtime/breakpoint_state.h"
 #include "xdomjs/runtime/context_registrations.h"
 #include "xdomjs/runtime/dotted_name_cache.h"
 #include "xdomjs/runtime/hvalue.h"
@@ -113,6 +114,8 @@ public:
   // Asked first for every module name this context resolves (set by "@trovex"); the context's
   // own, so that no document redirects the imports of another.
   hvalue module_url_resolver;
+  // The breakpoints and stepping of "@debug" (its line hook in debug_stepping.cpp).
+  breakpoint_state debugger;
   // The objects "@debug" described to an inspector, by key.
   reference_registry references;
 
