@@ -1,13 +1,36 @@
-// The drawing surface's own state: the canvas text style in the state record, and the
-// back-end names that scripts use.
+// The drawing surface's own state: the canvas text style in the state record, brushes applying
+// themselves, and the back-end names that scripts use.
 #include "gool/graphics.h"
 
+#include "gool/brush.h"
 #include "html/style/style.h"
 
 namespace gool {
 
 state_record::~state_record() {
   if (text_style) text_style->release();
+}
+
+void state_record::copy_from(const state_record& o) {
+  layer_count = o.layer_count;
+  if (o.text_style) o.text_style->add_ref();
+  if (html::style* old = std::exchange(text_style, o.text_style)) old->release();
+  global_alpha = o.global_alpha;
+  composite_operation = o.composite_operation;
+}
+
+void graphics::set_fill_brush(brush* b) {
+  if (b)
+    b->apply_as_fill(this);
+  else
+    set_fill_color(std::nullopt);
+}
+
+void graphics::set_stroke(brush* b) {
+  if (b)
+    b->apply_as_stroke(this);
+  else
+    set_stroke_color(std::nullopt);
 }
 
 void graphics::set_text_style(html::style* style) {
@@ -27,6 +50,16 @@ void graphics::pop_counted_layers() {
     // A count out of step with the back end: stop unwinding this state's layers.
     if (layer_depth() >= before) break;
     --top.layer_count;
+  }
+}
+
+void graphics::unwind_all() {
+  pop_to_level(0);
+  layer_count_ref().layer_count = 0;
+  while (layer_depth() > 0) {
+    int before = layer_depth();
+    pop_layer();
+    if (layer_depth() >= before) break;
   }
 }
 

@@ -57,6 +57,8 @@ struct state_record {
   state_record(const state_record&) = delete;
   state_record& operator=(const state_record&) = delete;
   ~state_record();
+  // Takes the other's values, the style referenced.
+  void copy_from(const state_record& o);
 
   int layer_count = 0;
   html::style* text_style = nullptr;  // counted
@@ -71,7 +73,8 @@ using image_drawer = std::function<void(const rect& destination)>;
 class graphics : public tool::resource_x<graphics>, public tool::weakable, public tool::handle_word {
 public:
   virtual void clear_counter() = 0;
-  virtual void unwind_all() = 0;
+  // Closes every saved state and every layer.
+  virtual void unwind_all();
   virtual void* get_native_target() { return nullptr; }
   virtual void set_tags(uint32_t) {}
   virtual uint32_t get_tags() const { return 0; }
@@ -106,12 +109,15 @@ public:
   // Draws the laid-out text with its top-left corner at origin, in the colour unless it is 0
   // (then in the colour it was last drawn in, else its style's).
   virtual void draw_text_layout(text_layout* layout, pointf origin, argb color);
-  virtual void draw_image_at(image* img, pointf at) = 0;
-  virtual void draw_image_at_int(image* img, point at, uint8_t opacity = 255) = 0;
-  virtual void draw_image_in_rect(image* img, const rectf& destination) = 0;
-  virtual void draw_image_in_rect_int(image* img, const rect& destination) = 0;
+  // The whole image at its own size, or stretched over destination; these end in
+  // draw_image_opacity unless a back end has its own (graphics_images.cpp).
+  virtual void draw_image_at(image* img, pointf at);
+  virtual void draw_image_at_int(image* img, point at, uint8_t opacity = 255);
+  // Path and stock images draw themselves in the current style's colours.
+  virtual void draw_image_in_rect(image* img, const rectf& destination);
+  virtual void draw_image_in_rect_int(image* img, const rect& destination);
   // Stretches the source part of the image over destination.
-  virtual void draw_image_part(image* img, const rectf& destination, const rect& source, uint8_t opacity = 255) = 0;
+  virtual void draw_image_part(image* img, const rectf& destination, const rect& source, uint8_t opacity = 255);
   // Dashes of length dash along the rectangle's middle, one every period pixels (0: twice the
   // dash), the rectangle's thickness wide; the pattern starts phase thicknesses in (unset: 0).
   static constexpr int dash_phase_unset = INT32_MIN;
@@ -161,7 +167,8 @@ public:
   virtual int get_dash_style() const = 0;
   virtual void set_dash_style(int style) = 0;
   virtual void set_dash_pattern(tool::slice<float>, float /*offset*/) {}
-  virtual void set_fill_brush(brush* b) = 0;
+  // The brush applies itself through the setters below; none drops the fill.
+  virtual void set_fill_brush(brush* b);
   virtual void set_fill_image(image* img) = 0;
   virtual void set_fill_radial_gradient(radial_brush* b) = 0;
   virtual void set_fill_linear_gradient(linear_brush* b) = 0;
@@ -169,7 +176,8 @@ public:
   virtual void set_fill_color(std::optional<argb> color) = 0;
   virtual std::optional<argb> get_fill_color() const = 0;
   virtual std::optional<argb> get_stroke_color() const = 0;
-  virtual void set_stroke(brush* b) = 0;
+  // The brush applies itself through the setters below; none drops the stroke.
+  virtual void set_stroke(brush* b);
   virtual void set_stroke_radial_gradient(radial_brush* b) = 0;
   virtual void set_stroke_linear_gradient(linear_brush* b) = 0;
   // No colour (nullopt) leaves figures unstroked.
@@ -187,7 +195,8 @@ public:
   // Corner radii in the order top-left, top-right, bottom-right, bottom-left.
   virtual void rounded_rectangle(pointf origin, sizef sz, const sizef radii[4], bool fill, bool stroke);
   virtual void rectangle(pointf origin, sizef sz, bool fill, bool stroke) = 0;
-  virtual void polygon(tool::slice<pointf> vertices, bool fill, bool stroke) = 0;
+  // A closed even-odd figure through the vertices, drawn as a path; nothing for none.
+  virtual void polygon(tool::slice<pointf> vertices, bool fill, bool stroke);
   virtual void draw_path(path* p, bool fill, bool stroke) = 0;
   virtual void draw_image_part_f(image* img, const rectf& destination, const rectf& source, uint8_t opacity = 255) = 0;
 
@@ -198,10 +207,12 @@ public:
   virtual void rotate(float radians, pointf origin) = 0;
   virtual void scale(sizef by, pointf origin) = 0;
   virtual void skew(sizef by, pointf origin) = 0;
-  virtual rectf world_to_screen_rect(const rectf& r) const = 0;
-  virtual float world_to_screen_length(float length) const = 0;
+  // The rectangle's two corners converted, its size taken positive; lengths by the diagonal of
+  // a square of that side (graphics_conversions.cpp).
+  virtual rectf world_to_screen_rect(const rectf& r) const;
+  virtual float world_to_screen_length(float length) const;
   virtual void world_to_screen_points(tool::tslice<pointf> points) const = 0;
-  virtual float screen_to_world_length(float length) const = 0;
+  virtual float screen_to_world_length(float length) const;
   virtual void screen_to_world_points(tool::tslice<pointf> points) const = 0;
 
   virtual void draw_image_opacity(image* img, const rectf& destination, const rect& source, uint8_t opacity) = 0;

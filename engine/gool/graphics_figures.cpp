@@ -1,5 +1,5 @@
 // Figures the drawing surface builds from its primitives: lines with end caps, elliptical
-// arcs, stars and rounded rectangles.
+// arcs, polygons, stars and rounded rectangles.
 #include <algorithm>
 #include <cmath>
 
@@ -64,6 +64,14 @@ void graphics::arc(pointf centre, sizef radii, float start, float sweep, bool st
   tool::handle<path> p = create_path();
   if (!p) return;
   p->add_arc(centre, radii, start, sweep);
+  draw_path(p.ptr(), fill, stroke);
+}
+
+void graphics::polygon(tool::slice<pointf> vertices, bool fill, bool stroke) {
+  if (vertices.empty()) return;
+  tool::handle<path> p = create_path();
+  if (!p) return;
+  p->add_polygon(vertices, true);
   draw_path(p.ptr(), fill, stroke);
 }
 

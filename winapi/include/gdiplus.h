@@ -94,6 +94,15 @@ inline constexpr PixelFormat PixelFormat32bppRGB = 0x00022009;
 inline constexpr PixelFormat PixelFormat32bppPARGB = 0x000E200B;
 
 typedef UINT GraphicsState;
+typedef UINT GraphicsContainer;
+
+// Rows map (R, G, B, A, 1) of straight colours in 0..1. The layer takes only matrices that
+// scale alpha (the identity but for m[3][3]).
+struct ColorMatrix {
+  REAL m[5][5];
+};
+enum ColorMatrixFlags { ColorMatrixFlagsDefault = 0 };
+enum ColorAdjustType { ColorAdjustTypeDefault = 0 };
 
 struct PointF {
   REAL X, Y;

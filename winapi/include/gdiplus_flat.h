@@ -11,6 +11,7 @@ struct GpBrush;
 struct GpPen;
 struct GpPath;
 struct GpMatrix;
+struct GpImageAttributes;
 typedef GpImage GpBitmap;
 typedef GpBrush GpSolidFill;
 typedef GpBrush GpLineGradient;
@@ -43,9 +44,15 @@ GpStatus WINGDIPAPI GdipGraphicsClear(GpGraphics* graphics, ARGB color);
 // Restoring a state also drops every state saved after it; an unknown token is ignored.
 GpStatus WINGDIPAPI GdipSaveGraphics(GpGraphics* graphics, Gdiplus::GraphicsState* state);
 GpStatus WINGDIPAPI GdipRestoreGraphics(GpGraphics* graphics, Gdiplus::GraphicsState state);
+// A container keeps the state as a save does, and ending it restores that state; tokens of
+// containers and saves share one stack.
+GpStatus WINGDIPAPI GdipBeginContainer2(GpGraphics* graphics, Gdiplus::GraphicsContainer* state);
+GpStatus WINGDIPAPI GdipEndContainer(GpGraphics* graphics, Gdiplus::GraphicsContainer state);
 // Clips are given in world coordinates. The bounds of a graphics never clipped are its surface.
 GpStatus WINGDIPAPI GdipSetClipRectI(GpGraphics* graphics, INT x, INT y, INT width, INT height,
                                      Gdiplus::CombineMode mode);
+GpStatus WINGDIPAPI GdipSetClipRect(GpGraphics* graphics, REAL x, REAL y, REAL width, REAL height,
+                                    Gdiplus::CombineMode mode);
 GpStatus WINGDIPAPI GdipSetClipPath(GpGraphics* graphics, GpPath* path, Gdiplus::CombineMode mode);
 GpStatus WINGDIPAPI GdipResetClip(GpGraphics* graphics);
 GpStatus WINGDIPAPI GdipGetClipBoundsI(GpGraphics* graphics, GpRect* rect);
@@ -76,6 +83,22 @@ GpStatus WINGDIPAPI GdipGetImageHeight(GpImage* image, UINT* height);
 GpStatus WINGDIPAPI GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, Gdiplus::PixelFormat format,
                                        Gdiplus::BitmapData* data);
 GpStatus WINGDIPAPI GdipBitmapUnlockBits(GpBitmap* bitmap, Gdiplus::BitmapData* data);
+
+// Image attributes: a colour matrix applied to what an image draws.
+GpStatus WINGDIPAPI GdipCreateImageAttributes(GpImageAttributes** attributes);
+GpStatus WINGDIPAPI GdipDisposeImageAttributes(GpImageAttributes* attributes);
+GpStatus WINGDIPAPI GdipSetImageAttributesColorMatrix(GpImageAttributes* attributes, Gdiplus::ColorAdjustType type,
+                                                      BOOL enable, const Gdiplus::ColorMatrix* colors,
+                                                      const Gdiplus::ColorMatrix* grays,
+                                                      Gdiplus::ColorMatrixFlags flags);
+// The source rectangle of the image stretched over the destination, in world units; pixel
+// source units only. Without attributes the pixels are drawn as they are.
+GpStatus WINGDIPAPI GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dx, REAL dy, REAL dw, REAL dh,
+                                          REAL sx, REAL sy, REAL sw, REAL sh, Gdiplus::Unit source_unit,
+                                          const GpImageAttributes* attributes, void* abort, void* data);
+GpStatus WINGDIPAPI GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dx, INT dy, INT dw, INT dh,
+                                           INT sx, INT sy, INT sw, INT sh, Gdiplus::Unit source_unit,
+                                           const GpImageAttributes* attributes, void* abort, void* data);
 
 // Brushes.
 GpStatus WINGDIPAPI GdipCreateSolidFill(ARGB color, GpSolidFill** brush);
@@ -122,6 +145,18 @@ GpStatus WINGDIPAPI GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REA
 GpStatus WINGDIPAPI GdipAddPathPolygon(GpPath* path, const GpPointF* points, INT count);
 GpStatus WINGDIPAPI GdipAddPathEllipse(GpPath* path, REAL x, REAL y, REAL width, REAL height);
 GpStatus WINGDIPAPI GdipClosePathFigure(GpPath* path);
+GpStatus WINGDIPAPI GdipStartPathFigure(GpPath* path);
+GpStatus WINGDIPAPI GdipAddPathBezier(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4,
+                                      REAL y4);
+GpStatus WINGDIPAPI GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL width, REAL height);
+GpStatus WINGDIPAPI GdipSetPathFillMode(GpPath* path, Gdiplus::FillMode mode);
+GpStatus WINGDIPAPI GdipResetPath(GpPath* path);
+GpStatus WINGDIPAPI GdipClonePath(GpPath* path, GpPath** clone);
+// Tight bounds of the figures mapped by the matrix (none: identity), without a pen; an empty
+// path has empty bounds at the origin.
+GpStatus WINGDIPAPI GdipGetPathWorldBounds(GpPath* path, GpRectF* bounds, const GpMatrix* matrix, const GpPen* pen);
+// Whether the path's fill holds the point, figures counted closed, by its fill mode.
+GpStatus WINGDIPAPI GdipIsVisiblePathPoint(GpPath* path, REAL x, REAL y, GpGraphics* graphics, BOOL* result);
 
 // Shapes.
 GpStatus WINGDIPAPI GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height);

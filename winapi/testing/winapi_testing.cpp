@@ -13,12 +13,15 @@
 #include "dwrite/text_analysis.h"
 #include "dwrite/word_shaping.h"
 #include "gdi/screen.h"
+#include "kernel/calendar.h"
 #include "kernel/command_line.h"
 #include "kernel/debug_output.h"
+#include "kernel/host_time_zone.h"
 #include "kernel/monotonic_clock.h"
 #include "kernel/paced_work.h"
 #include "kernel/reported_version.h"
 #include "kernel/thread_local_slots.h"
+#include "kernel/wall_clock.h"
 #include "loader/virtual_modules.h"
 #include "nls/locales.h"
 #include "registry/registry_store.h"
@@ -114,6 +117,12 @@ void set_screen_dpi(int x, int y) { winapi::set_screen_dpi({x, y}); }
 
 void use_manual_clock(bool on) { winapi::set_manual_clock(on); }
 void advance_clock(DWORD milliseconds) { winapi::advance_manual_clock(int64_t(milliseconds) * 1000000); }
+
+void set_wall_clock(const SYSTEMTIME& utc) {
+  if (winapi::valid_system_time(utc)) winapi::set_wall_clock(winapi::ticks_from_system_time(utc));
+}
+void reset_wall_clock() { winapi::reset_wall_clock(); }
+bool set_time_zone(const std::string& zone) { return winapi::set_host_time_zone(zone.c_str()); }
 
 bool media_caught_up() { return winapi::paced_work_caught_up(); }
 

@@ -51,6 +51,14 @@ void set_screen_dpi(int x, int y);
 // real clock without running backwards.
 void use_manual_clock(bool on);
 void advance_clock(DWORD milliseconds);
+// The wall clock (GetSystemTime, GetSystemTimeAsFileTime, GetLocalTime and the zone rules in
+// force now): set to a UTC moment, it runs on with the monotonic clock, so under the manual
+// clock it moves only by advance_clock; reset_wall_clock returns to the real time.
+void set_wall_clock(const SYSTEMTIME& utc);  // fields outside their ranges change nothing
+void reset_wall_clock();
+// Puts a time zone named by its identifier ("Europe/Berlin") in force for every local-time
+// query; "" returns to the environment's. False for a name the zone data does not know.
+bool set_time_zone(const std::string& zone);
 // Whether every playing media stream has presented what the clock has reached and waits for a
 // later time (what a headless snapshot waits for).
 bool media_caught_up();

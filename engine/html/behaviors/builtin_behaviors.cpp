@@ -6,6 +6,7 @@
 
 #include "api/key_codes.h"
 #include "html/behaviors/buttons.h"
+#include "html/behaviors/calendar_ctl.h"
 #include "html/behaviors/column_resizer_ctl.h"
 #include "html/behaviors/expandable_ctl.h"
 #include "html/behaviors/file_icons.h"
@@ -48,7 +49,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"dropdown-multi-select", behavior::register_select_behaviors},
     {"file-icon", behavior::register_file_icon_behaviors}, {"shell-icon", behavior::register_file_icon_behaviors},
     {"file-thumbnail", behavior::register_file_icon_behaviors},
-    {"calendar", nullptr}, {"date", nullptr}, {"time", nullptr},
+    {"calendar", behavior::register_date_time_factories}, {"date", nullptr}, {"time", nullptr},
     {"masked-edit", behavior::register_masked_edit_behavior},
     {"slider", behavior::register_range_behaviors}, {"progress", behavior::register_range_behaviors},
     {"menu-bar", behavior::register_menu_behaviors}, {"menu", behavior::register_menu_behaviors},

@@ -42,9 +42,10 @@ bool width_follows_content(view* v, element* e) {
 }  // namespace
 
 // 0 means no dismissal yet: a clock that started less than the guard ago must not keep the
-// first press from opening.
+// first press from opening. A dismissal at tick 0 is stored as 1, so the time since it is
+// taken signed.
 bool dd_select_ctl::within_reopen_guard(view* v) const {
-  return popup_closed_at_ != 0 && v->get_tick_count() - popup_closed_at_ <= reopen_guard_ms;
+  return popup_closed_at_ != 0 && int32_t(v->get_tick_count() - popup_closed_at_) <= int32_t(reopen_guard_ms);
 }
 
 bool dd_select_ctl::on_event(view* v, element* e, event& ev) {

@@ -145,6 +145,14 @@ GpStatus WINGDIPAPI GdipRestoreGraphics(GpGraphics* graphics, GraphicsState stat
   return Ok;
 }
 
+GpStatus WINGDIPAPI GdipBeginContainer2(GpGraphics* graphics, GraphicsContainer* state) {
+  return GdipSaveGraphics(graphics, state);
+}
+
+GpStatus WINGDIPAPI GdipEndContainer(GpGraphics* graphics, GraphicsContainer state) {
+  return GdipRestoreGraphics(graphics, state);
+}
+
 GpStatus WINGDIPAPI GdipSetClipPath(GpGraphics* graphics, GpPath* path, CombineMode mode) {
   if (!graphics || !path || (mode != CombineModeReplace && mode != CombineModeIntersect)) return InvalidParameter;
   cairo_t* cr = graphics->cr;
@@ -160,6 +168,12 @@ GpStatus WINGDIPAPI GdipSetClipPath(GpGraphics* graphics, GpPath* path, CombineM
 GpStatus WINGDIPAPI GdipSetClipRectI(GpGraphics* graphics, INT x, INT y, INT width, INT height, CombineMode mode) {
   GpPath rect;
   rect.data.add_rectangle({float(x), float(y), float(x) + float(width), float(y) + float(height)});
+  return GdipSetClipPath(graphics, &rect, mode);
+}
+
+GpStatus WINGDIPAPI GdipSetClipRect(GpGraphics* graphics, REAL x, REAL y, REAL width, REAL height, CombineMode mode) {
+  GpPath rect;
+  rect.data.add_rectangle({x, y, x + width, y + height});
   return GdipSetClipPath(graphics, &rect, mode);
 }
 

@@ -61,6 +61,10 @@ struct GpPen {
   REAL dash_offset = 0;
 };
 
+struct GpImageAttributes {
+  REAL alpha = 1;
+};
+
 struct GpGraphics {
   struct saved {
     Gdiplus::GraphicsState token;

@@ -115,3 +115,45 @@ GpStatus WINGDIPAPI GdipClosePathFigure(GpPath* path) {
   path->open = false;
   return Ok;
 }
+
+GpStatus WINGDIPAPI GdipStartPathFigure(GpPath* path) {
+  if (!path) return InvalidParameter;
+  path->open = false;
+  return Ok;
+}
+
+GpStatus WINGDIPAPI GdipAddPathBezier(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4,
+                                      REAL y4) {
+  if (!path) return InvalidParameter;
+  figure f;
+  f.start = {x1, y1};
+  f.points = {{x2, y2}, {x3, y3}, {x4, y4}};
+  f.cubic = {1};
+  append(*path, f);
+  return Ok;
+}
+
+GpStatus WINGDIPAPI GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL width, REAL height) {
+  if (!path) return InvalidParameter;
+  path->data.add_rectangle({x, y, x + width, y + height});
+  path->open = false;
+  return Ok;
+}
+
+GpStatus WINGDIPAPI GdipSetPathFillMode(GpPath* path, FillMode mode) {
+  if (!path || (mode != FillModeAlternate && mode != FillModeWinding)) return InvalidParameter;
+  path->data.fill_mode = mode == FillModeWinding ? D2D1_FILL_MODE_WINDING : D2D1_FILL_MODE_ALTERNATE;
+  return Ok;
+}
+
+GpStatus WINGDIPAPI GdipResetPath(GpPath* path) {
+  if (!path) return InvalidParameter;
+  *path = GpPath{};
+  return Ok;
+}
+
+GpStatus WINGDIPAPI GdipClonePath(GpPath* path, GpPath** clone) {
+  if (!path || !clone) return InvalidParameter;
+  *clone = new GpPath(*path);
+  return Ok;
+}

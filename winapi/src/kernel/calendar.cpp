@@ -2,8 +2,6 @@
 // starts such a cycle.
 #include "kernel/calendar.h"
 
-#include <time.h>
-
 namespace winapi {
 namespace {
 
@@ -82,12 +80,6 @@ LONGLONG ticks_of(const FILETIME& time) {
 
 FILETIME file_time_of(LONGLONG ticks) {
   return FILETIME{DWORD(ULONGLONG(ticks) & 0xFFFFFFFF), DWORD(ULONGLONG(ticks) >> 32)};
-}
-
-LONGLONG now_ticks() {
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  return unix_epoch_ticks + LONGLONG(now.tv_sec) * 10000000 + now.tv_nsec / 100;
 }
 
 }  // namespace winapi

@@ -26,6 +26,6 @@ SYSTEMTIME system_time_from_ticks(LONGLONG ticks);       // ticks must be >= 0
 LONGLONG ticks_of(const FILETIME& time);
 FILETIME file_time_of(LONGLONG ticks);
 
-LONGLONG now_ticks();  // the current UTC time
+LONGLONG now_ticks();  // the current UTC time (kernel/wall_clock.cpp)
 
 }  // namespace winapi

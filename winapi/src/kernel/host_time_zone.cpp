@@ -1,4 +1,4 @@
-// ICU's view of the host zone, cached per value of TZ.
+// ICU's view of the host zone, cached per value of TZ, or the zone a test put in force.
 #include "kernel/host_time_zone.h"
 
 #include <unicode/basictz.h>
@@ -25,20 +25,37 @@ std::shared_ptr<const icu::BasicTimeZone> detect() {
       static_cast<icu::BasicTimeZone*>(icu::TimeZone::getGMT()->clone()));
 }
 
+std::mutex host_zone_lock;
+std::shared_ptr<const icu::BasicTimeZone> zone_set_by_test;
+
 }  // namespace
 
 std::shared_ptr<const icu::BasicTimeZone> host_time_zone() {
-  static std::mutex lock;
   static std::string cached_tz = "\x01";  // no TZ value looks like this
   static std::shared_ptr<const icu::BasicTimeZone> cached;
   const char* tz = std::getenv("TZ");
   std::string key = tz ? tz : "";
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(host_zone_lock);
+  if (zone_set_by_test) return zone_set_by_test;
   if (!cached || key != cached_tz) {
     cached = detect();
     cached_tz = key;
   }
   return cached;
+}
+
+bool set_host_time_zone(const char* id) {
+  std::shared_ptr<const icu::BasicTimeZone> zone;
+  if (id && *id) {
+    std::unique_ptr<icu::TimeZone> made(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id)));
+    auto* basic = dynamic_cast<icu::BasicTimeZone*>(made.get());
+    if (!basic || *made == icu::TimeZone::getUnknown()) return false;
+    made.release();
+    zone.reset(basic);
+  }
+  std::lock_guard<std::mutex> guard(host_zone_lock);
+  zone_set_by_test = std::move(zone);
+  return true;
 }
 
 LONGLONG local_offset_at(LONGLONG utc_ticks) {

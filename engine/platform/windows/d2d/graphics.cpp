@@ -28,16 +28,10 @@ gool::pointf map_point(const D2D1_MATRIX_3X2_F& m, gool::pointf p) {
   return {p.x * m._11 + p.y * m._21 + m._31, p.x * m._12 + p.y * m._22 + m._32};
 }
 
-constexpr float inverse_sqrt2 = 0.7071068f;
-
 }  // namespace
 
 void graphics::state::copy_from(const state& o) {
-  record.layer_count = o.record.layer_count;
-  if (o.record.text_style) o.record.text_style->add_ref();
-  if (html::style* old = std::exchange(record.text_style, o.record.text_style)) old->release();
-  record.global_alpha = o.record.global_alpha;
-  record.composite_operation = o.record.composite_operation;
+  record.copy_from(o.record);
   block = o.block;
   stroke_style = o.stroke_style;
   stroke_brush = o.stroke_brush;
@@ -92,12 +86,6 @@ gool::application* graphics::get_application() {
 }
 
 tool::handle<gool::path> graphics::create_path() { return new path; }
-
-void graphics::unwind_all() {
-  pop_to_level(0);
-  state_.record.layer_count = 0;
-  while (!layers_.empty()) pop_layer();
-}
 
 int graphics::save_state() {
   int depth = int(saved_.size());
@@ -236,26 +224,6 @@ void graphics::screen_to_world_points(tool::tslice<gool::pointf> points) const {
   auto& invert = system_functions::d2d1_invert_matrix();
   if (!invert.bind() || !invert(&m)) return;
   for (gool::pointf& p : points) p = map_point(m, p);
-}
-
-gool::rectf graphics::world_to_screen_rect(const gool::rectf& r) const {
-  gool::pointf corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
-  world_to_screen_points({corners, 2});
-  float w = std::sqrt((corners[1].x - corners[0].x) * (corners[1].x - corners[0].x));
-  float h = std::sqrt((corners[1].y - corners[0].y) * (corners[1].y - corners[0].y));
-  return {corners[0].x, corners[0].y, corners[0].x + w, corners[0].y + h};
-}
-
-float graphics::world_to_screen_length(float length) const {
-  gool::pointf p[2] = {{0, 0}, {length, length}};
-  world_to_screen_points({p, 2});
-  return std::hypot(p[1].x - p[0].x, p[1].y - p[0].y) * inverse_sqrt2;
-}
-
-float graphics::screen_to_world_length(float length) const {
-  gool::pointf p[2] = {{0, 0}, {length, length}};
-  screen_to_world_points({p, 2});
-  return std::hypot(p[1].x - p[0].x, p[1].y - p[0].y) * inverse_sqrt2;
 }
 
 void graphics::clear_rect(const gool::rect& r) {

@@ -45,7 +45,6 @@ public:
 
   // gool::graphics
   void clear_counter() override { counter_ = 0; }
-  void unwind_all() override;
   void* get_native_target() override { return target_.ptr(); }
   void set_tags(uint32_t tag) override;
   uint32_t get_tags() const override;
@@ -68,12 +67,6 @@ public:
   void draw_text_layout_at(gool::text_layout* layout, gool::pointf origin) override {
     draw_text_layout(layout, origin, 0);
   }
-  void draw_image_at(gool::image* img, gool::pointf at) override;
-  void draw_image_at_int(gool::image* img, gool::point at, uint8_t opacity = 255) override;
-  void draw_image_in_rect(gool::image* img, const gool::rectf& destination) override;
-  void draw_image_in_rect_int(gool::image* img, const gool::rect& destination) override;
-  void draw_image_part(gool::image* img, const gool::rectf& destination, const gool::rect& source,
-                       uint8_t opacity = 255) override;
   void draw_dashes_vertical(const gool::rect& r, gool::argb color, int dash, int period = 0,
                             int phase = dash_phase_unset) override;
   void draw_dashes_horizontal(const gool::rect& r, gool::argb color, int dash, int period = 0,
@@ -110,14 +103,12 @@ public:
   int get_dash_style() const override { return state_.dash_style; }
   void set_dash_style(int style) override;
   void set_dash_pattern(tool::slice<float> pattern, float offset) override;
-  void set_fill_brush(gool::brush* b) override;
   void set_fill_image(gool::image* img) override;
   void set_fill_radial_gradient(gool::radial_brush* b) override;
   void set_fill_linear_gradient(gool::linear_brush* b) override;
   void set_fill_color(std::optional<gool::argb> color) override;
   std::optional<gool::argb> get_fill_color() const override;
   std::optional<gool::argb> get_stroke_color() const override;
-  void set_stroke(gool::brush* b) override;
   void set_stroke_radial_gradient(gool::radial_brush* b) override;
   void set_stroke_linear_gradient(gool::linear_brush* b) override;
   void set_stroke_color(std::optional<gool::argb> color) override;
@@ -125,7 +116,6 @@ public:
 
   void ellipse(gool::pointf centre, gool::sizef radii, bool fill, bool stroke) override;
   void rectangle(gool::pointf origin, gool::sizef sz, bool fill, bool stroke) override;
-  void polygon(tool::slice<gool::pointf> vertices, bool fill, bool stroke) override;
   void draw_path(gool::path* p, bool fill, bool stroke) override;
   void draw_image_part_f(gool::image* img, const gool::rectf& destination, const gool::rectf& source,
                          uint8_t opacity = 255) override;
@@ -138,10 +128,7 @@ public:
   void rotate(float radians, gool::pointf origin) override;
   void scale(gool::sizef by, gool::pointf origin) override;
   void skew(gool::sizef by, gool::pointf origin) override;
-  gool::rectf world_to_screen_rect(const gool::rectf& r) const override;
-  float world_to_screen_length(float length) const override;
   void world_to_screen_points(tool::tslice<gool::pointf> points) const override;
-  float screen_to_world_length(float length) const override;
   void screen_to_world_points(tool::tslice<gool::pointf> points) const override;
   void draw_image_opacity(gool::image* img, const gool::rectf& destination, const gool::rect& source,
                           uint8_t opacity) override;

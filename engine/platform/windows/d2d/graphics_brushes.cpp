@@ -150,20 +150,6 @@ void graphics::set_stroke_radial_gradient(gool::radial_brush* b) {
   state_.stroke_brush = b ? get_radial_gradient_brush(b) : nullptr;
 }
 
-void graphics::set_fill_brush(gool::brush* b) {
-  if (b)
-    b->apply_as_fill(this);
-  else
-    set_fill_color(std::nullopt);
-}
-
-void graphics::set_stroke(gool::brush* b) {
-  if (b)
-    b->apply_as_stroke(this);
-  else
-    set_stroke_color(std::nullopt);
-}
-
 void graphics::set_line_cap(int cap) {
   state_.line_cap = cap;
   state_.stroke_style.release();

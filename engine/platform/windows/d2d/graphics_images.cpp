@@ -131,38 +131,6 @@ void graphics::draw_image_opacity(gool::image* img, const gool::rectf& destinati
                     {float(source.left), float(source.top), float(source.right), float(source.bottom)}, opacity);
 }
 
-void graphics::draw_image_part(gool::image* img, const gool::rectf& destination, const gool::rect& source,
-                               uint8_t opacity) {
-  draw_image_opacity(img, destination, source, opacity);
-}
-
-void graphics::draw_image_in_rect(gool::image* img, const gool::rectf& destination) {
-  if (!img) return;
-  gool::size sz = img->get_size();
-  // Path and stock images draw themselves in the current style's colours; as bitmaps, made
-  // without a style, they would be blank.
-  if (img->is_vector()) return img->draw(this, destination, {0, 0, sz.width, sz.height}, 255);
-  draw_image_part_f(img, destination, {0, 0, float(sz.width), float(sz.height)});
-}
-
-void graphics::draw_image_in_rect_int(gool::image* img, const gool::rect& d) {
-  draw_image_in_rect(img, {float(d.left), float(d.top), float(d.right), float(d.bottom)});
-}
-
-void graphics::draw_image_at(gool::image* img, gool::pointf at) {
-  if (!img) return;
-  gool::size sz = img->get_size();
-  draw_image_part_f(img, {at.x, at.y, at.x + float(sz.width), at.y + float(sz.height)},
-                    {0, 0, float(sz.width), float(sz.height)});
-}
-
-void graphics::draw_image_at_int(gool::image* img, gool::point at, uint8_t opacity) {
-  if (!img) return;
-  gool::size sz = img->get_size();
-  draw_image_part_f(img, {float(at.x), float(at.y), float(at.x + sz.width), float(at.y + sz.height)},
-                    {0, 0, float(sz.width), float(sz.height)}, opacity);
-}
-
 void graphics::tile_image(gool::image* img, const gool::rect& destination, gool::point offset) {
   com::asset<ID2D1Brush> brush = get_image_brush(img, D2D1_EXTEND_MODE_WRAP);
   if (!brush) return;

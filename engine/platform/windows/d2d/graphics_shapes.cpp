@@ -147,13 +147,6 @@ void graphics::rectangle(gool::pointf origin, gool::sizef sz, bool fill, bool st
   }
 }
 
-void graphics::polygon(tool::slice<gool::pointf> vertices, bool fill, bool stroke) {
-  if (vertices.empty()) return;
-  tool::handle<path> p(new path);
-  p->add_polygon(vertices, true);
-  draw_path(p.ptr(), fill, stroke);
-}
-
 void graphics::draw_path(gool::path* gp, bool fill, bool stroke) {
   if (!target_ || !gp) return;
   ID2D1PathGeometry* g = static_cast<path*>(gp)->geometry();

@@ -5,6 +5,8 @@
 #include <gdiplus.h>
 
 #include "html/view/debug_printf.h"
+#include "platform/windows/gdi/graphics.h"
+#include "platform/windows/gdi/path.h"
 
 namespace gdi {
 
@@ -23,6 +25,11 @@ const char* status_name(Gdiplus::Status status) {
 
 }  // namespace
 
+const void* application::type_id() {
+  static const char id = 0;
+  return &id;
+}
+
 tool::handle<mswin::application> application::create() {
   // Destroyed, not finally released, when GDI+ does not start: it never served anyone.
   auto* app = new application;
@@ -38,6 +45,16 @@ tool::handle<mswin::application> application::create() {
     return nullptr;
   }
   return tool::handle<mswin::application>(app);
+}
+
+tool::handle<gool::path> application::create_path() { return new path; }
+
+tool::handle<gool::graphics> application::create_bitmap_graphics(uint32_t, gool::bitmap* target, uint32_t clear_color) {
+  return bitmap_bits_graphics::create(target, clear_color, 0);
+}
+
+tool::handle<gool::graphics> application::create_bits_graphics(gool::bitmap* target, uint32_t clear_color) {
+  return bitmap_bits_graphics::create(target, clear_color, 0);
 }
 
 application::~application() {

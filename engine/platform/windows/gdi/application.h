@@ -15,6 +15,11 @@ public:
   static tool::handle<mswin::application> create();
   ~application() override;
 
+  static const void* type_id();
+  const void* get_type_id() const override { return type_id(); }
+  bool is_of_type(const void* id) const override { return id == type_id() || mswin::application::is_of_type(id); }
+  int backend_kind() const override { return 1; }
+
   bool is_initialized() const override { return gdiplus_token_ != 0; }
   tool::handle<gool::font> create_font(tool::wchars, float, int, bool, int) override { return nullptr; }
   void clear_font_cache() override {}
@@ -23,9 +28,9 @@ public:
   bool for_each_font(tool::handle<gool::font>&, tool::wchars, gool::font*, tool::wchars, int, char32_t) override {
     return false;
   }
-  tool::handle<gool::path> create_path() override { return nullptr; }
-  tool::handle<gool::graphics> create_bitmap_graphics(uint32_t, gool::bitmap*, uint32_t) override { return nullptr; }
-  tool::handle<gool::graphics> create_bits_graphics(gool::bitmap*, uint32_t) override { return nullptr; }
+  tool::handle<gool::path> create_path() override;
+  tool::handle<gool::graphics> create_bitmap_graphics(uint32_t, gool::bitmap* target, uint32_t clear_color) override;
+  tool::handle<gool::graphics> create_bits_graphics(gool::bitmap* target, uint32_t clear_color) override;
   tool::handle<tool::resource> create_frame_window(tool::wchars, const gool::rect&) override { return nullptr; }
   tool::handle<tool::resource> create_dialog_window(tool::wchars, const gool::rect&, void*) override { return nullptr; }
   bool realize_font(gool::font*) override { return false; }

@@ -5,6 +5,7 @@
 
 #include "d2d/canvas/canvas.h"
 #include "d2d/canvas/device_path.h"
+#include "d2d/canvas/part_pattern.h"
 #include "d2d/effects/image_graph.h"
 #include "d2d/objects/bitmap.h"
 
@@ -56,24 +57,15 @@ void canvas::draw_bitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destination, fl
   affine part_to_user = affine::translation(pl - l, pt - t) *
                         affine::scaling((dest.right - dest.left) / (r - l), (dest.bottom - dest.top) / (bt - t)) *
                         affine::translation(dest.left, dest.top);
-  affine m = part_to_user * to_device();
-  if (!m.invertible()) return;
+  cairo_pattern_t* pattern = part_pattern(b->surface(), pl, pt, pr, pb, part_to_user * to_device(), filter);
+  if (!pattern) return;
   // Pattern matrices here map device space: the matrix a stroke or a glyph run left behind
   // would move the picture.
   cairo_identity_matrix(cr_);
-  cairo_surface_t* part = cairo_surface_create_for_rectangle(b->surface(), pl, pt, pr - pl, pb - pt);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
-  affine back = m.inverse();
-  cairo_matrix_t pm;
-  cairo_matrix_init(&pm, back.a, back.b, back.c, back.d, back.e, back.f);
-  cairo_pattern_set_matrix(pattern, &pm);
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(pattern, filter);
   cairo_set_source(cr_, pattern);
   cairo_set_antialias(cr_, cairo_antialias());
   paint_rect(cr_, dest, to_device(), std::clamp(double(opacity), 0.0, 1.0));
   cairo_pattern_destroy(pattern);
-  cairo_surface_destroy(part);
   check_status();
 }
 
