@@ -21,7 +21,9 @@
 // on Redraw draws it again through canvasUpdate; the box beside it shows its painter's
 // checkerboard. Colour, beside the code sample below the selectable note, marks its tokens
 // through the Tokenizer, which the page's ::mark rules colour, and writes a text read back from
-// the clipboard and a fixed instant and a number in two locales' words. The settings dialog,
+// the clipboard and a fixed instant and a number in two locales' words. Below the terminal a
+// frame inside a history shows its notes page; a click on its link shows the link's page there.
+// The settings dialog,
 // the about box and the quit question each write their own image while they run (the dialog
 // shows the word typed into it), the settings the dialog answered show beside the buttons, read
 // back from the settings file it saved (0600, in a folder of 0700), and
@@ -34,7 +36,7 @@
 // The steps are played in three runs, each a test of its own, so that none waits long:
 // "buttons" to the Details panel, then the standalone script; "dialogs" the dialogs and the
 // client; "page" the wheel, the page's ticker, its fields, its menu, its number input, its
-// dropdown, the moving pictures, the terminal, the canvas and the code sample. Each
+// dropdown, the moving pictures, the terminal, the canvas, the code sample and the notes frame. Each
 // run after the first starts from the loaded page's image.
 // usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page
 import { spawnSync } from "node:child_process";
@@ -46,7 +48,7 @@ import { readPng } from "./png_pixels.mjs";
 
 const [velko, velkoPack, demo, clip, part] = process.argv.slice(2);
 // Each part's last image.
-const parts = { buttons: "toggled", dialogs: "client", page: "tokens" };
+const parts = { buttons: "toggled", dialogs: "client", page: "frame-next" };
 if (!(part in parts)) {
   console.log("usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page");
   process.exit(2);
@@ -434,6 +436,16 @@ try {
         failures.push(`the locale and clipboard lines do not show: ${localesBefore} and ${readBefore}, then ${locales} and ${read} dark pixels`);
       for (const line of ["en-US: 1,234,567.89 \u00b7 ", "December 29, 2026", "de-DE: 1.234.567,89 \u00b7 ", "Dezember 2026", "Read back: Copied with writeText"])
         if (!report.includes(line)) failures.push(`the page did not write "${line}": ${report}`);
+    }
+    // The notes frame: its page's pale teal ground and dark teal words, and the link's page's
+    // lilac ground and purple words after the click.
+    const frameBox = { x: 540, y: 674, width: 294, height: 58 };
+    const framePages = [["tokens", "#e0f2f1", "#00695c"], ["frame-next", "#f3e5f5", "#6a1b9a"]];
+    for (const [name, ground, words] of shows("tokens", "frame-next") ? framePages : []) {
+      const counts = [ground, words].map((colour) => pixelsNear(images[name], colour, frameBox));
+      const other = framePages.find(([, g]) => g !== ground)[1];
+      if (!(counts[0] > 8000 && counts[1] > 100 && pixelsNear(images[name], other, frameBox) === 0))
+        failures.push(`the notes frame does not show its ${ground} page in the ${name} image: ${counts} pixels`);
     }
     // The badge's gradient runs from orange on the left to blue on the right.
     const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);

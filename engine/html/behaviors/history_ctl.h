@@ -23,6 +23,8 @@ public:
   void for_each_held_element(tool::function_ref<void(element*)> visit) override;
   bool on_event(view* v, element* e, event& ev) override;
   bool on_key(view* v, element* e, event& ev) override;
+  // The script class "history": back, forward, go, length and forwardLength.
+  void* get_passport(view* v, element* e) override;
 
   bool back(view* v);
   bool forward(view* v);
@@ -31,6 +33,8 @@ public:
   // The back entries.
   int length() const { return position_; }
   int forward_length() const { return int(entries_.length()) - position_; }
+  // The view the history's element is shown in, else null.
+  view* shown_view() const { return element_ ? element_->get_document_view() : nullptr; }
 
 private:
   struct entry {

@@ -613,6 +613,8 @@ public:
   virtual element* get_highlighted_element() const;
   // The highlighter, made on the first highlight and kept for the view's life.
   tool::handle<ctl> debug_highlight;
+  // The view's number for a debugging client, taken from the nodes' counter when first asked.
+  int32_t debug_container_id = 0;
   // The view's Window script object, made on first use by the script runtime.
   script_link window_object;
 

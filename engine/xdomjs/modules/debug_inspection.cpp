@@ -16,22 +16,13 @@
 namespace qjs::debug {
 namespace {
 
-reference_registry& references_of(JSContext* ctx) {
-  context* c = context::of(ctx);
-  if (!c) throw om::type_error("no script context");
-  return c->references;
-}
+reference_registry& references_of(JSContext* ctx) { return context_of_call(ctx).references; }
 
 // A console call's arguments are few; an array claiming more is cut here.
 constexpr int64_t max_print_arguments = max_described_elements;
 
 int32_t level_argument(JSContext* ctx, int argc, JSValueConst* argv) {
   return console::int_argument(ctx, arg_at(argc, argv, 0));
-}
-
-hvalue adopt_checked(JSValue v) {
-  if (JS_IsException(v)) throw exec_exception();
-  return hvalue::adopt(v);
 }
 
 // The engine gives a frame's variables as read-only, hidden properties; a description lists

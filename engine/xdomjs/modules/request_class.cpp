@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "xdomjs/modules/request_args.h"
-#include "xdomjs/modules/request_object.h"
 #include "xdomjs/runtime/binding_atoms.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/byte_buffers.h"
@@ -187,7 +186,6 @@ void fulfill_request(html::request* r, tool::bytes data, tool::chars content_typ
 
 void register_request_class(JSContext* ctx) {
   register_request_runtime_class(JS_GetRuntime(ctx));
-  set_request_wrapper([](JSContext* c, html::request* r) { return binding_call(c, [&] { return new_request_object(c, r); }); });
   define_global_class(ctx, request_class_id(), "Request", guarded<request_constructor>, request_members);
 }
 

@@ -151,6 +151,8 @@ void context::release_script_state() {
   scripts_.clear();
   effects.clear();
   output_handler_.clear();
+  resource_arrival_handler.clear();
+  debugger.release();
   module_url_resolver.clear();
   references.clear();
   window_methods.clear();

@@ -13,6 +13,7 @@
 #include "tool/containers/hash_table.h"
 #include "tool/lock.h"
 #include "tool/weak.h"
+#include "xdomjs/runtime/breakpoint_state.h"
 #include "xdomjs/runtime/context_registrations.h"
 #include "xdomjs/runtime/dotted_name_cache.h"
 #include "xdomjs/runtime/hvalue.h"
@@ -104,6 +105,7 @@ public:
   // Debug output the view offers once the context is its sink: the output handler first.
   void output(int subsystem, int severity, tool::wchars text) override;
   void set_output_handler(const hvalue& handler) { output_handler_ = handler; }
+  const hvalue& output_handler() const { return output_handler_; }
 
   // Called with each request that arrives for the document (set by the debug module).
   hvalue resource_arrival_handler;
@@ -112,6 +114,8 @@ public:
   // Asked first for every module name this context resolves (set by "@trovex"); the context's
   // own, so that no document redirects the imports of another.
   hvalue module_url_resolver;
+  // The breakpoints and stepping of "@debug" (its line hook in debug_stepping.cpp).
+  breakpoint_state debugger;
   // The objects "@debug" described to an inspector, by key.
   reference_registry references;
 

@@ -15,7 +15,7 @@
 #include "xdomjs/runtime/init_script.h"
 #include "xdomjs/runtime/named_calls.h"
 #include "xdomjs/runtime/node_wrappers.h"
-#include "xdomjs/modules/request_object.h"
+#include "xdomjs/modules/response_class.h"
 #include "xdomjs/runtime/runtime.h"
 #include "xdomjs/runtime/script_word.h"
 #include "xdomjs/runtime/value_conversion.h"
@@ -142,10 +142,11 @@ void xview::report_resource_arrival(tool::handle<html::request> r) {
   if (!c || !c->resource_arrival_handler.is_function(c->engine_context())) return;
   tool::handle<context> keep(c);
   JSContext* ctx = c->engine_context();
-  hvalue argument = hvalue::adopt(request_to_js(ctx, r.ptr()));
-  JSValue argv[] = {argument.get()};
-  hvalue result = hvalue::adopt(JS_Call(ctx, c->resource_arrival_handler.get(), JS_UNDEFINED, 1, argv));
-  if (JS_IsException(result.get())) c->report_exception();
+  try {
+    call_with_native_object(ctx, c->resource_arrival_handler.get(), r.ptr());
+  } catch (const exec_exception&) {
+    c->report_exception();
+  }
 }
 
 // A function that script posted runs with its target element as this.

@@ -1,6 +1,6 @@
 // The frame's script class "frame" and its calls by name, as a page's scripts reach them:
 // loading markup, files and the empty document, saving, media variables, URL and debug mode;
-// what a remote page may not do through them; and a frame set's "state".
+// what a remote page may not do through them; a frame set's "state"; a history's steps.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -123,6 +123,26 @@ TEST_F(FrameScript, AFrameSetsStateIsOneLengthPerPane) {
   });
   settle();
   EXPECT_EQ(w->get_document()->find_by_id(u"a")->border_box(w.ptr(), 0).width(), 50);
+}
+
+TEST_F(FrameScript, AHistoryStepsThroughItsFramesPages) {
+  open_page("<html><body><div id=h style='behavior:history'><frame id=f src=a.htm></frame></div>"
+            "<script>const h = document.getElementById('h'), f = document.getElementById('f');"
+            "const shown = () => f.frame.document.querySelector('p').id;</script></body></html>",
+            400, 200, url("page.htm").c_str());
+  settle();
+  expect_cases({
+      {"Asset.typeOf(h.history)", "history"},
+      {"h.history.back() + ' ' + h.history.forward() + ' ' + h.history.go(1)", "false false false"},
+      {"for (const id of ['b', 'c', 'd']) f.frame.loadHtml(`<p id=${id}>${id}</p>`, id + '.htm');"
+       "h.history.length + ' ' + h.history.forwardLength",
+       "3 0"},
+      {"h.history.back() + ' ' + shown() + ' ' + h.history.length + ' ' + h.history.forwardLength", "true c 2 1"},
+      {"h.history.go(-2) + ' ' + shown() + ' ' + h.history.length", "true a 0"},
+      {"h.history.go('x') + ' ' + h.history.go(-1) + ' ' + h.history.length", "false false 0"},
+      {"h.history.forward() + ' ' + shown()", "true b"},
+      {"h.history.go(99) + ' ' + shown() + ' ' + h.history.forwardLength", "true d 0"},
+  });
 }
 
 }  // namespace

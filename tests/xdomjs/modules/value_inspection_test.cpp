@@ -10,24 +10,13 @@
 
 #include <unistd.h>
 
+#include "xdomjs/modules/debug_page.h"
 #include "xdomjs/modules/node_oracle.h"
 #include "xdomjs/runtime/trovex_page.h"
-#include "xdomjs/script_view_fixture.h"
 
 namespace {
 
-using script_test::scripted_page;
-
-// A page whose global D is "@debug" and whose show() writes a result as JSON, reference keys as
-// "R" and undefined and big integers spelt out.
-struct debug_page : scripted_page {
-  debug_page() : scripted_page("<html><body></body></html>") {
-    eval("globalThis.D = evalModule('export * from \"@debug\"');"
-         "globalThis.show = v => JSON.stringify(v, (k, x) => k === 'reference' ? 'R' :"
-         " x === undefined ? 'undefined' : typeof x === 'bigint' ? x + 'n' : x);");
-  }
-  std::string shown(const std::string& expression) { return eval(("show(" + expression + ")").c_str()); }
-};
+using script_test::debug_page;
 
 struct row {
   const char* expression;

@@ -15,7 +15,6 @@
 #include "tool/text/text_ops.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/init_script.h"
-#include "xdomjs/modules/request_object.h"
 #include "xdomjs/runtime/runtime.h"
 #include "xdomjs/runtime/value_conversion.h"
 #include "xdomjs/modules/window_object.h"
@@ -188,14 +187,14 @@ TEST(ScriptView, ReadyAnnouncesTheStyleDeclaredScriptClasses) {
   v->unload_document(true);
 }
 
-// A request that arrives is offered to its requester's document's handler, as the Request
-// class makes it; the handler's error is reported; a request without requester goes unseen.
+// A request that arrives is offered to its requester's document's handler as a Response; the
+// handler's error is reported; a request without requester goes unseen.
 TEST(ScriptView, ArrivedRequestsReachTheResourceArrivalHandler) {
   tool::handle<closable_view> v(new closable_view);
   load(v.ptr(), "<html><body><p id=a></p><script>var arrived = [];</script></body></html>");
-  qjs::set_request_wrapper([](JSContext* ctx, html::request* r) { return JS_NewString(ctx, r->url.c_str()); });
   qjs::context* c = qjs::context::of(v->get_document()->script_context.get());
-  const char* handler = "(r) => { arrived.push(r); if (r.endsWith('bad')) throw Error('refused'); }";
+  const char* handler =
+      "(r) => { arrived.push(r instanceof Response && r.request.url); if (r.request.url.endsWith('bad')) throw Error('refused'); }";
   c->resource_arrival_handler =
       qjs::hvalue::adopt(JS_Eval(c->engine_context(), handler, strlen(handler), "handler.js", JS_EVAL_TYPE_GLOBAL));
   for (const char* url : {"http://app/one", "http://app/bad", "http://app/none"}) {
@@ -203,7 +202,6 @@ TEST(ScriptView, ArrivedRequestsReachTheResourceArrivalHandler) {
     if (strcmp(url, "http://app/none") != 0) r->requester = v->get_document()->find_by_id(u"a");
     v->on_request_complete(r.ptr());
   }
-  qjs::set_request_wrapper(nullptr);
   EXPECT_EQ(script_text(v.ptr(), "String(arrived)"), "http://app/one,http://app/bad");
   EXPECT_NE(v->sink->all().find("refused"), std::string::npos) << v->sink->all();
   c->resource_arrival_handler.clear();
