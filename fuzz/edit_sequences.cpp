@@ -3,7 +3,7 @@
 // replacement, insertion and removal of nodes, text ranges, Delete and Backspace, blank
 // ancestors), the rich-text editor's range edits (deleting a range, cutting at a common
 // ancestor, joining at an index, removing with empty ancestors, spans applied to and removed
-// from ranges), lifting items and blocks out of their containers and row insertion, with nodes
+// from ranges, lines typed or pasted over a range, Enter), lifting items and blocks out of their containers and row insertion, with nodes
 // and positions inside the body, each run as one action, some of them grouped. After every
 // action the links of the tree agree; undoing every action gives back the starting tree exactly
 // and redoing them the final one.
@@ -112,6 +112,19 @@ struct editor {
       case 3:
         if (html::node* n = below_root()) return remove_with_empty_ancestors(v, *rich, a, n).is_valid();
         return false;
+      case 4: {
+        // Lines typed or pasted over a range, or Enter: inside the editor's transaction, so that
+        // the steps they commit of their own (Enter, a row) record into this action.
+        static const char16_t* const pastes[] = {u"x", u"a\nb", u"\r\n", u"p\r\nq\n", u"\xD83D\xDE00", u"\xDC00"};
+        html::bookmark start = any_position(), end = in.small(2) ? start : any_position();
+        struct transaction {
+          action_stack& history;
+          ~transaction() { history.open_action = nullptr; }
+        } open{rich->history};
+        rich->history.open_action = a;
+        if (in.small(2)) return rich->insert_break(v, a, start, end);
+        return rich->input_text(v, a, start, end, pastes[in.small(6)]);
+      }
       case 5: {
         html::bookmark start = any_position(), end = any_position();
         return apply_span_to_range(v, *rich, a, start, end, span_tags[in.small(2)], attributes);

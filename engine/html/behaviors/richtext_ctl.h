@@ -95,6 +95,25 @@ public:
   // or a check failed (what was done by then is committed, and it beeps).
   bookmark run_delete_range(view* v, bookmark start, bookmark end, bool prefer_right);
 
+  // ---- Typed and pasted text (richtext_text_input.cpp) ----
+  // The range replaced by the text, its pending spans applied; the new caret selected. Typing
+  // at the end of the run the newest undo step inserted joins that step instead (the given
+  // action stays empty); at a row boundary a row is inserted instead. False when the range
+  // does not lie in the root.
+  virtual bool input_text(view* v, action* a, bookmark start, bookmark end, tool::wchars chars);
+  // input_text as the action "insert text".
+  bool run_input_text(view* v, bookmark start, bookmark end, tool::wchars chars);
+
+  // ---- Enter (richtext_breaks.cpp) ----
+  // The range replaced by a break, as its own step "insert break" (reason 7); at a row
+  // boundary a row is inserted instead. False when the range does not lie in the root.
+  virtual bool insert_break(view* v, action* a, bookmark start, bookmark end);
+  // insert_break as the action "insert break".
+  bool insert_break_at(view* v, bookmark start, bookmark end);
+  // Splits at the position up to the container and moves the inline run around the split into
+  // a new p, the position to its start.
+  element* wrap_run_in_paragraph(view* v, action* a, element* container, bookmark& position);
+
   // ---- Spans (richtext_spans.cpp) ----
   // Over the selection (each selected cell's whole content for a cell selection), selected
   // afterwards with the caret at its start; at a collapsed caret, pending for the next text.
@@ -122,6 +141,8 @@ public:
   pending_spans pending;
 
 private:
+  // The text appended to the newest step's insertion when the position is where it ends.
+  bool continue_typing(view* v, const bookmark& at, tool::wchars chars);
   // The range operation over the selection or each selected cell, then the result selected.
   bool over_selection(view* v, tool::function_ref<void(bookmark&, bookmark&)> over);
 };

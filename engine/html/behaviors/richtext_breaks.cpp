@@ -1,0 +1,155 @@
+// Enter in the rich-text editor: a line feed at the end of preformatted text, an empty item
+// lifted out of its list, a new paragraph after or before a block (dd and dt alternating, li
+// staying li), the line of a cell or quote wrapped into a paragraph, and a block split in two.
+#include <algorithm>
+
+#include "html/behaviors/atomic_edits.h"
+#include "html/behaviors/lifting.h"
+#include "html/behaviors/range_edits.h"
+#include "html/behaviors/richtext_ctl.h"
+#include "html/behaviors/text_insertion.h"
+#include "html/dom/text.h"
+#include "html/markup/tags.h"
+#include "html/view/view.h"
+#include "tool/exception.h"
+
+namespace html::behavior {
+
+namespace {
+
+// Where Enter wraps the current line into a new paragraph instead of splitting the block.
+bool is_enter_container(uint32_t tag) {
+  static const char* const names[] = {"td", "th", "blockquote", "caption", "address", "fieldset", "legend",
+                                      "ol", "ul", "dl", "menu", "dir", "pre", "table"};
+  for (const char* n : names)
+    if (tag == uint32_t(intern_tag_name(n, false))) return true;
+  return false;
+}
+
+bool is_block_level(view* v, node* n) { return n->is_element() && !static_cast<element*>(n)->is_non_block_display(v); }
+
+// The nearest ancestor-or-self of the node's element laid out as a block-level box.
+element* block_of(view* v, node* n) {
+  for (element* e = n->get_element_self(); e; e = e->parent())
+    if (is_block_level(v, e)) return e;
+  return nullptr;
+}
+
+// The text block of the position when it holds nothing but a BR or one blank or empty text.
+element* empty_text_block_at(const bookmark& position) {
+  if (!position.is_live()) return nullptr;
+  node* n = position.target.ptr();
+  // A BR is named by its place in the block once the break position is adjusted.
+  element* block = n->is_element() && static_cast<element*>(n)->is_text_block() ? static_cast<element*>(n) : n->containing_text_block();
+  if (!block) return nullptr;
+  if ((n->is_br() || n == block) && is_blank_element(block)) return block;
+  if (block->child_count() != 1) return nullptr;
+  text* t = text_of(block->child(0).ptr());
+  return t && (t->length() == 0 || (t->length() == 1 && is_plain_space(t->get_text_slice()[0]))) ? block : nullptr;
+}
+
+// The same caret place: node and offset, whichever form the after flag takes.
+bool same_place(const bookmark& a, const bookmark& b) { return a.target == b.target && a.caret_offset() == b.caret_offset(); }
+
+}  // namespace
+
+bookmark adjust_break_position(view* v, element* root, const bookmark& position) {
+  element* e = position.target ? position.target->get_element_self() : nullptr;
+  if (!e) throw tool::exception("el");
+  if (e != root && e->is_atomic_inline(v) && e->parent()) return {node_handle(e->parent()), e->get_index(), position.is_at_last()};
+  uint32_t tag = e->tag_id();
+  if (tag == tag::id_tbody || tag == tag::id_thead || tag == tag::id_tfoot) return {};
+  return position;
+}
+
+element* richtext_ctl::wrap_run_in_paragraph(view* v, action* a, element* container, bookmark& position) {
+  bool split = false;
+  bookmark tracked = position;
+  split_up_to(v, *this, a, position, container, false, split, tracked);
+  int32_t count = container->child_count();
+  int32_t at = position.target.ptr() == container ? std::clamp(position.caret_offset(), 0, count) : count;
+  int32_t first = at, last = at;
+  while (first > 0 && !is_block_level(v, container->child(first - 1).ptr())) --first;
+  while (last < count && !is_block_level(v, container->child(last).ptr())) ++last;
+  element_handle para(new element(tag::id_p));
+  if (last > first) {
+    wrap_nodes::exec(v, *this, a, container, first, last, para.ptr());
+  } else {
+    para->append_child(node_handle(new text(tool::wchars())), v);
+    insert_node::exec(v, *this, a, container, first, node_handle(para));
+  }
+  position = para->first_caret_position();
+  return para.ptr();
+}
+
+bool richtext_ctl::insert_break(view* v, action* given, bookmark start, bookmark end) {
+  if (start.same_as(end) && start.is_live() && start.target->is_element() &&
+      static_cast<element*>(start.target.ptr())->is_table_row())
+    return insert_row_at_boundary(v, start);
+  refresh_caret(v);
+  element* root = get_root();
+  if (!root || !start.is_live() || !end.is_live() || !start.is_inside(root) || !end.is_inside(root)) return false;
+  // Its own step, committed here; inside a transaction the transaction's action records it.
+  tool::handle<action> own = history.open_action ? tool::handle<action>(given) : tool::handle<action>(new action(*this, u"insert break"));
+  action* a = own.ptr();
+  try {
+    bookmark caret = start;
+    if (!start.same_as(end)) {
+      if (end < start) start.swap(end);
+      caret = delete_range(v, *this, a, start, end, false);
+    }
+    if (caret.is_valid()) caret = adjust_break_position(v, root, caret);
+    element* m = caret.is_valid() ? block_of(v, caret.target.ptr()) : nullptr;
+    if (!m || (m != root && !m->is_inside(root, false))) {
+      if (own.ptr() != given) history.commit_action(v, a);
+      return false;
+    }
+    element* parent = m == root ? m : m->parent();
+    auto put_clone = [&](bool after) {
+      element_handle fresh = clone_for_new_paragraph(m);
+      fresh->append_child(node_handle(new text(tool::wchars())), v);
+      int32_t index = m == root ? (after ? m->child_count() : 0) : m->get_index() + (after ? 1 : 0);
+      insert_node::exec(v, *this, a, parent, index, node_handle(fresh));
+      caret = {fresh->child(0), 0, false};
+    };
+    element* empty = empty_text_block_at(caret);
+    const bool at_last = same_place(caret, m->last_caret_position()) || same_place(caret, m->make_end_position());
+    const bool at_first = same_place(caret, m->first_caret_position()) || same_place(caret, m->make_start_position());
+    if (is_at_end_of_pre(v, caret)) {
+      insert_text::exec(v, *this, a, caret, u"\n");
+    } else if (empty && !outdent_if_nested(v, *this, a, element_handle(empty)).is_null()) {
+      caret = empty->first_caret_position();
+    } else if (at_last || at_first || empty) {
+      if (is_enter_container(m->tag_id()))
+        wrap_run_in_paragraph(v, a, m, caret);
+      else if (!m->is_inline_level(v))
+        put_clone(!at_first || at_last);
+    } else if (caret.target->is_element() && is_block_level(v, caret.target.ptr()) && (caret.is_at_start() || caret.is_at_last())) {
+      node* n = caret.target.ptr();
+      element_handle para(new element(tag::id_p));
+      para->append_child(node_handle(new text(u" ")), v);
+      insert_node::exec(v, *this, a, n->parent(), n->get_index() + (caret.is_at_last() ? 1 : 0), node_handle(para));
+      caret = {para->child(0), 0, false};
+    } else if (is_enter_container(m->tag_id()) || root_for_node(m) == m) {
+      wrap_run_in_paragraph(v, a, m, caret);
+    } else {
+      bookmark tracked = caret;
+      element* second = split_up_to_element(v, *this, a, caret, m, tracked);
+      caret = second->first_caret_position();
+    }
+    v->update(true);
+    select(v, caret, {});
+  } catch (const tool::exception&) {
+    // What was done stays in the document, so it stays in the history too.
+    if (own.ptr() != given) history.commit_action(v, a);
+    throw;
+  }
+  if (own.ptr() != given) history.commit_action(v, a);
+  return true;
+}
+
+bool richtext_ctl::insert_break_at(view* v, bookmark start, bookmark end) {
+  return history.run_edit_action(v, u"insert break", [&](action* a) { return insert_break(v, a, start, end); });
+}
+
+}  // namespace html::behavior
