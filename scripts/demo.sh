@@ -13,7 +13,8 @@
 # that holds the page's log, a click on Redraw that draws the page's canvas again, a click on
 # Colour that colours the code sample through the Tokenizer and shows a date and a number in two
 # locales and a text read back from the clipboard, a click on the link in the notes frame below
-# the terminal, which loads its next page there, writing the active window's image (the
+# the terminal, which loads its next page there, and Back beside it, which steps its history
+# back, writing the active window's image (the
 # dialog's while one runs) after each as velko-NAME.png here, and at the end velko-window-1.png before its window is closed;
 # with VELKO_DISPLAY=sdl it shows a real window
 # until the user closes it. Then it runs the standalone script demo/script-sample/run.js with

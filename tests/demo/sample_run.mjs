@@ -48,7 +48,7 @@ import { readPng } from "./png_pixels.mjs";
 
 const [velko, velkoPack, demo, clip, part] = process.argv.slice(2);
 // Each part's last image.
-const parts = { buttons: "toggled", dialogs: "client", page: "frame-next" };
+const parts = { buttons: "toggled", dialogs: "client", page: "frame-back" };
 if (!(part in parts)) {
   console.log("usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page");
   process.exit(2);
@@ -437,11 +437,11 @@ try {
       for (const line of ["en-US: 1,234,567.89 \u00b7 ", "December 29, 2026", "de-DE: 1.234.567,89 \u00b7 ", "Dezember 2026", "Read back: Copied with writeText"])
         if (!report.includes(line)) failures.push(`the page did not write "${line}": ${report}`);
     }
-    // The notes frame: its page's pale teal ground and dark teal words, and the link's page's
-    // lilac ground and purple words after the click.
+    // The notes frame: its page's pale teal ground and dark teal words, the link's page's lilac
+    // ground and purple words after the click, and the first page again after Back.
     const frameBox = { x: 540, y: 674, width: 294, height: 58 };
-    const framePages = [["tokens", "#e0f2f1", "#00695c"], ["frame-next", "#f3e5f5", "#6a1b9a"]];
-    for (const [name, ground, words] of shows("tokens", "frame-next") ? framePages : []) {
+    const framePages = [["tokens", "#e0f2f1", "#00695c"], ["frame-next", "#f3e5f5", "#6a1b9a"], ["frame-back", "#e0f2f1", "#00695c"]];
+    for (const [name, ground, words] of shows("tokens", "frame-next", "frame-back") ? framePages : []) {
       const counts = [ground, words].map((colour) => pixelsNear(images[name], colour, frameBox));
       const other = framePages.find(([, g]) => g !== ground)[1];
       if (!(counts[0] > 8000 && counts[1] > 100 && pixelsNear(images[name], other, frameBox) === 0))

@@ -35,15 +35,17 @@ void history_ctl::detach(view* v, element*) {
   element_.reset();
 }
 
+void history_ctl::release_document(view* v, element* doc) {
+  // Detached without a view, the document's own still unloads it.
+  view* unloading = v ? v : doc->get_document_view();
+  if (unloading && doc->is_document()) unloading->on_document_unload(static_cast<document*>(doc));
+  doc->dispose_node(v);
+}
+
 void history_ctl::drop_entries(view* v, size_t from) {
   for (size_t i = entries_.length(); i-- > from;) {
     entry& kept = entries_[i];
-    if (kept_off_screen(kept)) {
-      // Detached without a view, the document's own still unloads it.
-      view* unloading = v ? v : kept.doc->get_document_view();
-      if (unloading && kept.doc->is_document()) unloading->on_document_unload(static_cast<document*>(kept.doc.ptr()));
-      kept.doc->dispose_node(v);
-    }
+    if (kept_off_screen(kept)) release_document(v, kept.doc.ptr());
     if (kept.frame && !kept.frame->parent()) kept.frame->dispose_node(v);
   }
   entries_.resize(std::min(from, entries_.length()));
@@ -83,14 +85,21 @@ bool history_ctl::push(view* v, event& ev) {
 }
 
 bool history_ctl::apply(view* v, size_t index) {
-  entry& kept = entries_[index];
-  if (!kept.frame) return false;
+  if (index >= entries_.length() || !entries_[index].frame) return false;
+  element_handle frame = entries_[index].frame;
   frame_state record;
-  record.doc = kept.doc;
-  record.focus = kept.focus;
-  record.scroll = kept.scroll;
-  record.dimension = kept.dimension;
-  if (!kept.frame->call_behavior_method(v, record)) return false;
+  record.doc = entries_[index].doc;
+  record.focus = entries_[index].focus;
+  record.scroll = entries_[index].scroll;
+  record.dimension = entries_[index].dimension;
+  if (!frame->call_behavior_method(v, record)) return false;
+  // The exchange runs the documents' code, which may have dropped the entries meanwhile: the
+  // document given up then has no entry to keep it.
+  if (index >= entries_.length()) {
+    if (record.doc && frame_ctl::hosted_document(frame.ptr()) != record.doc.ptr()) release_document(v, record.doc.ptr());
+    return false;
+  }
+  entry& kept = entries_[index];
   kept.doc = record.doc;
   kept.focus = record.focus;
   kept.scroll = record.scroll;

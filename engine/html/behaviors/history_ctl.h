@@ -48,6 +48,8 @@ private:
   // Drops the entries from the index on, newest first: a kept document that no frame shows
   // is unloaded, so its scripts end, and disposed with a frame element that left the tree.
   void drop_entries(view* v, size_t from);
+  // Unloads a kept document no frame shows, so its scripts end, and disposes it.
+  static void release_document(view* v, element* doc);
   static bool kept_off_screen(const entry& kept);
   // Gives the entry to its frame, keeping in it the state the frame left.
   bool apply(view* v, size_t index);

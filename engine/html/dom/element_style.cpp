@@ -111,7 +111,8 @@ const style* element::compute_style(view* v, document* d, bool notify, bool no_s
   if (!has_flag(flag::states_derived)) derive_attribute_states();
   element* lp = get_layout_parent();
   if (lp) {
-    bool styled_up = style_ancestors_top_down(lp, v, d);
+    // A document's layout parent is the frame holding it, styled by the document it lies in.
+    bool styled_up = style_ancestors_top_down(lp, v, is_document() ? lp->get_owner_document() : d);
     if (!computed_style->is_placeholder()) return computed_style.ptr();
     inherit_parent_states(this, lp);
     // Styling the ancestors ran their hooks: the layout parent is read anew.

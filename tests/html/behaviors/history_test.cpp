@@ -32,10 +32,10 @@ private:
 };
 
 struct history_page {
-  history_page() : held_host(new page_host()), host(*held_host) {
+  explicit history_page(const char* markup = "<div id=h style='behavior:history'><frame id=f src=a.htm></frame><frame id=g src=c.htm></frame></div>")
+      : held_host(new page_host()), host(*held_host) {
     for (const char* id : {"a", "b", "c"}) host.pages[history_base + id + ".htm"] = std::string("<p id=") + id + ">" + id + "</p>";
-    p.reset(new frame_page(host, history_base + "main.htm",
-                           "<div id=h style='behavior:history'><frame id=f src=a.htm></frame><frame id=g src=c.htm></frame></div>"));
+    p.reset(new frame_page(host, history_base + "main.htm", markup));
     history = dynamic_cast<html::behavior::history_ctl*>(p->at(u"h")->find_behavior(tool::chars("history")));
     p->at(u"h")->attach_behavior(p->view.ptr(), new state_counter(changes));
   }
@@ -94,6 +94,24 @@ TEST(NavigationHistory, StepsOverPagesOfTwoFrames) {
   h.load(u"g", "b");
   EXPECT_EQ(h.history->length(), 3);
   EXPECT_EQ(h.history->forward_length(), 0);
+}
+
+// A history placed out of the flow by its page's own sheet: the frame's document exchange
+// restyles the frame's ancestors, which must take their rules from the page, not from the
+// frame's document (which left the history without its behavior halfway through a step back).
+TEST(NavigationHistory, AHistoryOutOfTheFlowKeepsItsBehaviorThroughAStep) {
+  history_page h("<style>#h { behavior: history; position: absolute; left: 10px; top: 10px }</style>"
+                 "<div id=h><frame id=f src=a.htm></frame><frame id=g src=c.htm></frame></div>");
+  ASSERT_TRUE(h.history);
+  h.load(u"f", "b");
+  html::view* v = h.p->view.ptr();
+  for (bool back : {true, false, true}) {
+    EXPECT_TRUE(back ? h.history->back(v) : h.history->forward(v));
+    h.p->settle();
+    EXPECT_EQ(h.state(), back ? "ac" : "bc");
+    EXPECT_EQ(h.p->at(u"h")->find_behavior(tool::chars("history")), h.history);
+    EXPECT_EQ(h.history->length() + h.history->forward_length(), 1);
+  }
 }
 
 TEST(NavigationHistory, AltWithTheArrowsStepsAndOtherModifiersDoNot) {

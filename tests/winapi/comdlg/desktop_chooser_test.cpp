@@ -55,6 +55,16 @@ struct chooser_answer {
   bool owner_enabled_after = false;
 };
 
+// Replace in the question, asked again until the answer comes: a loaded machine may show the
+// question after the first key.
+bool replace_answered(std::future<chooser_answer>& saved) {
+  for (int tries = 0; tries < 20; ++tries) {
+    if (!keys("key alt+r")) return false;
+    if (saved.wait_for(500ms) == std::future_status::ready) return true;
+  }
+  return false;
+}
+
 // The owner's timer ticks that its thread took while the owner was disabled.
 std::atomic<int> ticks_while_disabled{0};
 
@@ -157,7 +167,7 @@ int chooser_steps(const std::string& folder) {
     // The question comes first: no answer until it is answered.
     else if (saved.wait_for(500ms) != std::future_status::timeout)
       result = 8;
-    else if (!keys("key alt+r") || saved.wait_for(10s) != std::future_status::ready || saved.get().path != existing)
+    else if (!replace_answered(saved) || saved.get().path != existing)
       result = 9;
   }
   return result;
