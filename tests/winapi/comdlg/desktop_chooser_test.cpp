@@ -55,6 +55,16 @@ struct chooser_answer {
   bool owner_enabled_after = false;
 };
 
+// The path typed into the location entry until the dialog answers: the entry opens a moment
+// after its key, later on a loaded machine, and text typed before it goes to the list.
+bool typed_until_answered(std::future<chooser_answer>& answer, const std::string& path) {
+  for (int tries = 0; tries < 4; ++tries) {
+    if (!open_location() || !keys("key ctrl+a") || !type_and_enter(path)) return false;
+    if (answer.wait_for(3s) == std::future_status::ready) return true;
+  }
+  return false;
+}
+
 // Replace in the question, asked again until the answer comes: a loaded machine may show the
 // question after the first key.
 bool replace_answered(std::future<chooser_answer>& saved) {
@@ -148,9 +158,9 @@ int chooser_steps(const std::string& folder) {
   std::ofstream(existing) << "kept";
   if (!result) {
     auto typed = ask_aside(false, u"Pick a file");
-    if (!focus_chooser("Pick a file") || !open_location() || !type_and_enter(existing))
+    if (!focus_chooser("Pick a file"))
       result = 3;
-    else if (typed.wait_for(10s) != std::future_status::ready)
+    else if (!typed_until_answered(typed, existing))
       result = 4;
     else if (chooser_answer a = typed.get(); a.path != existing || !a.owner_enabled_after || ticks_while_disabled == 0)
       result = 10;
