@@ -6,13 +6,10 @@
 
 #include <cstdint>
 
-#include "gool/path.h"
 #include "html/behaviors/action_stack.h"
 #include "html/behaviors/htmlarea_ctl.h"
 #include "html/behaviors/selection_walkers.h"
 #include "html/dom/document.h"
-#include "html/markup/request.h"
-#include "tool/text/spell_checker.h"
 
 namespace html::behavior {
 
@@ -31,13 +28,6 @@ struct pending_spans {
     pending_add.clear();
     pending_remove.clear();
   }
-};
-
-// A caret drawn at an element position: its glyph and the point of it that sits on the position.
-struct caret_glyph {
-  int32_t hotspot_x = 0;
-  int32_t hotspot_y = 0;
-  tool::handle<gool::path> glyph;
 };
 
 class richtext_ctl : public htmlarea_ctl, public variables_provider {
@@ -129,15 +119,10 @@ public:
 
   // What the content document looks its variables up in.
   media_var_table media_vars;
-  // Only data of this request is taken as content.
-  tool::handle<request> load_request;
   // The body of the content document; null until content is loaded.
   element_handle content_root;
   // The committed actions, the transaction's open action and the saved point.
   action_stack history;
-  caret_glyph caret_glyphs[4];
-  // Made by the first spelling check, for the editor's language.
-  tool::handle<tool::spell_checker> spell_checker;
   pending_spans pending;
 
 private:
