@@ -20,6 +20,7 @@
 #include "sysinfoapi.h"
 #include "uxtheme.h"
 #include "winnls.h"
+#include "winspool.h"
 #include "winuser.h"
 
 namespace winapi {
@@ -65,6 +66,9 @@ const export_entry exports[] = {
     {"uiautomationcore.dll", "UiaHostProviderFromHwnd", address_of(&UiaHostProviderFromHwnd)},
     {"uiautomationcore.dll", "UiaRaiseAutomationEvent", address_of(&UiaRaiseAutomationEvent)},
     {"uiautomationcore.dll", "UiaClientsAreListening", address_of(&UiaClientsAreListening)},
+    // The print spooler's printers.
+    {"winspool.drv", "EnumPrintersW", address_of(&EnumPrintersW)},
+    {"winspool.drv", "GetDefaultPrinterW", address_of(&GetDefaultPrinterW)},
     // Device enumeration, by which the touch keyboard tells a hardware keyboard.
     {"setupapi.dll", "SetupDiGetClassDevsW", address_of(&SetupDiGetClassDevsW)},
     {"setupapi.dll", "SetupDiEnumDeviceInfo", address_of(&SetupDiEnumDeviceInfo)},
