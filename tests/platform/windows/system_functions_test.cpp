@@ -35,6 +35,8 @@ TEST(WindowSystemFunctions, PresentAndMissingAsTheSystemOffersThem) {
   EXPECT_FALSE(sf::wts_register_session_notification().bind());
   EXPECT_TRUE(sf::uia_clients_are_listening().bind());
   EXPECT_TRUE(sf::cm_get_device_id().bind());
+  EXPECT_TRUE(sf::enum_printers().bind());
+  EXPECT_TRUE(sf::get_default_printer().bind());
   EXPECT_EQ(sf::cm_get_device_id().library_name, "SetupAPI.dll");
   // A second test of a missing function answers from the first.
   EXPECT_EQ(sf::enable_mouse_in_pointer().tried, 1);
