@@ -103,6 +103,12 @@ struct ID2D1Bitmap1 : ID2D1Bitmap {
   virtual D2D1_BITMAP_OPTIONS STDMETHODCALLTYPE GetOptions() const = 0;
 };
 
+// Drawing recorded by a device context whose target it was, replayed by DrawImage once closed.
+struct ID2D1CommandList : ID2D1Image {
+  // Ends the recording; a second Close answers D2DERR_WRONG_STATE.
+  virtual HRESULT STDMETHODCALLTYPE Close() = 0;
+};
+
 struct ID2D1Device : ID2D1Resource {
   // A device context of this device, without a target until SetTarget.
   virtual HRESULT STDMETHODCALLTYPE CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS options,
@@ -129,6 +135,8 @@ struct ID2D1DeviceContext : ID2D1RenderTarget {
   virtual void STDMETHODCALLTYPE DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destination, FLOAT opacity,
                                             D2D1_INTERPOLATION_MODE mode, const D2D1_RECT_F* source = nullptr,
                                             const D2D1_MATRIX_4X4_F* perspective = nullptr) = 0;
+  // A new open command list of this context's device, which SetTarget records into.
+  virtual HRESULT STDMETHODCALLTYPE CreateCommandList(ID2D1CommandList** command_list) = 0;
 
   void DrawImage(ID2D1Image* image, D2D1_POINT_2F target_offset,
                  D2D1_INTERPOLATION_MODE mode = D2D1_INTERPOLATION_MODE_LINEAR,
@@ -148,5 +156,6 @@ extern const IID IID_ID2D1Factory2;
 extern const IID IID_ID2D1Device;
 extern const IID IID_ID2D1Bitmap1;
 extern const IID IID_ID2D1DeviceContext;
+extern const IID IID_ID2D1CommandList;
 extern const IID IID_ID2D1Properties;
 extern const IID IID_ID2D1Effect;

@@ -8,6 +8,7 @@
 #include "d2d/canvas/part_pattern.h"
 #include "d2d/effects/image_graph.h"
 #include "d2d/objects/bitmap.h"
+#include "d2d/objects/command_list.h"
 
 namespace winapi::d2d {
 namespace {
@@ -96,7 +97,9 @@ void canvas::draw_image(ID2D1Image* image, const D2D1_POINT_2F* offset, const D2
   if (FAILED(hr)) return fail(hr);
   wanted = intersect(wanted, bounds);
   rendered_image pixels;
-  if (!wanted.empty()) hr = render_image(image, device(), wanted, 0, pixels);
+  auto* list = as<command_list_object>(image);
+  if (list) hr = list->replayed(device(), pixels);
+  else if (!wanted.empty()) hr = render_image(image, device(), wanted, 0, pixels);
   if (FAILED(hr)) return fail(hr);
   cairo_set_operator(cr_, op);
   if (!pixels.surface) {
