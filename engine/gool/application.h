@@ -112,7 +112,12 @@ public:
   virtual int run_message_loop() = 0;
   virtual void finish() = 0;
   virtual void quit(int exit_code) = 0;
-  virtual tool::handle<graphics> create_command_list_graphics(size sz);
+  // A surface that records, for the view's surface to replay: what is drawn on it becomes the
+  // recording image's when it is released. Null where the back end cannot record, the image
+  // is not its recording image or the view has no surface.
+  virtual tool::handle<graphics> create_command_list_graphics(html::view* /*v*/, image* /*recording*/, uint32_t /*flags*/) {
+    return nullptr;
+  }
   virtual tool::handle<graphics> create_bitmap_graphics(uint32_t flags, bitmap* target, uint32_t options) = 0;
   // A bitmap image gets a surface of its own; any other image gets a surface without one.
   virtual tool::handle<graphics> create_image_graphics(uint32_t flags, image* target, uint32_t options);

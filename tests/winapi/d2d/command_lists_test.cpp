@@ -79,6 +79,26 @@ TEST(CommandLists, ReplayedAsTheSceneDrawnDirectly) {
   }
 }
 
+TEST(CommandLists, AListDrawnIntoAnotherReplaysWhole) {
+  dib_target replayed(48, 48), direct(48, 48);
+  auto square = [](ID2D1RenderTarget* t) {
+    ptr<ID2D1SolidColorBrush> brush;
+    D2D1_COLOR_F c = color(0xFF00FFFF);
+    ASSERT_EQ(t->CreateSolidColorBrush(&c, nullptr, brush.out()), S_OK);
+    D2D1_RECT_F r{26, 26, 44, 44};
+    t->FillRectangle(&r, brush.get());
+  };
+  ptr<ID2D1CommandList> first = record(replayed, [](ID2D1DeviceContext* dc) { draw_scene(dc); });
+  // Drawn into a list, whose target has no edge and no clip, the first shows whole.
+  ptr<ID2D1CommandList> second = record(replayed, [&](ID2D1DeviceContext* dc) {
+    dc->DrawImage(first.get());
+    square(dc);
+  });
+  EXPECT_EQ(replayed.draw([&](ID2D1RenderTarget*) { replayed.context->DrawImage(second.get()); }), S_OK);
+  EXPECT_EQ(direct.draw([&](ID2D1RenderTarget* t) { draw_scene(t), square(t); }), S_OK);
+  expect_same_pixels(replayed, direct);
+}
+
 TEST(CommandLists, EmptyOpenClosedAndForeignLists) {
   dib_target t(16, 16);
   ptr<ID2D1CommandList> empty = record(t, [](ID2D1DeviceContext*) {});
