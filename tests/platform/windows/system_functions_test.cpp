@@ -48,7 +48,9 @@ TEST(WindowSystemFunctions, PresentAndMissingAsTheSystemOffersThem) {
   EXPECT_TRUE(df::d2d1_invert_matrix().bind());
   EXPECT_TRUE(df::get_user_default_locale_name().bind());
   EXPECT_TRUE(df::dcomposition_create_device2().bind());
-  EXPECT_FALSE(df::pt_open_provider().bind());
+  EXPECT_TRUE(df::pt_open_provider().bind()) << "the virtual printer's print tickets";
+  EXPECT_TRUE(df::pt_convert_dev_mode_to_print_ticket().bind());
+  EXPECT_TRUE(df::pt_close_provider().bind());
   EXPECT_EQ(df::pt_close_provider().function_name, "PTCloseProvider");
 }
 
