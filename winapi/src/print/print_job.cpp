@@ -46,7 +46,7 @@ std::unique_ptr<print_job> print_job::start(const page_setup& setup, std::u16str
     set_last_error_from_errno();
     return nullptr;
   }
-  double points_x = 72.0 / setup.dpi_x, points_y = 72.0 / setup.dpi_y;
+  double points_x = job->points_x_ = 72.0 / setup.dpi_x, points_y = job->points_y_ = 72.0 / setup.dpi_y;
   job->surface_ = cairo_pdf_surface_create_for_stream(&print_job::write, job.get(), setup.physical_width() * points_x,
                                                       setup.physical_height() * points_y);
   if (cairo_surface_status(job->surface_) != CAIRO_STATUS_SUCCESS) return fail(ERROR_OUTOFMEMORY, nullptr);
@@ -69,6 +69,10 @@ cairo_status_t print_job::write(void* closure, const unsigned char* data, unsign
     data += n, length -= unsigned(n);
   }
   return job->write_failed_ ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+}
+
+void print_job::set_page_size(double width, double height) {
+  cairo_pdf_surface_set_size(surface_, width * points_x_, height * points_y_);
 }
 
 bool print_job::end_page() {

@@ -23,6 +23,9 @@ public:
 
   // Drawn on in device pixels of the printer's paper.
   cairo_surface_t* surface() const { return surface_; }
+  // The next page's size in device pixels, before anything is drawn on it (pages are the
+  // printer's paper otherwise).
+  void set_page_size(double width, double height);
   bool end_page();
   // Writes the document out; false, and the file removed, when any write failed.
   bool finish();
@@ -34,6 +37,8 @@ private:
 
   std::string path_;
   int fd_ = -1;
+  // Points per device pixel.
+  double points_x_ = 0, points_y_ = 0;
   bool write_failed_ = false;
   cairo_surface_t* surface_ = nullptr;
 };
