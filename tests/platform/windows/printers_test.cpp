@@ -8,6 +8,7 @@
 #include "platform/windows/window_fixture.h"
 #include "support/pdf_oracle.h"
 #include "support/temp_folder.h"
+#include "winapi/print/printed_pages.h"
 #include "winapi/print/printers_guard.h"
 
 namespace mswin::testing {
@@ -28,11 +29,7 @@ protected:
     WindowFixture::TearDown();
   }
 
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder.path())) names.push_back(e.path().filename().string());
-    return names;
-  }
+  std::vector<std::string> files() const { return winapi_test::files_in(folder.path()); }
 
   winapi_test::temp_folder folder;
   winapi_test::environment_guard print_dir{"VELKO_PRINT_DIR", folder.path().string()};
@@ -101,24 +98,6 @@ TEST_F(PrintTargets, SelectionByNameIdDialogAndDefault) {
   }
 }
 
-// Page N has a red inch in the Nth place along the top (a third of an inch in, places four
-// thirds of an inch apart) and a blue half inch over the paper's corner, of which only the part
-// on the printable area (a quarter inch in) prints: read at 20 dpi.
-void expect_pages(const std::filesystem::path& file, int pages) {
-  for (int page = 1; page <= pages; ++page) {
-    SCOPED_TRACE(page);
-    test_support::page_pixels image = test_support::page_image(file, page, 20);
-    ASSERT_EQ(image.width, 166);
-    for (int place = 1; place <= 3; ++place) {
-      double x_inches = 1.0 / 3 + (place - 1) * 4.0 / 3 + 0.5, y_inches = 1.0 / 3 + 0.5;
-      EXPECT_EQ(image.at(int(x_inches * 20), int(y_inches * 20)) & 0xFFFFFF, place == page ? 0xFF0000u : 0xFFFFFFu)
-          << "place " << place;
-    }
-    EXPECT_EQ(image.at(2, 2) & 0xFFFFFF, 0xFFFFFFu) << "the margin is not printed";
-    EXPECT_EQ(image.at(7, 7) & 0xFFFFFF, 0x0000FFu) << "the printable area is";
-  }
-}
-
 TEST_F(PrintTargets, AThreePageJobAtEachResolution) {
   if (!test_support::has_pdf_oracle()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftoppm) is not installed";
   for (const auto* printer : {&office, &fine_print}) {
@@ -130,20 +109,14 @@ TEST_F(PrintTargets, AThreePageJobAtEachResolution) {
     std::vector<int> pages_painted;
     bool printed = t->print(u"Quarterly report", [&](gool::graphics* g, int page) {
       pages_painted.push_back(page);
-      int x = inch / 3 + (page - 1) * inch * 4 / 3;
-      g->fill_rect_color({x, inch / 3, x + inch, inch / 3 + inch}, 0xFFFF0000);
+      int x = int(winapi_test::mark_left(page) * inch), y = int(winapi_test::mark_top * inch);
+      g->fill_rect_color({x, y, x + inch, y + inch}, 0xFFFF0000);
       g->fill_rect_color({0, 0, inch / 2, inch / 2}, 0xFF0000FF);
       return page < 3;
     });
     EXPECT_TRUE(printed);
     EXPECT_EQ(pages_painted, (std::vector<int>{1, 2, 3}));
-    ASSERT_EQ(files(), std::vector<std::string>{"velko-print-1.pdf"});
-    std::filesystem::path file = folder.path() / "velko-print-1.pdf";
-    test_support::pdf_facts facts = test_support::read_pdf(file);
-    EXPECT_EQ(facts.pages, 3);
-    EXPECT_NE(facts.page_size.find("(A4)"), std::string::npos) << facts.page_size;
-    EXPECT_EQ(facts.title, "Quarterly report");
-    expect_pages(file, 3);
+    winapi_test::expect_three_marked_pages(folder.path(), "Quarterly report", true);
   }
 }
 

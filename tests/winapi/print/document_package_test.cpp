@@ -8,6 +8,7 @@
 #include "support/pdf_oracle.h"
 #include "support/temp_folder.h"
 #include "winapi/d2d/software_device.h"
+#include "winapi/print/printed_pages.h"
 #include "winapi/print/printers_guard.h"
 
 using namespace d2d_test;
@@ -25,8 +26,7 @@ class PrintPath : public ::testing::Test {
               S_OK);
   }
 
-  // A closed list of the device holding a red inch at the page's place (a third of an inch
-  // in, places four thirds of an inch apart).
+  // A closed list of the device holding the page's red inch.
   ptr<ID2D1CommandList> page_list(int page) {
     ptr<ID2D1CommandList> list;
     EXPECT_EQ(recorder->CreateCommandList(list.out()), S_OK);
@@ -35,8 +35,8 @@ class PrintPath : public ::testing::Test {
     ptr<ID2D1SolidColorBrush> red;
     D2D1_COLOR_F c = color(0xFFFF0000);
     EXPECT_EQ(recorder->CreateSolidColorBrush(&c, nullptr, red.out()), S_OK);
-    float x = 32 + (page - 1) * 128.0f;
-    D2D1_RECT_F inch{x, 32, x + 96, 128};
+    float x = float(winapi_test::mark_left(page) * 96), y = float(winapi_test::mark_top * 96);
+    D2D1_RECT_F inch{x, y, x + 96, y + 96};
     recorder->FillRectangle(&inch, red.get());
     EXPECT_EQ(recorder->EndDraw(nullptr, nullptr), S_OK);
     recorder->SetTarget(nullptr);
@@ -50,11 +50,7 @@ class PrintPath : public ::testing::Test {
     return target;
   }
 
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder.path())) names.push_back(e.path().filename().string());
-    return names;
-  }
+  std::vector<std::string> files() const { return winapi_test::files_in(folder.path()); }
 
   winapi_test::printers_guard printers;
   winapi_test::temp_folder folder;
@@ -76,22 +72,7 @@ TEST_F(PrintPath, ThreeCommandListPagesReadBackFromTheFile) {
   EXPECT_TRUE(files().size() == 1) << "the job's file is reserved from the start";
   ASSERT_EQ(control->Close(), S_OK);
   EXPECT_EQ(control->Close(), D2DERR_WRONG_STATE);
-  ASSERT_EQ(files(), std::vector<std::string>{"velko-print-1.pdf"});
-  std::filesystem::path file = folder.path() / "velko-print-1.pdf";
-  test_support::pdf_facts facts = test_support::read_pdf(file);
-  EXPECT_EQ(facts.pages, 3);
-  EXPECT_NE(facts.page_size.find("(A4)"), std::string::npos) << facts.page_size;
-  EXPECT_EQ(facts.title, "Quarterly report");
-  for (int page = 1; page <= 3; ++page) {
-    SCOPED_TRACE(page);
-    test_support::page_pixels image = test_support::page_image(file, page, 20);
-    ASSERT_EQ(image.width, 166);
-    for (int place = 1; place <= 3; ++place) {
-      double x_inches = 1.0 / 3 + (place - 1) * 4.0 / 3 + 0.5, y_inches = 1.0 / 3 + 0.5;
-      EXPECT_EQ(image.at(int(x_inches * 20), int(y_inches * 20)) & 0xFFFFFF, place == page ? 0xFF0000u : 0xFFFFFFu)
-          << "place " << place;
-    }
-  }
+  winapi_test::expect_three_marked_pages(folder.path(), "Quarterly report", false);
 }
 
 TEST_F(PrintPath, RefusedPagesAndJobsLeaveNoFile) {

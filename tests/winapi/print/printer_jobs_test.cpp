@@ -6,19 +6,13 @@
 
 #include "gdiplus.h"
 #include "support/pdf_oracle.h"
+#include "winapi/print/printed_pages.h"
 #include "support/temp_folder.h"
 #include "winapi/print/printers_guard.h"
 #include "winapi_testing.h"
 #include "windows.h"
 
 namespace {
-
-std::vector<std::string> files_in(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 void fill(HDC dc, ARGB color, int x, int y, int w, int h) {
   GpGraphics* g = nullptr;
@@ -114,32 +108,14 @@ TEST(PrinterJobs, ThreePagesReadBackFromTheFile) {
   ASSERT_GT(StartDocW(dc, &info), 0);
   for (int page = 1; page <= 3; ++page) {
     ASSERT_GT(StartPage(dc), 0);
-    // Page N: a red inch in the Nth place along the top, and a blue square over the paper's
-    // corner, of which only the part on the printable area shows.
-    fill(dc, 0xFFFF0000, 100 + (page - 1) * 400, 100, 300, 300);
+    // In device pixels of the printable area, which starts 75 pixels in.
+    fill(dc, 0xFFFF0000, int(winapi_test::mark_left(page) * 300) - 75, int(winapi_test::mark_top * 300) - 75, 300, 300);
     fill(dc, 0xFF0000FF, -75, -75, 150, 150);
     ASSERT_GT(EndPage(dc), 0);
   }
   ASSERT_GT(EndDoc(dc), 0);
   EXPECT_TRUE(DeleteDC(dc));
-  ASSERT_EQ(files_in(folder.path()), std::vector<std::string>{"velko-print-1.pdf"}) << "named by the layer, not the job";
-  std::filesystem::path file = folder.path() / "velko-print-1.pdf";
-  test_support::pdf_facts facts = test_support::read_pdf(file);
-  EXPECT_EQ(facts.pages, 3);
-  EXPECT_NE(facts.page_size.find("(A4)"), std::string::npos) << facts.page_size;
-  EXPECT_EQ(facts.title, "../Quarterly report");
-  // At 20 dpi a printer pixel is 1/15 of an image pixel.
-  for (int page = 1; page <= 3; ++page) {
-    SCOPED_TRACE(page);
-    test_support::page_pixels image = test_support::page_image(file, page, 20);
-    ASSERT_EQ(image.width, 166);
-    for (int place = 1; place <= 3; ++place) {
-      int x = (75 + 100 + (place - 1) * 400 + 150) / 15, y = (75 + 100 + 150) / 15;
-      EXPECT_EQ(image.at(x, y) & 0xFFFFFF, place == page ? 0xFF0000u : 0xFFFFFFu) << "place " << place;
-    }
-    EXPECT_EQ(image.at(2, 2) & 0xFFFFFF, 0xFFFFFFu) << "the margin is not printed";
-    EXPECT_EQ(image.at(7, 7) & 0xFFFFFF, 0x0000FFu) << "the printable area is";
-  }
+  winapi_test::expect_three_marked_pages(folder.path(), "../Quarterly report", true);
 }
 
 TEST(PrinterJobs, EachJobTakesTheFirstFreeNumber) {
@@ -157,10 +133,10 @@ TEST(PrinterJobs, EachJobTakesTheFirstFreeNumber) {
   };
   print_one();
   print_one();
-  EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"velko-print-1.pdf", "velko-print-2.pdf"}));
+  EXPECT_EQ(winapi_test::files_in(folder.path()), (std::vector<std::string>{"velko-print-1.pdf", "velko-print-2.pdf"}));
   std::filesystem::remove(folder.path() / "velko-print-1.pdf");
   print_one();
-  EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"velko-print-1.pdf", "velko-print-2.pdf"}));
+  EXPECT_EQ(winapi_test::files_in(folder.path()), (std::vector<std::string>{"velko-print-1.pdf", "velko-print-2.pdf"}));
 }
 
 TEST(PrinterJobs, AFailedOrAbortedJobLeavesNoFile) {
@@ -205,7 +181,7 @@ TEST(PrinterJobs, AFailedOrAbortedJobLeavesNoFile) {
     if (c.fails) EXPECT_EQ(result, SP_ERROR);
     else EXPECT_GT(result, 0);
     DeleteDC(dc);
-    EXPECT_TRUE(files_in(folder.path()).empty());
+    EXPECT_TRUE(winapi_test::files_in(folder.path()).empty());
     winapi_testing::reset_printers();
   }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/stream_reads.h"
 #include "com/object.h"
 #include "objbase.h"
 #include "wincodec.h"
@@ -23,12 +24,7 @@ class hglobal_stream final : public com::object<IStream, IID_ISequentialStream, 
   }
 
   HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG size, ULONG* read) override {
-    if (!buffer && size) return E_POINTER;
-    ULONG count = position_ < size_ ? ULONG(std::min<uint64_t>(size, size_ - position_)) : 0;
-    if (count) std::memcpy(buffer, bytes_ + position_, count);
-    position_ += count;
-    if (read) *read = count;
-    return count == size ? S_OK : S_FALSE;
+    return read_at(bytes_, size_, position_, buffer, size, read);
   }
   HRESULT STDMETHODCALLTYPE Write(const void* buffer, ULONG size, ULONG* written) override {
     if (written) *written = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/stream_reads.h"
 #include "com/object.h"
 
 namespace wic {
@@ -21,12 +22,7 @@ class memory_stream final : public com::object<IWICStream, IID_ISequentialStream
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG size, ULONG* read) override {
-    if (!buffer && size) return E_POINTER;
-    ULONG count = position_ < size_ ? ULONG(std::min<uint64_t>(size, size_ - position_)) : 0;
-    if (count) std::memcpy(buffer, memory_ + position_, count);
-    position_ += count;
-    if (read) *read = count;
-    return count == size ? S_OK : S_FALSE;
+    return winapi::read_at(memory_, size_, position_, buffer, size, read);
   }
   HRESULT STDMETHODCALLTYPE Write(const void* buffer, ULONG size, ULONG* written) override {
     if (!buffer && size) return E_POINTER;
