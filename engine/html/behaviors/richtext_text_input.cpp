@@ -47,6 +47,9 @@ void richtext_ctl::open_paragraph_beside(view* v, action* a, bookmark& caret) {
 
 bool richtext_ctl::continue_typing(view* v, const bookmark& at, tool::wchars chars) {
   if (!at.target->is_text() || !at.is_at_end(v) || !pending.is_empty()) return false;
+  // The saved step stays as saved, and a step with steps to redo after it keeps the tree they
+  // were made in.
+  if (!history.is_modified() || history.can_redo()) return false;
   action* current = history.current_action();
   if (!current || !current->atoms || !current->atoms->is_insert_text()) return false;
   bookmark position = at;

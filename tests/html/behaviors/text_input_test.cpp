@@ -106,6 +106,35 @@ TEST(TextInput, TypingAtTheEndOfARunIsOneStep) {
   EXPECT_EQ(p.dump(), "div id=\"ed\"\n  p\n    \"xabc\"\n  p\n    \"ymz1\"\n    b\n      \"2\"\n");
 }
 
+// Typing that joined the saved step would change the content while it reads as saved, and
+// typing that joined a step with steps to redo after it would leave them a tree they no
+// longer fit.
+TEST(TextInput, TypingJoinsNeitherTheSavedStepNorOneBeforeRedo) {
+  controls_test::richtext_page p("<p>x</p>");
+  auto& history = p.editor->history;
+  auto type_at_end = [&](const char16_t* ch) {
+    html::bookmark at = p.node_at({0, 0})->make_end_position();
+    return p.editor->run_input_text(p.v(), at, at, ch);
+  };
+  ASSERT_TRUE(type_at_end(u"a"));
+  history.mark_saved(p.v());
+  ASSERT_TRUE(type_at_end(u"b"));
+  EXPECT_TRUE(p.editor->is_modified());
+  EXPECT_EQ(history.undo_stack.length(), 2u);
+  ASSERT_TRUE(history.undo(p.v()));
+  EXPECT_FALSE(p.editor->is_modified());
+  EXPECT_EQ(p.dump(), "div id=\"ed\"\n  p\n    \"xa\"\n");
+
+  ASSERT_TRUE(history.undo(p.v()));
+  ASSERT_TRUE(history.redo(p.v()));
+  ASSERT_TRUE(history.can_redo());
+  ASSERT_TRUE(type_at_end(u"c"));
+  EXPECT_FALSE(history.can_redo());
+  EXPECT_EQ(history.undo_stack.length(), 2u);
+  ASSERT_TRUE(history.undo(p.v()));
+  EXPECT_EQ(p.dump(), "div id=\"ed\"\n  p\n    \"xa\"\n");
+}
+
 TEST(TextInput, PositionsOutsideTheRootAreRefused) {
   controls_test::richtext_page p("<p>ab</p>", "", "<p id=out>zz</p>");
   const std::string before = p.dump();
