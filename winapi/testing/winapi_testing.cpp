@@ -12,6 +12,7 @@
 #include "dwrite/system_fonts.h"
 #include "dwrite/text_analysis.h"
 #include "dwrite/word_shaping.h"
+#include "gdi/font_objects.h"
 #include "gdi/screen.h"
 #include "kernel/calendar.h"
 #include "kernel/command_line.h"
@@ -342,6 +343,11 @@ void fail_end_draws(HRESULT error, unsigned count) { winapi::d2d::fail_end_draws
 void blank_gdi_readback(bool on) { winapi::d2d::blank_gdi_readback(on); }
 
 std::string font_file_path(IDWriteFontFace* face) { return winapi::dwrite::file_path_of(face); }
+
+std::string font_file_path(HFONT font) {
+  auto object = winapi::gdi::find_font(font);
+  return object ? winapi::dwrite::file_path_of(object->face.get()) : std::string();
+}
 
 unsigned shaped_word_count() { return winapi::dwrite::shaped_word_count(); }
 
