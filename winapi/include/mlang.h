@@ -5,6 +5,7 @@
 #include "oleauto.h"
 #include "unknwn.h"
 #include "windef.h"
+#include "wingdi.h"
 
 struct IMultiLanguage {
   virtual HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interface_id, void** object) = 0;
@@ -49,6 +50,18 @@ struct IMLangCodePages : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE CodePageToCodePages(UINT code_page, DWORD* code_pages) = 0;
   virtual HRESULT STDMETHODCALLTYPE CodePagesToCodePage(DWORD code_pages, UINT default_code_page, UINT* code_page) = 0;
 };
+
+// The font a device context's font links to for text of the code pages: a new font the
+// caller gives back with ReleaseFont.
+struct IMLangFontLink : IMLangCodePages {
+  virtual HRESULT STDMETHODCALLTYPE GetFontCodePages(HDC hdc, HFONT font, DWORD* code_pages) = 0;
+  virtual HRESULT STDMETHODCALLTYPE MapFont(HDC hdc, DWORD code_pages, HFONT source, HFONT* font) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ReleaseFont(HFONT font) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ResetFontMapping() = 0;
+};
+
+// {359F3441-BD4A-11D0-B188-00AA0038C969}
+extern const IID IID_IMLangFontLink;
 
 struct IMLangFontLink2 : IMLangCodePages {
   virtual HRESULT STDMETHODCALLTYPE GetFontCodePages(HDC hdc, void* font, DWORD* code_pages) = 0;
