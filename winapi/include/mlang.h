@@ -7,10 +7,7 @@
 #include "windef.h"
 #include "wingdi.h"
 
-struct IMultiLanguage {
-  virtual HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interface_id, void** object) = 0;
-  virtual ULONG STDMETHODCALLTYPE AddRef() = 0;
-  virtual ULONG STDMETHODCALLTYPE Release() = 0;
+struct IMultiLanguage : IUnknown {
   // GetNumberOfCodePageInfo to GetRfc1766FromLcid, in their order.
   virtual HRESULT STDMETHODCALLTYPE slot_3() = 0;
   virtual HRESULT STDMETHODCALLTYPE slot_4() = 0;
@@ -30,8 +27,9 @@ struct IMultiLanguage {
 extern const CLSID CLSID_CMultiLanguage;
 extern const IID IID_IMultiLanguage;
 
-// Font linking: the code pages of text and the fonts the system links to a script. No class
-// of the layer implements it (MultiLanguage is not registered); callers take their fallback.
+// Font linking: the code pages of text (font-signature bits of the ANSI code pages) and the
+// fonts linked to them. The layer's MultiLanguage object answers IMLangFontLink; it has no
+// IMLangFontLink2, so callers of that take their fallback.
 typedef BYTE SCRIPT_ID;
 typedef unsigned long long SCRIPT_IDS;
 #define SCRIPTCONTF_FIXED_FONT 0x1

@@ -233,6 +233,7 @@ TEST_F(GdiFonts, FallbackSearchTakesTheFirstFamilyWithTheCharacter) {
       {u"sans-serif", u"zh-TW", U'\u4E00', u"Microsoft YaHei"},  // languages compare as written
       {u"sans-serif", u"ja", U'\u4E00', u"Meiryo UI"},
       {u"serif", u"zh-tw", U'\u4E00', u"MingLiU-ExtB"},
+      {u"serif", u"ja", U'\u4E00', u"Droid Sans Fallback"},  // the system font's linked font
       {u"DejaVu Sans, monospace", u"en", U'\u3042', u"Meiryo UI"},  // kana; monospace ends in sans-serif
       {u"No Such Family", u"ko", U'\uAC00', u"Malgun Gothic"},  // an exhausted list takes the script's
       {u"sans-serif", u"he", U'\u05D0', u"Miriam"},
