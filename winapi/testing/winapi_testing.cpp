@@ -13,6 +13,7 @@
 #include "dwrite/text_analysis.h"
 #include "dwrite/word_shaping.h"
 #include "gdi/font_objects.h"
+#include "text/break_conditions.h"
 #include "gdi/screen.h"
 #include "kernel/calendar.h"
 #include "kernel/command_line.h"
@@ -353,7 +354,7 @@ unsigned shaped_word_count() { return winapi::dwrite::shaped_word_count(); }
 
 void forget_shaped_words() { winapi::dwrite::forget_shaped_words(); }
 
-void set_space_breaks(bool on) { winapi::dwrite::set_space_breaks(on); }
+void set_space_breaks(bool on) { winapi::text::set_space_breaks(on); }
 
 std::string font_configuration_file() { return VELKO_TEST_FONTS_CONF; }
 

@@ -71,6 +71,18 @@ std::shared_ptr<gdi_font> resolve_font(const LOGFONTW& logfont) {
   return made;
 }
 
+float em_pixels(const gdi_font& font) {
+  constexpr float unset_em_pixels = 16;
+  LONG height = font.logfont.lfHeight;
+  if (height < 0) return float(-double(height));
+  if (height == 0) return unset_em_pixels;
+  if (!font.font) return float(height);
+  DWRITE_FONT_METRICS m{};
+  font.font->GetMetrics(&m);
+  unsigned cell = unsigned(m.ascent) + m.descent;
+  return cell ? float(double(height) * m.designUnitsPerEm / cell) : float(height);
+}
+
 HFONT stock_font() {
   static HFONT stock = [] {
     LOGFONTW logfont{};

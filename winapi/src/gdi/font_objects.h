@@ -32,6 +32,10 @@ struct gdi_font {
 // The resolved font of a logical font; never null.
 std::shared_ptr<gdi_font> resolve_font(const LOGFONTW& logfont);
 
+// The em height in pixels of a logical font: a character height as given, a cell height turned
+// into one by the face's ascent and descent, 16 for none.
+float em_pixels(const gdi_font& font);
+
 // The font a new device context holds (the interface family at 16 pixels); never deleted.
 HFONT stock_font();
 

@@ -20,22 +20,9 @@ struct GpFontFamily {
 
 namespace {
 
-constexpr REAL default_em_pixels = 16;
-
-REAL em_pixels(const winapi::gdi::gdi_font& font) {
-  LONG height = font.logfont.lfHeight;
-  if (height < 0) return REAL(-double(height));
-  if (height == 0) return default_em_pixels;
-  if (!font.font) return REAL(height);
-  DWRITE_FONT_METRICS m{};
-  font.font->GetMetrics(&m);
-  unsigned cell = unsigned(m.ascent) + m.descent;
-  return cell ? REAL(double(height) * m.designUnitsPerEm / cell) : REAL(height);
-}
-
 GpStatus make_font(std::shared_ptr<winapi::gdi::gdi_font> object, GpFont** font) {
   if (!object->font) return GenericError;
-  *font = new GpFont{object, em_pixels(*object)};
+  *font = new GpFont{object, winapi::gdi::em_pixels(*object)};
   return Ok;
 }
 
