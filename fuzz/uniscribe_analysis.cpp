@@ -33,7 +33,7 @@ HDC face_dc(size_t face) {
 void shape_item(FuzzedDataProvider& in, HDC dc, SCRIPT_CACHE& cache, const char16_t* text, int length,
                 SCRIPT_ANALYSIS analysis) {
   int room = in.ConsumeIntegralInRange(1, length + 2);
-  std::vector<WORD> glyphs, clusters(size_t(length));
+  std::vector<WORD> glyphs, clusters(static_cast<size_t>(length));
   std::vector<SCRIPT_VISATTR> attributes;
   int count = 0;
   HRESULT hr = E_OUTOFMEMORY;

@@ -3,6 +3,7 @@
 // status and refuses null or foreign objects with InvalidParameter.
 #pragma once
 
+#include "dcommon.h"
 #include "gdiplus.h"
 #include "wingdi.h"
 
