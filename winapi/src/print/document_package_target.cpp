@@ -49,12 +49,16 @@ HRESULT document_package_target::Cancel() {
 
 HRESULT document_package_target::add_page(cairo_surface_t* recording, float width, float height) {
   if (!job_) return D2DERR_WRONG_STATE;
-  recordings_.push_back(cairo_surface_reference(recording));
   double to_pixels_x = setup_.dpi_x / 96.0, to_pixels_y = setup_.dpi_y / 96.0;
   job_->set_page_size(width * to_pixels_x, height * to_pixels_y);
   cairo_t* cr = cairo_create(job_->surface());
   cairo_scale(cr, to_pixels_x, to_pixels_y);
-  cairo_set_source_surface(cr, recording, 0, 0);
+  // The page's part of the recording: cairo's PDF writer keeps an unbounded recording source
+  // for good, and lets a bounded one go. It reads it only when the document is written, so the
+  // part is kept until then.
+  cairo_surface_t* page = cairo_surface_create_for_rectangle(recording, 0, 0, width, height);
+  recordings_.push_back(page);
+  cairo_set_source_surface(cr, page, 0, 0);
   cairo_paint(cr);
   cairo_destroy(cr);
   return job_->end_page() ? S_OK : E_FAIL;

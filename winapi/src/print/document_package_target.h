@@ -32,8 +32,8 @@ class document_package_target final : public com::object<IPrintDocumentPackageTa
 
   page_setup setup_;
   std::unique_ptr<print_job> job_;
-  // The pages' recordings: the document writes them out only when it is finished, and the
-  // caller may let go of its lists before that.
+  // The pages' parts of their recordings: the document writes them out only when it is
+  // finished, and the caller may let go of its lists before that.
   std::vector<cairo_surface_t*> recordings_;
 };
 
