@@ -118,6 +118,40 @@ TEST(PrinterJobs, ThreePagesReadBackFromTheFile) {
   winapi_test::expect_three_marked_pages(folder.path(), "../Quarterly report", true);
 }
 
+TEST(PrinterJobs, AnImageLetGoBeforeTheJobEndsIsPrinted) {
+  if (!test_support::has_pdf_oracle()) GTEST_SKIP() << "poppler-utils (pdftoppm) is not installed";
+  winapi_test::printers_guard guard;
+  winapi_test::temp_folder folder;
+  winapi_test::environment_guard print_dir("VELKO_PRINT_DIR", folder.path().string());
+  HDC dc = CreateDCW(nullptr, u"PDF", nullptr, nullptr);
+  DOCINFOW info{sizeof(info), u"picture", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocW(dc, &info), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  {
+    // The document reads its pictures only when it is written, long after the caller's
+    // memory and image are gone.
+    std::vector<uint32_t> green(16, 0xFF00C000);
+    GpBitmap* picture = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromScan0(4, 4, 16, Gdiplus::PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(green.data()),
+                                        &picture),
+              Gdiplus::Ok);
+    GpGraphics* g = nullptr;
+    ASSERT_EQ(GdipCreateFromHDC(dc, &g), Gdiplus::Ok);
+    EXPECT_EQ(GdipDrawImageRectRectI(g, picture, 225, 225, 300, 300, 0, 0, 4, 4, Gdiplus::UnitPixel, nullptr, nullptr,
+                                     nullptr),
+              Gdiplus::Ok);
+    GdipDeleteGraphics(g);
+    GdipDisposeImage(picture);
+    std::fill(green.begin(), green.end(), 0xFFFF00FF);
+  }
+  ASSERT_GT(EndPage(dc), 0);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  test_support::page_pixels image = test_support::page_image(folder.path() / "velko-print-1.pdf", 1, 20);
+  ASSERT_EQ(image.width, 166);
+  EXPECT_EQ(image.at(30, 30) & 0xFFFFFF, 0x00C000u) << "an inch and a half in";
+}
+
 TEST(PrinterJobs, EachJobTakesTheFirstFreeNumber) {
   winapi_test::printers_guard guard;
   winapi_test::temp_folder folder;
