@@ -120,7 +120,7 @@ TEST(DebugStyleRules, NonElements) {
        ",,"},
       {"try { D.getStyleRulesOfElement({}) } catch (e) { e.message }", "Element expected"},
       {"try { D.getStyleRulesOfElement(document.createTextNode('t')) } catch (e) { e.message }", "Element expected"},
-      {"D.getStyleRulesOfElement.length", "1"},
+      {"D.getStyleRulesOfElement.length + ' ' + Object.keys(D).length", "1 20"},
   });
 }
 
