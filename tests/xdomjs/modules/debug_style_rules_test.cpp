@@ -113,7 +113,7 @@ TEST(DebugStyleRules, ColoursAndLengthsAsTexts) {
   });
 }
 
-TEST(DebugStyleRules, NonElements) {
+TEST(DebugStyleRules, NonElementsAndADetachedElement) {
   debug_page page(styled_markup);
   script_test::expect_evals(page, {
       {"[D.getStyleRulesOfElement(), D.getStyleRulesOfElement(null), D.getStyleRulesOfElement(undefined)].join()",
@@ -121,6 +121,8 @@ TEST(DebugStyleRules, NonElements) {
       {"try { D.getStyleRulesOfElement({}) } catch (e) { e.message }", "Element expected"},
       {"try { D.getStyleRulesOfElement(document.createTextNode('t')) } catch (e) { e.message }", "Element expected"},
       {"D.getStyleRulesOfElement.length + ' ' + Object.keys(D).length", "1 20"},
+      {"const loose = D.getStyleRulesOfElement(document.createElement('p'));"
+       "Array.isArray(loose.appliedStyleRules) + ' ' + typeof loose.usedStyleProperties", "true object"},
   });
 }
 
