@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "html/behaviors/atomic_edits.h"
+#include "html/behaviors/block_edges.h"
 #include "html/behaviors/lifting.h"
 #include "html/behaviors/range_edits.h"
 #include "html/behaviors/richtext_ctl.h"
@@ -28,13 +29,6 @@ bool is_enter_container(uint32_t tag) {
 
 bool is_block_level(view* v, node* n) { return n->is_element() && !static_cast<element*>(n)->is_non_block_display(v); }
 
-// The nearest ancestor-or-self of the node's element laid out as a block-level box.
-element* block_of(view* v, node* n) {
-  for (element* e = n->get_element_self(); e; e = e->parent())
-    if (is_block_level(v, e)) return e;
-  return nullptr;
-}
-
 // The text block of the position when it holds nothing but a BR or one blank or empty text.
 element* empty_text_block_at(const bookmark& position) {
   if (!position.is_live()) return nullptr;
@@ -47,9 +41,6 @@ element* empty_text_block_at(const bookmark& position) {
   text* t = text_of(block->child(0).ptr());
   return t && (t->length() == 0 || (t->length() == 1 && is_plain_space(t->get_text_slice()[0]))) ? block : nullptr;
 }
-
-// The same caret place: node and offset, whichever form the after flag takes.
-bool same_place(const bookmark& a, const bookmark& b) { return a.target == b.target && a.caret_offset() == b.caret_offset(); }
 
 }  // namespace
 
@@ -99,7 +90,7 @@ bool richtext_ctl::insert_break(view* v, action* given, bookmark start, bookmark
       caret = delete_range(v, *this, a, start, end, false);
     }
     if (caret.is_valid()) caret = adjust_break_position(v, root, caret);
-    element* m = caret.is_valid() ? block_of(v, caret.target.ptr()) : nullptr;
+    element* m = caret.is_valid() ? enclosing_block(v, caret.target.ptr(), false) : nullptr;
     if (!m || (m != root && !m->is_inside(root, false))) {
       if (own.ptr() != given) history.commit_action(v, a);
       return false;
