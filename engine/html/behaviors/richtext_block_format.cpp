@@ -41,7 +41,8 @@ element_list blocks_to_morph(view* v, const bookmark& start, const bookmark& end
 // The whole content of the container, or the run a generated block lays out, moves into a new
 // element of the tag.
 void wrap_content(view* v, editing_ctx& ctx, action* a, element* container, int32_t first, int32_t count, uint32_t tag) {
-  wrap_nodes::exec(v, ctx, a, container, first, first + count, new element(tag));
+  element_handle wrapper(new element(tag));
+  wrap_nodes::exec(v, ctx, a, container, first, first + count, wrapper.ptr());
 }
 
 // An element of the tag that holds blocks lets them out, last first, and goes when left
@@ -109,7 +110,8 @@ bool richtext_ctl::wrap_block(view* v, bookmark start, bookmark end, uint32_t ta
   if (end < start) start.swap(end);
   if (enclosing_block(v, start.target.ptr(), false) == container) {
     return history.run_edit_action(v, u"wrap block", [&](action* a) {
-      if (!wrap_range_in_element(v, *this, a, start, end, new element(tag))) return false;
+      element_handle wrapper(new element(tag));
+      if (!wrap_range_in_element(v, *this, a, start, end, wrapper.ptr())) return false;
       select(v, end, start);
       return true;
     });

@@ -44,7 +44,8 @@ bool is_row_boundary(const bookmark& start, const bookmark& end) {
 }  // namespace
 
 bool richtext_ctl::insert_element(view* v, bookmark start, bookmark end, element_handle e) {
-  if (!e) return false;
+  // One that stands in a tree already would be in two places at once.
+  if (!e || e->parent()) return false;
   return history.run_action(v, new action(*this, u"insert element"), [&](action* a) {
     bookmark at = collapse_range(v, *this, a, start, end);
     element* root = get_root();

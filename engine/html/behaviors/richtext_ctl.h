@@ -98,7 +98,7 @@ public:
   // ---- Elements, soft breaks and paragraph splits (richtext_block_inserts.cpp) ----
   // The range deleted, the element put at the position (a block or table part into the
   // nearest block, anything else into the position's element, split up to it), the caret
-  // after it: the step "insert element".
+  // after it: the step "insert element". An element that has a parent already is refused.
   bool insert_element(view* v, bookmark start, bookmark end, element_handle e);
   // Shift+Enter: a line feed at the end of preformatted text, else a br.
   bool insert_soft_break(view* v, bookmark start, bookmark end);
