@@ -17,7 +17,7 @@ element* enclosing_block(view* v, const node* n, bool text_block) {
 
 bool same_place(const bookmark& a, const bookmark& b) { return a.target == b.target && a.caret_offset() == b.caret_offset(); }
 
-void drop_nested(tool::array<tool::handle<element>>& elements) {
+void drop_nested(element_list& elements) {
   // Whatever the order: an element goes when another one holds it, or when it came earlier.
   auto held = [&](size_t i) {
     for (size_t j = 0; j < elements.length(); ++j) {

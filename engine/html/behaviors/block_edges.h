@@ -3,14 +3,7 @@
 // across the edge between two text blocks so that deleting it joins them.
 #pragma once
 
-#include "html/dom/bookmark.h"
-#include "tool/containers/array.h"
-
-namespace html {
-class element;
-class node;
-class view;
-}  // namespace html
+#include "html/dom/element.h"
 
 namespace html::behavior {
 
@@ -21,7 +14,7 @@ element* enclosing_block(view* v, const node* n, bool text_block);
 // The same node and caret offset, whichever form the after flag takes.
 bool same_place(const bookmark& a, const bookmark& b);
 // Of nested elements only the outermost remain, in their order.
-void drop_nested(tool::array<tool::handle<element>>& elements);
+void drop_nested(element_list& elements);
 // When the two lie in different text blocks that both have children and neither is an atomic
 // inline, a moves to the end of its block's last child and b to the start of its block's first.
 void extend_across_block_edges(view* v, bookmark& a, bookmark& b);

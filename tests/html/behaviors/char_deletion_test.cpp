@@ -39,6 +39,16 @@ const block_step_case delete_cases[] = {
     {"after the last caret stop nothing goes", "<p>ab</p>", {{0, 0}, 2}, {}, "", ""},
 };
 
+// Empty paragraphs hold no caret stop: either key takes the whole content as one range.
+const block_step_case no_caret_stop_cases[] = {
+    {"one empty paragraph", "<p></p>", {{0}, 0}, {}, "div id=\"ed\"\n  text\n    \"\"\n", "delete range"},
+    {"two empty paragraphs", "<p></p><p></p>", {{0}, 0}, {}, "div id=\"ed\"\n  text\n    \"\"\n", "delete range"},
+};
+
+TEST(CharDeletion, WithoutACaretStopEverythingGoes) {
+  for (bool forward : {false, true}) controls_test::run_block_cases(no_caret_stop_cases, deletion_key(forward));
+}
+
 TEST(CharDeletion, BackspaceAndDelete) {
   controls_test::run_block_cases(backspace_cases, [](richtext_page& p, bookmark at, bookmark) {
     // The range case selects from the start of the text to the caret.
