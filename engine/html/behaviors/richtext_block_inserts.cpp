@@ -30,10 +30,12 @@ bool goes_into_block(uint32_t tag) {
 }
 
 // The range deleted and the position it leaves, or the position itself when it is collapsed.
+// Ends in two editing containers (two cells) are refused with a beep: deleting across them
+// would merge the cells.
 bookmark collapse_range(view* v, richtext_ctl& ed, action* a, bookmark start, bookmark end) {
   if (start.same_as(end)) return start;
   if (end < start) start.swap(end);
-  return delete_range(v, ed, a, std::move(start), std::move(end), false);
+  return ed.delete_range_in_container(v, a, std::move(start), std::move(end), false);
 }
 
 bool is_row_boundary(const bookmark& start, const bookmark& end) {
@@ -86,7 +88,8 @@ bool richtext_ctl::split_paragraph(view* v, bookmark start, bookmark end) {
   if (end < start) start.swap(end);
   // Enter deletes the range itself: handed over whole, the two stay one step.
   element* first = text_block_of(start.target->get_element_self(), root);
-  if (first && is_paragraph_break_tag(first->tag_id())) return insert_break_at(v, std::move(start), std::move(end));
+  if (first && is_paragraph_break_tag(first->tag_id()) && root_for_bookmark(start) == root_for_bookmark(end))
+    return insert_break_at(v, std::move(start), std::move(end));
   return history.run_action(v, new action(*this, u"split paragraph"), [&](action* a) {
     bookmark at = collapse_range(v, *this, a, start, end);
     element* block = at.is_live() ? text_block_of(at.target->get_element_self(), root) : nullptr;

@@ -1,8 +1,6 @@
 // Backspace and Delete in the rich-text editor: one character of a text taken out, successive
 // ones joined into one undo step; across the edge of two text blocks the blocks join; nothing
 // beyond the first or last caret stop, and everything when there is no caret stop at all.
-#include <windows.h>
-
 #include <utility>
 
 #include "html/behaviors/atomic_edits.h"
@@ -11,7 +9,6 @@
 #include "html/behaviors/range_edits.h"
 #include "html/behaviors/richtext_ctl.h"
 #include "html/view/view.h"
-#include "tool/exception.h"
 
 namespace html::behavior {
 
@@ -29,16 +26,9 @@ bool richtext_ctl::extend_removal(view* v, node* t, int32_t start, int32_t end, 
   atomic_action* newest = last ? last->atoms.ptr() : nullptr;
   if (!newest || (forward ? !newest->is_remove_char_forward() : !newest->is_remove_char_backward())) return false;
   if (!static_cast<remove_chars*>(newest)->can_extend(t, start, end)) return false;
-  try {
-    bool extended = forward ? static_cast<remove_char_forward*>(newest)->extend(v, *this, t, start, end, out)
-                            : static_cast<remove_char_backward*>(newest)->extend(v, *this, t, start, end, out);
-    if (!extended) return false;
-  } catch (const tool::exception&) {
-    // The step keeps what it recorded; nothing more is deleted.
-    MessageBeep(MB_ICONWARNING);
-    out = bookmark();
-    return true;
-  }
+  bool extended = forward ? static_cast<remove_char_forward*>(newest)->extend(v, *this, t, start, end, out)
+                          : static_cast<remove_char_backward*>(newest)->extend(v, *this, t, start, end, out);
+  if (!extended) return false;
   // Redo puts the caret where the joined step now leaves it.
   select(v, out, {});
   last->finish(*this);

@@ -1,10 +1,15 @@
 // Shift+Enter and Ctrl+Enter in the rich-text editor, and an element put in at a range: each
-// case's tree as one undo step, undone and redone; ranges outside the root refused.
+// case's tree as one undo step, undone and redone; ranges across cells and outside the root refused.
 #include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <vector>
 
 #include "block_steps.h"
 #include "html/dom/text.h"
 #include "html/markup/tags.h"
+#include "winapi_testing.h"
 
 namespace {
 
@@ -78,6 +83,31 @@ TEST(BlockInserts, ElementsGoWhereTheirKindFits) {
     ASSERT_TRUE(p.editor->insert_element(p.v(), at, at, html::element_handle(new html::element(c.tag)))) << c.name;
     EXPECT_EQ(p.dump(), c.edited) << c.name;
     p.expect_undo_redo(before, c.edited, c.name);
+  }
+}
+
+// A range across two cells is refused with a beep rather than merging the cells, in a cell's
+// paragraph too.
+TEST(BlockInserts, RangesAcrossCellsBeep) {
+  struct {
+    const char* content;
+    std::vector<int> first, second;
+  } cases[] = {
+      {"<table><tr><td>ab</td><td>cd</td></tr></table>", {0, 0, 0, 0, 0}, {0, 0, 0, 1, 0}},
+      {"<table><tr><td><p>ab</p></td><td><p>cd</p></td></tr></table>", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 1, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    richtext_page p(c.content);
+    const std::string before = p.dump();
+    const bookmark s = p.in(c.first, 1), e = p.in(c.second, 1);
+    winapi_testing::clear_beeps();
+    EXPECT_FALSE(p.editor->insert_soft_break(p.v(), s, e));
+    EXPECT_FALSE(p.editor->split_paragraph(p.v(), s, e));
+    EXPECT_FALSE(p.editor->insert_element(p.v(), s, e, html::element_handle(new html::element(html::tag::id_br))));
+    EXPECT_EQ(winapi_testing::beep_count(MB_ICONWARNING), 3);
+    EXPECT_EQ(p.dump(), before);
+    EXPECT_FALSE(p.editor->history.can_undo());
   }
 }
 
