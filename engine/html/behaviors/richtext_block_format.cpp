@@ -7,7 +7,6 @@
 #include "html/behaviors/richtext_ctl.h"
 #include "html/behaviors/span_edits.h"
 #include "html/layout/anonymous_block.h"
-#include "html/view/view.h"
 
 namespace html::behavior {
 

@@ -5,7 +5,6 @@
 
 #include "html/behaviors/atomic_edits.h"
 #include "html/behaviors/block_edges.h"
-#include "html/behaviors/range_edits.h"
 #include "html/behaviors/richtext_ctl.h"
 #include "html/behaviors/selection_walkers.h"
 #include "html/behaviors/text_insertion.h"
