@@ -87,8 +87,7 @@ bool richtext_ctl::split_paragraph(view* v, bookmark start, bookmark end) {
   if (end < start) start.swap(end);
   // Enter deletes the range itself: handed over whole, the two stay one step.
   element* first = text_block_of(start.target->get_element_self(), root);
-  if (first && is_paragraph_break_tag(first->tag_id()) && root_for_bookmark(start) == root_for_bookmark(end))
-    return insert_break_at(v, std::move(start), std::move(end));
+  if (first && is_paragraph_break_tag(first->tag_id())) return insert_break_at(v, std::move(start), std::move(end));
   return history.run_action(v, new action(*this, u"split paragraph"), [&](action* a) {
     bookmark at = collapse_range(v, *this, a, start, end);
     element* block = at.is_live() ? text_block_of(at.target->get_element_self(), root) : nullptr;

@@ -6,7 +6,6 @@
 #include "html/behaviors/atomic_edits.h"
 #include "html/behaviors/block_edges.h"
 #include "html/behaviors/lifting.h"
-#include "html/behaviors/range_edits.h"
 #include "html/behaviors/richtext_ctl.h"
 #include "html/behaviors/tag_tests.h"
 #include "html/behaviors/text_insertion.h"
@@ -101,7 +100,7 @@ bool richtext_ctl::insert_break(view* v, action* given, bookmark start, bookmark
     bookmark caret = start;
     if (!start.same_as(end)) {
       if (end < start) start.swap(end);
-      caret = delete_range(v, *this, a, start, end, false);
+      caret = delete_range_in_container(v, a, start, end, false);
     }
     if (caret.is_valid()) caret = adjust_break_position(v, root, caret);
     element* m = caret.is_valid() ? enclosing_block(v, caret.target.ptr(), false) : nullptr;

@@ -87,7 +87,7 @@ TEST(BlockInserts, ElementsGoWhereTheirKindFits) {
 }
 
 // A range across two cells is refused with a beep rather than merging the cells, in a cell's
-// paragraph too.
+// paragraph too, by Enter as well.
 TEST(BlockInserts, RangesAcrossCellsBeep) {
   struct {
     const char* content;
@@ -105,7 +105,8 @@ TEST(BlockInserts, RangesAcrossCellsBeep) {
     EXPECT_FALSE(p.editor->insert_soft_break(p.v(), s, e));
     EXPECT_FALSE(p.editor->split_paragraph(p.v(), s, e));
     EXPECT_FALSE(p.editor->insert_element(p.v(), s, e, html::element_handle(new html::element(html::tag::id_br))));
-    EXPECT_EQ(winapi_testing::beep_count(MB_ICONWARNING), 3);
+    EXPECT_FALSE(p.editor->insert_break_at(p.v(), s, e)) << "Enter";
+    EXPECT_EQ(winapi_testing::beep_count(MB_ICONWARNING), 4);
     EXPECT_EQ(p.dump(), before);
     EXPECT_FALSE(p.editor->history.can_undo());
   }
