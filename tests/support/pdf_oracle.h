@@ -1,5 +1,5 @@
-// The PDF oracle of printing tests: poppler's pdfinfo (pages, page size, title), pdftotext
-// (a page's words) and pdftoppm (a page's pixels), run on a printed file.
+// The PDF oracle of printing tests: poppler's pdfinfo (pages, page size, title) and pdftoppm
+// (a page's pixels), run on a printed file.
 #pragma once
 
 #include <png.h>
@@ -35,15 +35,6 @@ inline pdf_facts read_pdf(const std::filesystem::path& file) {
     if (key == "Title") facts.title = value;
   }
   return facts;
-}
-
-// The page's words, one space between each.
-inline std::string page_words(const std::filesystem::path& file, int page) {
-  std::string n = std::to_string(page);
-  std::istringstream text(winapi_test::run_program("/usr/bin/pdftotext", {"-f", n, "-l", n, file.string(), "-"}).output);
-  std::string words, word;
-  while (text >> word) words += (words.empty() ? "" : " ") + word;
-  return words;
 }
 
 // The page's pixels at the resolution, 0xAARRGGBB by rows; empty when it cannot be read.
