@@ -2,8 +2,7 @@
 // Enter, Control+Down and the button; Enter, Tab and Escape (which restores the value from before
 // the opening) close it, as does the focus leaving the input. Keys go to the open calendar or else
 // to the caption, whose look follows the input's focus.
-#include <cstdio>
-
+#include "html/behaviors/calendar_views.h"
 #include "html/behaviors/caption_child.h"
 #include "html/behaviors/control_keys.h"
 #include "html/behaviors/date_ctl.h"
@@ -26,12 +25,6 @@ constexpr int date_tab_key = 258;
 // A date value of a date only.
 constexpr uint32_t calendar_value_units = 0x10;
 
-tool::ustring date_text(const calendar_date& d) {
-  char text[40];
-  int n = std::snprintf(text, sizeof text, "%04u-%02u-%02u", unsigned(d.year), unsigned(d.month), unsigned(d.day));
-  return tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(text), size_t(n)));
-}
-
 element* drop_down_calendar(element* popup) { return popup ? popup->get_first_element_child() : nullptr; }
 
 }  // namespace
@@ -46,7 +39,7 @@ element* date_ctl::get_popup(view* v, element* e, bool create) {
   element_handle calendar(new element(tag::id_widget));
   calendar->set_attribute(attribute::id_type, tool::ustring(u"calendar"), v);
   calendar->set_attribute(attribute_id_of_cstr("popup"), tool::ustring(), v);
-  if (valid) calendar->set_attribute(attribute::id_value, date_text(shown), v);
+  if (valid) calendar->set_attribute(attribute::id_value, cell_value_text(shown), v);
   // Focused only by opening: Tab from the input must not land in the closed drop-down.
   calendar->state |= state::out_of_tab_order;
   popup->append_child(node_handle(calendar.ptr()), v);

@@ -126,10 +126,11 @@ bool date_ctl::on_group_step(view* v, element* e, event& ev) {
   ev.set_data(answer);
   // The caption's own "change" after the step becomes the input's one; this only reads the value.
   element_handle hold(e);
-  v->post_callback([this, v, hold] {
-    calendar_date read{0, 0, 0, zone_offset};
-    read_caption(v, hold.ptr(), read);
-    date = read;
+  tool::handle<date_ctl> self(this);
+  v->post_callback([self, v, hold] {
+    calendar_date read{0, 0, 0, self->zone_offset};
+    self->read_caption(v, hold.ptr(), read);
+    self->date = read;
   });
   return true;
 }
