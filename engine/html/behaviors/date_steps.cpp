@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "html/behaviors/behavior_events.h"
+#include "html/behaviors/calendar_views.h"
 #include "html/behaviors/caption_child.h"
 #include "html/behaviors/date_ctl.h"
 #include "html/dom/element.h"
@@ -34,17 +35,11 @@ int32_t date_item_or(const tool::value& item, int32_t fallback) {
   return n < INT32_MIN || n > INT32_MAX ? fallback : int32_t(n);
 }
 
-// The day next to the date's (by one day, either way), read after the calendar's carry; the day
-// as it is when the date cannot be built.
+// The day next to the date's (by one day, either way), read after the calendar's carry.
 int32_t neighbour_date_day(int32_t year, int32_t month, int32_t day, int direction) {
-  tool::date_time::parts p;
-  p.year = year;
-  p.month = month;
-  p.day = day;
-  tool::date_time t;
-  if (!tool::date_time::from_parts(p, t)) return day;
-  if (__builtin_add_overflow(t.ticks, direction * tool::ticks_per_day, &t.ticks)) return day;
-  return t.to_parts().day;
+  int32_t next;
+  if (__builtin_add_overflow(day, direction, &next)) return day;
+  return carried_date(year, month, next, 0).day;
 }
 
 int32_t stepped_date_year(int32_t year, int step) {
