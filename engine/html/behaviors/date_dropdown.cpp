@@ -19,8 +19,9 @@ namespace html::behavior {
 
 namespace {
 
-// Below the anchor, its own point from the styles.
-constexpr int32_t date_popup_placement = 18;
+// Below the anchor, its own point from the styles; the flag word and mode the view's placement
+// reads.
+constexpr int32_t date_popup_placement = 18, date_popup_mode = 0x102;
 constexpr int date_tab_key = 258;
 // A date value of a date only.
 constexpr uint32_t calendar_value_units = 0x10;
@@ -59,13 +60,16 @@ void date_ctl::show_popup(view* v, element* e) {
   read_caption(v, e, date_at_open);
   mirror_focus(v, e, false, event_focus::by_code);
   if (popup_is_open(v, e)) return;
+  element_handle calendar(drop_down_calendar(popup.ptr()));
+  // The calendar gets its behavior and shows the date before the popup is measured and placed.
+  popup->get_style(v);
+  if (calendar) calendar->get_style(v);
+  if (calendar && date_at_open.is_valid())
+    v->set_element_value(calendar.ptr(), tool::value::make_date(date_at_open.to_date_time().ticks, calendar_value_units));
   popup_placement r;
   r.code = date_popup_placement;
-  if (!v->show_popup(popup.ptr(), e, r)) return;
-  element_handle calendar(drop_down_calendar(popup.ptr()));
-  if (!calendar) return;
-  if (date_at_open.is_valid())
-    v->set_element_value(calendar.ptr(), tool::value::make_date(date_at_open.to_date_time().ticks, calendar_value_units));
+  r.mode = date_popup_mode;
+  if (!v->show_popup(popup.ptr(), e, r) || !calendar) return;
   v->set_focus_guarded(calendar.ptr(), event_focus::by_code, false);
 }
 

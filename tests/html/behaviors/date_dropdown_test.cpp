@@ -41,6 +41,9 @@ TEST(DateDropDown, keys_that_open_it) {
     EXPECT_EQ(p.open(), r.opens);
     if (!r.opens) continue;
     ASSERT_NE(p.calendar(), nullptr);
+    gool::rect input = p.d()->border_box(p.page.v(), 4), shown = p.find(u"popup")->border_box(p.page.v(), 4);
+    EXPECT_TRUE(shown.top >= input.bottom && shown.left >= input.left - 1 && shown.left <= input.right)
+        << "below the input: " << shown.left << "," << shown.top << " under " << input.left << "," << input.bottom;
     EXPECT_EQ(controls_test::calendar_page::attr(p.calendar(), html::attribute::id_value), "2024-03-05");
     EXPECT_EQ(controls_test::calendar_page::attr(p.find(u"td:current"), html::attribute::id_value), "2024-03-05");
     EXPECT_EQ(p.page.v()->focus_element.ptr(), p.calendar()) << "the calendar takes the keys";

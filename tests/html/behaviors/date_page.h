@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calendar_page.h"
+#include "html/behaviors/behavior_events.h"
 #include "html/behaviors/date_ctl.h"
 #include "html/dom/selector_query.h"
 #include "popup_host.h"
