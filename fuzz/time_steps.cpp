@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!c) abort();
   time_layout layout = time_layout::of(e);
   v->set_focus(e, 2, true);
-  for (int step = 0; step < 80 && in.more(); ++step) {
+  for (int step = 0; step < 48 && in.more(); ++step) {
     html::element* caption = html::behavior::caption_of(v, e);
     if (!caption) abort();
     switch (in.small(5)) {

@@ -36,20 +36,6 @@ element_handle append_time_child(view* v, element* e, uint32_t tag) {
   return child;
 }
 
-// The instant of the fields on that day, as if UTC, moved back by the zone's offset; false when
-// the ticks cannot hold it.
-bool time_instant(const tool::date_time::parts& day, const clock_time& t, int64_t& out) {
-  tool::date_time::parts p;
-  p.year = day.year;
-  p.month = day.month;
-  p.day = day.day;
-  p.hour = t.hour;
-  p.minute = t.minute;
-  p.second = t.second;
-  tool::date_time at;
-  return tool::date_time::from_parts(p, at) && !__builtin_sub_overflow(at.ticks, t.zone_offset, &out);
-}
-
 // The parts of the instant in the zone; false when the sum overflows.
 bool zoned_parts(int64_t utc_ticks, int64_t zone_offset, tool::date_time::parts& out) {
   tool::date_time t;
@@ -72,6 +58,17 @@ bool time_ctl::attach(view* v, element* e) {
   }
   v->request_update(e, time_attach_update);
   return true;
+}
+
+bool time_ctl::instant_on(const tool::date_time::parts& day, const clock_time& t, tool::date_time& out) {
+  tool::date_time::parts p;
+  p.year = day.year;
+  p.month = day.month;
+  p.day = day.day;
+  p.hour = t.hour;
+  p.minute = t.minute;
+  p.second = t.second;
+  return tool::date_time::from_parts(p, out);
 }
 
 bool time_ctl::is_focusable(const element* e) const { return !e->attributes.has(attribute::id_disabled); }
@@ -127,8 +124,11 @@ bool time_ctl::set_value(view* v, element* e, const tool::value& val) {
 
 bool time_ctl::get_value(view*, element* e, tool::value& out) {
   tool::date_time::parts today;
+  tool::date_time at;
   int64_t ticks = 0;
-  if (!zoned_parts(tool::date_time::now_utc().ticks, zone_offset, today) || !time_instant(today, time, ticks)) {
+  // The date in the zone at the time, as if UTC, moved back by the zone's offset.
+  if (!zoned_parts(tool::date_time::now_utc().ticks, zone_offset, today) || !instant_on(today, time, at) ||
+      __builtin_sub_overflow(at.ticks, time.zone_offset, &ticks)) {
     // A time the ticks cannot hold is empty.
     out = tool::value();
     return true;

@@ -63,6 +63,9 @@ public:
   static tool::value time_to_group_values(const time_layout& layout, const clock_time& t);
   // The fields the values give (the rest stay -1) and where they are.
   static time_groups group_values_to_time(const time_layout& layout, const tool::value& values, clock_time& t);
+  // The instant of the time's fields on the day of the parts, read as UTC, overflowing and
+  // negative fields carried into the larger ones; false when the ticks cannot hold it.
+  static bool instant_on(const tool::date_time::parts& day, const clock_time& t, tool::date_time& out);
   // The time with the group stepped as the masked edit asks (step -2 to 2); false when the group
   // is none of hour, minute or a shown second.
   static bool step_group(const time_layout& layout, tool::value& values, uint32_t request);

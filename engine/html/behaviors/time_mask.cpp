@@ -67,7 +67,9 @@ bool apply_designator(const tool::value& item, const tool::time_format& f, clock
   // An hour left unread stays unset, whatever the designator says.
   if (t.hour < 0) return true;
   if (t.hour == 12) t.hour = 0;
-  if (item.get_chars() == designator(f.pm)) t.hour += 12;
+  // An hour past what 32 bits hold stays the largest, as empty as it was.
+  if (item.get_chars() == designator(f.pm) && __builtin_add_overflow(t.hour, 12, &t.hour))
+    t.hour = std::numeric_limits<int32_t>::max();
   return true;
 }
 

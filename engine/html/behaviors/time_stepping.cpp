@@ -34,10 +34,7 @@ bool time_ctl::step_group(const time_layout& layout, tool::value& values, uint32
   tool::date_time::parts p;
   p.year = 2000;
   p.month = p.day = 1;
-  p.hour = t.hour;
-  p.minute = t.minute;
-  p.second = t.second;
-  bool built = tool::date_time::from_parts(p, instant);
+  bool built = instant_on(p, t, instant);
   // The fields as the instant carried them, so that an unset field steps from what it became.
   p = instant.to_parts();
   bool (tool::date_time::*set_field)(int) = nullptr;

@@ -242,6 +242,7 @@ TEST(TimeStepping, StepsCarryIntoTheNextFieldAndWrapPastMidnight) {
       {"an index past the groups", "en-GB", true, {step_n(8), step_n(42), step_n(1)}, 65535, 1, "unhandled"},
       {"an empty minute steps from what the carry made", "en-GB", true, {step_n(8), tool::value(), step_n(1)}, 0, 1, "8|58|59"},
       {"hours the ticks cannot hold", "en-GB", true, {step_n(2147483647), step_n(0), step_n(0)}, 0, 1, "undefined"},
+      {"a PM hour past 32 bits", "en-US", true, {step_n(INT32_MAX), step_n(0), step_n(0), step_s(u"PM")}, 1, 1, "undefined"},
       // -2147483648 minutes are 1491308 days and 128 minutes back: 21:52.
       {"minutes past 32 bits saturate", "en-GB", true, {step_n(0), step_n(INT64_MIN), step_n(0)}, 1, -1, "21|51|0"},
       {"the least 32-bit minute", "en-GB", true, {step_n(0), step_n(INT32_MIN), step_n(0)}, 1, -1, "21|51|0"},
