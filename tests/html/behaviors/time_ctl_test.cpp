@@ -312,6 +312,33 @@ TEST(TimeInput, DefaultGroupIsSelectedOnFocusUnlessOneIsCurrent) {
   }
 }
 
+TEST(TimeInput, AClickOnAGroupFocusesTheInputAndSelectsThatGroup) {
+  struct click_case {
+    const char* group;
+    const char* attributes;
+  } cases[] = {
+      {"minute", "lang=en-GB value=8:00"},
+      {"second", "lang=en-GB value=8:00"},
+      {"ampm", "lang=en-US value=8:00 default-group=minute"},
+  };
+  for (const click_case& c : cases) {
+    SCOPED_TRACE(c.group);
+    time_page t(c.attributes);
+    std::string group(c.group);
+    std::u16string selector = u"span." + std::u16string(group.begin(), group.end());
+    html::element* span = html::select_first(t.page.v(), t.input(), tool::wchars(selector.data(), selector.size()), false, false);
+    ASSERT_NE(span, nullptr);
+    gool::rect r = span->border_box(t.page.v(), 4);
+    gool::point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    t.page.move(p);
+    t.page.down(p);
+    t.page.up(p);
+    t.page.settle();
+    EXPECT_EQ(t.page.v()->focus_element.ptr(), t.input());
+    EXPECT_EQ(t.current_group(), c.group);
+  }
+}
+
 TEST(TimeRegistration, TheTimeRowMakesTimeControlsAndReplacesItsFactory) {
   html::register_builtin_behaviors();
   tool::handle<html::ctl_factory> before = html::find_ctl_factory(tool::chars("time"));
