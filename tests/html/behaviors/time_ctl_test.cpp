@@ -12,6 +12,7 @@
 #include "html/behaviors/control_keys.h"
 #include "html/behaviors/ctl_factory.h"
 #include "html/markup/tags.h"
+#include "html/view/clipboard.h"
 #include "support/strings.h"
 #include "time_page.h"
 #include "tool/time/date_time.h"
@@ -337,6 +338,19 @@ TEST(TimeInput, AClickOnAGroupFocusesTheInputAndSelectsThatGroup) {
     EXPECT_EQ(t.page.v()->focus_element.ptr(), t.input());
     EXPECT_EQ(t.current_group(), c.group);
   }
+}
+
+TEST(TimeInput, APasteIsOneChange) {
+  time_page t("lang=en-GB value=8:00");
+  t.page.page.doc->set_url(tool::url("file:///app/page.htm"));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  html::clipboard::write_text_formats(u"10:11:12");
+  CloseClipboard();
+  t.focus();
+  t.page.key('V', keys::ctrl);
+  EXPECT_EQ(t.time(), "10:11:12");
+  EXPECT_EQ(t.page.take(), "t:change(1)");
 }
 
 TEST(TimeRegistration, TheTimeRowMakesTimeControlsAndReplacesItsFactory) {
