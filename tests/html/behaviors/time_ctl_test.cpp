@@ -329,12 +329,7 @@ TEST(TimeInput, AClickOnAGroupFocusesTheInputAndSelectsThatGroup) {
     std::u16string selector = u"span." + std::u16string(group.begin(), group.end());
     html::element* span = html::select_first(t.page.v(), t.input(), tool::wchars(selector.data(), selector.size()), false, false);
     ASSERT_NE(span, nullptr);
-    gool::rect r = span->border_box(t.page.v(), 4);
-    gool::point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    t.page.move(p);
-    t.page.down(p);
-    t.page.up(p);
-    t.page.settle();
+    t.click_on(span);
     EXPECT_EQ(t.page.v()->focus_element.ptr(), t.input());
     EXPECT_EQ(t.current_group(), c.group);
   }

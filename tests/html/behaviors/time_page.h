@@ -43,14 +43,15 @@ struct time_page {
     page.settle();
     page.take();
   }
-  void click_button(int index) {
-    gool::rect r = input()->nth_element_child(index)->border_box(page.v(), 4);
+  void click_on(html::element* e) {
+    gool::rect r = e->border_box(page.v(), 4);
     gool::point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     page.move(p);
     page.down(p);
     page.up(p);
     page.settle();
   }
+  void click_button(int index) { click_on(input()->nth_element_child(index)); }
 
   fixed_wall_clock clock;
   controls_page page;
