@@ -1,7 +1,8 @@
-// The DirectWrite text analyzer against the libraries it stands on, called directly on the
-// same text in the same run: line breakpoints of the GPL's 35,000 characters against ICU's
-// line iterator writing the same per-unit conditions, bidirectional levels of the same text
-// (with Hebrew mixed in) against FriBidi, and glyphs with their placements of each of its
+// The DirectWrite text analyzer and Uniscribe against the libraries they stand on, called
+// directly on the same text in the same run: line breakpoints (Uniscribe: break attributes) of
+// the GPL's 35,000 characters against ICU's line iterator writing the same per-unit
+// conditions, bidirectional levels (Uniscribe: items, which carry scripts as well) of the same
+// text with Hebrew mixed in against FriBidi, and glyphs with their placements of each of its
 // paragraphs against hb_shape on the same font file.
 #include <fribidi.h>
 #include <hb.h>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "dwrite.h"
+#include "usp10.h"
+#include "windows.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -76,6 +79,8 @@ struct corpus {
   IDWriteTextAnalyzer* analyzer = nullptr;
   IDWriteFontFace* face = nullptr;
   hb_font_t* font = nullptr;
+  // A memory device context with DejaVu Sans at 16 pixels, for Uniscribe.
+  HDC dc = nullptr;
 
   corpus() {
     std::ifstream in("/usr/share/common-licenses/GPL-3", std::ios::binary);
@@ -116,6 +121,11 @@ struct corpus {
     hb_font_set_scale(font, int(hb_face_get_upem(hb_face)), int(hb_face_get_upem(hb_face)));
     hb_face_destroy(hb_face);
     hb_blob_destroy(blob);
+    LOGFONTW logfont{};
+    logfont.lfHeight = -16;
+    std::u16string(u"DejaVu Sans").copy(logfont.lfFaceName, LF_FACESIZE - 1);
+    dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, CreateFontIndirectW(&logfont));
   }
 };
 
@@ -229,7 +239,63 @@ void BM_hb_shape(benchmark::State& state) {
   state.SetItemsProcessed(units);
 }
 
+void BM_uniscribe_break(benchmark::State& state) {
+  corpus& c = shared();
+  std::vector<SCRIPT_LOGATTR> attributes(c.text.size());
+  SCRIPT_ANALYSIS latin{};
+  latin.eScript = 25;
+  for (auto _ : state) {
+    ScriptBreak(c.text.data(), int(c.text.size()), &latin, attributes.data());
+    benchmark::DoNotOptimize(attributes.data());
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(c.text.size()));
+}
+
+void BM_uniscribe_itemize(benchmark::State& state) {
+  corpus& c = shared();
+  std::vector<SCRIPT_ITEM> items(c.mixed.size() + 1);
+  SCRIPT_CONTROL control{};
+  SCRIPT_STATE paragraph{};
+  int count = 0;
+  for (auto _ : state) {
+    ScriptItemize(c.mixed.data(), int(c.mixed.size()), int(items.size()), &control, &paragraph, items.data(), &count);
+    benchmark::DoNotOptimize(items.data());
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(c.mixed.size()));
+}
+
+void BM_uniscribe_shape(benchmark::State& state) {
+  corpus& c = shared();
+  std::vector<WORD> glyphs, clusters;
+  std::vector<SCRIPT_VISATTR> attributes;
+  std::vector<int> advances;
+  std::vector<GOFFSET> offsets;
+  SCRIPT_CACHE cache = nullptr;
+  SCRIPT_ANALYSIS latin{};
+  latin.eScript = 25;  // ICU's code of Latin
+  int64_t units = 0;
+  for (auto _ : state) {
+    for (const std::u16string& p : c.paragraphs) {
+      int n = int(p.size()), max = n * 3 / 2 + 16, count = 0;
+      clusters.resize(size_t(n));
+      glyphs.resize(size_t(max));
+      attributes.resize(size_t(max));
+      ScriptShape(c.dc, &cache, p.data(), n, max, &latin, glyphs.data(), clusters.data(), attributes.data(), &count);
+      advances.resize(size_t(count));
+      offsets.resize(size_t(count));
+      ScriptPlace(c.dc, &cache, glyphs.data(), count, attributes.data(), &latin, advances.data(), offsets.data(),
+                  nullptr);
+      units += n;
+    }
+  }
+  ScriptFreeCache(&cache);
+  state.SetItemsProcessed(units);
+}
+
 BENCHMARK(BM_analyzer_line_breakpoints);
+BENCHMARK(BM_uniscribe_break);
+BENCHMARK(BM_uniscribe_itemize);
+BENCHMARK(BM_uniscribe_shape);
 BENCHMARK(BM_icu_line_iterator);
 BENCHMARK(BM_analyzer_bidi);
 BENCHMARK(BM_fribidi);
@@ -243,5 +309,8 @@ int main(int argc, char** argv) {
     t.print_ratio("line breakpoints / ICU line iterator", "BM_analyzer_line_breakpoints", "BM_icu_line_iterator");
     t.print_ratio("bidi levels / FriBidi", "BM_analyzer_bidi", "BM_fribidi");
     t.print_ratio("glyphs and placements / hb_shape", "BM_analyzer_glyphs", "BM_hb_shape");
+    t.print_ratio("Uniscribe break attributes / ICU line iterator", "BM_uniscribe_break", "BM_icu_line_iterator");
+    t.print_ratio("Uniscribe items / FriBidi", "BM_uniscribe_itemize", "BM_fribidi");
+    t.print_ratio("Uniscribe shaping and placing / hb_shape", "BM_uniscribe_shape", "BM_hb_shape");
   });
 }
