@@ -134,6 +134,18 @@ corpus& shared() {
   return c;
 }
 
+// Runs shape on every paragraph in each iteration, counting their units.
+template <class Shape>
+void over_paragraphs(benchmark::State& state, const corpus& c, Shape shape) {
+  int64_t units = 0;
+  for (auto _ : state)
+    for (const std::u16string& p : c.paragraphs) {
+      shape(p);
+      units += int64_t(p.size());
+    }
+  state.SetItemsProcessed(units);
+}
+
 void BM_analyzer_line_breakpoints(benchmark::State& state) {
   corpus& c = shared();
   plain_text t(c.text);
@@ -197,46 +209,36 @@ void BM_analyzer_glyphs(benchmark::State& state) {
   std::vector<float> advances;
   std::vector<DWRITE_GLYPH_OFFSET> offsets;
   DWRITE_SCRIPT_ANALYSIS latin{25, DWRITE_SCRIPT_SHAPES_DEFAULT};  // ICU's code of Latin
-  int64_t units = 0;
-  for (auto _ : state) {
-    for (const std::u16string& p : c.paragraphs) {
-      UINT32 n = UINT32(p.size()), max = n * 3 / 2 + 16, count = 0;
-      clusters.resize(n);
-      text_properties.resize(n);
-      glyphs.resize(max);
-      glyph_properties.resize(max);
-      c.analyzer->GetGlyphs(p.data(), n, c.face, FALSE, FALSE, &latin, u"en-us", nullptr, nullptr, nullptr, 0, max,
-                            clusters.data(), text_properties.data(), glyphs.data(), glyph_properties.data(), &count);
-      advances.resize(count);
-      offsets.resize(count);
-      c.analyzer->GetGlyphPlacements(p.data(), clusters.data(), text_properties.data(), n, glyphs.data(),
-                                     glyph_properties.data(), count, c.face, 16, FALSE, FALSE, &latin, u"en-us",
-                                     nullptr, nullptr, 0, advances.data(), offsets.data());
-      units += n;
-    }
-  }
-  state.SetItemsProcessed(units);
+  over_paragraphs(state, c, [&](const std::u16string& p) {
+    UINT32 n = UINT32(p.size()), max = n * 3 / 2 + 16, count = 0;
+    clusters.resize(n);
+    text_properties.resize(n);
+    glyphs.resize(max);
+    glyph_properties.resize(max);
+    c.analyzer->GetGlyphs(p.data(), n, c.face, FALSE, FALSE, &latin, u"en-us", nullptr, nullptr, nullptr, 0, max,
+                          clusters.data(), text_properties.data(), glyphs.data(), glyph_properties.data(), &count);
+    advances.resize(count);
+    offsets.resize(count);
+    c.analyzer->GetGlyphPlacements(p.data(), clusters.data(), text_properties.data(), n, glyphs.data(),
+                                   glyph_properties.data(), count, c.face, 16, FALSE, FALSE, &latin, u"en-us", nullptr,
+                                   nullptr, 0, advances.data(), offsets.data());
+  });
 }
 
 void BM_hb_shape(benchmark::State& state) {
   corpus& c = shared();
   hb_buffer_t* buffer = hb_buffer_create();
-  int64_t units = 0;
-  for (auto _ : state) {
-    for (const std::u16string& p : c.paragraphs) {
-      hb_buffer_reset(buffer);
-      hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(p.data()), int(p.size()), 0, int(p.size()));
-      hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
-      hb_buffer_set_script(buffer, HB_SCRIPT_LATIN);
-      hb_buffer_set_language(buffer, hb_language_from_string("en-us", -1));
-      hb_shape(c.font, buffer, nullptr, 0);
-      unsigned count = 0;
-      benchmark::DoNotOptimize(hb_buffer_get_glyph_positions(buffer, &count));
-      units += int64_t(p.size());
-    }
-  }
+  over_paragraphs(state, c, [&](const std::u16string& p) {
+    hb_buffer_reset(buffer);
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(p.data()), int(p.size()), 0, int(p.size()));
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, HB_SCRIPT_LATIN);
+    hb_buffer_set_language(buffer, hb_language_from_string("en-us", -1));
+    hb_shape(c.font, buffer, nullptr, 0);
+    unsigned count = 0;
+    benchmark::DoNotOptimize(hb_buffer_get_glyph_positions(buffer, &count));
+  });
   hb_buffer_destroy(buffer);
-  state.SetItemsProcessed(units);
 }
 
 void BM_uniscribe_break(benchmark::State& state) {
@@ -273,23 +275,17 @@ void BM_uniscribe_shape(benchmark::State& state) {
   SCRIPT_CACHE cache = nullptr;
   SCRIPT_ANALYSIS latin{};
   latin.eScript = 25;  // ICU's code of Latin
-  int64_t units = 0;
-  for (auto _ : state) {
-    for (const std::u16string& p : c.paragraphs) {
-      int n = int(p.size()), max = n * 3 / 2 + 16, count = 0;
-      clusters.resize(size_t(n));
-      glyphs.resize(size_t(max));
-      attributes.resize(size_t(max));
-      ScriptShape(c.dc, &cache, p.data(), n, max, &latin, glyphs.data(), clusters.data(), attributes.data(), &count);
-      advances.resize(size_t(count));
-      offsets.resize(size_t(count));
-      ScriptPlace(c.dc, &cache, glyphs.data(), count, attributes.data(), &latin, advances.data(), offsets.data(),
-                  nullptr);
-      units += n;
-    }
-  }
+  over_paragraphs(state, c, [&](const std::u16string& p) {
+    int n = int(p.size()), max = n * 3 / 2 + 16, count = 0;
+    clusters.resize(size_t(n));
+    glyphs.resize(size_t(max));
+    attributes.resize(size_t(max));
+    ScriptShape(c.dc, &cache, p.data(), n, max, &latin, glyphs.data(), clusters.data(), attributes.data(), &count);
+    advances.resize(size_t(count));
+    offsets.resize(size_t(count));
+    ScriptPlace(c.dc, &cache, glyphs.data(), count, attributes.data(), &latin, advances.data(), offsets.data(), nullptr);
+  });
   ScriptFreeCache(&cache);
-  state.SetItemsProcessed(units);
 }
 
 BENCHMARK(BM_analyzer_line_breakpoints);
