@@ -2,8 +2,9 @@
 // frames inside a history (links left, pages right) loads both from "src"; a clicked link
 // loads into the frame it targets, an anchor link scrolls, Alt+Left and Alt+Right step back and
 // forward without asking the server again, the splitter drags within the panes' minimum sizes;
-// a settings form in the right frame submits by GET, URL-encoded and multipart POST into the
-// frame its "target" names, and its reset button gives the first values back.
+// a settings form in the right frame (text, check box, date, time, radios, select) submits by
+// GET, URL-encoded and multipart POST into the frame its "target" names, and its reset button
+// gives the first values back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -34,6 +35,7 @@ pages = {
     "/two.htm": "<p id=two>two</p><a id=down href='#far'>down</a><div style='height:1500px'></div><p id=far>far</p>",
     "/form.htm": "<form id=f action=/answer method=%(method)s enctype='%(enctype)s' target=%(target)s>"
                  "<input id=name name=name value=Ada><input id=check type=checkbox name=check checked>"
+                 "<input type=date name=day value=2026-12-28><input type=time name=at value=09:30>"
                  "<input type=radio name=size value=s><input id=big type=radio name=size value=l checked>"
                  "<select id=color name=color><option>red</option><option selected>blue</option></select>"
                  "<button id=send type=submit>Send</button><button id=undo type=reset>Undo</button></form>",
@@ -231,9 +233,9 @@ TEST_F(FramesMainRoad, TheSettingsFormSubmitsIntoItsTargetAndResets) {
     const char* enctype;
     std::string answer;
   } cases[] = {
-      {"get", "x", "GET|-|name=Ada|check=true|size=l|color=blue"},
-      {"post", "application/x-www-form-urlencoded", "POST|application/x-www-form-urlencoded;charset=utf-8|name=Ada|check=true|size=l|color=blue"},
-      {"post", "multipart/form-data", "POST|multipart|name=Ada|check=true|size=l|color=blue"},
+      {"get", "x", "GET|-|name=Ada|check=true|day=2026-12-28+00:00|at=09:30:00+00:00|size=l|color=blue"},
+      {"post", "application/x-www-form-urlencoded", "POST|application/x-www-form-urlencoded;charset=utf-8|name=Ada|check=true|day=2026-12-28+00:00|at=09:30:00+00:00|size=l|color=blue"},
+      {"post", "multipart/form-data", "POST|multipart|name=Ada|check=true|day=2026-12-28+00:00|at=09:30:00+00:00|size=l|color=blue"},
   };
   for (const submission& c : cases) {
     std::string form = std::string("/form-") + c.method + "," + c.enctype + ",pages.htm";
