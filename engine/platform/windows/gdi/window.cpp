@@ -11,6 +11,7 @@
 #include "html/dom/element.h"
 #include "platform/windows/d2d/painting_scope.h"
 #include "platform/windows/d2d/window.h"
+#include "platform/windows/gdi/glyph_runs.h"
 #include "platform/windows/gdi/window_pictures.h"
 #include "platform/windows/gdi/popup.h"
 
@@ -28,6 +29,11 @@ const WCHAR* window::frame_class_name() { return u"Z-QUORN-FRAME-gdi+"; }
 
 bool window::register_frame_class() {
   return d2d::window::register_frame_class_named(frame_class_name(), gdi_frame_class_atom);
+}
+
+void window::draw_text_run(gool::graphics* g, const html::tflow::text_flow& flow, const html::tflow::text_run& run,
+                           gool::pointf origin, gool::argb color, const html::style* s) {
+  draw_glyph_run(this, g, flow, run, origin, color, s);
 }
 
 void window::paint_on(graphics* surface) {

@@ -20,6 +20,9 @@ public:
   bool render_rect(HDC dc, const gool::rect& area) override;
   bool render_to_dc(HDC dc, const gool::rect& area);
   bool render_layered() override;
+  // Text runs are drawn as glyphs through GDI+ (glyph_runs.h).
+  void draw_text_run(gool::graphics* g, const html::tflow::text_flow& flow, const html::tflow::text_run& run,
+                     gool::pointf origin, gool::argb color, const html::style* s) override;
   // Paints onto the given surface, clipped to the rectangle unless it is empty.
   bool draw_with_graphics(gool::graphics* g, const gool::rect& area);
 
