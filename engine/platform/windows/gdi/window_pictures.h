@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "gool/dib32.h"
 #include "gool/geom.h"
 #include "platform/windows/gdi/graphics.h"
 
@@ -13,11 +14,7 @@ namespace gdi {
 class layered_picture {
 public:
   explicit layered_picture(gool::size size);
-  ~layered_picture();
-  layered_picture(const layered_picture&) = delete;
-  layered_picture& operator=(const layered_picture&) = delete;
 
-  explicit operator bool() const { return bool(bitmap_); }
   // A surface over the picture, cleared to transparent; null without a picture. It must be
   // gone before `show`, as its drawing reaches the pixels when it is deleted.
   tool::handle<graphics> surface() const;
@@ -26,9 +23,8 @@ public:
 
 private:
   SIZE size_;
-  HDC dc_ = nullptr;
-  HBITMAP dib_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
+  tool::handle<gool::dib32> pixels_;
+  // Over the section's pixels: released before the section.
   tool::handle<bitmap_object> bitmap_;
 };
 
