@@ -1,6 +1,6 @@
-// `--gfx gdi` runs a page on the GDI+ back end, headless, and its window's picture is the one
-// the default back end gives, each channel within a tolerance but for a small share of edge
-// pixels.
+// `--gfx gdi` runs a page on the GDI+ back end, headless, with input played first, and its
+// window's pictures are the ones the default back end gives, each channel within a tolerance
+// but for a small share of edge pixels.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,44 +14,73 @@ namespace {
 // No text: text reaches GDI+ windows with their Uniscribe analysis.
 constexpr const char* boxes_page =
     "<html style='background:rgb(240,240,250)'><body style='margin:0'>"
-    "<div style='margin:10px;width:120px;height:40px;background:rgb(200,30,30);border:3px solid navy'></div>"
+    "<div id=b style='margin:10px;width:120px;height:40px;background:rgb(200,30,30);border:3px solid navy'></div>"
     "<div style='margin:10px;width:90px;height:50px;border-radius:12px;"
     "background:linear-gradient(to right,rgb(0,120,0),rgb(250,250,0))'></div>"
-    "<script>console.log('shown main.htm');</script></body></html>\n";
+    "<script>console.log('shown main.htm');"
+    "document.getElementById('b').on('click', () => document.getElementById('b').style.background = 'rgb(0,0,200)');"
+    "</script></body></html>\n";
+
+// A picture before the click and the window's last one after it.
+constexpr const char* steps = "snap shown\nclick 60 30\nwait 50\n";
 
 constexpr int tolerance = 12;
 constexpr double differing_share = 0.02;
 
-test_support::png_picture run_page(const std::vector<std::string>& switches, std::string& output) {
+struct run_pictures {
+  std::string output;
+  test_support::png_picture shown, clicked;
+};
+
+run_pictures run_page(const std::vector<std::string>& switches) {
   runner_test::app_folder folder;
   folder.write("main.htm", boxes_page);
+  folder.write("input.txt", steps);
   std::vector<std::string> arguments = switches;
   arguments.push_back("main.htm");
-  runner_test::run_result r = folder.run(folder.program(), arguments);
+  runner_test::run_result r = folder.run(folder.program(), arguments, {{"VELKO_INPUT", "input.txt"}});
   EXPECT_EQ(r.exit_code, 0) << r.output;
-  output = r.output;
-  return test_support::read_png(folder.path() / "velko-window-1.png");
+  return {r.output, test_support::read_png(folder.path() / "velko-shown.png"),
+          test_support::read_png(folder.path() / "velko-window-1.png")};
+}
+
+// The share of pixels with a channel beyond the tolerance; 1 when the sizes differ.
+double differing(const test_support::png_picture& a, const test_support::png_picture& b) {
+  if (a.width != b.width || a.height != b.height || a.pixels.empty()) return 1;
+  size_t n = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i)
+    for (int shift = 0; shift < 32; shift += 8)
+      if (std::abs(int(a.pixels[i] >> shift & 0xFF) - int(b.pixels[i] >> shift & 0xFF)) > tolerance) {
+        ++n;
+        break;
+      }
+  return double(n) / double(a.pixels.size());
+}
+
+uint32_t pixel(const test_support::png_picture& p, int x, int y) {
+  return p.pixels.empty() ? 0 : p.pixels[size_t(y) * size_t(p.width) + size_t(x)];
 }
 
 TEST(RunnerBackend, GdiPlusShowsThePageAsTheDefaultBackEndDoes) {
-  std::string default_output, gdi_output;
-  test_support::png_picture d2d = run_page({}, default_output);
-  test_support::png_picture gdi = run_page({"--gfx", "gdi"}, gdi_output);
-  EXPECT_NE(gdi_output.find("info:script: shown main.htm\n"), std::string::npos) << gdi_output;
-  EXPECT_EQ(gdi_output.find("did not start"), std::string::npos) << gdi_output;
-  ASSERT_FALSE(d2d.pixels.empty());
-  ASSERT_EQ(gdi.width, d2d.width);
-  ASSERT_EQ(gdi.height, d2d.height);
-  size_t differing = 0;
-  for (size_t i = 0; i < d2d.pixels.size(); ++i)
-    for (int shift = 0; shift < 32; shift += 8)
-      if (std::abs(int(d2d.pixels[i] >> shift & 0xFF) - int(gdi.pixels[i] >> shift & 0xFF)) > tolerance) {
-        ++differing;
-        break;
-      }
-  EXPECT_LE(double(differing) / double(d2d.pixels.size()), differing_share) << differing << " pixels differ";
-  // The page is there, not a blank client area.
-  EXPECT_EQ(gdi.pixels[size_t(30) * size_t(gdi.width) + 60], 0xFFC81E1Eu);
+  run_pictures d2d = run_page({});
+  run_pictures gdi = run_page({"--gfx", "gdi"});
+  EXPECT_NE(gdi.output.find("info:script: shown main.htm\n"), std::string::npos) << gdi.output;
+  EXPECT_EQ(gdi.output.find("did not start"), std::string::npos) << gdi.output;
+  struct picture_case {
+    const char* name;
+    const test_support::png_picture& d2d;
+    const test_support::png_picture& gdi;
+    uint32_t box;  // inside the first box
+  } cases[] = {
+      {"shown", d2d.shown, gdi.shown, 0xFFC81E1E},
+      {"after the click", d2d.clicked, gdi.clicked, 0xFF0000C8},
+  };
+  for (const picture_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_LE(differing(c.d2d, c.gdi), differing_share);
+    EXPECT_EQ(pixel(c.d2d, 60, 30), c.box);
+    EXPECT_EQ(pixel(c.gdi, 60, 30), c.box);
+  }
 }
 
 }  // namespace
