@@ -117,6 +117,35 @@ TEST_F(GdiWindows, FramesAndPopupsPaintAsOnDirect2D) {
   EXPECT_LE(differing(d2d.popup, gdi.popup), window_differing_share);
 }
 
+TEST_F(GdiWindows, DialogsOfTheGdiPlusApplicationHaveItsFrameClass) {
+  reset();
+  winapi_testing::set_command_line(u"velko.exe trovex-gfx=gdi");
+  application* made = application::instance();
+  ASSERT_NE(made, nullptr);
+  struct dialog_case {
+    const char* name;
+    const char* url;
+    bool made;
+  } cases[] = {
+      {"with a document", "data:text/html,<html style='background:rgb(10,200,20)'></html>", true},
+      // A dialog without a document root closes at once.
+      {"without one", "", false},
+  };
+  for (const dialog_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    html::window_params params = frame_window_params({100, 100, 300, 250}, false);
+    params.kind = 6;
+    params.url = c.url;
+    tool::handle<html::view> out;
+    EXPECT_EQ(made->create_dialog_window(out, params), c.made);
+    EXPECT_EQ(bool(out), c.made);
+    if (!out) continue;
+    windows.push_back(out->get_hwnd());
+    EXPECT_EQ(class_of(out->get_hwnd()), u"Z-QUORN-FRAME-gdi+");
+    EXPECT_NE(dynamic_cast<gdi::dialog_window*>(out.ptr()), nullptr);
+  }
+}
+
 class GdiRenders : public WindowFixture {
 protected:
   void SetUp() override {

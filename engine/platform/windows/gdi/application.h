@@ -38,6 +38,8 @@ public:
   tool::handle<mswin::window> create_window_object(const html::window_params& params) override;
   tool::handle<mswin::window> create_frame_window(const html::window_params& params) override;
   bool create_frame_window(tool::handle<html::view>& out, const html::window_params& params) override;
+  // A dialog's native window with its document; none (false) when either cannot be made.
+  bool create_dialog_window(tool::handle<html::view>& out, const html::window_params& params) override;
   tool::handle<tool::resource> create_frame_window(tool::wchars, const gool::rect&) override { return nullptr; }
   tool::handle<tool::resource> create_dialog_window(tool::wchars, const gool::rect&, void*) override { return nullptr; }
   bool realize_font(gool::font* f) override;

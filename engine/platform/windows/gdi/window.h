@@ -36,5 +36,6 @@ private:
 };
 
 using frame_window = mswin::frame<window>;
+using dialog_window = mswin::dialog<window>;
 
 }  // namespace gdi
