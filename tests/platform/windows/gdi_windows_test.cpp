@@ -64,6 +64,13 @@ std::u16string class_of(HWND hwnd) {
 
 class GdiWindows : public WindowFixture {
 protected:
+  // The application the command line chooses, made afresh.
+  application* start(const char16_t* command_line) {
+    reset();
+    winapi_testing::set_command_line(command_line);
+    return application::instance();
+  }
+
   struct pictures {
     winapi_testing::window_pixels frame, popup;
   };
@@ -71,9 +78,7 @@ protected:
   // Makes the back end's application (the switch, or the default one), shows the page in a
   // 300 x 200 frame of it with the popup, and reads both pictures.
   pictures paint_on(const char16_t* command_line) {
-    reset();
-    winapi_testing::set_command_line(command_line);
-    application* made = application::instance();
+    application* made = start(command_line);
     EXPECT_NE(made, nullptr);
     if (!made) return {};
     gool::rect client{50, 40, 350, 240};
@@ -118,10 +123,8 @@ TEST_F(GdiWindows, FramesAndPopupsPaintAsOnDirect2D) {
 }
 
 TEST_F(GdiWindows, DialogsOfTheGdiPlusApplicationHaveItsFrameClass) {
-  reset();
-  winapi_testing::set_command_line(u"velko.exe trovex-gfx=gdi");
-  application* made = application::instance();
-  ASSERT_NE(made, nullptr);
+  application* made = start(u"velko.exe trovex-gfx=gdi");
+  ASSERT_NE(dynamic_cast<gdi::application*>(made), nullptr);
   struct dialog_case {
     const char* name;
     const char* url;
@@ -146,13 +149,11 @@ TEST_F(GdiWindows, DialogsOfTheGdiPlusApplicationHaveItsFrameClass) {
   }
 }
 
-class GdiRenders : public WindowFixture {
+class GdiRenders : public GdiWindows {
 protected:
   void SetUp() override {
-    WindowFixture::SetUp();
-    reset();
-    winapi_testing::set_command_line(u"velko.exe trovex-gfx=gdi");
-    ASSERT_NE(dynamic_cast<gdi::application*>(application::instance()), nullptr);
+    GdiWindows::SetUp();
+    ASSERT_NE(dynamic_cast<gdi::application*>(start(u"velko.exe trovex-gfx=gdi")), nullptr);
   }
 };
 
