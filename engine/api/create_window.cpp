@@ -5,7 +5,7 @@
 
 #include "api/entry_frame.h"
 #include "api/window_entries.h"
-#include "platform/windows/d2d/application.h"
+#include "platform/windows/application.h"
 #include "platform/windows/frame.h"
 
 namespace engine_api {
@@ -66,8 +66,7 @@ trovex_window create_window(uint32_t flags, const trovex_rect* place, trovex_win
     html::window_params p = window_params_from_flags(flags, place, parent);
     p.host_proc = procedure;
     p.host_param = param;
-    // Only the Direct2D back end makes frame windows from parameters.
-    auto* app = dynamic_cast<d2d::application*>(mswin::application::instance());
+    mswin::application* app = mswin::application::instance();
     if (!app) return nullptr;
     tool::handle<mswin::window> made = app->create_frame_window(p);
     return made ? made->get_hwnd() : nullptr;

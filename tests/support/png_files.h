@@ -1,18 +1,41 @@
-// PNG files for tests of pictures read from disk: one of colours a function gives, and one whose
+// PNG files for tests of pictures read from disk: one of colours a function gives, one whose
 // header claims a picture far beyond any reader's limit (with a valid checksum, so that only
-// the size refuses it).
+// the size refuses it), and the pictures programs write, read back.
 #pragma once
 
 #include <png.h>
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 namespace test_support {
+
+struct png_picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0xAARRGGBB
+  uint32_t centre() const { return pixels.empty() ? 0 : pixels[size_t(height / 2) * size_t(width) + size_t(width / 2)]; }
+};
+
+// Empty when the file cannot be read as a PNG.
+inline png_picture read_png(const std::filesystem::path& path) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  png_picture out;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+  image.format = PNG_FORMAT_BGRA;
+  out.pixels.resize(size_t(image.width) * image.height);
+  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) return {};
+  out.width = int(image.width);
+  out.height = int(image.height);
+  return out;
+}
 
 // Colours are 0xAARRGGBB.
 inline bool write_png_file(const std::string& path, int w, int h, uint32_t (*color)(int, int)) {

@@ -88,6 +88,9 @@ enum InterpolationMode {
   InterpolationModeHighQuality = 2,
 };
 enum TextRenderingHint { TextRenderingHintSystemDefault = 0, TextRenderingHintAntiAlias = 4 };
+// Only 0 is drawn: the text is glyph indices with one position for each glyph.
+enum DriverStringOptions { DriverStringOptionsCmapLookup = 1, DriverStringOptionsVertical = 2,
+                           DriverStringOptionsRealizedAdvance = 4, DriverStringOptionsLimitSubpixel = 8 };
 enum ImageLockMode { ImageLockModeRead = 1, ImageLockModeWrite = 2, ImageLockModeUserInputBuf = 4 };
 
 typedef INT PixelFormat;

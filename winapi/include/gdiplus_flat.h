@@ -169,6 +169,11 @@ GpStatus WINGDIPAPI GdipCreateFontFromLogfontW(HDC hdc, const LOGFONTW* logfont,
 GpStatus WINGDIPAPI GdipCreateFontFromDC(HDC hdc, GpFont** font);
 GpStatus WINGDIPAPI GdipDeleteFont(GpFont* font);
 GpStatus WINGDIPAPI GdipGetFontSize(GpFont* font, REAL* size);
+// The glyphs of the font at their baseline positions (world space) in the brush. Flags other
+// than 0 answer NotImplemented; a matrix other than none or the identity too.
+GpStatus WINGDIPAPI GdipDrawDriverString(GpGraphics* graphics, const UINT16* text, INT length, const GpFont* font,
+                                         const GpBrush* brush, const GpPointF* positions, INT flags,
+                                         const GpMatrix* matrix);
 GpStatus WINGDIPAPI GdipGetFamily(GpFont* font, GpFontFamily** family);
 GpStatus WINGDIPAPI GdipDeleteFontFamily(GpFontFamily* family);
 // Design units of the family's face nearest to the style (FontStyle bits); the line spacing

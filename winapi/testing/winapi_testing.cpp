@@ -13,6 +13,7 @@
 #include "dwrite/text_analysis.h"
 #include "dwrite/word_shaping.h"
 #include "gdi/font_objects.h"
+#include "gdiplus/startup.h"
 #include "text/break_conditions.h"
 #include "gdi/screen.h"
 #include "kernel/calendar.h"
@@ -336,6 +337,7 @@ void fail_graphics_creation(graphics_creation which, bool fail) {
     case graphics_creation::software_direct3d: return winapi::d3d::fail_software_device(fail);
     case graphics_creation::color_glyph_factory: return winapi::dwrite::refuse_color_factory(fail);
     case graphics_creation::shaping_library: return winapi::dwrite::fail_harfbuzz_binding(fail);
+    case graphics_creation::gdiplus_startup: return winapi::gdiplus::fail_startup(fail);
   }
 }
 

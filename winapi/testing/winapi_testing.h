@@ -323,14 +323,16 @@ void reset_registry();
 // software device (the hardware one always fails), the colour-glyph factory (IDWriteFactory4
 // is refused, so applications made meanwhile draw plain glyph runs), and the binding of the
 // shaping library, HarfBuzz, as when it is missing (text analyzers and shaping fonts are then
-// refused; it holds only in a process that has not bound the library yet).
+// refused; it holds only in a process that has not bound the library yet), and GDI+ start-up
+// (GdiplusStartup answers GenericError).
 enum class graphics_creation {
   direct2d_factory,
   directwrite_factory,
   system_font_collection,
   software_direct3d,
   color_glyph_factory,
-  shaping_library
+  shaping_library,
+  gdiplus_startup
 };
 void fail_graphics_creation(graphics_creation which, bool fail);
 // The next EndDraw (or the next `count`) of any render target answers this failure

@@ -6,6 +6,7 @@
 #include "html/behaviors/caption_child.h"
 #include "html/behaviors/masked_edit.h"
 #include "html/behaviors/behavior_settings.h"
+#include "html/behaviors/masked_edit.h"
 #include "html/behaviors/zone_offset.h"
 #include "html/dom/element.h"
 #include "html/markup/attribute_names.h"

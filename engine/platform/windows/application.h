@@ -60,6 +60,9 @@ public:
   void quit(int exit_code) override;
   // The back end's window object for the parameters, without a native window yet; null here.
   virtual tool::handle<window> create_window_object(const html::window_params& params);
+  // The back end's frame window with its native window for the parameters; null here.
+  using gool::application::create_frame_window;
+  virtual tool::handle<window> create_frame_window(const html::window_params&) { return nullptr; }
   // Queues the back end's font lookups that the first document's text will ask for on the
   // layer's worker, after the fonts and the built-in style sheet are read; none here.
   virtual void start_reading_common_fonts() {}

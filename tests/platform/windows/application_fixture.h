@@ -27,7 +27,8 @@ protected:
                        winapi_testing::graphics_creation::directwrite_factory,
                        winapi_testing::graphics_creation::system_font_collection,
                        winapi_testing::graphics_creation::software_direct3d,
-                       winapi_testing::graphics_creation::color_glyph_factory})
+                       winapi_testing::graphics_creation::color_glyph_factory,
+                       winapi_testing::graphics_creation::gdiplus_startup})
       winapi_testing::fail_graphics_creation(which, false);
     choose_default_layer();
     set_uses_platform_themes(true);

@@ -1,5 +1,6 @@
 // Which application the process gets: the switches of the command line over the layer that
-// the reported version chooses, creation from many threads, and factories that fail.
+// the reported version chooses, creation from many threads, and factories and a GDI+ start-up
+// that fail.
 #include <thread>
 #include <vector>
 
@@ -24,27 +25,29 @@ struct choice_case {
   version system;
   const char16_t* command_line;
   int layer;             // after the switches
-  const char* app_type;  // null: no application (GDI+ does not start here)
+  const char* app_type;
 };
 
 const choice_case choice_cases[] = {
     {"Windows 11 default", windows_11, u"velko.exe", d2d_layer, "d2d.application"},
-    {"gdi switch on Windows 11", windows_11, u"velko.exe trovex-gfx=gdi", gdi_plus_layer, nullptr},
-    {"gdi switch with blanks", windows_11, u"velko.exe \"  trovex-gfx=gdi\t \"", gdi_plus_layer, nullptr},
+    {"gdi switch on Windows 11", windows_11, u"velko.exe trovex-gfx=gdi", gdi_plus_layer, "gdi.application"},
+    {"gdi switch with blanks", windows_11, u"velko.exe \"  trovex-gfx=gdi\t \"", gdi_plus_layer, "gdi.application"},
     {"capitals change nothing", windows_11, u"velko.exe TROVEX-GFX=GDI", d2d_layer, "d2d.application"},
-    {"skia is served by GDI+", windows_11, u"velko.exe trovex-gfx=skia", skia_layer, nullptr},
-    {"skia-opengl is served by GDI+", windows_11, u"velko.exe trovex-gfx=skia-opengl", skia_opengl_layer, nullptr},
-    {"the later switch decides (gdi)", windows_11, u"velko.exe trovex-gfx=d2d trovex-gfx=gdi", gdi_plus_layer, nullptr},
+    {"skia is served by GDI+", windows_11, u"velko.exe trovex-gfx=skia", skia_layer, "gdi.application"},
+    {"skia-opengl is served by GDI+", windows_11, u"velko.exe trovex-gfx=skia-opengl", skia_opengl_layer, "gdi.application"},
+    {"the later switch decides (gdi)", windows_11, u"velko.exe trovex-gfx=d2d trovex-gfx=gdi", gdi_plus_layer, "gdi.application"},
     {"the later switch decides (d2d)", windows_11, u"velko.exe trovex-gfx=gdi trovex-gfx=d2d", d2d_layer,
      "d2d.application"},
     {"warp switch", windows_11, u"velko.exe trovex-gfx=d2d-warp", d2d_warp_layer, "d2d.application"},
     {"Windows 7 without service pack", windows_7, u"velko.exe", d2d_warp_layer, "d2d.application"},
     {"Windows 7 SP1", windows_7_sp1, u"velko.exe", d2d_layer, "d2d.application"},
-    {"Vista", vista, u"velko.exe", gdi_plus_layer, nullptr},
+    {"Vista", vista, u"velko.exe", gdi_plus_layer, "gdi.application"},
     {"d2d switch on Vista", vista, u"velko.exe trovex-gfx=d2d", d2d_layer, "d2d.application"},
 };
 
 class BackendChoice : public ApplicationFixture {};
+
+std::string type_name(application* app) { return std::string(app->get_type_name().start, app->get_type_name().length); }
 
 TEST_F(BackendChoice, SwitchesAndVersionsChooseTheApplication) {
   for (const choice_case& c : choice_cases) {
@@ -55,15 +58,33 @@ TEST_F(BackendChoice, SwitchesAndVersionsChooseTheApplication) {
     winapi_testing::set_command_line(c.command_line);
     application* app = application::instance();
     EXPECT_EQ(graphics_layer(), c.layer);
-    if (c.app_type) {
-      ASSERT_NE(app, nullptr);
-      EXPECT_EQ(std::string(app->get_type_name().start, app->get_type_name().length), c.app_type);
-    } else {
-      EXPECT_EQ(app, nullptr);
-      // Nothing could start, so every call answers null again.
-      EXPECT_EQ(application::instance(), nullptr);
-    }
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(type_name(app), c.app_type);
   }
+}
+
+TEST_F(BackendChoice, GdiPlusThatCannotStartLeavesNoApplication) {
+  for (const char16_t* command_line : {u"velko.exe trovex-gfx=gdi", u"velko.exe trovex-gfx=skia"}) {
+    reset();
+    winapi_testing::fail_graphics_creation(winapi_testing::graphics_creation::gdiplus_startup, true);
+    winapi_testing::set_command_line(command_line);
+    EXPECT_EQ(application::instance(), nullptr);
+    // Nothing could start, so every call answers null again.
+    EXPECT_EQ(application::instance(), nullptr);
+  }
+  winapi_testing::fail_graphics_creation(winapi_testing::graphics_creation::gdiplus_startup, false);
+  EXPECT_NE(application::instance(), nullptr);
+}
+
+TEST_F(BackendChoice, GdiPlusApplicationAnswersAsItsBackEnd) {
+  winapi_testing::set_command_line(u"velko.exe trovex-gfx=gdi");
+  application* app = application::instance();
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(app->backend_kind(), 1);
+  EXPECT_TRUE(app->is_initialized());
+  EXPECT_FALSE(app->has_gpu_device());
+  EXPECT_TRUE(app->is_render_ready());
+  EXPECT_EQ(app->create_command_list_graphics({10, 10}), nullptr);
 }
 
 TEST_F(BackendChoice, ThemesSwitchClearsTheFlag) {
@@ -91,10 +112,15 @@ TEST_F(BackendChoice, FailingCreationsLeaveNoDirect2DApplication) {
     reset();
     winapi_testing::fail_graphics_creation(which, true);
     EXPECT_EQ(d2d::application::create(), nullptr);
-    // GDI+ cannot start either, so the process has no application.
-    EXPECT_EQ(application::instance(), nullptr);
+    // The process falls back on GDI+.
+    application* fallback = application::instance();
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(type_name(fallback), "gdi.application");
+    application::release_instance();
     winapi_testing::fail_graphics_creation(which, false);
-    EXPECT_NE(application::instance(), nullptr);
+    application* app = application::instance();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(type_name(app), "d2d.application");
   }
 }
 

@@ -1,6 +1,5 @@
-// Drawing on bitmaps through the GDI+ surface, which needs no GDI+ application (GDI+ start-up
-// still refuses on this layer), beside the Direct2D surface of the process's application, and
-// the gradient values both draw.
+// Drawing on bitmaps through the GDI+ surface, which needs no GDI+ application, beside the
+// Direct2D surface of the process's application, and the gradient values both draw.
 #pragma once
 
 #include "gool/brush.h"

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/png_files.h"
 #include "support/temp_folder.h"
 #include "winapi_testing.h"
 
@@ -116,26 +117,6 @@ run_result run_headless(const std::filesystem::path& folder, const std::vector<s
   return result;
 }
 
-struct png_picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;  // 0xAARRGGBB
-  uint32_t centre() const { return pixels.empty() ? 0 : pixels[size_t(height / 2) * size_t(width) + size_t(width / 2)]; }
-};
-
-png_picture read_png(const std::filesystem::path& path) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  png_picture out;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-  image.format = PNG_FORMAT_BGRA;
-  out.pixels.resize(size_t(image.width) * image.height);
-  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) return {};
-  out.width = int(image.width);
-  out.height = int(image.height);
-  return out;
-}
-
 constexpr uint32_t page_red = 0xFFDC0000, page_green = 0xFF00A000, page_blue = 0xFF0000DC, yellow = 0xFFE6C800,
                    magenta = 0xFFC800C8, teal = 0xFF007878, last_tick = 0xFFC8C837;
 
@@ -182,7 +163,7 @@ TEST(HeadlessRun, WritesEachVisibleWindowThenClosesIt) {
     for (size_t i = 0; i < c.window_colours.size(); ++i) expected.push_back("velko-window-" + std::to_string(i + 1) + ".png");
     ASSERT_EQ(run.files, expected);
     for (size_t i = 0; i < c.window_colours.size(); ++i) {
-      png_picture picture = read_png(folder.path() / expected[i]);
+      test_support::png_picture picture = test_support::read_png(folder.path() / expected[i]);
       EXPECT_EQ(picture.width, 160);
       EXPECT_EQ(picture.height, 120);
       EXPECT_EQ(picture.centre(), c.window_colours[i]) << expected[i];
@@ -240,7 +221,7 @@ TEST(HeadlessRun, PlaysTheInputScriptFirst) {
   const std::pair<const char*, uint32_t> pictures[] = {{"velko-shown.png", page_red},    {"velko-moved.png", page_green},
                                                        {"velko-clicked.png", page_blue}, {"velko-keyed.png", yellow},
                                                        {"velko-wheeled.png", magenta}, {"velko-window-1.png", magenta}};
-  for (const auto& [name, colour] : pictures) EXPECT_EQ(read_png(images.path() / name).centre(), colour) << name;
+  for (const auto& [name, colour] : pictures) EXPECT_EQ(test_support::read_png(images.path() / name).centre(), colour) << name;
 }
 
 // On the stopped clock each wait is worked off before the next step: a window whose ticks take
@@ -251,7 +232,7 @@ TEST(HeadlessRun, EachWaitOnTheStoppedClockRunsTheTimersItMadeDue) {
   run_result run = run_headless(folder.path(), {"slow-ticks"},
                                 {"VELKO_INPUT=input.txt", "VELKO_SNAPSHOTS=" + images.path().string()});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(read_png(images.path() / "velko-five.png").centre(), 0xFF64649Bu);
+  EXPECT_EQ(test_support::read_png(images.path() / "velko-five.png").centre(), 0xFF64649Bu);
 }
 
 // Steps act on the active window: a modal dialog while it runs (its client coordinates, its
@@ -293,7 +274,7 @@ TEST(HeadlessRun, StepsActOnTheActiveWindowOrTheOneAWindowStepPicks) {
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, c.out);
     EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
-    for (const auto& [name, colour] : c.pictures) EXPECT_EQ(read_png(images.path() / name).centre(), colour) << name;
+    for (const auto& [name, colour] : c.pictures) EXPECT_EQ(test_support::read_png(images.path() / name).centre(), colour) << name;
   }
 }
 

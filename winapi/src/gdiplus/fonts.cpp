@@ -5,14 +5,10 @@
 
 #include "dwrite/font_face.h"
 #include "gdi/font_objects.h"
+#include "gdiplus/font_object.h"
 #include "gdiplus_flat.h"
 
 using namespace Gdiplus;
-
-struct GpFont {
-  std::shared_ptr<winapi::gdi::gdi_font> font;
-  REAL size = 16;
-};
 
 struct GpFontFamily {
   com::ref<IDWriteFontFamily> family;

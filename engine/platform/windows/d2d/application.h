@@ -104,7 +104,7 @@ public:
   // Windows of the back end (application_windows.cpp): a window object without a native
   // window, and frames and dialogs with theirs (a failed creation leaves no handle).
   tool::handle<mswin::window> create_window_object(const html::window_params& params) override;
-  tool::handle<mswin::window> create_frame_window(const html::window_params& params);
+  tool::handle<mswin::window> create_frame_window(const html::window_params& params) override;
   tool::handle<mswin::window> create_dialog_window(const html::window_params& params);
   // The same for scripts: a window whose native window exists (a dialog also has a document).
   bool create_frame_window(tool::handle<html::view>& out, const html::window_params& params) override;

@@ -4,6 +4,8 @@
 
 #include <gdiplus.h>
 
+#include <utility>
+
 #include "html/view/debug_printf.h"
 #include "platform/windows/gdi/graphics.h"
 #include "platform/windows/gdi/path.h"
@@ -57,8 +59,9 @@ tool::handle<gool::graphics> application::create_bits_graphics(gool::bitmap* tar
   return bitmap_bits_graphics::create(target, clear_color, 0);
 }
 
-application::~application() {
-  if (gdiplus_token_) Gdiplus::GdiplusShutdown(gdiplus_token_);
+void application::before_final_release() {
+  mswin::application::before_final_release();
+  if (gdiplus_token_) Gdiplus::GdiplusShutdown(std::exchange(gdiplus_token_, 0));
 }
 
 }  // namespace gdi

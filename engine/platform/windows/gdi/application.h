@@ -1,5 +1,5 @@
 // The GDI+ application: the Windows application drawn through GDI+ and Uniscribe. It exists
-// only once GdiplusStartup has succeeded; its drawing and fonts come with the GDI+ back end.
+// only once GdiplusStartup has succeeded, and shuts GDI+ down at its final release.
 #pragma once
 
 #include "gool/font.h"
@@ -13,12 +13,15 @@ class application : public mswin::application {
 public:
   // Starts GDI+; null (and no object) when it cannot start.
   static tool::handle<mswin::application> create();
-  ~application() override;
+  void before_final_release() override;
 
   static const void* type_id();
   const void* get_type_id() const override { return type_id(); }
   bool is_of_type(const void* id) const override { return id == type_id() || mswin::application::is_of_type(id); }
+  tool::chars get_type_name() const override { return tool::chars("gdi.application"); }
   int backend_kind() const override { return 1; }
+  bool has_gpu_device() const override { return false; }
+  bool is_render_ready() const override { return true; }
 
   bool is_initialized() const override { return gdiplus_token_ != 0; }
   tool::handle<gool::font> create_font(tool::wchars family, float size, int weight, bool italic,
@@ -31,6 +34,12 @@ public:
   tool::handle<gool::path> create_path() override;
   tool::handle<gool::graphics> create_bitmap_graphics(uint32_t, gool::bitmap* target, uint32_t clear_color) override;
   tool::handle<gool::graphics> create_bits_graphics(gool::bitmap* target, uint32_t clear_color) override;
+  // Windows of the back end draw through GDI+ (application_windows.cpp).
+  tool::handle<mswin::window> create_window_object(const html::window_params& params) override;
+  tool::handle<mswin::window> create_frame_window(const html::window_params& params) override;
+  bool create_frame_window(tool::handle<html::view>& out, const html::window_params& params) override;
+  // A dialog's native window with its document; none (false) when either cannot be made.
+  bool create_dialog_window(tool::handle<html::view>& out, const html::window_params& params) override;
   tool::handle<tool::resource> create_frame_window(tool::wchars, const gool::rect&) override { return nullptr; }
   tool::handle<tool::resource> create_dialog_window(tool::wchars, const gool::rect&, void*) override { return nullptr; }
   bool realize_font(gool::font* f) override;

@@ -117,6 +117,8 @@ public:
   // The surface's own operations.
   int backend_kind() const { return 1; }
   GpGraphics* target() const { return target_ ? target_->get() : nullptr; }
+  // A caller's GDI+ call on the target, its failure kept as the surface's own are.
+  bool check_call(Gdiplus::Status status) { return check(status); }
   // Page unit and the quality modes; after construction, clips and every layer change.
   void apply_render_settings();
   // The pen of the stroke settings, made on first need and kept until one changes; null when
