@@ -51,8 +51,19 @@ let atBreakpointResponse = null;
 let pipe = null;
 let alive = true;
 
-function enabled() {
-  return typeof sys.Pipe === "function" && !document.hasAttribute("disable-debug");
+// The peer runs before the markup is read, so the root's "disable-debug" is only seen once the
+// document is loaded; what was set up is then taken back and the output goes its default way.
+function disabled() {
+  return document.hasAttribute("disable-debug");
+}
+
+function stop() {
+  alive = false;
+  debug.setBreakpointHandler(null);
+  debug.setConsoleOutputHandler(undefined);
+  debug.setResourceArrivalHandler(undefined);
+  Object.assign(console, originalConsole);
+  document.off(NS);
 }
 
 function sleep(ms) {
@@ -295,6 +306,8 @@ function closePipe() {
 }
 
 async function serve(token) {
+  await sleep(0);
+  if (disabled()) return stop();
   while (alive) {
     pipe = await connected();
     if (!pipe) return;
@@ -372,6 +385,7 @@ function listen() {
 }
 
 let bjson = null;
+const originalConsole = { log: console.log, warn: console.warn, error: console.error };
 
 function start() {
   debug.setResourceArrivalHandler(resourceArrived);
@@ -382,7 +396,10 @@ function start() {
   listen();
   const token = env.variable(TOKEN_VARIABLE);
   if (!token) {
-    console.out(OT_SCRIPT, OS_WARNING, ["debug peer: no " + TOKEN_VARIABLE + " in the environment, no inspector connects"]);
+    sleep(0).then(() => {
+      if (disabled()) return stop();
+      console.out(OT_SCRIPT, OS_WARNING, ["debug peer: no " + TOKEN_VARIABLE + " in the environment, no inspector connects"]);
+    });
     return;
   }
   // one argument: this file never stops
@@ -390,4 +407,4 @@ function start() {
   serve(token);
 }
 
-if (enabled()) start();
+if (typeof sys.Pipe === "function") start();

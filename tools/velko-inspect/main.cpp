@@ -7,7 +7,8 @@
 // folder), starts the program with the token in its environment as "velko-inspector-token",
 // authenticates each connection with ["auth", false, token] as its first message, plays the
 // command file (commands.h) and prints every message it receives as one line of JSON on
-// standard output, with its own events as {"inspector": ...} lines. The program's own output
+// standard output, with its own events as {"inspector": ...} lines ("started" with the
+// program's pid, "connected", "closed", "exited", "timeout", "limit", "error"). The program's own output
 // goes to standard error. The run ends with the commands (or after --limit, 20 s by default):
 // the program is asked to end and the inspector exits with 0, or 2 for bad arguments.
 #include <sys/random.h>
@@ -215,6 +216,7 @@ private:
       return false;
     }
     program_running_ = true;
+    print_event("started", "\"pid\":" + std::to_string(program_.pid));
     return true;
   }
 
