@@ -224,7 +224,8 @@ bool frame_ctl::exchange_state(view* v, element* frame, frame_state& record) {
   tool::handle<element> focused(focus && current && focus->is_inside(current.ptr(), true) ? focus : nullptr);
   gool::size dimension = frame->get_size();
   if (record.doc && record.doc == current) {
-    current->scroll_to_point(v, record.scroll);
+    // At once, ending a smooth scroll still under way (an anchor just followed).
+    v->on_scroll(record.scroll, current.ptr(), view::scroll_instant, false, false);
   } else {
     if (current) current->remove_from_parent(false, v);
     if (record.doc) {

@@ -51,7 +51,8 @@ bool view::on_scroll(gool::point p, element* e, int mode, bool close_popups, boo
   element_handle hold(e);
   tool::handle<view> keep(this);
   gool::point old = e->get_scroll_position(this);
-  if (old == p) return true;
+  // Already there, unless a smooth scroll under way would carry it elsewhere.
+  if (old == p && !e->find_scroll_animator()) return true;
   if (mode == scroll_from_style) mode = e->get_style(this)->is_animation_enabled(1) ? scroll_animated : scroll_instant;
   if (close_popups) close_popups_anchored_inside(e);
   if (mode == scroll_animated && scroll_flag) {
