@@ -283,17 +283,38 @@ function authenticated() {
   drainFiles();
 }
 
+// Gives each message of the bytes to `each`. A message that does not read is dropped and the
+// rest are read on; a declared length over the limit ends the connection, whose bytes can no
+// longer be cut into messages.
+function unpackEach(data, each, dropped) {
+  for (let bytes = data; ; bytes = new ArrayBuffer(0)) {
+    try {
+      bjson.unpack(bytes, each);
+      return;
+    } catch (e) {
+      if (e instanceof TypeError && e.message === "message longer than 64 MiB") throw e;
+      dropped();
+    }
+  }
+}
+
 // Serves the connection until it ends; false when its first message was not the token.
 async function readLoop(token) {
   let refused = false;
   while (alive && pipe && !refused) {
     const data = await pipe.read();
     if (!data) break;
-    bjson.unpack(data, message => {
-      if (outbound) handleMessage(message);
-      else if (!refused && isAuthentication(message, token)) authenticated();
-      else refused = true;
-    });
+    try {
+      unpackEach(data, message => {
+        if (outbound) handleMessage(message);
+        else if (!refused && isAuthentication(message, token)) authenticated();
+        else refused = true;
+      }, () => { if (!outbound) refused = true; });
+    } catch (e) {
+      // before the token nothing is shown: only the user's own inspector may raise an alert
+      if (outbound) throw e;
+      refused = true;
+    }
   }
   return !refused;
 }
