@@ -17,7 +17,7 @@ constexpr spelling spellings[] = {
     {"request", command::kind::request, true},     {"send", command::kind::send, true},
     {"auth", command::kind::auth, false},          {"step", command::kind::step, false},
     {"variables", command::kind::variables, false}, {"breakpoints", command::kind::breakpoints, false},
-    {"end", command::kind::end, false},
+    {"raw", command::kind::raw, false},          {"end", command::kind::end, false},
 };
 
 constexpr long default_expect_ms = 5000;
@@ -33,6 +33,19 @@ std::string trimmed(const std::string& text) {
   size_t first = text.find_first_not_of(" \t\r");
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+bool bytes_of_hex(const std::string& hex, std::string& out) {
+  if (hex.empty() || hex.size() % 2) return false;
+  out.clear();
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    char* end = nullptr;
+    std::string pair = hex.substr(i, 2);
+    long b = std::strtol(pair.c_str(), &end, 16);
+    if (*end) return false;
+    out += char(b);
+  }
+  return true;
 }
 
 // The command of one line; an error text, empty when it reads.
@@ -61,6 +74,9 @@ std::string read_line(const std::string& line, command& c) {
     case command::kind::variables:
       if (!number(rest, c.ms)) return word + " takes a number";
       c.data = rest;
+      break;
+    case command::kind::raw:
+      if (!bytes_of_hex(rest, c.data)) return "raw takes bytes in hexadecimal";
       break;
     case command::kind::auth:
     case command::kind::end:

@@ -8,6 +8,7 @@
 //   step N                 answers the stop with ["step", N]
 //   variables N            asks for the variables of the stop's stack entry N
 //   breakpoints JSON       sends the breakpoints, [{"filename": ..., "lineno": ...}, ...]
+//   raw HEX                sends the bytes as they are (frames of the test's own making)
 //   end                    ends the run
 // Data is JSON; missing data is null.
 #pragma once
@@ -18,9 +19,9 @@
 namespace inspect {
 
 struct command {
-  enum class kind { expect, wait, request, send, auth, step, variables, breakpoints, end } what;
+  enum class kind { expect, wait, request, send, auth, step, variables, breakpoints, raw, end } what;
   std::string name;  // the message's name (expect, request, send)
-  std::string data = "null";  // JSON
+  std::string data = "null";  // JSON; the bytes themselves for raw
   long ms = 0;  // expect, wait
   int line = 0;
 };

@@ -166,7 +166,12 @@ private:
   bool send(const std::string& name, bool needs_response, const std::string& json) {
     std::string frame;
     if (!wire_.frame(name, needs_response, json, frame)) return false;
-    if (!client_) return true;
+    write(frame);
+    return true;
+  }
+
+  void write(const std::string& frame) {
+    if (!client_) return;
     auto* req = new uv_write_t;
     char* copy = new char[frame.size()];
     std::memcpy(copy, frame.data(), frame.size());
@@ -176,7 +181,6 @@ private:
       delete[] static_cast<char*>(r->data);
       delete r;
     });
-    return true;
   }
 
   bool start_program() {
@@ -266,6 +270,7 @@ private:
       case command::kind::step: ok = send("atBreakpointResponse", false, "[\"step\"," + c.data + "]"); break;
       case command::kind::variables: ok = send("atBreakpointResponse", false, "[\"variables\"," + c.data + "]"); break;
       case command::kind::breakpoints: ok = send("breakpoints", true, c.data); break;
+      case command::kind::raw: write(c.data); break;
       default: break;
     }
     if (!ok) print_event("error", "\"line\":" + std::to_string(c.line) + ",\"data\":\"not JSON\"");

@@ -20,6 +20,9 @@ TEST(DebugChannel, OnlyTheTokenOpensIt) {
       {"token of another type", "send auth 12345"},
       {"not auth", "request contentOf \"body\""},
       {"logs asked first", "request stackOf null"},
+      {"unreadable first message", "raw 00000003ffffff"},
+      {"empty first message", "raw 00000000"},
+      {"length over the limit", "raw 7fffffff00"},
   };
   debug_app app;
   app.write("page.htm", "<html><body><p>secret</p><script>console.log('private')</script></body></html>");

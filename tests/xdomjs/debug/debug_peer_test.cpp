@@ -153,6 +153,14 @@ TEST(DebugPeer, RequestsAndTheirAnswers) {
   EXPECT_TRUE(contains(run.program_output, "unknown rq from inspector,nosuchrequest")) << run.program_output;
 }
 
+TEST(DebugPeer, AMessageThatDoesNotReadIsDroppedAndReadingGoesOn) {
+  debug_app app;
+  app.write("page.htm", "<html><body></body></html>");
+  inspector_run run = app.inspect("expect hello\nraw 00000003ffffff\nraw 00000000\nrequest stackOf null\nexpect resp\nend\n");
+  EXPECT_EQ(run.messages("resp").size(), 1u) << run.all();
+  EXPECT_EQ(run.events("connected").size(), 1u) << run.all();
+}
+
 TEST(DebugPeer, CtrlShiftClickPicksAnElementThePageNeverSees) {
   debug_app app;
   app.write("page.htm",
