@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (h->open_page(false)) {
     int before = h->answers();
-    h->write(data[0] & 1 ? peer_harness::framed(bytes) : bytes);
-    h->write_message("stackOf", true, "null");
+    h->write(data[0] & 1 ? inspect::wire::framed(bytes) : bytes);
+    h->write_message("stackOf", true, JS_NULL);
     h->pump_until_answers(before + 1, 50);
     // the token itself, found by the fuzzer, opens the pipe as it should
     if (h->answers() != before && bytes.find(peer_harness::token) == std::string::npos) __builtin_trap();

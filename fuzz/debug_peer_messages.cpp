@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (mode & 1) {
     cut_points cuts;
     if (!take_cut_points(data, size, cuts)) return 0;
-    std::string frame = peer_harness::framed(std::string(reinterpret_cast<const char*>(data), size));
+    std::string frame = inspect::wire::framed(std::string(reinterpret_cast<const char*>(data), size));
     // the length's four bytes come first
     h.write(frame.substr(0, 4 + cuts.first));
     h.pump();
@@ -72,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t kind = data[0];
     std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const char* name = names[(mode >> 1) % std::size(names)];
-    h.write_value(name, (mode >> 5) & 1, data_of(h.packer(), kind, text));
+    h.write_message(name, (mode >> 5) & 1, data_of(h.values(), kind, text));
   }
-  h.write_message("stackOf", true, "null");
+  h.write_message("stackOf", true, JS_NULL);
   h.pump_until_answers(before + 1, 2000);
   return 0;
 }

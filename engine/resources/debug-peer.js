@@ -44,8 +44,8 @@ const STATE_NAMES = ["link", "hover", "active", "focus", "visited", "current", "
   "dragSource", "dropMarker", "pressed", "popup", "isLtr", "isRtl", "ready"];
 
 let outbound = null;
-let logs = [];
-let files = [];
+// "logs": log entries waiting for the inspector, "files": resource records
+const buffers = { logs: [], files: [] };
 let awaitingResponses = [];
 let atBreakpointResponse = null;
 let pipe = null;
@@ -73,6 +73,7 @@ function sleep(ms) {
 // ---- Buffers and drains ----
 
 function addLog(subsystem, severity, args) {
+  const logs = buffers.logs;
   if (logs.length >= MAX_LOGS) logs.shift();
   logs.push([subsystem, severity, debug.sublimatedPrint(args)]);
   if (outbound) document.timer(LOG_DRAIN_MS, drainLogs);
@@ -80,21 +81,18 @@ function addLog(subsystem, severity, args) {
   return true;
 }
 
-function drainLogs() {
-  if (!outbound || !logs.length) return false;
-  const sent = logs;
-  logs = [];
-  outbound("logs", sent);
+// Sends the buffer of that name ("logs" or "files") and empties it; false, so that a timer
+// that calls it does not run again.
+function drain(name) {
+  if (!outbound || !buffers[name].length) return false;
+  const sent = buffers[name];
+  buffers[name] = [];
+  outbound(name, sent);
   return false;
 }
 
-function drainFiles() {
-  if (!outbound || !files.length) return false;
-  const sent = files;
-  files = [];
-  outbound("files", sent);
-  return false;
-}
+const drainLogs = () => drain("logs");
+const drainFiles = () => drain("files");
 
 function responseBody(rs, rq) {
   const mime = String(rs.mimeType || "");
@@ -107,6 +105,7 @@ function resourceArrived(rs) {
   const rq = rs.request;
   let data = null;
   try { data = responseBody(rs, rq); } catch (e) { data = null; }
+  const files = buffers.files;
   files.push({
     rqType: rq.context, rqMethod: rq.method, rqUrl: rq.url, rsUrl: rs.url, rqHeaders: rq.headers,
     rsStatus: rs.status, rsHeaders: rs.responseHeaders, rsMimeType: rs.mimeType, rsData: data,

@@ -6,18 +6,27 @@
 namespace inspect {
 namespace {
 
+// What follows a command's word (and its message name).
+enum class argument { none, optional_ms, ms, number, hex, json };
+
 struct spelling {
   const char* word;
   command::kind what;
   bool named;  // a message name follows
+  argument takes;
 };
 
 constexpr spelling spellings[] = {
-    {"expect", command::kind::expect, true},       {"wait", command::kind::wait, false},
-    {"request", command::kind::request, true},     {"send", command::kind::send, true},
-    {"auth", command::kind::auth, false},          {"step", command::kind::step, false},
-    {"variables", command::kind::variables, false}, {"breakpoints", command::kind::breakpoints, false},
-    {"raw", command::kind::raw, false},          {"end", command::kind::end, false},
+    {"expect", command::kind::expect, true, argument::optional_ms},
+    {"wait", command::kind::wait, false, argument::ms},
+    {"request", command::kind::request, true, argument::json},
+    {"send", command::kind::send, true, argument::json},
+    {"auth", command::kind::auth, false, argument::none},
+    {"step", command::kind::step, false, argument::number},
+    {"variables", command::kind::variables, false, argument::number},
+    {"breakpoints", command::kind::breakpoints, false, argument::json},
+    {"raw", command::kind::raw, false, argument::hex},
+    {"end", command::kind::end, false, argument::none},
 };
 
 constexpr long default_expect_ms = 5000;
@@ -48,6 +57,24 @@ bool bytes_of_hex(const std::string& hex, std::string& out) {
   return true;
 }
 
+// What is wrong with the argument, or nothing.
+std::string read_argument(argument takes, const std::string& rest, command& c) {
+  switch (takes) {
+    case argument::none: return rest.empty() ? "" : "takes nothing";
+    case argument::optional_ms:
+      c.ms = default_expect_ms;
+      if (rest.empty()) return "";
+      [[fallthrough]];
+    case argument::ms: return number(rest, c.ms) ? "" : "takes a time in ms";
+    case argument::number: c.data = rest; return number(rest, c.ms) ? "" : "takes a number";
+    case argument::hex: return bytes_of_hex(rest, c.data) ? "" : "takes bytes in hexadecimal";
+    case argument::json:
+      if (!rest.empty()) c.data = rest;
+      return "";
+  }
+  return "";
+}
+
 // The command of one line; an error text, empty when it reads.
 std::string read_line(const std::string& line, command& c) {
   std::istringstream words(line);
@@ -61,31 +88,8 @@ std::string read_line(const std::string& line, command& c) {
   if (s->named && !(words >> c.name)) return word + " needs a message name";
   std::string rest;
   std::getline(words, rest);
-  rest = trimmed(rest);
-  switch (c.what) {
-    case command::kind::expect:
-      c.ms = default_expect_ms;
-      if (!rest.empty() && !number(rest, c.ms)) return "expect takes a time in ms";
-      break;
-    case command::kind::wait:
-      if (!number(rest, c.ms)) return "wait takes a time in ms";
-      break;
-    case command::kind::step:
-    case command::kind::variables:
-      if (!number(rest, c.ms)) return word + " takes a number";
-      c.data = rest;
-      break;
-    case command::kind::raw:
-      if (!bytes_of_hex(rest, c.data)) return "raw takes bytes in hexadecimal";
-      break;
-    case command::kind::auth:
-    case command::kind::end:
-      if (!rest.empty()) return word + " takes nothing";
-      break;
-    default:
-      if (!rest.empty()) c.data = rest;
-  }
-  return {};
+  std::string failure = read_argument(s->takes, trimmed(rest), c);
+  return failure.empty() ? failure : word + " " + failure;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "pipe_server.h"
 #include "wire.h"
 
 extern char** environ;
@@ -96,10 +97,11 @@ std::string json_text(const std::string& text) {
 class session {
 public:
   session(options o, std::vector<command> commands)
-      : options_(std::move(o)), commands_(std::move(commands)), wire_(options_.snapshots), token_(random_token()) {}
+      : options_(std::move(o)), commands_(std::move(commands)), wire_(options_.snapshots), token_(random_token()) {
+    uv_loop_init(&loop_);
+  }
 
   int run() {
-    uv_loop_init(&loop_);
     if (!listen() || !start_program()) return 1;
     uv_timer_init(&loop_, &tick_);
     tick_.data = this;
@@ -112,75 +114,33 @@ public:
 
 private:
   bool listen() {
-    uv_pipe_init(&loop_, &server_, 0);
-    server_.data = this;
-    int failure = uv_pipe_bind(&server_, pipe_name);
-    if (!failure)
-      failure = uv_listen(reinterpret_cast<uv_stream_t*>(&server_), 4, [](uv_stream_t* s, int status) {
-        if (status == 0) static_cast<session*>(s->data)->accept();
-      });
+    int failure = server_.listen(pipe_name);
     if (failure) print_event("error", "\"bind\":" + json_text(uv_strerror(failure)));
     return !failure;
   }
 
-  void accept() {
-    auto* client = new uv_pipe_t;
-    uv_pipe_init(&loop_, client, 0);
-    client->data = this;
-    if (uv_accept(reinterpret_cast<uv_stream_t*>(&server_), reinterpret_cast<uv_stream_t*>(client)) != 0 || client_) {
-      uv_close(reinterpret_cast<uv_handle_t*>(client), [](uv_handle_t* h) { delete reinterpret_cast<uv_pipe_t*>(h); });
-      return;
-    }
-    client_ = client;
+  void connected() {
     wire_.reset();
     print_event("connected");
     if (options_.auth) send("auth", false, json_text(token_));
-    uv_read_start(
-        reinterpret_cast<uv_stream_t*>(client_),
-        [](uv_handle_t*, size_t suggested, uv_buf_t* buf) { *buf = uv_buf_init(new char[suggested], unsigned(suggested)); },
-        [](uv_stream_t* s, ssize_t n, const uv_buf_t* buf) {
-          static_cast<session*>(s->data)->arrived(n, buf->base);
-          delete[] buf->base;
-        });
   }
 
-  void arrived(ssize_t n, const char* bytes) {
-    if (n < 0) return drop_client();
-    bool whole = wire_.feed(bytes, size_t(n), [&](const std::string& line) {
+  void arrived(const char* bytes, size_t size) {
+    bool whole = wire_.feed(bytes, size, [&](const std::string& line) {
       print_line(line);
       received_.push_back(line);
     });
     if (!whole) {
       print_event("oversized");
-      drop_client();
+      server_.drop_client();
     }
-  }
-
-  void drop_client() {
-    if (!client_) return;
-    print_event("closed");
-    uv_close(reinterpret_cast<uv_handle_t*>(client_), [](uv_handle_t* h) { delete reinterpret_cast<uv_pipe_t*>(h); });
-    client_ = nullptr;
   }
 
   bool send(const std::string& name, bool needs_response, const std::string& json) {
     std::string frame;
     if (!wire_.frame(name, needs_response, json, frame)) return false;
-    write(frame);
+    server_.write(frame);
     return true;
-  }
-
-  void write(const std::string& frame) {
-    if (!client_) return;
-    auto* req = new uv_write_t;
-    char* copy = new char[frame.size()];
-    std::memcpy(copy, frame.data(), frame.size());
-    req->data = copy;
-    uv_buf_t buf = uv_buf_init(copy, unsigned(frame.size()));
-    uv_write(req, reinterpret_cast<uv_stream_t*>(client_), &buf, 1, [](uv_write_t* r, int) {
-      delete[] static_cast<char*>(r->data);
-      delete r;
-    });
   }
 
   bool start_program() {
@@ -215,7 +175,7 @@ private:
     program_.data = this;
     if (int failure = uv_spawn(&loop_, &program_, &spawn)) {
       print_event("error", "\"spawn\":" + json_text(uv_strerror(failure)));
-      uv_close(reinterpret_cast<uv_handle_t*>(&server_), nullptr);
+      server_.close();
       uv_run(&loop_, UV_RUN_DEFAULT);
       return false;
     }
@@ -256,7 +216,7 @@ private:
         ending_ = true;
         return true;
       default:
-        if (!client_) return false;
+        if (!server_.connected()) return false;
         return sent(c);
     }
   }
@@ -270,7 +230,7 @@ private:
       case command::kind::step: ok = send("atBreakpointResponse", false, "[\"step\"," + c.data + "]"); break;
       case command::kind::variables: ok = send("atBreakpointResponse", false, "[\"variables\"," + c.data + "]"); break;
       case command::kind::breakpoints: ok = send("breakpoints", true, c.data); break;
-      case command::kind::raw: write(c.data); break;
+      case command::kind::raw: server_.write(c.data); break;
       default: break;
     }
     if (!ok) print_event("error", "\"line\":" + std::to_string(c.line) + ",\"data\":\"not JSON\"");
@@ -293,10 +253,9 @@ private:
   void finish() {
     if (!ending_ || program_running_ || finished_) return;
     finished_ = true;
-    drop_client();
+    server_.close();
     uv_timer_stop(&tick_);
     uv_close(reinterpret_cast<uv_handle_t*>(&tick_), nullptr);
-    uv_close(reinterpret_cast<uv_handle_t*>(&server_), nullptr);
   }
 
   options options_;
@@ -304,8 +263,8 @@ private:
   wire wire_;
   std::string token_;
   uv_loop_t loop_{};
-  uv_pipe_t server_{};
-  uv_pipe_t* client_ = nullptr;
+  pipe_server server_{&loop_, {[this] { connected(); }, [this](const char* b, size_t n) { arrived(b, n); },
+                               [] { print_event("closed"); }}};
   uv_process_t program_{};
   uv_timer_t tick_{};
   std::vector<std::string> received_;

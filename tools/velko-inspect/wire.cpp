@@ -2,18 +2,12 @@
 
 #include <fstream>
 
-#include "quickjs.h"
-
 namespace inspect {
 namespace {
 
 uint32_t big_endian_length(const std::string& bytes) {
   auto b = [&](size_t i) { return uint32_t(static_cast<unsigned char>(bytes[i])); };
   return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
-}
-
-void put_big_endian_length(std::string& out, size_t length) {
-  for (int shift = 24; shift >= 0; shift -= 8) out += char((length >> shift) & 0xFF);
 }
 
 constexpr char unreadable_line[] = "{\"inspector\":\"unreadable\"}";
@@ -28,12 +22,22 @@ wire::~wire() {
   JS_FreeRuntime(runtime_);
 }
 
+std::string wire::framed(const std::string& body) {
+  std::string out;
+  for (int shift = 24; shift >= 0; shift -= 8) out += char((body.size() >> shift) & 0xFF);
+  return out + body;
+}
+
 bool wire::frame(const std::string& name, bool needs_response, const std::string& json, std::string& out) {
   JSValue data = JS_ParseJSON(context_, json.c_str(), json.size(), "<command>");
   if (JS_IsException(data)) {
     JS_FreeValue(context_, JS_GetException(context_));
     return false;
   }
+  return frame_value(name, needs_response, data, out);
+}
+
+bool wire::frame_value(const std::string& name, bool needs_response, JSValue data, std::string& out) {
   JSValue message = JS_NewArray(context_);
   JS_SetPropertyUint32(context_, message, 0, JS_NewStringLen(context_, name.data(), name.size()));
   JS_SetPropertyUint32(context_, message, 1, JS_NewBool(context_, needs_response));
@@ -45,9 +49,7 @@ bool wire::frame(const std::string& name, bool needs_response, const std::string
     JS_FreeValue(context_, JS_GetException(context_));
     return false;
   }
-  out.clear();
-  put_big_endian_length(out, size);
-  out.append(reinterpret_cast<const char*>(written), size);
+  out = framed(std::string(reinterpret_cast<const char*>(written), size));
   js_free(context_, written);
   return true;
 }

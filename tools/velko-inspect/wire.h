@@ -8,8 +8,7 @@
 #include <functional>
 #include <string>
 
-struct JSRuntime;
-struct JSContext;
+#include "quickjs.h"
 
 namespace inspect {
 
@@ -25,6 +24,12 @@ public:
 
   // The frame of [name, needsResponse, data]; false when `json` is no JSON.
   bool frame(const std::string& name, bool needs_response, const std::string& json, std::string& out);
+  // The same with data of any type, a value of context() that the call takes over.
+  bool frame_value(const std::string& name, bool needs_response, JSValue data, std::string& out);
+  JSContext* context() const { return context_; }
+
+  // The 4-byte big-endian length before the bytes.
+  static std::string framed(const std::string& body);
 
   // Takes received bytes and gives each complete message to `each` as a line of JSON (an
   // unreadable one as {"inspector":"unreadable"}); false when a declared length is over the limit.
