@@ -81,14 +81,16 @@ std::string wire::line_of(const uint8_t* bytes, size_t size) {
   }
   JSValue name = JS_GetPropertyUint32(context_, message, 0);
   const char* text = JS_IsString(name) ? JS_ToCString(context_, name) : nullptr;
-  if (text && std::string(text) == "snapshot" && !snapshot_folder_.empty()) {
+  if (text && std::string(text) == "snapshot") {
     JSValue data = JS_GetPropertyUint32(context_, message, 2);
     size_t length = 0;
     if (uint8_t* png = JS_GetArrayBuffer(context_, &length, data)) {
-      std::string path = snapshot_folder_ + "/snapshot-" + std::to_string(++snapshots_) + ".png";
-      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png), std::streamsize(length));
       JSValue named = JS_NewObject(context_);
-      JS_SetPropertyStr(context_, named, "png", JS_NewString(context_, path.c_str()));
+      if (!snapshot_folder_.empty()) {
+        std::string path = snapshot_folder_ + "/snapshot-" + std::to_string(++snapshots_) + ".png";
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png), std::streamsize(length));
+        JS_SetPropertyStr(context_, named, "png", JS_NewString(context_, path.c_str()));
+      }
       JS_SetPropertyStr(context_, named, "bytes", JS_NewInt64(context_, int64_t(length)));
       JS_SetPropertyUint32(context_, message, 2, named);
     } else {

@@ -1,7 +1,7 @@
 // The debug channel's framing as the inspector speaks it: each message is [name, needsResponse,
 // data] in the script engine's binary object form behind its 4-byte big-endian length. Received
-// messages are printed as one line of JSON each; a snapshot's PNG bytes are written to a file of
-// their own and the line names it.
+// messages are printed as one line of JSON each; a snapshot's PNG bytes become their count, and
+// are written to a file of their own, which the line names, when a folder was given.
 #pragma once
 
 #include <cstdint>
