@@ -386,8 +386,10 @@ function unloaded() {
   alive = false;
   drainLogs();
   debug.setBreakpointHandler(null);
-  for (let round = 0; round < UNLOAD_IO_ROUNDS && pipe; ++round)
-    if (!Window.this.doEvent("I/O")) break;
+  // what is still to be written goes out before the pipe closes
+  const window = Window.this;
+  for (let round = 0; window && round < UNLOAD_IO_ROUNDS && pipe; ++round)
+    if (!window.doEvent("I/O")) break;
   closePipe();
 }
 
