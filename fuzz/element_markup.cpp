@@ -9,7 +9,7 @@
 
 #include "quickjs.h"
 #include "script_page.h"
-#include "tree_soundness.h"
+#include "../tests/support/tree_soundness.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "quickjs.h"
 #include "script_page.h"
-#include "tree_soundness.h"
+#include "../tests/support/tree_soundness.h"
 #include "xdomjs/runtime/node_wrappers.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analysis_recorder.h"
+#include "random_utf16.h"
 #include "dwrite.h"
 #include "winapi_testing.h"
 
@@ -30,29 +31,6 @@ struct owned {
 };
 
 const char16_t* const locales[] = {u"en-us", u"ja-jp", u"ar-eg", u"he", u"fi", u"", u"x-\u00E9\u0301!", u"zh-Hant-TW"};
-
-// Where the units come from: each span is (first unit, count).
-const char16_t spans[][2] = {{0x20, 0x5F},   {0x00, 0x20},   {0xA0, 0x60},   {0x300, 0x70},  {0x5D0, 0x30},
-                             {0x600, 0x100}, {0x900, 0x80},  {0x2000, 0x70}, {0x3000, 0x100}, {0x4E00, 0x80},
-                             {0xAC00, 0x40}, {0xD800, 0x800}, {0xFE00, 0x200}};
-
-std::u16string random_text(FuzzedDataProvider& in) {
-  std::u16string text;
-  size_t n = in.ConsumeIntegralInRange<size_t>(0, 200);
-  while (text.size() < n && in.remaining_bytes()) {
-    uint8_t pick = in.ConsumeIntegral<uint8_t>();
-    if (pick >= 250) {
-      // A valid pair, an emoji or a letter beyond the first plane.
-      char32_t c = 0x10000 + in.ConsumeIntegralInRange<char32_t>(0, 0xFFFFF);
-      text += char16_t(0xD800 + ((c - 0x10000) >> 10));
-      text += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      const char16_t* span = spans[pick % (sizeof spans / sizeof spans[0])];
-      text += char16_t(span[0] + in.ConsumeIntegralInRange<int>(0, span[1] - 1));
-    }
-  }
-  return text;
-}
 
 IDWriteFontFace* face_of_family(IDWriteFactory* factory, const char16_t* family) {
   owned<IDWriteFontCollection> fonts;
@@ -189,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<winapi_testing::analysis_recorder::locale_range> ranges(in.ConsumeIntegralInRange<size_t>(0, 4));
   for (auto& r : ranges)
     r = {in.ConsumeIntegralInRange<UINT32>(0, 60), locales[in.ConsumeIntegralInRange<size_t>(0, 7)]};
-  std::u16string text = random_text(in);
+  std::u16string text = fuzz_text::random_text(in);
   winapi_testing::analysis_recorder recorder(text, direction, piece, ranges);
   owned<IDWriteTextAnalyzer> analyzer;
   factory->CreateTextAnalyzer(&analyzer.p);

@@ -32,6 +32,8 @@ packages=(
   fonts-dejavu-core fonts-liberation2 fonts-droid-fallback python3-fonttools
   # the text analyzer: shaping, bidirectional levels, and the Unicode test data it is checked by
   libharfbuzz-dev libfribidi-dev unicode-data
+  # hb-shape, the oracle of the Uniscribe shaping tests
+  libharfbuzz-bin
   # text analysis of paragraphs: the monochrome emoji font that fallback finds for emoji sequences,
   # and the colour one the colour-glyph factory prefers
   fonts-symbola fonts-noto-color-emoji

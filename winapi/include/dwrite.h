@@ -218,7 +218,12 @@ struct IDWriteFont : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE CreateFontFace(IDWriteFontFace** face) = 0;
 };
 
-struct IDWriteFontList : IUnknown {};
+// GetFontCollection keeps its place in the table.
+struct IDWriteFontList : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE slot_3() = 0;
+  virtual UINT32 STDMETHODCALLTYPE GetFontCount() = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetFont(UINT32 index, IDWriteFont** font) = 0;
+};
 
 struct IDWriteFontFamily : IDWriteFontList {
   virtual HRESULT STDMETHODCALLTYPE GetFamilyNames(IDWriteLocalizedStrings** names) = 0;

@@ -37,6 +37,7 @@ Status WINAPI GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
 void WINAPI GdiplusShutdown(ULONG_PTR token);
 
 enum Unit { UnitWorld = 0, UnitDisplay = 1, UnitPixel = 2 };
+enum FontStyle { FontStyleRegular = 0, FontStyleBold = 1, FontStyleItalic = 2, FontStyleBoldItalic = 3 };
 enum MatrixOrder { MatrixOrderPrepend = 0, MatrixOrderAppend = 1 };
 enum CombineMode { CombineModeReplace = 0, CombineModeIntersect = 1 };
 enum CoordinateSpace { CoordinateSpaceWorld = 0, CoordinateSpacePage = 1, CoordinateSpaceDevice = 2 };

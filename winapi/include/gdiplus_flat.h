@@ -3,7 +3,9 @@
 // status and refuses null or foreign objects with InvalidParameter.
 #pragma once
 
+#include "dcommon.h"
 #include "gdiplus.h"
+#include "wingdi.h"
 
 struct GpGraphics;
 struct GpImage;
@@ -12,6 +14,8 @@ struct GpPen;
 struct GpPath;
 struct GpMatrix;
 struct GpImageAttributes;
+struct GpFont;
+struct GpFontFamily;
 typedef GpImage GpBitmap;
 typedef GpBrush GpSolidFill;
 typedef GpBrush GpLineGradient;
@@ -157,6 +161,22 @@ GpStatus WINGDIPAPI GdipClonePath(GpPath* path, GpPath** clone);
 GpStatus WINGDIPAPI GdipGetPathWorldBounds(GpPath* path, GpRectF* bounds, const GpMatrix* matrix, const GpPen* pen);
 // Whether the path's fill holds the point, figures counted closed, by its fill mode.
 GpStatus WINGDIPAPI GdipIsVisiblePathPoint(GpPath* path, REAL x, REAL y, GpGraphics* graphics, BOOL* result);
+
+// Fonts from a logical font (resolved as GDI resolves it, so both draw with the same face) or
+// from the font selected into a device context. The size is the em height in pixels: a
+// character height as given, a cell height turned into one, 16 for none.
+GpStatus WINGDIPAPI GdipCreateFontFromLogfontW(HDC hdc, const LOGFONTW* logfont, GpFont** font);
+GpStatus WINGDIPAPI GdipCreateFontFromDC(HDC hdc, GpFont** font);
+GpStatus WINGDIPAPI GdipDeleteFont(GpFont* font);
+GpStatus WINGDIPAPI GdipGetFontSize(GpFont* font, REAL* size);
+GpStatus WINGDIPAPI GdipGetFamily(GpFont* font, GpFontFamily** family);
+GpStatus WINGDIPAPI GdipDeleteFontFamily(GpFontFamily* family);
+// Design units of the family's face nearest to the style (FontStyle bits); the line spacing
+// is ascent, descent and line gap together.
+GpStatus WINGDIPAPI GdipGetEmHeight(const GpFontFamily* family, INT style, UINT16* height);
+GpStatus WINGDIPAPI GdipGetCellAscent(const GpFontFamily* family, INT style, UINT16* ascent);
+GpStatus WINGDIPAPI GdipGetCellDescent(const GpFontFamily* family, INT style, UINT16* descent);
+GpStatus WINGDIPAPI GdipGetLineSpacing(const GpFontFamily* family, INT style, UINT16* spacing);
 
 // Shapes.
 GpStatus WINGDIPAPI GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height);

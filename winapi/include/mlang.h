@@ -5,11 +5,9 @@
 #include "oleauto.h"
 #include "unknwn.h"
 #include "windef.h"
+#include "wingdi.h"
 
-struct IMultiLanguage {
-  virtual HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interface_id, void** object) = 0;
-  virtual ULONG STDMETHODCALLTYPE AddRef() = 0;
-  virtual ULONG STDMETHODCALLTYPE Release() = 0;
+struct IMultiLanguage : IUnknown {
   // GetNumberOfCodePageInfo to GetRfc1766FromLcid, in their order.
   virtual HRESULT STDMETHODCALLTYPE slot_3() = 0;
   virtual HRESULT STDMETHODCALLTYPE slot_4() = 0;
@@ -29,8 +27,9 @@ struct IMultiLanguage {
 extern const CLSID CLSID_CMultiLanguage;
 extern const IID IID_IMultiLanguage;
 
-// Font linking: the code pages of text and the fonts the system links to a script. No class
-// of the layer implements it (MultiLanguage is not registered); callers take their fallback.
+// Font linking: the code pages of text (font-signature bits of the ANSI code pages) and the
+// fonts linked to them. The layer's MultiLanguage object answers IMLangFontLink; it has no
+// IMLangFontLink2, so callers of that take their fallback.
 typedef BYTE SCRIPT_ID;
 typedef unsigned long long SCRIPT_IDS;
 #define SCRIPTCONTF_FIXED_FONT 0x1
@@ -49,6 +48,18 @@ struct IMLangCodePages : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE CodePageToCodePages(UINT code_page, DWORD* code_pages) = 0;
   virtual HRESULT STDMETHODCALLTYPE CodePagesToCodePage(DWORD code_pages, UINT default_code_page, UINT* code_page) = 0;
 };
+
+// The font a device context's font links to for text of the code pages: a new font the
+// caller gives back with ReleaseFont.
+struct IMLangFontLink : IMLangCodePages {
+  virtual HRESULT STDMETHODCALLTYPE GetFontCodePages(HDC hdc, HFONT font, DWORD* code_pages) = 0;
+  virtual HRESULT STDMETHODCALLTYPE MapFont(HDC hdc, DWORD code_pages, HFONT source, HFONT* font) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ReleaseFont(HFONT font) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ResetFontMapping() = 0;
+};
+
+// {359F3441-BD4A-11D0-B188-00AA0038C969}
+extern const IID IID_IMLangFontLink;
 
 struct IMLangFontLink2 : IMLangCodePages {
   virtual HRESULT STDMETHODCALLTYPE GetFontCodePages(HDC hdc, void* font, DWORD* code_pages) = 0;

@@ -45,6 +45,73 @@ typedef struct tagLOGFONTW {
   WCHAR lfFaceName[LF_FACESIZE];
 } LOGFONTW, *PLOGFONTW, *LPLOGFONTW;
 
+// Logical fonts are matched to an installed face as DirectWrite matches a family, weight and
+// style, so one request gives the same face through GDI, GDI+ and DirectWrite; a face name
+// nothing matches gives the system's interface family. A new memory device context holds the
+// stock font of that family.
+#define FW_BOLD 700
+#define OUT_DEFAULT_PRECIS 0
+#define CLIP_DEFAULT_PRECIS 0
+#define DEFAULT_QUALITY 0
+#define CLEARTYPE_QUALITY 5
+DECLARE_HANDLE(HFONT);
+HFONT CreateFontIndirectW(const LOGFONTW* logfont);
+
+// The UTF-16 characters the selected font maps, as ascending ranges: with null glyphs, the
+// size of the record; 0 on failure.
+typedef struct tagWCRANGE {
+  WCHAR wcLow;
+  USHORT cGlyphs;
+} WCRANGE;
+typedef struct tagGLYPHSET {
+  DWORD cbThis;
+  DWORD flAccel;
+  DWORD cGlyphsSupported;
+  DWORD cRanges;
+  WCRANGE ranges[1];
+} GLYPHSET, *LPGLYPHSET;
+DWORD GetFontUnicodeRanges(HDC hdc, LPGLYPHSET glyphs);
+
+// The selected font's glyph of each UTF-16 unit; with GGI_MARK_NONEXISTING_GLYPHS a unit it
+// lacks gets 0xFFFF, else glyph 0. The count, or GDI_ERROR.
+#define GGI_MARK_NONEXISTING_GLYPHS 0x0001
+DWORD GetGlyphIndicesW(HDC hdc, LPCWSTR text, int count, WORD* glyphs, DWORD flags);
+
+// The installed families (an empty face name: one call for each) or the faces of one family,
+// each as a logical font of its face; fonts added from memory are private and not listed. The
+// callback's last answer, 0 stopping the enumeration early.
+#define TRUETYPE_FONTTYPE 0x004
+typedef struct tagTEXTMETRICW {
+  LONG tmHeight;
+  LONG tmAscent;
+  LONG tmDescent;
+  LONG tmInternalLeading;
+  LONG tmExternalLeading;
+  LONG tmAveCharWidth;
+  LONG tmMaxCharWidth;
+  LONG tmWeight;
+  LONG tmOverhang;
+  LONG tmDigitizedAspectX;
+  LONG tmDigitizedAspectY;
+  WCHAR tmFirstChar;
+  WCHAR tmLastChar;
+  WCHAR tmDefaultChar;
+  WCHAR tmBreakChar;
+  BYTE tmItalic;
+  BYTE tmUnderlined;
+  BYTE tmStruckOut;
+  BYTE tmPitchAndFamily;
+  BYTE tmCharSet;
+} TEXTMETRICW;
+typedef int(CALLBACK* FONTENUMPROCW)(const LOGFONTW* logfont, const TEXTMETRICW* metrics, DWORD font_type,
+                                     LPARAM data);
+int EnumFontFamiliesExW(HDC hdc, LPLOGFONTW logfont, FONTENUMPROCW callback, LPARAM data, DWORD flags);
+
+// Installs the fonts of a font file's bytes for this process alone: logical fonts find them by
+// their family names before the installed ones. A handle for the fonts and their count, null
+// when the bytes hold no font.
+HANDLE AddFontMemResourceEx(PVOID data, DWORD size, PVOID reserved, DWORD* count);
+
 // Bitmaps, DIB sections and memory device contexts.
 #define BI_RGB 0
 #define BI_BITFIELDS 3

@@ -12,6 +12,8 @@
 #include "dwrite/system_fonts.h"
 #include "dwrite/text_analysis.h"
 #include "dwrite/word_shaping.h"
+#include "gdi/font_objects.h"
+#include "text/break_conditions.h"
 #include "gdi/screen.h"
 #include "kernel/calendar.h"
 #include "kernel/command_line.h"
@@ -343,11 +345,16 @@ void blank_gdi_readback(bool on) { winapi::d2d::blank_gdi_readback(on); }
 
 std::string font_file_path(IDWriteFontFace* face) { return winapi::dwrite::file_path_of(face); }
 
+std::string font_file_path(HFONT font) {
+  auto object = winapi::gdi::find_font(font);
+  return object ? winapi::dwrite::file_path_of(object->face.get()) : std::string();
+}
+
 unsigned shaped_word_count() { return winapi::dwrite::shaped_word_count(); }
 
 void forget_shaped_words() { winapi::dwrite::forget_shaped_words(); }
 
-void set_space_breaks(bool on) { winapi::dwrite::set_space_breaks(on); }
+void set_space_breaks(bool on) { winapi::text::set_space_breaks(on); }
 
 std::string font_configuration_file() { return VELKO_TEST_FONTS_CONF; }
 

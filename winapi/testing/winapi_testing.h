@@ -11,6 +11,7 @@
 
 #include "imm.h"
 #include "windef.h"
+#include "wingdi.h"
 #include "winuser.h"
 
 struct IDWriteFontFace;
@@ -341,6 +342,9 @@ void fail_end_draws(HRESULT error, unsigned count);
 void blank_gdi_readback(bool on);
 // The file a DirectWrite face was read from; empty for a face read from a loader's bytes.
 std::string font_file_path(IDWriteFontFace* face);
+// The file the face of a GDI font was read from; empty for a memory font or a handle that is
+// no font.
+std::string font_file_path(HFONT font);
 // The words the calling thread's text analyzers shaped (rather than took from the thread's
 // store of shaped words) since it started; forgetting empties that store.
 unsigned shaped_word_count();

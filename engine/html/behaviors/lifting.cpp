@@ -58,7 +58,14 @@ void move_into(view* v, editing_ctx& ctx, action* a, const element_handle& item,
   insert_node::exec(v, ctx, a, parent, index, node_handle(item.ptr()));
 }
 
+// An element lifted out of the editing root would leave the editor's content.
+bool stays_in_root(editing_ctx& ctx, const element* parent) {
+  const element* root = ctx.get_root();
+  return !root || parent->is_inside(root, true);
+}
+
 element_handle place_beside(view* v, editing_ctx& ctx, action* a, element_handle item, const lift_target& t) {
+  if (!stays_in_root(ctx, t.parent)) return {};
   element_handle former(item->parent());
   // An element that is its own reference stays where it stands.
   if (t.reference != item.ptr()) {
@@ -87,6 +94,7 @@ void delete_if_blank(view* v, editing_ctx& ctx, action* a, node* n) {
 // An item of a list inside an item of an outer list becomes an item of the outer list.
 element_handle outdent_nested_item(view* v, editing_ctx& ctx, action* a, element_handle item) {
   element_handle inner(item->parent()), outer_item(inner->parent()), outer_list(outer_item->parent());
+  if (!stays_in_root(ctx, outer_list.ptr())) return {};
   node_handle rest_of_list = split_node::exec(v, a, inner.ptr(), index_in_parent(item.ptr()), true);
   if (!rest_of_list) throw tool::exception("new_list");
   node_handle rest_of_item = split_node::exec(v, a, outer_item.ptr(), index_in_parent(rest_of_list.ptr()), true);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "html/behaviors/editing_actions.h"
+#include "html/dom/element.h"
 
 namespace html::behavior {
 

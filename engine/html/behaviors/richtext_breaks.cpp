@@ -7,6 +7,7 @@
 #include "html/behaviors/lifting.h"
 #include "html/behaviors/range_edits.h"
 #include "html/behaviors/richtext_ctl.h"
+#include "html/behaviors/tag_tests.h"
 #include "html/behaviors/text_insertion.h"
 #include "html/dom/text.h"
 #include "html/markup/tags.h"
@@ -46,6 +47,19 @@ element* empty_text_block_at(const bookmark& position) {
   if (block->child_count() != 1) return nullptr;
   text* t = text_of(block->child(0).ptr());
   return t && (t->length() == 0 || (t->length() == 1 && is_plain_space(t->get_text_slice()[0]))) ? block : nullptr;
+}
+
+// The second half of a split block container that starts with blank text or a block gets a
+// text element in front, so that the caret has a line of its own there.
+void open_container_half(view* v, editing_ctx& ctx, action* a, element* half) {
+  v->update(true);
+  if (half->is_text_block() || half->is_empty_content() || !is_block_container(half->tag_id()) || !half->child_count()) return;
+  node* first = half->child(0).ptr();
+  if (first->is_text() && first->is_blank())
+    delete_node::exec(v, ctx, a, first);
+  else if (!is_block_level(v, first))
+    return;
+  insert_node::exec(v, ctx, a, half, 0, node_handle(new element(tag::id_text)));
 }
 
 // The same caret place: node and offset, whichever form the after flag takes.
@@ -135,6 +149,7 @@ bool richtext_ctl::insert_break(view* v, action* given, bookmark start, bookmark
     } else {
       bookmark tracked = caret;
       element* second = split_up_to_element(v, *this, a, caret, m, tracked);
+      open_container_half(v, *this, a, second);
       caret = second->first_caret_position();
     }
     v->update(true);

@@ -84,6 +84,9 @@ public:
   // The action "delete range", its result selected collapsed; invalid when nothing was deleted
   // or a check failed (what was done by then is committed, and it beeps).
   bookmark run_delete_range(view* v, bookmark start, bookmark end, bool prefer_right);
+  // A selection that is not collapsed deleted as the action "delete range", before a
+  // composition is inserted; false when it is collapsed.
+  bool delete_selection_for_composition(view* v);
 
   // ---- Typed and pasted text (richtext_text_input.cpp) ----
   // The range replaced by the text, its pending spans applied; the new caret selected. Typing
@@ -128,6 +131,12 @@ public:
 private:
   // The text appended to the newest step's insertion when the position is where it ends.
   bool continue_typing(view* v, const bookmark& at, tool::wchars chars);
+  // A text for the caret at the child index: the text before it, else the one there, else a
+  // new empty one.
+  bookmark text_place_at(view* v, action* a, element* holder, int32_t index);
+  // A new paragraph like the caret's element before or after it (at its start or after its
+  // last child), else an empty text before it; the caret goes into the new text.
+  void open_paragraph_beside(view* v, action* a, bookmark& caret);
   // The range operation over the selection or each selected cell, then the result selected.
   bool over_selection(view* v, tool::function_ref<void(bookmark&, bookmark&)> over);
 };

@@ -28,4 +28,10 @@ bookmark richtext_ctl::run_delete_range(view* v, bookmark start, bookmark end, b
   return result;
 }
 
+bool richtext_ctl::delete_selection_for_composition(view* v) {
+  if (!anchor.is_valid() || !caret.is_valid() || anchor.same_as(caret)) return false;
+  run_delete_range(v, anchor, caret, false);
+  return true;
+}
+
 }  // namespace html::behavior

@@ -1,6 +1,8 @@
 // The editor's typed and pasted text: a range replaced by lines, each line after the first
 // opening a new block like the one it was typed in (preformatted text keeping its line feeds),
 // the pending spans put on the new text, and typing at the end of a run merged into one step.
+#include <algorithm>
+
 #include "html/behaviors/atomic_edits.h"
 #include "html/behaviors/behavior_events.h"
 #include "html/behaviors/range_edits.h"
@@ -20,8 +22,34 @@ constexpr int reason_typing_continued = 5;
 
 }  // namespace
 
+bookmark richtext_ctl::text_place_at(view* v, action* a, element* holder, int32_t index) {
+  node* before = index > 0 && index <= holder->child_count() ? holder->child(index - 1).ptr() : nullptr;
+  if (before && before->is_text()) return before->make_end_position();
+  node* at = index >= 0 && index < holder->child_count() ? holder->child(index).ptr() : nullptr;
+  if (at && at->is_text()) return at->make_start_position();
+  node_handle empty(new text(tool::wchars()));
+  insert_node::exec(v, *this, a, holder, std::clamp(index, 0, holder->child_count()), empty);
+  return {empty, 0, false};
+}
+
+void richtext_ctl::open_paragraph_beside(view* v, action* a, bookmark& caret) {
+  node* n = caret.target.ptr();
+  node_handle empty(new text(tool::wchars()));
+  node_handle placed = empty;
+  if (caret.is_at_start() || caret.is_at_last()) {
+    element_handle para = clone_for_new_paragraph(static_cast<element*>(n));
+    para->append_child(empty, v);
+    placed = node_handle(para);
+  }
+  insert_node::exec(v, *this, a, n->parent(), n->get_index() + (caret.is_at_last() ? 1 : 0), placed);
+  caret = {empty, 0, false};
+}
+
 bool richtext_ctl::continue_typing(view* v, const bookmark& at, tool::wchars chars) {
   if (!at.target->is_text() || !at.is_at_end(v) || !pending.is_empty()) return false;
+  // The saved step stays as saved, and a step with steps to redo after it keeps the tree they
+  // were made in.
+  if (!history.is_modified() || history.can_redo()) return false;
   action* current = history.current_action();
   if (!current || !current->atoms || !current->atoms->is_insert_text()) return false;
   bookmark position = at;
@@ -71,7 +99,17 @@ bool richtext_ctl::input_text(view* v, action* a, bookmark start, bookmark end, 
     element* block = root_for_bookmark(caret);
     bookmark moved;
     element* receiver = find_text_container(caret, moved, block);
-    if (more && receiver == block && caret.target->get_element_self() == block) {
+    // A caret on the editing block itself goes to its last caret stop: text put beside the
+    // block would leave it.
+    if (receiver == block && caret.target.ptr() == block && moved.is_valid()) caret = moved;
+    // The editing block itself never moves out of its place.
+    const bool inside_block = caret.target.ptr() != block;
+    if (inside_block && lift_to_block_container(caret)) {
+      if (!caret.target->is_element()) throw tool::exception("bm.node->is_element()");
+      caret = text_place_at(v, a, static_cast<element*>(caret.target.ptr()), caret.caret_offset());
+    } else if (inside_block && needs_new_paragraph(v, caret)) {
+      open_paragraph_beside(v, a, caret);
+    } else if (more && receiver == block && caret.target->get_element_self() == block) {
       if (!caret.target->is_text()) throw tool::exception("bm.node->is_text()");
       element_handle wrapper = clone_for_new_paragraph(block);
       wrap_nodes::exec(v, *this, a, block, 0, block->child_count(), wrapper.ptr());

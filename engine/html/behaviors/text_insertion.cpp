@@ -1,6 +1,7 @@
 #include "html/behaviors/text_insertion.h"
 
 #include "html/behaviors/atomic_edits.h"
+#include "html/behaviors/lifting.h"
 #include "html/behaviors/tag_tests.h"
 #include "html/dom/text.h"
 #include "html/markup/tags.h"
@@ -61,6 +62,30 @@ element* find_text_container(const bookmark& position_in, bookmark& position, el
     position = {node_handle(parent), e->get_index(), true};
   }
   return nullptr;
+}
+
+bool lift_to_block_container(bookmark& position) {
+  if (!position.is_live() || !position.target->is_element()) return false;
+  node* n = position.target.ptr();
+  element* parent = n->parent();
+  if (!parent || !is_block_container(parent->tag_id())) return false;
+  if (position.is_at_start()) {
+    position = {node_handle(parent), n->get_index(), false};
+    return true;
+  }
+  if (position.is_at_last()) {
+    position = {node_handle(parent), n->get_index(), true};
+    return true;
+  }
+  return false;
+}
+
+bool needs_new_paragraph(view* v, const bookmark& position) {
+  if (!position.is_live() || position.advance_into(v) || !position.target->is_element()) return false;
+  auto* e = static_cast<element*>(position.target.ptr());
+  if (!e->is_non_inline_box(v)) return false;
+  element* parent = e->parent();
+  return !(parent && is_block_container(parent->tag_id()) && is_first_significant_child(e));
 }
 
 tool::wchars take_line(tool::wchars& text, bool& more) {

@@ -18,6 +18,12 @@ bool is_at_end_of_pre(view* v, const bookmark& position);
 // The block that receives text typed at the position (which may move out of tables and
 // lists); null when there is none below the limit.
 element* find_text_container(const bookmark& position_in, bookmark& position, element* limit);
+// At the start of its element node or after its last child, the position moves to before or
+// after that node in its parent, when the parent is a block container (answering true).
+bool lift_to_block_container(bookmark& position);
+// Typing at the position opens a new paragraph: it cannot step into its node, an element laid
+// out as other than an inline box that does not open a block container's content.
+bool needs_new_paragraph(view* v, const bookmark& position);
 // An atomic inline element's position in its parent; invalid inside a row group.
 bookmark adjust_break_position(view* v, element* root, const bookmark& position);
 // The text split at CR, LF and CR LF: the first line, the rest after its line end.

@@ -23,6 +23,7 @@ struct input_case {
   int end;
   const char* edited;
   int reason;
+  bool after = false;
 };
 
 const input_case input_cases[] = {
@@ -40,6 +41,22 @@ const input_case input_cases[] = {
      "div id=\"ed\"\n  p\n    \"a\\ud83d\\ude00b\"\n", 0},
     {"a range, ends in either order, is replaced", "<p>abcd</p>", u"X", {0, 0}, 3, {0, 0}, 1,
      "div id=\"ed\"\n  p\n    \"aXd\"\n", 0},
+    {"before a block in a block container, a new text in front of it", "<p>ab</p><hr>", u"x", {1}, 0, {1}, 0,
+     "div id=\"ed\"\n  p\n    \"ab\"\n  \"x\"\n  hr\n", 0},
+    {"before a block, the text before it continues", "ab<hr>", u"x", {1}, 0, {1}, 0,
+     "div id=\"ed\"\n  \"abx\"\n  hr\n", 0},
+    {"after a block, the text after it begins", "<hr>cd", u"x", {0}, 0, {0}, 0,
+     "div id=\"ed\"\n  hr\n  \"xcd\"\n", 0, true},
+    {"at the start of a block outside a container, a new paragraph before it", "<section><p>ab</p></section>", u"x",
+     {0, 0}, 0, {0, 0}, 0, "div id=\"ed\"\n  section\n    p\n      \"x\"\n    p\n      \"ab\"\n", 0},
+    {"after a block's last child, a new paragraph after it", "<section><p>ab</p></section>", u"x", {0, 0}, 0, {0, 0}, 0,
+     "div id=\"ed\"\n  section\n    p\n      \"ab\"\n    p\n      \"x\"\n", 0, true},
+    {"at the start of a list item, a new item before it", "<ul><li>ab</li></ul>", u"x", {0, 0}, 0, {0, 0}, 0,
+     "div id=\"ed\"\n  ul\n    li\n      \"x\"\n    li\n      \"ab\"\n", 0},
+    {"between a block's children, a text before the block", "<p>z</p><section><p>a</p><p>b</p></section>", u"x", {1}, 1,
+     {1}, 1, "div id=\"ed\"\n  p\n    \"z\"\n  \"x\"\n  section\n    p\n      \"a\"\n    p\n      \"b\"\n", 0},
+    {"a caret on the root stays inside it", "<p>ab</p>", u"x", {}, 0, {}, 0, "div id=\"ed\"\n  p\n    \"abx\"\n", 0},
+    {"a caret after the root's last child stays inside it", "ab", u"x", {}, 0, {}, 0, "div id=\"ed\"\n  \"abx\"\n", 0, true},
 };
 
 TEST(TextInput, PastesAndTypingUndoAndRedo) {
@@ -47,7 +64,7 @@ TEST(TextInput, PastesAndTypingUndoAndRedo) {
     SCOPED_TRACE(c.name);
     controls_test::richtext_page p(c.content);
     const std::string before = p.dump();
-    ASSERT_TRUE(p.editor->run_input_text(p.v(), p.in(c.start_path, c.start), p.in(c.end_path, c.end), c.text));
+    ASSERT_TRUE(p.editor->run_input_text(p.v(), p.in(c.start_path, c.start, c.after), p.in(c.end_path, c.end, c.after), c.text));
     EXPECT_EQ(p.dump(), c.edited);
     ASSERT_EQ(p.editor->history.undo_stack.length(), 1u);
     EXPECT_EQ(change_reason_of(*p.editor->history.undo_stack[0]), c.reason);
@@ -89,6 +106,35 @@ TEST(TextInput, TypingAtTheEndOfARunIsOneStep) {
   EXPECT_EQ(p.dump(), "div id=\"ed\"\n  p\n    \"xabc\"\n  p\n    \"ymz1\"\n    b\n      \"2\"\n");
 }
 
+// Typing that joined the saved step would change the content while it reads as saved, and
+// typing that joined a step with steps to redo after it would leave them a tree they no
+// longer fit.
+TEST(TextInput, TypingJoinsNeitherTheSavedStepNorOneBeforeRedo) {
+  controls_test::richtext_page p("<p>x</p>");
+  auto& history = p.editor->history;
+  auto type_at_end = [&](const char16_t* ch) {
+    html::bookmark at = p.node_at({0, 0})->make_end_position();
+    return p.editor->run_input_text(p.v(), at, at, ch);
+  };
+  ASSERT_TRUE(type_at_end(u"a"));
+  history.mark_saved(p.v());
+  ASSERT_TRUE(type_at_end(u"b"));
+  EXPECT_TRUE(p.editor->is_modified());
+  EXPECT_EQ(history.undo_stack.length(), 2u);
+  ASSERT_TRUE(history.undo(p.v()));
+  EXPECT_FALSE(p.editor->is_modified());
+  EXPECT_EQ(p.dump(), "div id=\"ed\"\n  p\n    \"xa\"\n");
+
+  ASSERT_TRUE(history.undo(p.v()));
+  ASSERT_TRUE(history.redo(p.v()));
+  ASSERT_TRUE(history.can_redo());
+  ASSERT_TRUE(type_at_end(u"c"));
+  EXPECT_FALSE(history.can_redo());
+  EXPECT_EQ(history.undo_stack.length(), 2u);
+  ASSERT_TRUE(history.undo(p.v()));
+  EXPECT_EQ(p.dump(), "div id=\"ed\"\n  p\n    \"xa\"\n");
+}
+
 TEST(TextInput, PositionsOutsideTheRootAreRefused) {
   controls_test::richtext_page p("<p>ab</p>", "", "<p id=out>zz</p>");
   const std::string before = p.dump();
@@ -126,6 +172,8 @@ const break_case break_cases[] = {
     {"text straight in a cell is wrapped into a p", "<table><tr><td>ab</td></tr></table>", {0, 0, 0, 0, 0}, 1,
      "div id=\"ed\"\n  table\n    tbody\n      tr\n        td\n          p\n            \"a\"\n            \"b\"\n"},
     {"the end of a pre gets a line feed", "<pre>ab</pre>", {0, 0}, 2, "div id=\"ed\"\n  pre\n    \"ab\\u000a\"\n"},
+    {"an item split before its nested list opens a line of text there", "<ul><li>ab<ul><li>c</li></ul></li></ul>", {0, 0, 0}, 2,
+     "div id=\"ed\"\n  ul\n    li\n      \"ab\"\n    li\n      text\n      ul\n        li\n          \"c\"\n"},
 };
 
 TEST(TextInput, EnterUndoAndRedo) {
@@ -141,6 +189,28 @@ TEST(TextInput, EnterUndoAndRedo) {
     EXPECT_EQ(change_reason_of(*p.editor->history.undo_stack[0]), 7);
     p.expect_undo_redo(before, c.edited, c.name);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextInput, ASelectionIsDeletedBeforeAComposition) {
+  controls_test::richtext_page p("<p>abcd</p>");
+  const std::string before = p.dump();
+  p.editor->select(p.v(), p.in({0, 0}, 2), {});
+  EXPECT_FALSE(p.editor->delete_selection_for_composition(p.v())) << "collapsed";
+  EXPECT_FALSE(p.editor->history.can_undo());
+
+  p.editor->select(p.v(), p.in({0, 0}, 3), p.in({0, 0}, 1));
+  ASSERT_TRUE(p.editor->delete_selection_for_composition(p.v()));
+  const std::string edited = "div id=\"ed\"\n  p\n    \"ad\"\n";
+  EXPECT_EQ(p.dump(), edited);
+  EXPECT_EQ(controls_test::position_text(p.editor->get_caret()), "\"ad\" 1");
+  EXPECT_TRUE(p.editor->get_anchor().same_as(p.editor->get_caret()));
+  ASSERT_EQ(p.editor->history.undo_stack.length(), 1u);
+  EXPECT_EQ(test_support::ascii(p.editor->history.undo_stack[0]->name), "delete range");
+  p.expect_undo_redo(before, edited, "deletion before a composition");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The system's look as the Windows application reports it: the accent colour by system
-// version, the interface fonts by name, font linking without the MultiLanguage object, and
+// version, the interface fonts by name, font linking without IMLangFontLink2, and
 // the program's arguments.
 #include <cstring>
 
@@ -92,7 +92,8 @@ TEST_F(SystemLook, InterfaceFontsByName) {
   }
 }
 
-TEST_F(SystemLook, FontLinkingWithoutMultiLanguageAnswersFalse) {
+// The MultiLanguage object links fonts through IMLangFontLink only.
+TEST_F(SystemLook, FontLinkingWithoutTheSecondFontLinkAnswersFalse) {
   application* app = application::instance();
   ASSERT_NE(app, nullptr);
   tool::array<tool::ustring> families;

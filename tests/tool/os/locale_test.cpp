@@ -49,14 +49,14 @@ TEST(Locale, comparison_by_sensitivity) {
   EXPECT_EQ(tool::locale_compare_flags(u"abc", u"ABC", 0, u""), -1);
 }
 
-// Without LocaleNameToLCID the MultiLanguage object is asked; it is not there either, so every
-// name gives the user's default. Run in a fresh process: a proxy binds once per process.
+// Without LocaleNameToLCID the MultiLanguage object is asked, which knows the name. Run in a
+// fresh process: a proxy binds once per process.
 TEST(Locale, names_without_the_system_function) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         winapi_testing::hide_export("kernel32.dll", "LocaleNameToLCID");
-        std::_Exit(tool::locale_name_to_lcid(u"de-DE") == LOCALE_USER_DEFAULT ? 0 : 1);
+        std::_Exit(tool::locale_name_to_lcid(u"de-DE") == 0x407 ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }

@@ -2,7 +2,6 @@
 // not; interface queries, aggregation and reference counts behave as COM's.
 #include <gtest/gtest.h>
 
-#include <mlang.h>
 #include <wincodec.h>
 
 namespace {
@@ -22,6 +21,7 @@ TEST(CreateInstance, imaging_factory_and_unregistered_classes) {
   EXPECT_EQ(other, nullptr);
   EXPECT_EQ(factory->Release(), 0u);
 
+  const CLSID unregistered = {0x0BADC1A5, 0x5EED, 0x4E55, {0x85, 0x85, 0x00, 0x11, 0x22, 0x33, 0x44, 0x56}};
   struct failing_case {
     const char* name;
     REFCLSID id;
@@ -30,7 +30,7 @@ TEST(CreateInstance, imaging_factory_and_unregistered_classes) {
     REFIID interface_id;
     HRESULT result;
   } cases[] = {
-      {"unregistered class", CLSID_CMultiLanguage, nullptr, CLSCTX_ALL, IID_IUnknown, REGDB_E_CLASSNOTREG},
+      {"unregistered class", unregistered, nullptr, CLSCTX_ALL, IID_IUnknown, REGDB_E_CLASSNOTREG},
       {"out of process only", CLSID_WICImagingFactory, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, REGDB_E_CLASSNOTREG},
       {"aggregation", CLSID_WICImagingFactory, unknown, CLSCTX_ALL, IID_IUnknown, CLASS_E_NOAGGREGATION},
       {"interface the class lacks", CLSID_WICImagingFactory, nullptr, CLSCTX_ALL, IID_IWICBitmapDecoder, E_NOINTERFACE},

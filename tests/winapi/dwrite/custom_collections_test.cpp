@@ -2,22 +2,17 @@
 // the engine's memory-font holder makes them): registration rules, a font read whole from bytes, and bytes
 // that are no usable font (text, a truncated file, units per em of 0, a web font wrapper).
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "winapi/dwrite/dwrite_fixture.h"
 #include "memory_fonts.h"
 #include "winapi_testing.h"
 
 using namespace dwrite_test;
+using test_support::file_bytes;
 
 namespace {
-
-std::vector<uint8_t> file_bytes(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // An isolated factory with memory-font loaders registered.
 struct memory_fonts {

@@ -16,8 +16,8 @@ TEST(Guid, RandomVersion4) {
 
 TEST(CreateInstance, NoClassIsRegistered) {
   void* object = &object;
-  CLSID multi_language = {0x275C23E2, 0x3747, 0x11D0, {0x9F, 0xEA, 0x00, 0xAA, 0x00, 0x3F, 0x86, 0x46}};
-  IID converter = {0x275C23E1, 0x3747, 0x11D0, {0x9F, 0xEA, 0x00, 0xAA, 0x00, 0x3F, 0x86, 0x46}};
-  EXPECT_EQ(CoCreateInstance(multi_language, nullptr, CLSCTX_INPROC_SERVER, converter, &object), REGDB_E_CLASSNOTREG);
+  // A class no table of the layer holds.
+  CLSID nowhere = {0x0BADC1A5, 0x5EED, 0x4E55, {0x85, 0x85, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55}};
+  EXPECT_EQ(CoCreateInstance(nowhere, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object), REGDB_E_CLASSNOTREG);
   EXPECT_EQ(object, nullptr);
 }

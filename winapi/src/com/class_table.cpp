@@ -6,7 +6,9 @@
 #include "dmanip/manager.h"
 #include "dshow.h"
 #include "dshow/filter_graph.h"
+#include "mlang.h"
 #include "ole.h"
+#include "ole/multilanguage.h"
 #include "shell/virtual_desktops.h"
 #include "shobjidl.h"
 #include "spellcheck.h"
@@ -30,6 +32,7 @@ const registered_class classes[] = {
     {CLSID_DirectManipulationManager, winapi::dmanip::create_manipulation_manager, CLSCTX_INPROC_SERVER},
     {CLSID_FilterGraph, winapi::dshow::create_filter_graph, CLSCTX_INPROC_SERVER},
     {CLSID_FileOpenDialog, winapi::comdlg::create_file_open_dialog, CLSCTX_INPROC_SERVER},
+    {CLSID_CMultiLanguage, winapi::ole::create_multi_language, CLSCTX_INPROC_SERVER},
     // The shell's own process serves it on Windows.
     {CLSID_ImmersiveShell, winapi::shell::create_immersive_shell, CLSCTX_LOCAL_SERVER},
 };

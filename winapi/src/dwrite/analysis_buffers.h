@@ -9,13 +9,12 @@
 
 #include "dwrite.h"
 #include "dwrite/harfbuzz_calls.h"
+#include "text/bidi_levels.h"
 
 namespace winapi::dwrite {
 
 struct analysis_buffers {
   std::u16string text;
-  std::vector<uint32_t> code_points;
-  std::vector<uint32_t> unit_of_code_point;  // the UTF-16 index each code point starts at
   std::vector<uint8_t> bytes;                // one per unit: break points, or levels
   std::vector<uint8_t> more_bytes;
   std::vector<uint32_t> words;               // character types, script analyses
@@ -23,6 +22,7 @@ struct analysis_buffers {
   std::vector<hb_feature_t> features;
   std::vector<hb_glyph_position_t> positions;
   hb_buffer_t* shaping = nullptr;
+  text::bidi_scratch bidi;
 
   analysis_buffers() = default;
   analysis_buffers(const analysis_buffers&) = delete;

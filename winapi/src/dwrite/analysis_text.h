@@ -9,6 +9,7 @@
 
 #include "dwrite.h"
 #include "dwrite/analysis_buffers.h"
+#include "text/code_points.h"
 
 namespace winapi::dwrite {
 
@@ -70,13 +71,6 @@ HRESULT report_runs(const T* values, UINT32 start, UINT32 end, UINT32 origin, F 
   return S_OK;
 }
 
-// Whether a code point starts at the unit, and the code point there (lone surrogates stand
-// for themselves).
-inline char32_t code_point_at(const char16_t* text, UINT32 length, UINT32 i) {
-  char16_t c = text[i];
-  if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-    return 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-  return c;
-}
+using text::code_point_at;
 
 }  // namespace winapi::dwrite

@@ -18,6 +18,12 @@ constexpr UINT64 largest_file = UINT64(256) << 20;
 constexpr int most_files = 4096;
 constexpr long most_faces_per_file = 256;
 
+bool opentype_signature(const std::vector<uint8_t>& bytes) {
+  static const char* known[] = {"\x00\x01\x00\x00", "OTTO", "true", "ttcf"};
+  return bytes.size() >= 4 &&
+         std::any_of(std::begin(known), std::end(known), [&](const char* s) { return std::memcmp(bytes.data(), s, 4) == 0; });
+}
+
 class file_reference final : public com::object<IDWriteFontFile, IID_IDWriteFontFile> {
  public:
   file_reference(const void* key, UINT32 key_size, IDWriteFontFileLoader* loader)
@@ -43,10 +49,6 @@ class file_reference final : public com::object<IDWriteFontFile, IID_IDWriteFont
     file->bytes.assign(static_cast<const uint8_t*>(start), static_cast<const uint8_t*>(start) + size);
     stream->ReleaseFileFragment(context);
     return opentype_signature(file->bytes) ? file : nullptr;
-  }
-  static bool opentype_signature(const std::vector<uint8_t>& bytes) {
-    static const char* known[] = {"\x00\x01\x00\x00", "OTTO", "true", "ttcf"};
-    return std::any_of(std::begin(known), std::end(known), [&](const char* s) { return std::memcmp(bytes.data(), s, 4) == 0; });
   }
 
   std::vector<uint8_t> key_;
@@ -78,6 +80,13 @@ void add_faces(const font_source& file, std::map<std::u16string, std::shared_ptr
   }
 }
 
+IDWriteFontCollection* collection_in_order(std::map<std::u16string, std::shared_ptr<family_entry>>& families,
+                                           const std::vector<std::u16string>& order) {
+  family_list list;
+  for (const std::u16string& name : order) list.push_back(families[name]);
+  return create_collection(std::move(list), nullptr);
+}
+
 }  // namespace
 
 IDWriteFontFile* create_file_reference(const void* key, UINT32 key_size, IDWriteFontFileLoader* loader) {
@@ -103,10 +112,19 @@ HRESULT create_custom_collection(IDWriteFactory* factory, IDWriteFontCollectionL
     if (font_source bytes = reference->read()) add_faces(bytes, families, order);
   }
   if (families.empty()) return DWRITE_E_FILEFORMAT;
-  family_list list;
-  for (const std::u16string& name : order) list.push_back(families[name]);
-  *collection = create_collection(std::move(list), nullptr);
+  *collection = collection_in_order(families, order);
   return S_OK;
+}
+
+IDWriteFontCollection* create_bytes_collection(const void* data, size_t size) {
+  if (!data || size < 4 || size > largest_file) return nullptr;
+  auto file = std::make_shared<font_file>();
+  file->bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+  if (!opentype_signature(file->bytes)) return nullptr;
+  std::map<std::u16string, std::shared_ptr<family_entry>> families;
+  std::vector<std::u16string> order;
+  add_faces(file, families, order);
+  return families.empty() ? nullptr : collection_in_order(families, order);
 }
 
 }  // namespace winapi::dwrite

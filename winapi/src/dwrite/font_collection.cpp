@@ -10,6 +10,16 @@ class family_object final : public com::object<IDWriteFontFamily, IID_IDWriteFon
  public:
   explicit family_object(std::shared_ptr<family_entry> family) : family_(std::move(family)) {}
 
+  HRESULT STDMETHODCALLTYPE slot_3() override { return E_NOTIMPL; }
+  UINT32 STDMETHODCALLTYPE GetFontCount() override { return UINT32(family_->fonts.size()); }
+  HRESULT STDMETHODCALLTYPE GetFont(UINT32 index, IDWriteFont** font) override {
+    if (!font) return E_INVALIDARG;
+    *font = nullptr;
+    if (index >= family_->fonts.size()) return E_INVALIDARG;
+    *font = create_font(family_->fonts[index], DWRITE_FONT_SIMULATIONS_NONE);
+    return S_OK;
+  }
+
   HRESULT STDMETHODCALLTYPE GetFamilyNames(IDWriteLocalizedStrings** names) override {
     if (!names) return E_INVALIDARG;
     *names = create_localized_strings(family_->names);

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "dwrite/analysis_text.h"
-#include "dwrite/script_table.h"
+#include "text/script_table.h"
 #include "dwrite/word_shaping.h"
 
 namespace winapi::dwrite {
@@ -71,7 +71,7 @@ void shape_text(const shaping_request& r, hb_font_t* font, hb_buffer_t* buffer, 
   hb_buffer_set_direction(buffer, r.sideways        ? HB_DIRECTION_TTB
                                   : r.right_to_left ? HB_DIRECTION_RTL
                                                     : HB_DIRECTION_LTR);
-  hb_script_t script = harfbuzz_script(r.analysis.script);
+  hb_script_t script = text::harfbuzz_script(r.analysis.script);
   if (script != HB_SCRIPT_INVALID) hb_buffer_set_script(buffer, script);
   hb_language_t language = harfbuzz_language(r.locale);
   if (language != HB_LANGUAGE_INVALID) hb_buffer_set_language(buffer, language);

@@ -8,9 +8,6 @@ namespace winapi::dwrite {
 
 HRESULT analyze_line_breakpoints(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length,
                                  IDWriteTextAnalysisSink* sink);
-// Whether text of ASCII letters, digits and spaces alone finds its breaks without ICU's iterator
-// (the default); the tests turn it off to compare the two ways.
-void set_space_breaks(bool on);
 HRESULT analyze_bidi(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length,
                      IDWriteTextAnalysisSink* sink);
 HRESULT analyze_script(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length,

@@ -23,7 +23,7 @@
 
 #include "dwrite/analysis_text.h"
 #include "dwrite/glyph_shaping.h"
-#include "dwrite/script_table.h"
+#include "text/script_table.h"
 #include "dwrite/shaping_cuts.h"
 
 namespace winapi::dwrite {
@@ -594,7 +594,7 @@ class word_store {
 }  // namespace
 
 bool shape_by_words(const shaping_request& r, hb_buffer_t* out) {
-  const hb_script_t script = harfbuzz_script(r.analysis.script);
+  const hb_script_t script = text::harfbuzz_script(r.analysis.script);
   if (r.sideways || r.right_to_left || script == HB_SCRIPT_INVALID) return false;
   // Features must apply to every word alike.
   if (r.feature_ranges > 1 || (r.feature_ranges == 1 && r.feature_range_lengths && r.feature_range_lengths[0] < r.length))

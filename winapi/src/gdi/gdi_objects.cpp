@@ -13,7 +13,8 @@
 namespace winapi::gdi {
 namespace {
 
-using object = std::variant<std::shared_ptr<bitmap_object>, std::shared_ptr<memory_dc>, std::shared_ptr<brush_object>>;
+using object = std::variant<std::shared_ptr<bitmap_object>, std::shared_ptr<memory_dc>, std::shared_ptr<brush_object>,
+                            std::shared_ptr<gdi_font>>;
 
 struct table {
   std::mutex lock;
@@ -77,6 +78,10 @@ std::shared_ptr<memory_dc> find_dc(HDC handle) { return find<memory_dc>(handle);
 HBRUSH add_brush(std::shared_ptr<brush_object> brush) { return reinterpret_cast<HBRUSH>(add(std::move(brush))); }
 
 std::shared_ptr<brush_object> find_brush(HGDIOBJ handle) { return find<brush_object>(handle); }
+
+HFONT add_font(std::shared_ptr<gdi_font> font) { return reinterpret_cast<HFONT>(add(std::move(font))); }
+
+std::shared_ptr<gdi_font> find_font(HGDIOBJ handle) { return find<gdi_font>(handle); }
 
 bool remove(HANDLE handle) {
   table& t = the_table();

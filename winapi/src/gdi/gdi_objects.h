@@ -34,8 +34,13 @@ struct dc_state {
   DWORD layout = 0;
 };
 
+struct gdi_font;
+
 struct memory_dc {
   HGDIOBJ selected = nullptr;
+  // The selected font; the context keeps it alive however its handle is deleted.
+  HGDIOBJ font_handle = nullptr;
+  std::shared_ptr<gdi_font> font;
   dc_state state;
   std::vector<dc_state> saved;
   // A window's device context draws into the window's backing image (`surface`), within
@@ -72,6 +77,8 @@ HDC add_dc(std::shared_ptr<memory_dc> dc);
 std::shared_ptr<memory_dc> find_dc(HDC handle);
 HBRUSH add_brush(std::shared_ptr<brush_object> brush);
 std::shared_ptr<brush_object> find_brush(HGDIOBJ handle);
+HFONT add_font(std::shared_ptr<gdi_font> font);
+std::shared_ptr<gdi_font> find_font(HGDIOBJ handle);
 // Forgets the object; false when the handle is not one of the table's.
 bool remove(HANDLE handle);
 

@@ -7,6 +7,18 @@
 
 namespace d2d {
 
-tool::wchars default_fallback_list(int script_class, tool::wchars language, bool serif);
+struct fallback_pair {
+  const char16_t* sans;
+  const char16_t* serif;
+};
+
+// The lists of each script; a back end whose system names other families has its own table.
+struct fallback_table {
+  fallback_pair japanese, traditional_chinese, simplified_chinese, arabic, hebrew, hangul, other;
+};
+extern const fallback_table directwrite_fallback_lists;
+
+tool::wchars default_fallback_list(int script_class, tool::wchars language, bool serif,
+                                   const fallback_table& table = directwrite_fallback_lists);
 
 }  // namespace d2d

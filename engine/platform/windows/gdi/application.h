@@ -21,19 +21,19 @@ public:
   int backend_kind() const override { return 1; }
 
   bool is_initialized() const override { return gdiplus_token_ != 0; }
-  tool::handle<gool::font> create_font(tool::wchars, float, int, bool, int) override { return nullptr; }
-  void clear_font_cache() override {}
-  tool::ustring resolve_font_family(tool::wchars family) override { return tool::ustring(family); }
-  bool add_memory_font(tool::bytes, tool::wchars, int, bool) override { return false; }
-  bool for_each_font(tool::handle<gool::font>&, tool::wchars, gool::font*, tool::wchars, int, char32_t) override {
-    return false;
-  }
+  tool::handle<gool::font> create_font(tool::wchars family, float size, int weight, bool italic,
+                                       int design_metrics) override;
+  void clear_font_cache() override;
+  tool::ustring resolve_font_family(tool::wchars family) override;
+  bool add_memory_font(tool::bytes data, tool::wchars family, int weight, bool italic) override;
+  bool for_each_font(tool::handle<gool::font>& out, tool::wchars list, gool::font* current, tool::wchars language,
+                     int script_class, char32_t ch) override;
   tool::handle<gool::path> create_path() override;
   tool::handle<gool::graphics> create_bitmap_graphics(uint32_t, gool::bitmap* target, uint32_t clear_color) override;
   tool::handle<gool::graphics> create_bits_graphics(gool::bitmap* target, uint32_t clear_color) override;
   tool::handle<tool::resource> create_frame_window(tool::wchars, const gool::rect&) override { return nullptr; }
   tool::handle<tool::resource> create_dialog_window(tool::wchars, const gool::rect&, void*) override { return nullptr; }
-  bool realize_font(gool::font*) override { return false; }
+  bool realize_font(gool::font* f) override;
 
 private:
   ULONG_PTR gdiplus_token_ = 0;

@@ -1,18 +1,18 @@
-// Bidirectional analysis through FriBidi: the range is one paragraph in the source's reading
-// direction. FriBidi gives the resolved levels (rules up to I2, and L1 on the paragraph as one
-// line); the explicit levels, which it does not expose, come from two more passes in which
-// every character other than the formatting ones is made strong left to right, then right to
-// left: a strong character resolves to its embedding level or one above it, so the lower of
-// the two is the embedding level.
+// Bidirectional levels through FriBidi: the text is one paragraph in the given direction.
+// FriBidi gives the resolved levels (rules up to I2, and L1 on the paragraph as one line); the
+// explicit levels, which it does not expose, come from two more passes in which every character
+// other than the formatting ones is made strong left to right, then right to left: a strong
+// character resolves to its embedding level or one above it, so the lower of the two is the
+// embedding level.
 #include <fribidi.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "dwrite/analysis_text.h"
-#include "dwrite/text_analysis.h"
+#include "text/bidi_levels.h"
+#include "text/code_points.h"
 
-namespace winapi::dwrite {
+namespace winapi::text {
 namespace {
 
 bool is_formatting(FriBidiCharType t) {
@@ -63,14 +63,14 @@ bool find_explicit_levels(const FriBidiCharType* types, size_t n, FriBidiParType
 }
 
 // The code points of the text, and the unit each starts at (one more entry: the end).
-void decode_code_points(const char16_t* text, UINT32 units, analysis_buffers& b) {
+void decode_code_points(const char16_t* text, uint32_t units, bidi_scratch& b) {
   // Sized for one code point a unit, then cut to what the text holds.
   b.code_points.resize(units);
   b.unit_of_code_point.resize(size_t(units) + 1);
   uint32_t* points = b.code_points.data();
   uint32_t* starts = b.unit_of_code_point.data();
   size_t n = 0;
-  for (UINT32 i = 0; i < units; ++n) {
+  for (uint32_t i = 0; i < units; ++n) {
     starts[n] = i;
     points[n] = code_point_at(text, units, i);
     i += points[n] > 0xFFFF ? 2 : 1;
@@ -81,10 +81,10 @@ void decode_code_points(const char16_t* text, UINT32 units, analysis_buffers& b)
 }
 
 // Resolved levels into levels[0, n), explicit ones into levels[n, 2n); false when FriBidi fails.
-bool find_levels(analysis_buffers& b, FriBidiParType direction, FriBidiLevel* levels) {
+bool find_levels(bidi_scratch& b, FriBidiParType direction, FriBidiLevel* levels) {
   size_t n = b.code_points.size();
-  std::vector<uint32_t>& types = b.words;
-  std::vector<uint32_t>& brackets = b.more_words;
+  std::vector<uint32_t>& types = b.types;
+  std::vector<uint32_t>& brackets = b.brackets;
   types.resize(n);
   brackets.resize(n);
   fribidi_get_bidi_types(b.code_points.data(), FriBidiStrIndex(n), types.data());
@@ -95,45 +95,30 @@ bool find_levels(analysis_buffers& b, FriBidiParType direction, FriBidiLevel* le
     return false;
   auto formatting = [](FriBidiCharType t) { return FRIBIDI_IS_EXPLICIT(t) || FRIBIDI_IS_ISOLATE(t); };
   if (std::any_of(types.begin(), types.end(), formatting))
-    return find_explicit_levels(types.data(), n, direction, brackets, b.more_bytes, levels + n);
+    return find_explicit_levels(types.data(), n, direction, brackets, b.other_levels, levels + n);
   std::fill_n(levels + n, n, FriBidiLevel(direction == FRIBIDI_PAR_RTL ? 1 : 0));
   return true;
 }
 
-// Below U+0590 no character is right to left, Arabic-numbered or an embedding control: in a
-// left-to-right paragraph every level resolves to 0, so most text skips FriBidi.
-bool is_plain_left_to_right(const char16_t* text, UINT32 units) {
+}  // namespace
+
+bool is_plain_left_to_right(const char16_t* text, uint32_t units) {
   return std::all_of(text, text + units, [](char16_t c) { return c < 0x590; });
 }
 
-HRESULT report_bidi_levels(analysis_text& read, IDWriteTextAnalysisSource* source, IDWriteTextAnalysisSink* sink) {
-  UINT32 units = read.range().end;
-  bool right_to_left = source->GetParagraphReadingDirection() == DWRITE_READING_DIRECTION_RIGHT_TO_LEFT;
-  if (!right_to_left && is_plain_left_to_right(read.units(), units))
-    return sink->SetBidiLevel(read.range().origin, units, 0, 0);
-  analysis_buffers& b = read.buffers();
-  decode_code_points(read.units(), units, b);
+bool unit_levels(const char16_t* text, uint32_t units, bool right_to_left, bidi_scratch& b,
+                 std::vector<uint32_t>& unit_levels) {
+  decode_code_points(text, units, b);
   size_t n = b.code_points.size();
-  b.bytes.resize(2 * n);
-  auto* levels = reinterpret_cast<FriBidiLevel*>(b.bytes.data());
-  if (!find_levels(b, right_to_left ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR, levels)) return E_OUTOFMEMORY;
-  // Both levels of each unit in one word, reported run by run.
-  std::vector<uint32_t>& unit_levels = b.more_words;
+  b.levels.resize(2 * n);
+  auto* levels = reinterpret_cast<FriBidiLevel*>(b.levels.data());
+  if (!find_levels(b, right_to_left ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR, levels)) return false;
   unit_levels.resize(units);
   uint32_t* out = unit_levels.data();
   const uint32_t* starts = b.unit_of_code_point.data();
   for (size_t c = 0; c < n; ++c)
-    for (UINT32 u = starts[c]; u < starts[c + 1]; ++u) out[u] = uint32_t(uint8_t(levels[n + c])) << 8 | uint8_t(levels[c]);
-  return report_runs(unit_levels.data(), 0, units, read.range().origin, [&](UINT32 at, UINT32 count, uint32_t both) {
-    return sink->SetBidiLevel(at, count, UINT8(both >> 8), UINT8(both));
-  });
+    for (uint32_t u = starts[c]; u < starts[c + 1]; ++u) out[u] = uint32_t(uint8_t(levels[n + c])) << 8 | uint8_t(levels[c]);
+  return true;
 }
 
-}  // namespace
-
-HRESULT analyze_bidi(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length,
-                     IDWriteTextAnalysisSink* sink) {
-  return analyze_range(source, position, length, sink, report_bidi_levels);
-}
-
-}  // namespace winapi::dwrite
+}  // namespace winapi::text

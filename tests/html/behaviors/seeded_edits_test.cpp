@@ -1,0 +1,357 @@
+// Seeded sequences of the rich-text editor's edits on generated documents (paragraphs, headings,
+// nested lists, definition lists, quotes, preformatted text, tables with spans, formatted runs
+// with attributes, images and line breaks). After every operation the tree keeps its links, the
+// editing root stays in place and the caret and anchor lie inside it or nowhere; undoing every
+// step gives back the starting tree exactly and redoing them the final one; an undo to the
+// middle followed by a new step leaves nothing to redo; the modified state follows the saved
+// point.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "html/behaviors/lifting.h"
+#include "richtext_page.h"
+#include "support/tree_soundness.h"
+
+namespace {
+
+using html::behavior::action;
+
+struct seeded_run;
+using seeded_step = void (*)(seeded_run&);
+
+// One operation drawn at random: a name for the failure message and what it does.
+struct seeded_operation {
+  const char* name;
+  seeded_step run;
+};
+
+// A generated document: blocks of every kind the editor treats apart.
+class document_maker {
+public:
+  explicit document_maker(std::mt19937& random) : random_(random) {}
+
+  std::string document() {
+    std::string out;
+    for (int i = 1 + below(6); i > 0; --i) out += block(2);
+    return out;
+  }
+
+private:
+  int below(int n) { return int(random_() % uint32_t(n)); }
+
+  std::string words() {
+    static const char* const pieces[] = {"ab", "cd e", "fgh", "  ij", "k&nbsp;l", "mn "};
+    std::string out = pieces[below(6)];
+    for (int i = below(3); i > 0; --i) out += pieces[below(6)];
+    return out;
+  }
+  std::string inline_run() {
+    std::string out;
+    for (int i = 1 + below(3); i > 0; --i) {
+      switch (below(7)) {
+        case 0: out += "<b>" + words() + "</b>"; break;
+        case 1: out += "<i class=k>" + words() + "</i>"; break;
+        case 2: out += "<span title=t lang=en>" + words() + "</span>"; break;
+        case 3: out += "<img width=8 height=8>"; break;
+        case 4: out += "<br>"; break;
+        default: out += words();
+      }
+    }
+    return out;
+  }
+  std::string list(int depth) {
+    std::string out = below(2) ? "<ul>" : "<ol>";
+    for (int i = 1 + below(3); i > 0; --i) out += "<li>" + inline_run() + (depth > 0 && below(3) == 0 ? list(depth - 1) : "") + "</li>";
+    return out + (out[1] == 'u' ? "</ul>" : "</ol>");
+  }
+  std::string table() {
+    std::string out = "<table>";
+    for (int r = 0; r < 2 + below(2); ++r) {
+      out += "<tr>";
+      for (int c = 0; c < 2; ++c) {
+        const int span = below(5);
+        out += span == 0 ? "<td rowspan=2>" : span == 1 ? "<td colspan=2>" : "<td>";
+        out += below(3) ? inline_run() : "<p>" + inline_run() + "</p>";
+        out += "</td>";
+      }
+      out += "</tr>";
+    }
+    return out + "</table>";
+  }
+  std::string block(int depth) {
+    switch (below(9)) {
+      case 0: {
+        const std::string level = std::to_string(1 + below(3));
+        return "<h" + level + ">" + inline_run() + "</h" + level + ">";
+      }
+      case 1: return list(depth);
+      case 2: return "<dl><dt>" + inline_run() + "</dt><dd>" + inline_run() + "</dd></dl>";
+      case 3: return depth > 0 ? "<blockquote>" + block(depth - 1) + block(depth - 1) + "</blockquote>" : "<p>" + words() + "</p>";
+      case 4: return "<pre>" + words() + "\n" + words() + "</pre>";
+      case 5: return table();
+      default: return "<p>" + inline_run() + "</p>";
+    }
+  }
+
+  std::mt19937& random_;
+};
+
+struct seeded_run {
+  // Without scroll bars the view lays the content out once per update rather than again for a
+  // bar; the edits are the same.
+  seeded_run(std::mt19937& random, const std::string& content)
+      : random(random), page(content, "", "<style>html, body { overflow: hidden }</style>") {}
+
+  int below(int n) { return int(random() % uint32_t(n)); }
+  html::view* v() { return page.v(); }
+  html::behavior::richtext_ctl& ed() { return *page.editor; }
+  std::vector<html::node*> nodes() {
+    std::vector<html::node*> out{page.root()};
+    for (size_t i = 0; i < out.size(); ++i)
+      if (out[i]->is_element())
+        for (const html::node_handle& c : static_cast<html::element*>(out[i])->children) out.push_back(c.ptr());
+    return out;
+  }
+  html::node* any_node() {
+    std::vector<html::node*> all = nodes();
+    return all[size_t(below(int(all.size())))];
+  }
+  html::element* any_element_below_root() {
+    std::vector<html::node*> all = nodes();
+    for (int tries = 0; tries < 8; ++tries) {
+      html::node* n = all[size_t(below(int(all.size())))];
+      if (n != page.root() && n->is_element()) return static_cast<html::element*>(n);
+    }
+    return nullptr;
+  }
+  // A position anywhere in the root, the root itself included, now and then past the end.
+  html::bookmark any_position() {
+    html::node* n = any_node();
+    const int32_t count = n->is_text() ? static_cast<html::text*>(n)->length() : static_cast<html::element*>(n)->child_count();
+    return {html::node_handle(n), below(count + 2), below(2) == 1};
+  }
+  // The range's ends: half the time one position twice.
+  void any_range(html::bookmark& start, html::bookmark& end) {
+    start = any_position();
+    end = below(2) ? start : any_position();
+  }
+  uint32_t any_span_tag() {
+    static const char* const names[] = {"b", "i", "span"};
+    return uint32_t(html::intern_tag_name(names[below(3)], false));
+  }
+  const char16_t* any_text() {
+    static const char16_t* const texts[] = {u"x", u" ", u"ab c", u"p\nq", u"\r\n", u"l1\r\nl2\nl3\n", u"\U0001F600", u"\xDC00"};
+    return texts[below(8)];
+  }
+  // An edit of an element run as one undoable action; as its command does, the moved element's
+  // start is selected then.
+  void run_on_element(const char16_t* name, html::element_handle (*edit)(seeded_run&, action*, html::element*)) {
+    html::element* e = any_element_below_root();
+    if (!e) return;
+    html::element_handle moved;
+    ed().history.run_edit_action(v(), name, [&](action* a) {
+      moved = edit(*this, a, e);
+      return !moved.is_null();
+    });
+    if (moved) ed().select(v(), moved->first_caret_position(), {});
+  }
+
+  std::mt19937& random;
+  controls_test::richtext_page page;
+};
+
+void typed_text(seeded_run& r) {
+  html::bookmark start, end;
+  r.any_range(start, end);
+  r.ed().run_input_text(r.v(), start, end, r.any_text());
+}
+
+// Typing at the caret the previous step left, so that runs of typing merge into one step.
+void typed_at_caret(seeded_run& r) {
+  html::bookmark at = r.ed().get_caret();
+  if (at.is_valid()) r.ed().run_input_text(r.v(), at, at, u"t");
+}
+
+void enter(seeded_run& r) {
+  html::bookmark start, end;
+  r.any_range(start, end);
+  r.ed().insert_break_at(r.v(), start, end);
+}
+
+void range_deleted(seeded_run& r) {
+  r.ed().run_delete_range(r.v(), r.any_position(), r.any_position(), r.below(2) == 1);
+}
+
+void span_applied(seeded_run& r) {
+  r.ed().select(r.v(), r.any_position(), r.any_position());
+  html::attribute_list attributes;
+  if (r.below(2)) attributes.set(html::attribute_id_of_cstr("class"), tool::ustring(u"k"));
+  const uint32_t tag = r.any_span_tag();
+  r.ed().history.run_edit_action(r.v(), u"apply span", [&](action* a) { return r.ed().apply_span(r.v(), a, tag, attributes); });
+}
+
+void span_removed(seeded_run& r) {
+  r.ed().select(r.v(), r.any_position(), r.any_position());
+  const uint32_t tags[] = {r.any_span_tag(), r.any_span_tag()};
+  r.ed().history.run_edit_action(r.v(), u"remove span", [&](action* a) {
+    return r.ed().remove_spans(r.v(), a, tool::slice<uint32_t>(tags, 1 + r.below(2)), html::attribute_list());
+  });
+}
+
+// A span chosen at a collapsed caret, then a letter typed there.
+void pending_span_typed(seeded_run& r) {
+  html::bookmark at = r.any_position();
+  r.ed().select(r.v(), at, {});
+  at = r.ed().get_caret();
+  if (!at.is_valid()) return;
+  const uint32_t tag = r.any_span_tag();
+  if (r.below(2))
+    r.ed().add_pending_span(r.v(), tag);
+  else
+    r.ed().remove_pending_spans(r.v(), tool::slice<uint32_t>(&tag, 1));
+  r.ed().run_input_text(r.v(), at, at, u"s");
+}
+
+void item_outdented(seeded_run& r) {
+  r.run_on_element(u"outdent", [](seeded_run& s, action* a, html::element* e) {
+    return html::behavior::outdent_item(s.v(), s.ed(), a, html::element_handle(e));
+  });
+}
+
+void block_lifted(seeded_run& r) {
+  r.run_on_element(u"lift block", [](seeded_run& s, action* a, html::element* e) {
+    static const uint32_t tags[] = {html::tag::id_ul, html::tag::id_li, html::tag::id_dl, html::tag::id_div, html::tag::id_p};
+    return html::behavior::lift_block(s.v(), s.ed(), a, html::element_handle(e), tags[s.below(5)]);
+  });
+}
+
+void row_inserted(seeded_run& r) {
+  html::element* e = r.any_element_below_root();
+  if (e) r.ed().insert_row_at_boundary(r.v(), r.below(2) ? e->make_start_position() : e->make_end_position());
+}
+
+// Several edits in one transaction: one undo step for all of them.
+void grouped(seeded_run& r) {
+  r.ed().history.run_edit_action(r.v(), u"grouped", [&](action* a) {
+    struct transaction {
+      html::behavior::action_stack& history;
+      ~transaction() { history.open_action = nullptr; }
+    } open{r.ed().history};
+    r.ed().history.open_action = a;
+    bool done = false;
+    for (int i = 2 + r.below(2); i > 0; --i) {
+      html::bookmark start, end;
+      r.any_range(start, end);
+      done = (r.below(2) ? r.ed().input_text(r.v(), a, start, end, r.any_text()) : r.ed().insert_break(r.v(), a, start, end)) || done;
+    }
+    return done;
+  });
+}
+
+// The operations the seeds draw from; a new edit joins them by a row.
+const seeded_operation seeded_operations[] = {
+    {"typed text", typed_text},
+    {"typing at the caret", typed_at_caret},
+    {"Enter", enter},
+    {"range deleted", range_deleted},
+    {"span applied", span_applied},
+    {"span removed", span_removed},
+    {"pending span typed", pending_span_typed},
+    {"item outdented", item_outdented},
+    {"block lifted", block_lifted},
+    {"row inserted", row_inserted},
+    {"grouped edits", grouped},
+};
+
+constexpr int operations_per_seed = 300;
+
+// The links hold, the root keeps its place, and the caret and anchor lie strictly inside it or
+// nowhere.
+std::string soundness_fault(seeded_run& r, html::element* root_parent) {
+  html::element* root = r.page.root();
+  if (root->parent() != root_parent) return "the editing root left its place";
+  if (const char* fault = tree_soundness_fault(root)) return fault;
+  for (const html::bookmark& b : {r.ed().get_caret(), r.ed().get_anchor()})
+    if (b.is_valid() && (!b.is_live() || !b.target->is_inside(root, false)))
+      return b.is_live() ? "a selection end outside the root" : "a selection end in a removed node";
+  return "";
+}
+
+void run_seed(uint32_t seed) {
+  std::mt19937 random(seed);
+  seeded_run r(random, document_maker(random).document());
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  html::element* root_parent = r.page.root()->parent();
+  html::behavior::action_stack& history = r.ed().history;
+  const std::string start = r.page.dump();
+  // The saved point as the number of steps done then (-1 once no undo or redo can reach it),
+  // and the tree then: whenever the editor says it is not modified, the tree is that one.
+  int32_t saved = 0;
+  std::string saved_dump = start;
+  auto expect_saved_state = [&](const char* after, int at) {
+    ASSERT_EQ(history.is_modified(), history.undo_position != saved) << after << " at " << at;
+    if (!history.is_modified()) ASSERT_EQ(r.page.dump(), saved_dump) << "not modified after " << after << " at " << at;
+  };
+  for (int i = 0; i < operations_per_seed; ++i) {
+    const seeded_operation& op = seeded_operations[r.below(int(std::size(seeded_operations)))];
+    const int32_t steps_before = history.undo_position;
+    op.run(r);
+    const std::string fault = soundness_fault(r, root_parent);
+    ASSERT_EQ(fault, "") << op.name << " at operation " << i;
+    if (history.undo_position > steps_before && saved > steps_before) saved = -1;
+    if (r.below(40) == 0) {
+      history.mark_saved(r.v());
+      saved = history.undo_position;
+      saved_dump = r.page.dump();
+    }
+    // Back into the middle of the history: a new step drops what could be redone.
+    if (r.below(50) == 0 && history.undo_position > 2) {
+      for (int k = 1 + r.below(2); k > 0; --k) ASSERT_TRUE(history.undo(r.v()));
+      ASSERT_TRUE(history.can_redo());
+      const int32_t middle = history.undo_position;
+      const std::string undone = r.page.dump();
+      typed_text(r);
+      if (r.page.dump() != undone) EXPECT_FALSE(history.can_redo()) << "an edit after an undo, at operation " << i;
+      if (history.undo_position > middle && saved > middle) saved = -1;
+      ASSERT_EQ(soundness_fault(r, root_parent), "") << "the edit after an undo, at operation " << i;
+    }
+    expect_saved_state(op.name, i);
+    if (testing::Test::HasFatalFailure()) return;
+  }
+  const std::string final_dump = r.page.dump();
+  while (history.can_undo()) {
+    ASSERT_TRUE(history.undo(r.v()));
+    expect_saved_state("an undo", history.undo_position);
+    if (testing::Test::HasFatalFailure()) return;
+    ASSERT_EQ(soundness_fault(r, root_parent), "") << "undone to step " << history.undo_position;
+  }
+  ASSERT_EQ(r.page.dump(), start) << "every step undone";
+  while (history.can_redo()) ASSERT_TRUE(history.redo(r.v()));
+  ASSERT_EQ(r.page.dump(), final_dump) << "every step redone";
+  expect_saved_state("every redo", history.undo_position);
+}
+
+void run_seeds(uint32_t first, uint32_t count) {
+  for (uint32_t seed = first; seed < first + count; ++seed) {
+    run_seed(seed);
+    if (testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// Fifty seeds, five to a test so that each stays short under the sanitizers.
+TEST(SeededEdits, Seeds0To4) { run_seeds(0, 5); }
+TEST(SeededEdits, Seeds5To9) { run_seeds(5, 5); }
+TEST(SeededEdits, Seeds10To14) { run_seeds(10, 5); }
+TEST(SeededEdits, Seeds15To19) { run_seeds(15, 5); }
+TEST(SeededEdits, Seeds20To24) { run_seeds(20, 5); }
+TEST(SeededEdits, Seeds25To29) { run_seeds(25, 5); }
+TEST(SeededEdits, Seeds30To34) { run_seeds(30, 5); }
+TEST(SeededEdits, Seeds35To39) { run_seeds(35, 5); }
+TEST(SeededEdits, Seeds40To44) { run_seeds(40, 5); }
+TEST(SeededEdits, Seeds45To49) { run_seeds(45, 5); }
+
+}  // namespace
