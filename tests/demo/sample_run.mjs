@@ -171,16 +171,17 @@ function debugRun() {
     if (!messages(name).length) failures.push(`the transcript holds no "${name}": ${inspected.stdout}`);
   const [stop] = messages("atBreakpoint");
   if (stop && !(stop[0] === "this://app/main.htm" && stop[1] === 97 && stop[2][0]?.lineno === 97))
-    failures.push(`the listener stopped at ${JSON.stringify(stop)}`);
+    failures.push(`the listener stopped at ${JSON.stringify(stop)}: ${inspected.stdout}`);
   const [variables] = messages("frameVariables");
   if (variables && variables.local?.properties?.this?.caption !== "Element(span#click-me.button)")
     failures.push(`the stopped listener's variables are ${JSON.stringify(variables)}`);
   const exited = lines.find((m) => m.inspector === "exited");
-  if (!(exited?.status === 0 && exited?.signal === 0)) failures.push(`the debugged sample ended with ${JSON.stringify(exited)}`);
+  if (!(exited?.status === 0 && exited?.signal === 0))
+    failures.push(`the debugged sample ended with ${JSON.stringify(exited)}: ${inspected.stdout}\n${inspected.stderr}`);
   const image = join(folder, "velko-debug.png");
   if (!existsSync(image)) return failures.push("velko-debug.png not written");
   const note = pixelsNear(readPng(image), "#2e7d32", { x: 24, y: 194, width: 250, height: 20 });
-  if (note < 100) failures.push(`the listener's note does not show in velko-debug.png: ${note} pixels`);
+  if (note < 100) failures.push(`the listener's note does not show in velko-debug.png: ${note} pixels: ${inspected.stdout}`);
 }
 
 if (part === "debug") {

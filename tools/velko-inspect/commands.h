@@ -1,6 +1,7 @@
 // The command file velko-inspect plays, one command a line; blank lines and lines starting with
 // "#" are skipped:
-//   expect NAME [MS]       waits (at most MS, 5000 by default) for the next message named NAME
+//   expect NAME [MS]       waits (at most MS, 5000 by default) for the next message named NAME:
+//                          the first of that name not expected yet, whenever it came
 //   wait MS                waits that long
 //   request NAME [JSON]    sends [NAME, true, data]; its answer comes as a "resp" message
 //   send NAME [JSON]       sends [NAME, false, data]

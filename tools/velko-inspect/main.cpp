@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +84,13 @@ void print_event(const std::string& event, const std::string& more = "") {
   print_line("{\"inspector\":\"" + event + "\"" + (more.empty() ? "" : "," + more) + "}");
 }
 
+// The name of a message's line, ["NAME",...]; empty for anything else.
+std::string name_of(const std::string& line) {
+  if (line.rfind("[\"", 0) != 0) return {};
+  size_t end = line.find('"', 2);
+  return end == std::string::npos ? std::string() : line.substr(2, end - 2);
+}
+
 std::string json_text(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
@@ -128,7 +136,7 @@ private:
   void arrived(const char* bytes, size_t size) {
     bool whole = wire_.feed(bytes, size, [&](const std::string& line) {
       print_line(line);
-      received_.push_back(line);
+      ++received_[name_of(line)];
     });
     if (!whole) {
       print_event("oversized");
@@ -205,8 +213,7 @@ private:
   bool done(const command& c, uint64_t now) {
     switch (c.what) {
       case command::kind::expect:
-        for (; seen_ < received_.size(); ++seen_)
-          if (received_[seen_].rfind("[\"" + c.name + "\",", 0) == 0) return ++seen_, true;
+        if (received_[c.name] > expected_[c.name]) return ++expected_[c.name], true;
         if (now - command_started_ < uint64_t(c.ms)) return false;
         print_event("timeout", "\"expected\":" + json_text(c.name) + ",\"line\":" + std::to_string(c.line));
         return true;
@@ -267,8 +274,9 @@ private:
                                [] { print_event("closed"); }}};
   uv_process_t program_{};
   uv_timer_t tick_{};
-  std::vector<std::string> received_;
-  size_t next_ = 0, seen_ = 0;
+  // messages received and expected so far, by name
+  std::map<std::string, size_t> received_, expected_;
+  size_t next_ = 0;
   uint64_t started_ = 0, command_started_ = 0, end_asked_ = 0;
   bool command_begun_ = false, end_requested_ = false, program_running_ = false, ending_ = false, finished_ = false;
 };

@@ -47,13 +47,14 @@ TEST(DebugPeer, TheMainRoad) {
   app.write("page.htm", two_script_page);
   app.write("a.js", first_script);
   app.write("b.js", click_script);
-  app.write("steps.txt", "wait 1500\nclick 25 18\nwait 5000\n");
+  // the breakpoint is set long before the click, even on a loaded machine
+  app.write("steps.txt", "wait 2500\nclick 25 18\nwait 5000\n");
   std::string b = "file://" + (app.folder() / "b.js").string();
   std::vector<std::string> listening;
   inspector_run run = app.inspect(
-      "expect hello 2000\nexpect logs 2000\nexpect files 2000\nexpect snapshot 2500\n"
+      "expect hello 3000\nbreakpoints [{\"filename\":\"" + b + "\",\"lineno\":2}]\nexpect resp\n"
+      "expect logs 2000\nexpect files 2000\nexpect snapshot 2500\n"
       "request contentOf \"html>body:nth-child(2)\"\nexpect resp\n"
-      "breakpoints [{\"filename\":\"" + b + "\",\"lineno\":2}]\nexpect resp\n"
       "expect atBreakpoint 5000\nvariables 0\nexpect frameVariables\n"
       "step 3\nexpect atBreakpoint\nstep 0\nwait 300\n"
       "request contentOf \"#out\"\nexpect resp\nend\n",
@@ -79,9 +80,10 @@ TEST(DebugPeer, TheMainRoad) {
 
   std::vector<std::string> answers = run.messages("resp");
   ASSERT_EQ(answers.size(), 3u);
-  EXPECT_TRUE(contains(answers[0], "{\"uid\":\"html>body:nth-child(2)>button#go:nth-child(1)\",\"tag\":\"button\","
+  EXPECT_EQ(answers[0], "[\"resp\",false,null]") << "the breakpoints set";
+  EXPECT_TRUE(contains(answers[1], "{\"uid\":\"html>body:nth-child(2)>button#go:nth-child(1)\",\"tag\":\"button\","
                                    "\"atts\":{\"id\":\"go\"},\"length\":0,\"text\":\"Go\"}"));
-  EXPECT_EQ(count_of(answers[0], "\"uid\""), 3u);
+  EXPECT_EQ(count_of(answers[1], "\"uid\""), 3u);
   EXPECT_EQ(answers[2], "[\"resp\",false,\"clicked\"]") << "step 0 let the click's effect show";
 
   std::vector<std::string> stops = run.messages("atBreakpoint");
