@@ -21,10 +21,12 @@
 // main closes them first (close_all).
 class script_page {
 public:
-  script_page(const char* markup, const char* url) : view_(new qjs::xview()) {
+  // In debug mode the document's context is marked debugged, as the runner's --debug marks it.
+  script_page(const char* markup, const char* url, bool debug_mode = false) : view_(new qjs::xview()) {
     open_pages().push_back(this);
     html::init_name_registries(true);
     view_->init_media_vars();
+    if (debug_mode) view_->set_debug_mode(true);
     html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup), std::strlen(markup)), url, false);
     view_->load_document_from_stream(in);
     ctx_ = view_->get_document()->script_context.get();

@@ -22,7 +22,11 @@ public:
   JSValue run() {
     if (args_.size() > 1 && JS_IsString(args_[0])) {
       next_ = 1;
-      walk(js_to_wstring(ctx_, args_[0]));
+      // Read in place: the caller's list holds the string.
+      js_wchars format(ctx_, args_[0]);
+      text_.set_length(format.get().length + 64, false);
+      text_.set_length(1);
+      walk(format.get());
       flush_text();
     }
     while (next_ < args_.size()) push_description(args_[next_++]);
@@ -30,7 +34,7 @@ public:
   }
 
 private:
-  void walk(const tool::ustring& format) {
+  void walk(tool::wchars format) {
     const char16_t* p = format.begin();
     const char16_t* end = format.end();
     while (p < end && *p) {
@@ -47,11 +51,9 @@ private:
       text_.append(u'%');
       return p + 1;
     }
-    // The directive's buffer is reused from one conversion to the next.
-    if (spec_.is_empty())
-      spec_ = u"%";
-    else
-      spec_.set_length(1);
+    // A bare "%" shares one text; only flags, widths and precisions make a copy.
+    static const tool::ustring percent(u"%");
+    spec_ = percent;
     for (; p < end && *p; ++p) {
       char16_t c = *p;
       if (c == u'*') {
@@ -69,14 +71,14 @@ private:
   }
 
   void convert(char16_t c) {
-    if (c == u's' || c == u'S') {
-      tool::ustring text = js_to_wstring(ctx_, next_arg());
-      if (c == u'S') {
-        tool::ustring markup;
-        console::append_escaped(markup, text.to_slice(), false);
-        text = std::move(markup);
-      }
-      console::append_text(text_, spec_, text.to_slice());
+    if (c == u's') {
+      js_wchars text(ctx_, next_arg());
+      console::append_text(text_, spec_, text.get());
+    } else if (c == u'S') {
+      js_wchars text(ctx_, next_arg());
+      tool::ustring markup;
+      console::append_escaped(markup, text.get(), false);
+      console::append_text(text_, spec_, markup.to_slice());
     } else if (console::is_int_conversion(c)) {
       console::append_int(text_, spec_, c, int_arg());
     } else if (console::is_float_conversion(c)) {
@@ -106,9 +108,9 @@ private:
   }
 
   void flush_text() {
-    if (text_.is_empty()) return;
-    push(wstring_to_js(ctx_, text_.to_slice()));
-    text_.clear();
+    if (text_.length() <= 1) return;
+    push(wstring_to_js(ctx_, tool::wchars(text_.begin() + 1, text_.length() - 1)));
+    text_.set_length(1);
   }
 
   void push_description(JSValueConst v) { push(describe_value(ctx_, refs_, v, false)); }
@@ -123,6 +125,9 @@ private:
   hvalue items_;
   uint32_t count_ = 0;
   size_t next_ = 0;
+  // The run being built follows a placeholder character, so that it keeps its block from the
+  // call's first run to its last (a string that becomes empty gives its block back); the block
+  // has room for the format and some more from the start.
   tool::ustring text_;
   tool::ustring spec_;
 };

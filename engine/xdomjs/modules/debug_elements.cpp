@@ -1,6 +1,6 @@
 // The element functions of "@debug": elements by identifier, an element's identifier (a text
 // that is also a selector from its tree's root down), its children and parent across a frame,
-// and the view's debugging highlight.
+// the view's debugging highlight and the element's rules and used style.
 #include <charconv>
 
 #include "html/dom/attribute_list.h"
@@ -8,7 +8,9 @@
 #include "html/dom/selector_query.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/tags.h"
+#include "html/style/inspected_style.h"
 #include "xdomjs/dom/collection_classes.h"
+#include "xdomjs/dom/element_style.h"
 #include "xdomjs/modules/debug_exports.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/context.h"
@@ -114,6 +116,19 @@ JSValue highlighted_element(JSContext* ctx, JSValueConst, int, JSValueConst*) {
   html::view* v = context_of_call(ctx).get_view();
   html::element* e = v ? v->get_highlighted_element() : nullptr;
   return e ? element_to_js(ctx, e) : JS_NULL;
+}
+
+JSValue get_style_rules_of_element(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
+  html::element* e = element_argument(ctx, argc, argv);
+  if (!e) return JS_NULL;
+  // A framed document's element is styled by the view that shows it, not by the caller's.
+  html::view* v = e->get_document_view();
+  if (!v) v = context_of_call(ctx).get_view();
+  const html::style& used = restyled_style(v, e);
+  tool::value out = tool::value::make_map();
+  out.set_map_item(tool::value::make_symbol(u"appliedStyleRules"), html::inspected_style_rules(v, e));
+  out.set_map_item(tool::value::make_symbol(u"usedStyleProperties"), html::inspected_used_style(v, e, used));
+  return value_to_js(ctx, out);
 }
 
 }  // namespace qjs::debug

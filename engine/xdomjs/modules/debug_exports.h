@@ -19,8 +19,9 @@ context& context_of_call(JSContext* ctx);
 hvalue adopt_checked(JSValue v);
 function ignore_unhandled_exceptions, set_console_output_handler, set_resource_arrival_handler, container_id;
 
-// debug_elements.cpp: elements by identifier, their children, parent and highlight.
-function get_element_by_uid, get_uid_of_element, element_nodes, node_parent, highlight_element, highlighted_element;
+// debug_elements.cpp: elements by identifier, their children, parent, highlight and style.
+function get_element_by_uid, get_uid_of_element, element_nodes, node_parent, highlight_element, highlighted_element,
+    get_style_rules_of_element;
 
 // debug_stepping.cpp: the breakpoint handler, the breakpoints and the line hook.
 function set_breakpoint_handler, set_breakpoints;

@@ -10,7 +10,7 @@ namespace qjs::debug {
 namespace {
 
 struct export_table {
-  JSCFunctionListEntry entries[19] = {
+  JSCFunctionListEntry entries[20] = {
       // The misspelt name is the older one; both have no effect.
       entry::method("setUnhandledExeceptionHandler", 1, ignore_unhandled_exceptions),
       entry::method("setUnhandledExceptionHandler", 1, ignore_unhandled_exceptions),
@@ -24,6 +24,7 @@ struct export_table {
       entry::method("getUIDofElement", 1, guarded<get_uid_of_element>),
       entry::method("highlightElement", 1, guarded<highlight_element>),
       entry::method("highlightedElement", 0, guarded<highlighted_element>),
+      entry::method("getStyleRulesOfElement", 1, guarded<get_style_rules_of_element>),
       entry::method("containerId", 0, guarded<container_id>),
       entry::method("objectKind", 1, guarded<object_kind>),
       entry::method("sublimatedValue", 2, guarded<sublimated_value>),

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "tool/script_expando.h"
+#include "tool/unicode/utf8.h"
 #include "tool/value/value_objects.h"
 #include "xdomjs/modules/asset_class.h"
 #include "xdomjs/modules/request_class.h"
@@ -406,13 +407,28 @@ js_wchars::js_wchars(JSContext* ctx, JSValueConst v) {
 }
 
 JSValue wstring_to_js(JSContext* ctx, tool::wchars text) {
-  // Short ASCII text, the common case of formatted output, needs no conversion buffer.
-  constexpr size_t ascii_buffer = 256;
-  if (text.length <= ascii_buffer) {
-    char ascii[ascii_buffer];
-    size_t n = 0;
-    for (; n < text.length && text.start[n] < 0x80; ++n) ascii[n] = char(text.start[n]);
-    if (n == text.length) return JS_NewStringLen(ctx, ascii, n);
+  // Short text, the common case of formatted output, is encoded here on the stack, ASCII a byte
+  // at a time; a lone surrogate leaves it to the system's conversion and its substitutions.
+  constexpr size_t short_text = 256;
+  if (text.length <= short_text) {
+    uint8_t utf8[short_text * 3];
+    size_t n = 0, i = 0;
+    for (; i < text.length; ++i) {
+      char16_t c = text.start[i];
+      if (c < 0x80) {
+        utf8[n++] = uint8_t(c);
+        continue;
+      }
+      if (c < 0xD800 || c > 0xDFFF) {
+        n += tool::utf8_encode(c, utf8 + n);
+        continue;
+      }
+      char16_t low = i + 1 < text.length ? text.start[i + 1] : 0;
+      if (c > 0xDBFF || low < 0xDC00 || low > 0xDFFF) break;
+      n += tool::utf8_encode(0x10000 + ((char32_t(c) - 0xD800) << 10) + (low - 0xDC00), utf8 + n);
+      ++i;
+    }
+    if (i == text.length) return JS_NewStringLen(ctx, reinterpret_cast<const char*>(utf8), n);
   }
   tool::string utf8 = tool::string::construct_from_wide(text);
   return JS_NewStringLen(ctx, utf8.c_str(), utf8.length());

@@ -9,7 +9,9 @@
 namespace script_test {
 
 struct debug_page : scripted_page {
-  explicit debug_page(const std::string& markup = "<html><body></body></html>") : scripted_page(markup) {
+  explicit debug_page(const std::string& markup = "<html><body></body></html>", const char* url = "http://app/page.htm",
+                      serving_view* host = nullptr)
+      : scripted_page(markup, url, host) {
     eval("globalThis.D = evalModule('export * from \"@debug\"');"
          "globalThis.show = v => JSON.stringify(v, (k, x) => k === 'reference' ? 'R' :"
          " x === undefined ? 'undefined' : typeof x === 'bigint' ? x + 'n' : x);");

@@ -121,6 +121,7 @@ TEST(ValueInspection, PrintItems) {
       {"['ends %5', 1]", R"(["ends ",1])"},
       {"['a\\0b %d', 1]", R"(["a",1])"},
       {"['%s', 1, 'b']", R"(["1","b"])"},
+      {"['%s %s %S!', '\u00e9psilon', '\u20ac', '\u20ac<']", "[\"\u00e9psilon \u20ac \u20ac&lt;!\"]"},
       {"[1, 'b']", R"([1,"b"])"},
       {"['%d']", R"(["%d"])"},
       {"[]", "[]"},
@@ -132,6 +133,10 @@ TEST(ValueInspection, PrintItems) {
   };
   for (const row& r : rows)
     EXPECT_EQ(page.shown(std::string("D.sublimatedPrint(") + r.expression + ")"), r.expected) << r.expression;
+  // Texts past the small buffers, in runs on either side of a description.
+  EXPECT_EQ(page.eval("const f = 'f'.repeat(70), w = '\u20ac'.repeat(300), it = D.sublimatedPrint(['%s|' + f + '%O' + f, w, 1]);"
+                      "[it.length, it[0] === w + '|' + f, it[1], it[2] === f].join()"),
+            "3,true,1,true");
 }
 
 TEST(ValueInspection, HostileWidthsAreClamped) {

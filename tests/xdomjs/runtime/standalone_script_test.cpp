@@ -9,6 +9,7 @@
 
 #include "platform/windows/application.h"
 #include "tool/os/paths.h"
+#include "xdomjs/runtime/runtime.h"
 #include "xdomjs/runtime/standalone_application.h"
 
 namespace {
@@ -103,6 +104,10 @@ TEST(StandaloneScript, AFailedScriptExitsWithOne) {
       {"this://app/rejects.js", 1}, {"this://app/late.js", 4},   {"this://app/fine.js", 4},
   };
   for (const auto& c : cases) EXPECT_EQ(qjs::run_standalone_script(tool::chars(c.url), loader), c.exit_code) << c.url;
+  // The last script's catch never ran: its job would stay in the thread's queue, and the pending
+  // job would hold back the rejection reports of the documents that later tests load.
+  JSRuntime* rt = qjs::runtime::current().engine;
+  for (JSContext* job_ctx = nullptr; JS_IsJobPending(rt);) JS_ExecutePendingJob(rt, &job_ctx);
   mswin::application::release_instance();
 }
 

@@ -293,3 +293,44 @@ TEST_F(ValueConversion, LongErrorMessagesAreCutBeforeAWholeCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// Short texts are encoded on the stack: they must give what the long path (the system's
+// conversion) gives for the same characters, lone surrogates included.
+TEST_F(ValueConversion, ShortWideTextsAgreeWithTheLongPath) {
+  auto repeated = [](const std::u16string& unit, size_t n) {
+    std::u16string out;
+    while (n--) out += unit;
+    return out;
+  };
+  const std::u16string rows[] = {
+      u"",
+      u"plain",
+      u"\u00e9psilon",
+      u"\u20ac 5",
+      u"a\U0001F600b",
+      std::u16string(u"x\xD800"),
+      std::u16string(u"\xD800y"),
+      std::u16string(u"\xDC00y"),
+      std::u16string(u"\xDBFF\xDBFF\xDC00"),
+      repeated(u"\u20ac", 256),
+      repeated(u"\U0001F600", 128),
+      repeated(u"\u00e9", 256) + u"z",
+  };
+  const std::u16string padding(300, u'p');
+  for (const std::u16string& text : rows) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    qjs::hvalue short_form = qjs::hvalue::adopt(qjs::wstring_to_js(ctx, tool::wchars(text.data(), text.size())));
+    std::u16string padded = text + padding;
+    qjs::hvalue long_form = qjs::hvalue::adopt(qjs::wstring_to_js(ctx, tool::wchars(padded.data(), padded.size())));
+    tool::ustring a = qjs::js_to_wstring(ctx, short_form.get()), b = qjs::js_to_wstring(ctx, long_form.get());
+    ASSERT_GE(b.length(), padding.size());
+    EXPECT_EQ(std::u16string(a.begin(), a.end()), std::u16string(b.begin(), b.end() - padding.size()));
+    bool lone = text.find_first_of(std::u16string(u"\xD800\xDBFF\xDC00", 3)) != std::u16string::npos &&
+                text.find(u"\U0001F600") == std::u16string::npos;
+    if (!lone) { EXPECT_EQ(std::u16string(a.begin(), a.end()), text) << "valid text round trips"; }
+  }
+}
+
+}  // namespace
