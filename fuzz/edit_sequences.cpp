@@ -3,7 +3,9 @@
 // replacement, insertion and removal of nodes, text ranges, Delete and Backspace, blank
 // ancestors), the rich-text editor's range edits (deleting a range, cutting at a common
 // ancestor, joining at an index, removing with empty ancestors, spans applied to and removed
-// from ranges, lines typed or pasted over a range, Enter), lifting items and blocks out of their containers and row insertion, with nodes
+// from ranges, lines typed or pasted over a range, Enter), the editor's block steps (elements,
+// soft breaks and paragraph splits, Backspace and Delete, block tags, wrapping and resetting
+// blocks), lifting items and blocks out of their containers and row insertion, with nodes
 // and positions inside the body, each run as one action, some of them grouped. After every
 // action the links of the tree agree; undoing every action gives back the starting tree exactly
 // and redoing them the final one.
@@ -14,6 +16,7 @@
 #include "fuzz_document.h"
 #include "html/behaviors/action_stack.h"
 #include "html/behaviors/atomic_edits.h"
+#include "html/behaviors/block_edges.h"
 #include "html/behaviors/lifting.h"
 #include "html/behaviors/range_edits.h"
 #include "html/behaviors/richtext_ctl.h"
@@ -92,11 +95,50 @@ struct editor {
     return {html::node_handle(n), in.small(count + 1), bool(in.small(2))};
   }
 
+  // Inside the editor's transaction, so that the steps the editor commits of its own (Enter, a
+  // row, its block steps) record into this action.
+  template <class Edit>
+  bool in_transaction(action* a, Edit&& edit) {
+    struct transaction {
+      action_stack& history;
+      ~transaction() { history.open_action = nullptr; }
+    } open{rich->history};
+    rich->history.open_action = a;
+    return edit();
+  }
+
+  // Elements and breaks at a range, Backspace and Delete at a caret, block tags and containers.
+  bool block_edit(action* a) {
+    static const uint32_t block_tags[] = {html::tag::id_p, html::tag::id_div, html::tag::id_li, uint32_t(html::intern_tag_name("blockquote", false)),
+                                          uint32_t(html::intern_tag_name("h1", false))};
+    const uint32_t tag = block_tags[in.small(5)];
+    html::bookmark start = any_position(), end = in.small(2) ? start : any_position();
+    return in_transaction(a, [&] {
+      switch (in.small(9)) {
+        case 0: return rich->insert_soft_break(v, start, end);
+        case 1: return rich->split_paragraph(v, start, end);
+        case 2: return rich->insert_element(v, start, end, html::element_handle(new html::element(in.small(2) ? tag : html::tag::id_br)));
+        case 3: return rich->delete_character(v, start, in.small(2)).is_valid();
+        case 4:
+          rich->select(v, start, end);
+          return in.small(2) ? rich->delete_forward(v) : rich->delete_backward(v);
+        case 5: return rich->morph_blocks(v, start, end, tag, in.small(4) != 0);
+        case 6: return rich->wrap_block(v, start, end, tag);
+        case 7: return rich->reset_block(v, start, end, tag);
+        default: {
+          html::bookmark a_end = start, b_end = end;
+          extend_across_block_edges(v, a_end, b_end);
+          return rich->run_delete_range(v, a_end, b_end, in.small(2)).is_valid();
+        }
+      }
+    });
+  }
+
   bool range_edit(action* a) {
     static const uint32_t span_tags[] = {uint32_t(html::intern_tag_name("b", false)), uint32_t(html::intern_tag_name("i", false))};
     html::attribute_list attributes;
     if (in.small(2)) attributes.set(html::attribute_id_of_cstr("class"), tool::ustring(u"k"));
-    switch (in.small(7)) {
+    switch (in.small(9)) {
       case 0: {
         html::bookmark start = any_position(), end = any_position();
         return delete_range(v, *rich, a, start, end, in.small(2)).is_valid();
@@ -117,13 +159,10 @@ struct editor {
         // the steps they commit of their own (Enter, a row) record into this action.
         static const char16_t* const pastes[] = {u"x", u"a\nb", u"\r\n", u"p\r\nq\n", u"\xD83D\xDE00", u"\xDC00"};
         html::bookmark start = any_position(), end = in.small(2) ? start : any_position();
-        struct transaction {
-          action_stack& history;
-          ~transaction() { history.open_action = nullptr; }
-        } open{rich->history};
-        rich->history.open_action = a;
-        if (in.small(2)) return rich->insert_break(v, a, start, end);
-        return rich->input_text(v, a, start, end, pastes[in.small(6)]);
+        return in_transaction(a, [&] {
+          if (in.small(2)) return rich->insert_break(v, a, start, end);
+          return rich->input_text(v, a, start, end, pastes[in.small(6)]);
+        });
       }
       case 5: {
         html::bookmark start = any_position(), end = any_position();
@@ -133,6 +172,8 @@ struct editor {
         html::bookmark start = any_position(), end = any_position();
         return remove_spans_from_range(v, *rich, a, start, end, tool::slice<uint32_t>(span_tags, 1 + in.small(2)), attributes);
       }
+      case 7:
+        return block_edit(a);
       default:
         if (html::element* e = element_below_root()) {
           remove_empty_ancestors(v, *rich, a, e);

@@ -24,8 +24,11 @@ int change_reason_of(const action& a) {
 }
 
 bool action_stack::run_edit_action(view* v, tool::ustring name, tool::function_ref<bool(action*)> edit) {
-  tool::handle<action> a = open_action;
-  if (!a) a = new range_action(ctx_, std::move(name));
+  return run_action(v, open_action ? tool::handle<action>() : tool::handle<action>(new range_action(ctx_, std::move(name))), edit);
+}
+
+bool action_stack::run_action(view* v, tool::handle<action> fresh, tool::function_ref<bool(action*)> edit) {
+  tool::handle<action> a = open_action ? open_action : fresh;
   bool done = false;
   try {
     done = edit(a.ptr());

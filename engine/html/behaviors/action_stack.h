@@ -28,6 +28,9 @@ public:
   // stay in the document and later undos must find the tree their paths were made in; the
   // answer is then false (and a failed check beeps).
   bool run_edit_action(view* v, tool::ustring name, tool::function_ref<bool(action*)> edit);
+  // The same with the action given (a plain one where the selection's anchor need not come
+  // back); while a transaction is open the transaction's action records instead.
+  bool run_action(view* v, tool::handle<action> fresh, tool::function_ref<bool(action*)> edit);
   // Pushes an action that recorded something, dropping the redo tail, and posts "change".
   void commit_action(view* v, action* a);
   bool undo(view* v);

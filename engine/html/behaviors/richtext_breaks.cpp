@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "html/behaviors/atomic_edits.h"
+#include "html/behaviors/block_edges.h"
 #include "html/behaviors/lifting.h"
-#include "html/behaviors/range_edits.h"
 #include "html/behaviors/richtext_ctl.h"
 #include "html/behaviors/tag_tests.h"
 #include "html/behaviors/text_insertion.h"
@@ -28,13 +28,6 @@ bool is_enter_container(uint32_t tag) {
 }
 
 bool is_block_level(view* v, node* n) { return n->is_element() && !static_cast<element*>(n)->is_non_block_display(v); }
-
-// The nearest ancestor-or-self of the node's element laid out as a block-level box.
-element* block_of(view* v, node* n) {
-  for (element* e = n->get_element_self(); e; e = e->parent())
-    if (is_block_level(v, e)) return e;
-  return nullptr;
-}
 
 // The text block of the position when it holds nothing but a BR or one blank or empty text.
 element* empty_text_block_at(const bookmark& position) {
@@ -61,9 +54,6 @@ void open_container_half(view* v, editing_ctx& ctx, action* a, element* half) {
     return;
   insert_node::exec(v, ctx, a, half, 0, node_handle(new element(tag::id_text)));
 }
-
-// The same caret place: node and offset, whichever form the after flag takes.
-bool same_place(const bookmark& a, const bookmark& b) { return a.target == b.target && a.caret_offset() == b.caret_offset(); }
 
 }  // namespace
 
@@ -110,10 +100,10 @@ bool richtext_ctl::insert_break(view* v, action* given, bookmark start, bookmark
     bookmark caret = start;
     if (!start.same_as(end)) {
       if (end < start) start.swap(end);
-      caret = delete_range(v, *this, a, start, end, false);
+      caret = delete_range_in_container(v, a, start, end, false);
     }
     if (caret.is_valid()) caret = adjust_break_position(v, root, caret);
-    element* m = caret.is_valid() ? block_of(v, caret.target.ptr()) : nullptr;
+    element* m = caret.is_valid() ? enclosing_block(v, caret.target.ptr(), false) : nullptr;
     if (!m || (m != root && !m->is_inside(root, false))) {
       if (own.ptr() != given) history.commit_action(v, a);
       return false;

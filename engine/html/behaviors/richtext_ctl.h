@@ -88,6 +88,44 @@ public:
   // composition is inserted; false when it is collapsed.
   bool delete_selection_for_composition(view* v);
 
+  // ---- Characters (richtext_char_deletion.cpp) ----
+  // Backspace (forward false) or Delete at a collapsed caret: a character of one text taken
+  // out, joining the newest step when that took the one beside it the same way ("change" with
+  // reason 6); across the edge of two text blocks they join as "delete range"; with no caret
+  // stop at all the whole content goes. Answers the caret, invalid when nothing lay that way.
+  bookmark delete_character(view* v, bookmark at, bool forward);
+  // Backspace and Delete over the selection; Delete does nothing in a cell selection.
+  bool delete_backward(view* v) { return delete_at_selection(v, false); }
+  bool delete_forward(view* v) { return delete_at_selection(v, true); }
+
+  // ---- Elements, soft breaks and paragraph splits (richtext_block_inserts.cpp) ----
+  // The range deleted, the element put at the position (a block or table part into the
+  // nearest block, anything else into the position's element, split up to it), the caret
+  // after it: the step "insert element". An element that has a parent already is refused.
+  bool insert_element(view* v, bookmark start, bookmark end, element_handle e);
+  // Shift+Enter: a line feed at the end of preformatted text, else a br.
+  bool insert_soft_break(view* v, bookmark start, bookmark end);
+  // Ctrl+Enter: Enter in a paragraph, heading or quote; an empty p at either end of another
+  // text block, else its line wrapped into a p; a row between rows.
+  bool split_paragraph(view* v, bookmark start, bookmark end);
+
+  // ---- Block tags and containers (richtext_block_format.cpp) ----
+  // The text blocks of the range that lack the tag take it (an editing container or a
+  // generated block gets a new element of the tag around its content); with apply false only
+  // whether there is one.
+  bool morph_selected_blocks(view* v, action* a, bookmark start, bookmark end, uint32_t tag, bool apply);
+  // As the step "morph blocks"; with apply false no step is made.
+  bool morph_blocks(view* v, bookmark start, bookmark end, uint32_t tag, bool apply);
+  // The blocks of the range go into containers of the tag ("apply block"), or the range itself
+  // when it lies straight in its editing container ("wrap block").
+  bool wrap_block(view* v, bookmark start, bookmark end, uint32_t tag);
+  // Into the previous sibling when that has the tag, else retagged (allow_morph, a text block),
+  // else into a new element of the tag in its place.
+  void wrap_block_into(view* v, action* a, element* e, uint32_t tag, bool allow_morph);
+  // The elements of the tag around the range, below their block containers, lifted out: the
+  // step "reset block".
+  bool reset_block(view* v, bookmark start, bookmark end, uint32_t tag);
+
   // ---- Typed and pasted text (richtext_text_input.cpp) ----
   // The range replaced by the text, its pending spans applied; the new caret selected. Typing
   // at the end of the run the newest undo step inserted joins that step instead (the given
@@ -129,6 +167,9 @@ public:
   pending_spans pending;
 
 private:
+  bool delete_at_selection(view* v, bool forward);
+  // The removal as the newest step's own when it takes the character beside the last one.
+  bool extend_removal(view* v, node* t, int32_t start, int32_t end, bool forward, bookmark& out);
   // The text appended to the newest step's insertion when the position is where it ends.
   bool continue_typing(view* v, const bookmark& at, tool::wchars chars);
   // A text for the caret at the child index: the text before it, else the one there, else a

@@ -143,6 +143,10 @@ struct seeded_run {
     static const char* const names[] = {"b", "i", "span"};
     return uint32_t(html::intern_tag_name(names[below(3)], false));
   }
+  uint32_t any_block_tag() {
+    static const char* const names[] = {"p", "h2", "div", "pre", "blockquote", "li"};
+    return uint32_t(html::intern_tag_name(names[below(6)], false));
+  }
   const char16_t* any_text() {
     static const char16_t* const texts[] = {u"x", u" ", u"ab c", u"p\nq", u"\r\n", u"l1\r\nl2\nl3\n", u"\U0001F600", u"\xDC00"};
     return texts[below(8)];
@@ -234,6 +238,47 @@ void row_inserted(seeded_run& r) {
   if (e) r.ed().insert_row_at_boundary(r.v(), r.below(2) ? e->make_start_position() : e->make_end_position());
 }
 
+// Backspace or Delete at a caret or over a range the user selected.
+void key_deleted(seeded_run& r) {
+  html::bookmark start, end;
+  r.any_range(start, end);
+  r.ed().select(r.v(), start, r.below(2) ? end : html::bookmark());
+  if (r.below(2))
+    r.ed().delete_backward(r.v());
+  else
+    r.ed().delete_forward(r.v());
+}
+
+void soft_break(seeded_run& r) {
+  html::bookmark start, end;
+  r.any_range(start, end);
+  r.ed().insert_soft_break(r.v(), start, end);
+}
+
+void paragraph_split(seeded_run& r) {
+  html::bookmark start, end;
+  r.any_range(start, end);
+  r.ed().split_paragraph(r.v(), start, end);
+}
+
+void blocks_morphed(seeded_run& r) {
+  html::bookmark start, end;
+  r.any_range(start, end);
+  r.ed().morph_blocks(r.v(), start, end, r.any_block_tag(), r.below(4) != 0);
+}
+
+void block_wrapped(seeded_run& r) {
+  html::bookmark start, end;
+  r.any_range(start, end);
+  r.ed().wrap_block(r.v(), start, end, r.any_block_tag());
+}
+
+void block_reset(seeded_run& r) {
+  html::bookmark start, end;
+  r.any_range(start, end);
+  r.ed().reset_block(r.v(), start, end, r.any_block_tag());
+}
+
 // Several edits in one transaction: one undo step for all of them.
 void grouped(seeded_run& r) {
   r.ed().history.run_edit_action(r.v(), u"grouped", [&](action* a) {
@@ -265,6 +310,12 @@ const seeded_operation seeded_operations[] = {
     {"block lifted", block_lifted},
     {"row inserted", row_inserted},
     {"grouped edits", grouped},
+    {"Backspace or Delete", key_deleted},
+    {"soft break", soft_break},
+    {"paragraph split", paragraph_split},
+    {"blocks morphed", blocks_morphed},
+    {"block wrapped", block_wrapped},
+    {"block reset", block_reset},
 };
 
 constexpr int operations_per_seed = 300;

@@ -1,0 +1,44 @@
+#include "html/behaviors/block_edges.h"
+
+#include "html/dom/element.h"
+#include "html/layout/anonymous_block.h"
+
+namespace html::behavior {
+
+element* enclosing_block(view* v, const node* n, bool text_block) {
+  if (!n) return nullptr;
+  element* e = n->is_element() ? n->get_element_self() : text_block ? n->get_layout_parent() : n->parent();
+  for (; e; e = text_block ? e->get_layout_parent() : e->parent()) {
+    if (text_block && (e->is_text_block() || is_anonymous_block(e))) return e;
+    if (!e->is_non_block_display(v)) return e;
+  }
+  return nullptr;
+}
+
+bool same_place(const bookmark& a, const bookmark& b) { return a.target == b.target && a.caret_offset() == b.caret_offset(); }
+
+void drop_nested(element_list& elements) {
+  // Whatever the order: an element goes when another one holds it, or when it came earlier.
+  auto held = [&](size_t i) {
+    for (size_t j = 0; j < elements.length(); ++j) {
+      bool same = elements[i] == elements[j];
+      if (j != i && (same ? j < i : elements[i]->is_descendant_of(elements[j].ptr(), false))) return true;
+    }
+    return false;
+  };
+  for (size_t i = elements.length(); i-- > 0;)
+    if (held(i)) elements.remove(i);
+}
+
+void extend_across_block_edges(view* v, bookmark& a, bookmark& b) {
+  if (!a.is_live() || !b.is_live()) return;
+  element* first = enclosing_block(v, a.target.ptr(), true);
+  element* second = enclosing_block(v, b.target.ptr(), true);
+  if (!first || !second || first == second) return;
+  for (element* e : {first, second})
+    if (!e->is_text_block() || e->children.is_empty() || e->is_atomic_inline(v)) return;
+  a = first->children.last()->make_end_position();
+  b = second->children[0]->make_start_position();
+}
+
+}  // namespace html::behavior
