@@ -4,9 +4,11 @@
 // velko-inspect's channel and counts the answers ("resp") that come back.
 #pragma once
 
+#include <sys/stat.h>
 #include <uv.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,15 +26,18 @@ public:
   static constexpr char token[] = "0123456789abcdef0123456789abcdef";
 
   peer_harness() {
-    char folder[] = "/tmp/velko-fuzz-peer-XXXXXX";
-    if (mkdtemp(folder)) setenv("XDG_RUNTIME_DIR", folder, 1);
+    // a runtime folder of the run's own, which holds the pipe only while a page connects: runs
+    // end without tearing down, so nothing is left behind
+    char made[] = "/tmp/velko-fuzz-peer-XXXXXX";
+    if (mkdtemp(made)) folder_ = made;
+    std::filesystem::remove(folder_);
+    setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
     setenv("velko-inspector-token", token, 1);
     // a local document's peer may use the pipe
     engine_api::store_engine_option(engine_api::option::script_features, html::script_feature::sockets);
     std::ifstream in(VELKO_DEBUG_PEER_SCRIPT, std::ios::binary);
     peer_source_.assign(std::istreambuf_iterator<char>(in), {});
     uv_loop_init(&loop_);
-    server_.listen("\\\\.\\pipe\\inspector-js");
   }
 
   // A page with the peer, connected to the harness (and authenticated unless told otherwise);
@@ -49,8 +54,13 @@ public:
     view_->load_document_from_stream(in);
     qjs::context* c = qjs::context_of(view_->get_document());
     if (!c) return false;
+    mkdir(folder_.c_str(), 0700);
+    server_.listen("\\\\.\\pipe\\inspector-js");
     c->eval_in_context(tool::chars(peer_source_.data(), peer_source_.size()), "trovex:debug-peer.js", true, 1);
     for (int i = 0; i < 2000 && !server_.connected(); ++i) pump();
+    server_.stop_listening();
+    pump();
+    std::filesystem::remove_all(folder_);
     if (!server_.connected()) return false;
     if (authenticate) write_message("auth", false, JS_NewString(wire_.context(), token));
     return true;
@@ -93,7 +103,7 @@ private:
     });
   }
 
-  std::string peer_source_;
+  std::string folder_, peer_source_;
   uv_loop_t loop_{};
   inspect::wire wire_{""};
   inspect::pipe_server server_{&loop_, {[this] { wire_.reset(); }, [this](const char* b, size_t n) { received(b, n); }, {}}};

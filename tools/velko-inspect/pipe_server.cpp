@@ -63,9 +63,13 @@ void pipe_server::drop_client() {
   if (events_.closed) events_.closed();
 }
 
+void pipe_server::stop_listening() {
+  if (std::exchange(open_, false)) uv_close(reinterpret_cast<uv_handle_t*>(&server_), nullptr);
+}
+
 void pipe_server::close() {
   drop_client();
-  if (std::exchange(open_, false)) uv_close(reinterpret_cast<uv_handle_t*>(&server_), nullptr);
+  stop_listening();
 }
 
 }  // namespace inspect

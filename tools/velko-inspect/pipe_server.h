@@ -24,6 +24,8 @@ public:
   void write(const std::string& bytes);
   // Ends the connection, if any.
   void drop_client();
+  // Stops listening; a connection made goes on.
+  void stop_listening();
   // Ends the connection and stops listening.
   void close();
 
