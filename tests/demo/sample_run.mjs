@@ -10,7 +10,8 @@
 // Enter moves the line into a list and the failing listener is reported; a right click opens
 // the page's menu, which shows in the window's image with the item Down twice made current, and
 // Up steps the number input; a click on the dropdown of sizes, Down and Enter take the next size
-// into its caption; a double click selects a word of the page's selectable note, and Ctrl+C
+// into its caption; a click on the date input's button opens its calendar and a click on a day
+// takes it; a double click selects a word of the page's selectable note, and Ctrl+C
 // then Ctrl+V paste it into the form's line field. At the page's end, on the stopped clock, the Lottie animation shows
 // its bright shapes in two different frames, and a click on the box beside it plays the clip
 // (the demo's build made it, beside the packed program here): two of its frames show the test
@@ -386,6 +387,15 @@ try {
       if (sameBox(images.number, images.dropdown, caption)) failures.push("the dropdown's caption shows the same size after Down and Enter");
       if (!sameBox(images.number, images.dropdown, droppedList)) failures.push("the dropdown's popup stayed open after Enter");
       if (!sameBox(images.number, images.dropdown, sizeList)) failures.push("the list beside the dropdown changed with it");
+    }
+    // The date input's button opened its calendar below it, and a click on a day closed it with
+    // that day in the caption.
+    const calendarBox = { x: 692, y: 368, width: 236, height: 216 }, dateCaption = { x: 692, y: 342, width: 96, height: 18 };
+    if (shows("dropdown", "date", "date-picked")) {
+      if (pixelsNear(images.date, "#2f6fdb", calendarBox) < 100) failures.push("the date input's calendar does not show below it");
+      if (!sameBox(images.dropdown, images["date-picked"], { ...calendarBox, y: 440, height: 100 }))
+        failures.push("the date input's calendar stayed open after a day was picked");
+      if (sameBox(images.dropdown, images["date-picked"], dateCaption)) failures.push("the date input's caption did not take the day picked");
     }
     // The double click on the selectable note took one word in the selection's blue (none
     // before); Ctrl+C and Ctrl+V put it into the form's line field, empty until then.

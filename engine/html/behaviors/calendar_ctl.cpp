@@ -8,6 +8,7 @@
 
 #include "html/behaviors/behavior_events.h"
 #include "html/behaviors/ctl_factory.h"
+#include "html/behaviors/date_ctl.h"
 #include "html/behaviors/zone_offset.h"
 #include "html/dom/element.h"
 #include "html/markup/attribute_names.h"
@@ -168,7 +169,8 @@ bool calendar_ctl::step_cells(int n) {
 }
 
 void register_date_time_factories(const char* name) {
-  static constexpr factory_row rows[] = {{"calendar", register_named_factory<calendar_ctl>}};
+  static constexpr factory_row rows[] = {{"calendar", register_named_factory<calendar_ctl>},
+                                         {"date", register_named_factory<date_ctl>}};
   register_factory_row({rows, std::size(rows)}, name);
 }
 

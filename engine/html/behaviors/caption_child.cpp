@@ -6,12 +6,20 @@
 
 namespace html::behavior {
 
-element* caption_of(view*, element* e) {
+namespace {
+
+element* first_child_of_tag(element* e, uint32_t tag_id) {
   if (!e) return nullptr;
   for (const node_handle& n : e->children)
-    if (n->is_element() && static_cast<element*>(n.ptr())->tag_id() == tag::id_caption) return static_cast<element*>(n.ptr());
+    if (n->is_element() && static_cast<element*>(n.ptr())->tag_id() == tag_id) return static_cast<element*>(n.ptr());
   return nullptr;
 }
+
+}  // namespace
+
+element* caption_of(view*, element* e) { return first_child_of_tag(e, tag::id_caption); }
+
+element* first_button_child(view*, element* e) { return first_child_of_tag(e, tag::id_button); }
 
 bool forward_command_to_caption(view* v, element* e, event& ev) {
   element* caption = caption_of(v, e);

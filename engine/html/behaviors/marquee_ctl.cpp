@@ -7,6 +7,7 @@
 #include "html/behaviors/behavior_settings.h"
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
+#include "html/style/style.h"
 #include "html/view/event_mouse.h"
 #include "html/view/view.h"
 #include "tool/delegate.h"

@@ -139,7 +139,12 @@ date_order locale_date_order(wchars locale) {
   date_order order;
   order.order = locale_number(locale, LOCALE_IDATE);
   ustring separator = locale_info(locale_name_to_lcid(locale), LOCALE_SDATE);
-  if (separator.length()) order.separator = separator[0];
+  // Right-to-left locales put a direction mark before the separator, which shows nothing.
+  for (char16_t c : separator.to_slice())
+    if (c != 0x200E && c != 0x200F && c != 0x061C) {
+      order.separator = c;
+      break;
+    }
   return order;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "quickjs.h"
+#include "tool/text/string.h"
 
 namespace qjs {
 
@@ -14,6 +15,9 @@ void register_intl(JSContext* ctx);
 void register_intl_number_format(JSContext* ctx, JSValueConst intl);
 void register_intl_datetime_format(JSContext* ctx, JSValueConst intl);
 void register_intl_collator(JSContext* ctx, JSValueConst intl);
+
+// DateTimeFormat's monthView in the formatter's locale (intl_month_view.cpp).
+JSValue date_format_month_view(JSContext* ctx, const tool::ustring& locale, int argc, JSValueConst* argv);
 
 // The replacements register_intl assigns (locale_numbers.cpp, locale_dates.cpp).
 void replace_number_locale_function(JSContext* ctx);

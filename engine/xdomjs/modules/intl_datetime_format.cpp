@@ -1,5 +1,6 @@
 // Intl.DateTimeFormat: a date's date and time parts in a locale's words, each in the style the
-// constructor was given (none given: that part is left out), through the system's formats.
+// constructor was given (none given: that part is left out), through the system's formats; and
+// a month as markup (intl_month_view.cpp).
 #include "tool/resource.h"
 #include "tool/time/date_format.h"
 #include "xdomjs/modules/intl.h"
@@ -52,7 +53,13 @@ JSValue format_date(JSContext* ctx, JSValueConst self, int argc, JSValueConst* a
   return wstring_to_js(ctx, formatted_date_time(t, f ? f->locale : view_system_locale(ctx), f));
 }
 
-const intl_members datetime_format_members("DateTimeFormat", "format", 1, guarded<format_date>);
+JSValue month_view(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
+  auto* f = static_cast<x_datetime_format*>(resource_of(self, datetime_format_class));
+  return date_format_month_view(ctx, f ? f->locale : view_system_locale(ctx), argc, argv);
+}
+
+const intl_members datetime_format_members("DateTimeFormat", "format", 1, guarded<format_date>, "monthView", 3,
+                                           guarded<month_view>);
 
 }  // namespace
 

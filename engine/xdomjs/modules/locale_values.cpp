@@ -56,9 +56,15 @@ tool::ustring locale_argument(JSContext* ctx, JSValueConst v) {
 intl_members::intl_members(const char* tag, const char* method, uint8_t length, JSCFunction* f)
     : entries{entry::string_property("[Symbol.toStringTag]", tag, JS_PROP_CONFIGURABLE), entry::method(method, length, f)} {}
 
+intl_members::intl_members(const char* tag, const char* method, uint8_t length, JSCFunction* f, const char* second,
+                           uint8_t second_length, JSCFunction* g)
+    : entries{entry::string_property("[Symbol.toStringTag]", tag, JS_PROP_CONFIGURABLE), entry::method(method, length, f),
+              entry::method(second, second_length, g)},
+      count(3) {}
+
 void register_intl_class(JSContext* ctx, JSValueConst intl, resource_class& c, const intl_members& members,
                          JSCFunction* constructor, JSCFunctionEnum kind) {
-  register_resource_class(ctx, intl, c, members.entries, constructor, kind);
+  register_resource_class(ctx, intl, c, std::span<const JSCFunctionListEntry>(members.entries, members.count), constructor, kind);
 }
 
 bool time_value_to_date_time(double ms, tool::date_time& out) {

@@ -31,8 +31,12 @@ tool::ustring locale_argument(JSContext* ctx, JSValueConst v);
 // An Intl class's prototype members: its name as its tag and its one method. The engine reads
 // the entries when a property is first used, so each class keeps its own for good.
 struct intl_members {
-  JSCFunctionListEntry entries[2];
+  JSCFunctionListEntry entries[3];
+  size_t count = 2;
   intl_members(const char* tag, const char* method, uint8_t length, JSCFunction* f);
+  // A second method after the first.
+  intl_members(const char* tag, const char* method, uint8_t length, JSCFunction* f, const char* second,
+               uint8_t second_length, JSCFunction* g);
 };
 
 // Defines an Intl class's constructor on the Intl object.

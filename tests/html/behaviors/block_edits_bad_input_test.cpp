@@ -96,3 +96,26 @@ TEST(BlockEditsBadInput, ExtendingNeedsTwoTextBlocksWithContent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A megabyte paragraph typed into and Backspaced in its middle: each step and its undo end in
+// bounded time with the text whole again.
+TEST(BlockEditsBadInput, AMegabyteParagraphTypedIntoAndBackspaced) {
+  richtext_page p("<p>x</p>");
+  const int32_t size = 1 << 20;
+  html::text* t = static_cast<html::text*>(p.node_at({0, 0}));
+  std::u16string big(size_t(size), u'a');
+  t->set_text(tool::ustring(tool::wchars(big.data(), big.size())), p.v());
+  p.settle();
+  bookmark middle{html::node_handle(t), size / 2, false};
+  EXPECT_TRUE(p.editor->run_input_text(p.v(), middle, middle, u"xy"));
+  EXPECT_EQ(t->length(), size + 2);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(p.editor->delete_backward(p.v()));
+  EXPECT_EQ(t->length(), size - 1);
+  while (p.editor->history.undo(p.v())) {
+  }
+  EXPECT_EQ(t->length(), size);
+}
+
+}  // namespace

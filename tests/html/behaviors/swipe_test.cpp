@@ -7,6 +7,7 @@
 #include "controls_page.h"
 #include "html/behaviors/swipe_ctl.h"
 #include "html/dom/element.h"
+#include "sysinfoapi.h"
 
 namespace {
 

@@ -84,6 +84,7 @@ TEST(DateFormat, locale_conventions) {
   tool::date_order de = tool::locale_date_order(u"de-DE");
   EXPECT_EQ(de.order, 1);
   EXPECT_EQ(de.separator, u'.');
+  EXPECT_EQ(tool::locale_date_order(u"ar-SA").separator, u'/') << "the direction mark before it is no separator";
 
   tool::time_format us_time = tool::locale_time_format(u"en-US");
   EXPECT_FALSE(us_time.hours_24);
