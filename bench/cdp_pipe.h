@@ -91,17 +91,20 @@ public:
 
   // Waits at most the milliseconds for an event holding the text (events before it are
   // dropped); false when none came.
-  bool wait_event(const std::string& text, int ms) {
+  bool wait_event(const std::string& text, int ms) { return !next_event(text, ms).empty(); }
+  // The same, answering the whole event; "" when none came.
+  std::string next_event(const std::string& text, int ms) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
       for (size_t i = 0; i < events_.size(); ++i)
         if (events_[i].find(text) != std::string::npos) {
+          std::string found = std::move(events_[i]);
           events_.erase(events_.begin(), events_.begin() + long(i) + 1);
-          return true;
+          return found;
         }
       events_.clear();
       int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
-      if (left < 0 || !read_message(left)) return false;
+      if (left < 0 || !read_message(left)) return "";
     }
   }
 

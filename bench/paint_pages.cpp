@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-#include "cdp_pipe.h"
+#include "first_frame.h"
 #include "generated_page.h"
 #include "html/markup/name_registries.h"
 #include "platform/windows/d2d/application.h"
@@ -150,12 +150,6 @@ std::pair<uint32_t, uint32_t> png_size(const std::string& path) {
   return {word(16), word(20)};
 }
 
-struct spawn_result {
-  double seconds = 0;  // spawn to the end point
-  long peak_kb = 0;    // the largest summed PSS of the tree, when sampled
-  bool ok = false;     // reached the end point
-};
-
 // A program that writes a page's frame to a PNG file and exits.
 struct frame_command {
   std::vector<std::string> argv;
@@ -182,18 +176,6 @@ frame_command command_for(side who, const std::string& page) {
   }
   return {{"wkhtmltoimage", "--quiet", "--javascript-delay", "0", "--width", w, "--height", h, page, shot_file()}, {}, shot_file()};
 }
-
-// Output goes nowhere; the descriptor given, when there is one, becomes 3.
-struct quiet_actions {
-  posix_spawn_file_actions_t actions;
-  explicit quiet_actions(int third = -1) {
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (third >= 0) posix_spawn_file_actions_adddup2(&actions, third, 3);
-  }
-  ~quiet_actions() { posix_spawn_file_actions_destroy(&actions); }
-};
 
 // Runs the command to its end, sampling the memory of its tree all along when asked.
 spawn_result run_to_frame_file(frame_command command, bool sample) {
@@ -244,69 +226,6 @@ void register_spawns() {
           ->Iterations(1);
 }
 
-// The runner to its first presented frame, or to the first that shows the pixel when one is
-// given: a byte on the pipe named by VELKO_PRESENTED_FD. With no saved font facts, it starts
-// with a cache folder of its own, empty.
-spawn_result velko_to_first_frame(const std::string& page, const char* pixel, bool no_font_facts, bool sample) {
-  int presented[2];
-  if (pipe(presented) != 0) return {};
-  std::vector<std::string> environment{"VELKO_PRESENTED_FD=3"};
-  if (pixel) environment.push_back(std::string("VELKO_PRESENTED_PIXEL=") + pixel);
-  if (no_font_facts) environment.push_back("XDG_CACHE_HOME=" + fresh_cache().emptied());
-  quiet_actions quiet(presented[1]);
-  auto started = std::chrono::steady_clock::now();
-  pid_t pid = spawn_in_own_group({VELKO_RUNNER, page}, &quiet.actions, environment);
-  close(presented[1]);
-  spawn_result r;
-  char byte = 0;
-  for (pollfd p{presented[0], POLLIN, 0}; pid;) {
-    if (poll(&p, 1, sample ? 1 : 30000) != 0) {
-      r.ok = read(presented[0], &byte, 1) == 1 && byte == 'p';
-      break;
-    }
-    if (!sample) break;
-    r.peak_kb = std::max(r.peak_kb, tree_pss_kb(pid));
-  }
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  // Sampled at the frame itself too, the process stopped there (Chromium's side is sampled once
-  // its paint is told): the samples before it miss what the last millisecond brought, the
-  // frame's own pixels among it.
-  if (sample && r.ok) {
-    kill(-pid, SIGSTOP);
-    r.peak_kb = std::max(r.peak_kb, tree_pss_kb(pid));
-  }
-  close(presented[0]);
-  if (pid) end_process_group(pid, 0);
-  return r;
-}
-
-// Chromium to the first contentful paint of the file, in a tab of 800x600 that goes there from
-// a blank page once its lifecycle events are on.
-spawn_result chromium_to_first_paint(const std::string& page, bool sample) {
-  auto started = std::chrono::steady_clock::now();
-  cdp_pipe browser;
-  spawn_result r;
-  if (!browser.start({"chromium-headless-shell", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                      "--remote-debugging-pipe", "--window-size=800,600", "about:blank"}))
-    return r;
-  std::string target = cdp_pipe::field(
-      browser.call("Target.createTarget", "{\"url\":\"about:blank\",\"width\":800,\"height\":600}"), "targetId");
-  std::string session =
-      cdp_pipe::field(browser.call("Target.attachToTarget", "{\"targetId\":\"" + target + "\",\"flatten\":true}"), "sessionId");
-  if (target.empty() || session.empty()) return r;
-  browser.call("Page.enable", "{}", session);
-  browser.call("Page.setLifecycleEventsEnabled", "{\"enabled\":true}", session);
-  browser.send("Page.navigate", "{\"url\":\"file://" + page + "\"}", session);
-  auto limit = started + std::chrono::seconds(30);
-  while (!r.ok && std::chrono::steady_clock::now() < limit) {
-    r.ok = browser.wait_event("\"name\":\"firstContentfulPaint\"", sample ? 1 : 30000);
-    if (sample) r.peak_kb = std::max(r.peak_kb, tree_pss_kb(browser.pid()));
-  }
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  browser.close();
-  return r;
-}
-
 struct first_frame_case {
   const char* name;
   const page_file& (*page)();
@@ -325,9 +244,16 @@ const first_frame_case first_frame_cases[] = {
 
 // One process a round, timed by hand; then one more, sampled, for the peak memory.
 void BM_first_frame(benchmark::State& state, const first_frame_case& c) {
+  // The runner waits for the pixel when one is given; with no saved font facts, it starts with
+  // a cache folder of its own, empty.
+  std::vector<std::string> settings;
+  if (c.pixel) settings.push_back(std::string("VELKO_PRESENTED_PIXEL=") + c.pixel);
   auto run = [&](bool sample) {
-    return std::strcmp(c.who, "chromium") == 0 ? chromium_to_first_paint(c.page().path, sample)
-                                                : velko_to_first_frame(c.page().path, c.pixel, c.no_font_facts, sample);
+    if (c.no_font_facts) settings.push_back("XDG_CACHE_HOME=" + fresh_cache().emptied());
+    spawn_result r = std::strcmp(c.who, "chromium") == 0 ? chromium_to_first_paint(c.page().path, sample)
+                                                         : velko_to_first_frame(VELKO_RUNNER, c.page().path, settings, sample);
+    if (c.no_font_facts) settings.pop_back();
+    return r;
   };
   for (auto _ : state) {
     spawn_result r = run(false);

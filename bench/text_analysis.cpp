@@ -1,7 +1,8 @@
-// The DirectWrite text analyzer against the libraries it stands on, called directly on the
-// same text in the same run: line breakpoints of the GPL's 35,000 characters against ICU's
-// line iterator writing the same per-unit conditions, bidirectional levels of the same text
-// (with Hebrew mixed in) against FriBidi, and glyphs with their placements of each of its
+// The DirectWrite text analyzer and Uniscribe against the libraries they stand on, called
+// directly on the same text in the same run: line breakpoints (Uniscribe: break attributes) of
+// the GPL's 35,000 characters against ICU's line iterator writing the same per-unit
+// conditions, bidirectional levels (Uniscribe: items, which carry scripts as well) of the same
+// text with Hebrew mixed in against FriBidi, and glyphs with their placements of each of its
 // paragraphs against hb_shape on the same font file.
 #include <fribidi.h>
 #include <hb.h>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "dwrite.h"
+#include "usp10.h"
+#include "windows.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -76,6 +79,8 @@ struct corpus {
   IDWriteTextAnalyzer* analyzer = nullptr;
   IDWriteFontFace* face = nullptr;
   hb_font_t* font = nullptr;
+  // A memory device context with DejaVu Sans at 16 pixels, for Uniscribe.
+  HDC dc = nullptr;
 
   corpus() {
     std::ifstream in("/usr/share/common-licenses/GPL-3", std::ios::binary);
@@ -116,12 +121,29 @@ struct corpus {
     hb_font_set_scale(font, int(hb_face_get_upem(hb_face)), int(hb_face_get_upem(hb_face)));
     hb_face_destroy(hb_face);
     hb_blob_destroy(blob);
+    LOGFONTW logfont{};
+    logfont.lfHeight = -16;
+    std::u16string(u"DejaVu Sans").copy(logfont.lfFaceName, LF_FACESIZE - 1);
+    dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, CreateFontIndirectW(&logfont));
   }
 };
 
 corpus& shared() {
   static corpus c;
   return c;
+}
+
+// Runs shape on every paragraph in each iteration, counting their units.
+template <class Shape>
+void over_paragraphs(benchmark::State& state, const corpus& c, Shape shape) {
+  int64_t units = 0;
+  for (auto _ : state)
+    for (const std::u16string& p : c.paragraphs) {
+      shape(p);
+      units += int64_t(p.size());
+    }
+  state.SetItemsProcessed(units);
 }
 
 void BM_analyzer_line_breakpoints(benchmark::State& state) {
@@ -187,49 +209,89 @@ void BM_analyzer_glyphs(benchmark::State& state) {
   std::vector<float> advances;
   std::vector<DWRITE_GLYPH_OFFSET> offsets;
   DWRITE_SCRIPT_ANALYSIS latin{25, DWRITE_SCRIPT_SHAPES_DEFAULT};  // ICU's code of Latin
-  int64_t units = 0;
-  for (auto _ : state) {
-    for (const std::u16string& p : c.paragraphs) {
-      UINT32 n = UINT32(p.size()), max = n * 3 / 2 + 16, count = 0;
-      clusters.resize(n);
-      text_properties.resize(n);
-      glyphs.resize(max);
-      glyph_properties.resize(max);
-      c.analyzer->GetGlyphs(p.data(), n, c.face, FALSE, FALSE, &latin, u"en-us", nullptr, nullptr, nullptr, 0, max,
-                            clusters.data(), text_properties.data(), glyphs.data(), glyph_properties.data(), &count);
-      advances.resize(count);
-      offsets.resize(count);
-      c.analyzer->GetGlyphPlacements(p.data(), clusters.data(), text_properties.data(), n, glyphs.data(),
-                                     glyph_properties.data(), count, c.face, 16, FALSE, FALSE, &latin, u"en-us",
-                                     nullptr, nullptr, 0, advances.data(), offsets.data());
-      units += n;
-    }
-  }
-  state.SetItemsProcessed(units);
+  over_paragraphs(state, c, [&](const std::u16string& p) {
+    UINT32 n = UINT32(p.size()), max = n * 3 / 2 + 16, count = 0;
+    clusters.resize(n);
+    text_properties.resize(n);
+    glyphs.resize(max);
+    glyph_properties.resize(max);
+    c.analyzer->GetGlyphs(p.data(), n, c.face, FALSE, FALSE, &latin, u"en-us", nullptr, nullptr, nullptr, 0, max,
+                          clusters.data(), text_properties.data(), glyphs.data(), glyph_properties.data(), &count);
+    advances.resize(count);
+    offsets.resize(count);
+    c.analyzer->GetGlyphPlacements(p.data(), clusters.data(), text_properties.data(), n, glyphs.data(),
+                                   glyph_properties.data(), count, c.face, 16, FALSE, FALSE, &latin, u"en-us", nullptr,
+                                   nullptr, 0, advances.data(), offsets.data());
+  });
 }
 
 void BM_hb_shape(benchmark::State& state) {
   corpus& c = shared();
   hb_buffer_t* buffer = hb_buffer_create();
-  int64_t units = 0;
-  for (auto _ : state) {
-    for (const std::u16string& p : c.paragraphs) {
-      hb_buffer_reset(buffer);
-      hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(p.data()), int(p.size()), 0, int(p.size()));
-      hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
-      hb_buffer_set_script(buffer, HB_SCRIPT_LATIN);
-      hb_buffer_set_language(buffer, hb_language_from_string("en-us", -1));
-      hb_shape(c.font, buffer, nullptr, 0);
-      unsigned count = 0;
-      benchmark::DoNotOptimize(hb_buffer_get_glyph_positions(buffer, &count));
-      units += int64_t(p.size());
-    }
-  }
+  over_paragraphs(state, c, [&](const std::u16string& p) {
+    hb_buffer_reset(buffer);
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(p.data()), int(p.size()), 0, int(p.size()));
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, HB_SCRIPT_LATIN);
+    hb_buffer_set_language(buffer, hb_language_from_string("en-us", -1));
+    hb_shape(c.font, buffer, nullptr, 0);
+    unsigned count = 0;
+    benchmark::DoNotOptimize(hb_buffer_get_glyph_positions(buffer, &count));
+  });
   hb_buffer_destroy(buffer);
-  state.SetItemsProcessed(units);
+}
+
+void BM_uniscribe_break(benchmark::State& state) {
+  corpus& c = shared();
+  std::vector<SCRIPT_LOGATTR> attributes(c.text.size());
+  SCRIPT_ANALYSIS latin{};
+  latin.eScript = 25;
+  for (auto _ : state) {
+    ScriptBreak(c.text.data(), int(c.text.size()), &latin, attributes.data());
+    benchmark::DoNotOptimize(attributes.data());
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(c.text.size()));
+}
+
+void BM_uniscribe_itemize(benchmark::State& state) {
+  corpus& c = shared();
+  std::vector<SCRIPT_ITEM> items(c.mixed.size() + 1);
+  SCRIPT_CONTROL control{};
+  SCRIPT_STATE paragraph{};
+  int count = 0;
+  for (auto _ : state) {
+    ScriptItemize(c.mixed.data(), int(c.mixed.size()), int(items.size()), &control, &paragraph, items.data(), &count);
+    benchmark::DoNotOptimize(items.data());
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(c.mixed.size()));
+}
+
+void BM_uniscribe_shape(benchmark::State& state) {
+  corpus& c = shared();
+  std::vector<WORD> glyphs, clusters;
+  std::vector<SCRIPT_VISATTR> attributes;
+  std::vector<int> advances;
+  std::vector<GOFFSET> offsets;
+  SCRIPT_CACHE cache = nullptr;
+  SCRIPT_ANALYSIS latin{};
+  latin.eScript = 25;  // ICU's code of Latin
+  over_paragraphs(state, c, [&](const std::u16string& p) {
+    int n = int(p.size()), max = n * 3 / 2 + 16, count = 0;
+    clusters.resize(size_t(n));
+    glyphs.resize(size_t(max));
+    attributes.resize(size_t(max));
+    ScriptShape(c.dc, &cache, p.data(), n, max, &latin, glyphs.data(), clusters.data(), attributes.data(), &count);
+    advances.resize(size_t(count));
+    offsets.resize(size_t(count));
+    ScriptPlace(c.dc, &cache, glyphs.data(), count, attributes.data(), &latin, advances.data(), offsets.data(), nullptr);
+  });
+  ScriptFreeCache(&cache);
 }
 
 BENCHMARK(BM_analyzer_line_breakpoints);
+BENCHMARK(BM_uniscribe_break);
+BENCHMARK(BM_uniscribe_itemize);
+BENCHMARK(BM_uniscribe_shape);
 BENCHMARK(BM_icu_line_iterator);
 BENCHMARK(BM_analyzer_bidi);
 BENCHMARK(BM_fribidi);
@@ -243,5 +305,8 @@ int main(int argc, char** argv) {
     t.print_ratio("line breakpoints / ICU line iterator", "BM_analyzer_line_breakpoints", "BM_icu_line_iterator");
     t.print_ratio("bidi levels / FriBidi", "BM_analyzer_bidi", "BM_fribidi");
     t.print_ratio("glyphs and placements / hb_shape", "BM_analyzer_glyphs", "BM_hb_shape");
+    t.print_ratio("Uniscribe break attributes / ICU line iterator", "BM_uniscribe_break", "BM_icu_line_iterator");
+    t.print_ratio("Uniscribe items / FriBidi", "BM_uniscribe_itemize", "BM_fribidi");
+    t.print_ratio("Uniscribe shaping and placing / hb_shape", "BM_uniscribe_shape", "BM_hb_shape");
   });
 }

@@ -32,7 +32,7 @@ fi
 # one of them runs.
 release=${RELEASE_DIR:-build/release}
 case " ${names[*]} " in
-  *" paint_pages "* | *" standalone_script "* | *" regular_expressions "*)
+  *" paint_pages "* | *" three_frames "* | *" standalone_script "* | *" regular_expressions "*)
     cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$release" --target velko
     ;;

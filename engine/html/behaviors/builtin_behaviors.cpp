@@ -49,7 +49,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"dropdown-multi-select", behavior::register_select_behaviors},
     {"file-icon", behavior::register_file_icon_behaviors}, {"shell-icon", behavior::register_file_icon_behaviors},
     {"file-thumbnail", behavior::register_file_icon_behaviors},
-    {"calendar", behavior::register_date_time_factories}, {"date", behavior::register_date_time_factories}, {"time", nullptr},
+    {"calendar", behavior::register_date_time_factories}, {"date", behavior::register_date_time_factories}, {"time", behavior::register_date_time_factories},
     {"masked-edit", behavior::register_masked_edit_behavior},
     {"slider", behavior::register_range_behaviors}, {"progress", behavior::register_range_behaviors},
     {"menu-bar", behavior::register_menu_behaviors}, {"menu", behavior::register_menu_behaviors},

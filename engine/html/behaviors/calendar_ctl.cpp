@@ -9,6 +9,7 @@
 #include "html/behaviors/behavior_events.h"
 #include "html/behaviors/ctl_factory.h"
 #include "html/behaviors/date_ctl.h"
+#include "html/behaviors/time_ctl.h"
 #include "html/behaviors/zone_offset.h"
 #include "html/dom/element.h"
 #include "html/markup/attribute_names.h"
@@ -170,7 +171,8 @@ bool calendar_ctl::step_cells(int n) {
 
 void register_date_time_factories(const char* name) {
   static constexpr factory_row rows[] = {{"calendar", register_named_factory<calendar_ctl>},
-                                         {"date", register_named_factory<date_ctl>}};
+                                         {"date", register_named_factory<date_ctl>},
+                                         {"time", register_factory_of<time_ctl_factory>}};
   register_factory_row({rows, std::size(rows)}, name);
 }
 

@@ -1,9 +1,8 @@
-// Frames as a user meets them, against Python's http.server on loopback: a frame set of two
-// frames inside a history (links left, pages right) loads both from "src"; a clicked link
-// loads into the frame it targets, an anchor link scrolls, Alt+Left and Alt+Right step back and
-// forward without asking the server again, the splitter drags within the panes' minimum sizes;
-// a settings form in the right frame submits by GET, URL-encoded and multipart POST into the
-// frame its "target" names, and its reset button gives the first values back.
+// Frames as a user meets them, against Python's http.server on loopback, by the view's own mouse
+// and key entries: a frame set of two frames inside a history (links left, pages right); a
+// settings form opened in the right frame by a link (text, check box, date, time, radios,
+// select) submits by GET, URL-encoded and multipart POST into the frame its "target" names,
+// and its reset button gives the first values back; a step back ends an anchor's smooth scroll.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,8 +21,7 @@
 
 namespace {
 
-// Serves the pages, counts the requests for each path ("/asked?p=/links.htm" answers the count)
-// and answers a submission with a page naming its method, encoding and fields.
+// Serves the pages and answers a submission with a page naming its method, encoding and fields.
 const char site_server[] = R"py(
 import email, email.policy, html
 from urllib.parse import parse_qsl
@@ -34,11 +32,11 @@ pages = {
     "/two.htm": "<p id=two>two</p><a id=down href='#far'>down</a><div style='height:1500px'></div><p id=far>far</p>",
     "/form.htm": "<form id=f action=/answer method=%(method)s enctype='%(enctype)s' target=%(target)s>"
                  "<input id=name name=name value=Ada><input id=check type=checkbox name=check checked>"
+                 "<input type=date name=day value=2026-12-28><input type=time name=at value=09:30>"
                  "<input type=radio name=size value=s><input id=big type=radio name=size value=l checked>"
                  "<select id=color name=color><option>red</option><option selected>blue</option></select>"
                  "<button id=send type=submit>Send</button><button id=undo type=reset>Undo</button></form>",
 }
-asked = {}
 
 class Site(BaseHTTPRequestHandler):
     def send(self, text):
@@ -54,10 +52,6 @@ class Site(BaseHTTPRequestHandler):
 
     def do_GET(self):
         path, _, query = self.path.partition("?")
-        if path == "/asked":
-            self.send("<p id=answer>%d</p>" % asked.get(dict(parse_qsl(query))["p"], 0))
-            return
-        asked[path] = asked.get(path, 0) + 1
         if path == "/answer":
             self.answer("-", parse_qsl(query, keep_blank_values=True))
         elif path in pages:
@@ -145,14 +139,6 @@ protected:
     html::element* a = in(u"right", u"answer");
     return a ? test_support::utf8(a->get_text()) : "";
   }
-  int asked(const std::string& path) {
-    tool::handle<html::request> r = make_request(origin + "/asked?p=" + path);
-    if (!fetch(r.ptr())) return -1;
-    std::string text(r->data.begin(), r->data.end());
-    size_t at = text.find("answer>");
-    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 7);
-  }
-
   gool::point middle(html::element* e) const {
     gool::rect r = e->border_box(view.ptr(), 4);
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -171,7 +157,6 @@ protected:
     view->on_key(1, uint32_t(key), alt, 0);
     settle();
   }
-  int width_of(const char16_t* id) { return page.by_id(id)->border_box(view.ptr(), 0).width(); }
 
   tool::handle<layout_test::text_view> view{new layout_test::text_view()};
   layout_test::laid_out page;
@@ -179,50 +164,19 @@ protected:
   std::string origin;
 };
 
-TEST_F(FramesMainRoad, LinksAnchorsHistoryAndTheSplitter) {
+// A step back while an anchor's smooth scroll is still under way ends the scroll at the place
+// the history gives back (the scroll went on to the anchor before). The steps through pages,
+// the anchor's own entry and the splitter in a real window: `FramesRoad` (tests/xdomjs/dom).
+TEST_F(FramesMainRoad, AStepBackDuringAnAnchorsSmoothScrollEndsIt) {
   click(in(u"left", u"two"));
   ASSERT_TRUE(wait_for([&] { return shown(u"right") == "two"; })) << state();
-  EXPECT_EQ(shown(u"left"), "two") << "the link's own frame keeps its page";
-
-  int before = hosted(u"right")->get_scroll_position(view.ptr()).y;
   auto scrolled = [&] { return hosted(u"right")->get_scroll_position(view.ptr()).y; };
   auto still = [&] { return !hosted(u"right")->find_scroll_animator(); };
-  // A step back while the anchor's smooth scroll is under way ends it at the page's top.
   click(in(u"right", u"down"));
-  EXPECT_FALSE(still());
+  EXPECT_FALSE(still()) << "the anchor's scroll animates";
   alt_arrow(263);
-  EXPECT_TRUE(wait_for([&] { return still() && scrolled() == before; })) << "at " << scrolled();
-
-  click(in(u"right", u"down"));
-  EXPECT_TRUE(wait_for([&] { return scrolled() > before + 1000 && still(); })) << "the anchor link scrolls to its target";
-
-  // Back from the anchor gives the page's top, back again the first page; forward the same way.
-  int one = asked("/one.htm"), two = asked("/two.htm");
-  const int left_key = 263, right_key = 262;
-  auto at_top = [&] { return scrolled() == before; };
-  struct step {
-    int key;
-    std::string shown;
-    bool top;
-  } steps[] = {{left_key, "two", true}, {left_key, "one", true}, {right_key, "two", true}, {right_key, "two", false}};
-  for (const step& s : steps) {
-    alt_arrow(s.key);
-    EXPECT_TRUE(wait_for([&] { return shown(u"right") == s.shown && at_top() == s.top; }))
-        << "after " << (&s - steps) + 1 << " steps: " << state() << " at " << scrolled();
-  }
-  EXPECT_EQ(asked("/one.htm"), one) << "back gave the kept page";
-  EXPECT_EQ(asked("/two.htm"), two) << "forward gave the kept page";
-
-  // The splitter, dragged by the mouse, stops at the left frame's minimum width.
-  gool::point grip = middle(page.by_id(u"s"));
-  view->on_mouse(2, 0, 0, grip, 4);
-  view->on_mouse(4, 1, 0, grip, 4);
-  for (int dx : {-20, -40, -60, -80, -100})
-    view->on_mouse(2, 1, 0, {grip.x + dx, grip.y}, 4);
-  view->on_mouse(3, 1, 0, {grip.x - 100, grip.y}, 4);
-  settle();
-  EXPECT_EQ(width_of(u"left"), 80);
-  EXPECT_EQ(width_of(u"right"), 600 - 80 - 10);
+  EXPECT_TRUE(wait_for([&] { return still() && scrolled() == 0; })) << "at " << scrolled();
+  EXPECT_EQ(shown(u"right"), "two");
 }
 
 TEST_F(FramesMainRoad, TheSettingsFormSubmitsIntoItsTargetAndResets) {
@@ -231,9 +185,9 @@ TEST_F(FramesMainRoad, TheSettingsFormSubmitsIntoItsTargetAndResets) {
     const char* enctype;
     std::string answer;
   } cases[] = {
-      {"get", "x", "GET|-|name=Ada|check=true|size=l|color=blue"},
-      {"post", "application/x-www-form-urlencoded", "POST|application/x-www-form-urlencoded;charset=utf-8|name=Ada|check=true|size=l|color=blue"},
-      {"post", "multipart/form-data", "POST|multipart|name=Ada|check=true|size=l|color=blue"},
+      {"get", "x", "GET|-|name=Ada|check=true|day=2026-12-28+00:00|at=09:30:00+00:00|size=l|color=blue"},
+      {"post", "application/x-www-form-urlencoded", "POST|application/x-www-form-urlencoded;charset=utf-8|name=Ada|check=true|day=2026-12-28+00:00|at=09:30:00+00:00|size=l|color=blue"},
+      {"post", "multipart/form-data", "POST|multipart|name=Ada|check=true|day=2026-12-28+00:00|at=09:30:00+00:00|size=l|color=blue"},
   };
   for (const submission& c : cases) {
     std::string form = std::string("/form-") + c.method + "," + c.enctype + ",pages.htm";

@@ -11,6 +11,7 @@
 #include "html/behaviors/terminal_ctl.h"
 #include "html/dom/text.h"
 #include "html/layout/box_tree_dump.h"
+#include "html/markup/tags.h"
 
 namespace {
 

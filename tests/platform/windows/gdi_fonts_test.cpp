@@ -215,6 +215,38 @@ TEST_F(GdiFonts, MemoryFontsAreInstalledOncePerName) {
   EXPECT_FALSE(gdi::is_installed_family(u"Junk Face"));
 }
 
+// The GDI+ font comes from the wide logical font: a face name past 31 bytes of UTF-8 (twelve
+// Han characters) still names its own face, not the interface family.
+TEST_F(GdiFonts, GdiplusFontsTakeTheWideFaceName) {
+  const std::u16string name = u"\u540D\u6D41\u540D\u6D41\u540D\u6D41\u540D\u6D41\u540D\u6D41\u540D\u6D41";
+  ASSERT_TRUE(add_memory_font(renamed_font(droid_fallback, name), name));
+  auto cell_ascent = [](GpFont* font) {
+    GpFontFamily* family = nullptr;
+    UINT16 ascent = 0;
+    EXPECT_EQ(GdipGetFamily(font, &family), Gdiplus::Ok);
+    GdipGetCellAscent(family, Gdiplus::FontStyleRegular, &ascent);
+    GdipDeleteFontFamily(family);
+    return ascent;
+  };
+  auto reference = [&](const char16_t* face) {
+    LOGFONTW lf{};
+    lf.lfHeight = -20;
+    std::u16string(face).copy(lf.lfFaceName, LF_FACESIZE - 1);
+    HDC dc = CreateCompatibleDC(nullptr);
+    GpFont* font = nullptr;
+    EXPECT_EQ(GdipCreateFontFromLogfontW(dc, &lf, &font), Gdiplus::Ok);
+    UINT16 ascent = cell_ascent(font);
+    GdipDeleteFont(font);
+    DeleteDC(dc);
+    return ascent;
+  };
+  ASSERT_NE(reference(u"Droid Sans Fallback"), reference(u"DejaVu Sans"));
+  tool::handle<gool::font> f = make(name.c_str());
+  ASSERT_TRUE(gdi_font(f)->gdiplus_font());
+  EXPECT_EQ(cell_ascent(gdi_font(f)->gdiplus_font()), reference(u"Droid Sans Fallback"));
+  EXPECT_TRUE(f->has_glyph(U'\u4E00'));
+}
+
 // The fallback search through the document's list, the generic families and the script lists,
 // which the language chooses for Han. The lists' Windows families are memory fonts here.
 TEST_F(GdiFonts, FallbackSearchTakesTheFirstFamilyWithTheCharacter) {

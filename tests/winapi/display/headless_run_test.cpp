@@ -198,7 +198,7 @@ TEST(HeadlessRun, AReaderOfTheFirstPresentThatIsGoneEndsNothing) {
   EXPECT_EQ(run.files, std::vector<std::string>{"velko-window-1.png"});
 }
 
-// With a pixel named, the first present told is the first frame that shows it: in "ticks" mode
+// With pixels named, the first present told is the first frame that shows them: in "ticks" mode
 // the window takes a new colour at each of ten timer ticks.
 TEST(HeadlessRun, TheFirstPresentToldCanWaitForAPixel) {
   const struct {
@@ -210,6 +210,12 @@ TEST(HeadlessRun, TheFirstPresentToldCanWaitForAPixel) {
       {"VELKO_PRESENTED_PIXEL=20,30,123456", "", ""},    // never shown
       {"VELKO_PRESENTED_PIXEL=20,300,C8C837", "", ""},   // outside the window
       {"VELKO_PRESENTED_PIXEL=20,30,C8C8", "p", "is not X,Y,RRGGBB"},
+      {"VELKO_PRESENTED_PIXEL=20,30,C8C837;100,90,C8C837", "p", ""},  // every one shown
+      {"VELKO_PRESENTED_PIXEL=20,30,C8C837;100,90,123456", "", ""},   // one never shown
+      {"VELKO_PRESENTED_PIXEL=20,30,C8C837;20,300,C8C837", "", ""},   // one outside
+      {"VELKO_PRESENTED_PIXEL=20,30,C8C837;", "p", "is not X,Y,RRGGBB"},
+      {"VELKO_PRESENTED_PIXEL=1,1,C8C837;1,1,C8C837;1,1,C8C837;1,1,C8C837;1,1,C8C837;1,1,C8C837;1,1,C8C837;1,1,C8C837;1,1,C8C837",
+       "p", "at most 8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pixel);

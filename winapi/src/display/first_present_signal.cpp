@@ -39,7 +39,15 @@ int take_descriptor() {
   return usable ? fd : -1;
 }
 
-// "X,Y,RRGGBB"; nothing, told on stderr, when the text is not that.
+// At most this many pixels are waited for.
+constexpr size_t max_pixels_wanted = 8;
+
+struct pixels_wanted {
+  pixel_wanted items[max_pixels_wanted];
+  size_t count = 0;
+};
+
+// "X,Y,RRGGBB"; nothing when the text is not that.
 std::optional<pixel_wanted> read_pixel_wanted(std::string_view text) {
   pixel_wanted p{};
   const char* at = text.data();
@@ -55,31 +63,50 @@ std::optional<pixel_wanted> read_pixel_wanted(std::string_view text) {
     p.rgb = uint32_t(rgb);
     return p;
   }
-  std::fprintf(stderr, "velko: VELKO_PRESENTED_PIXEL \"%.*s\" is not X,Y,RRGGBB; the first frame is told\n",
-               int(text.size()), text.data());
   return std::nullopt;
 }
 
-std::optional<pixel_wanted> take_pixel_wanted() {
+// "X,Y,RRGGBB", or several joined by ';'; nothing, told on stderr, when the text is not that.
+std::optional<pixels_wanted> read_pixels_wanted(std::string_view text) {
+  pixels_wanted all;
+  for (std::string_view rest = text;;) {
+    size_t cut = rest.find(';');
+    std::optional<pixel_wanted> p = read_pixel_wanted(rest.substr(0, cut));
+    if (!p || all.count == max_pixels_wanted) break;
+    all.items[all.count++] = *p;
+    if (cut == std::string_view::npos) return all;
+    rest.remove_prefix(cut + 1);
+  }
+  std::fprintf(stderr, "velko: VELKO_PRESENTED_PIXEL \"%.*s\" is not X,Y,RRGGBB (at most %zu, joined by ';'); the first frame is told\n",
+               int(text.size()), text.data(), max_pixels_wanted);
+  return std::nullopt;
+}
+
+std::optional<pixels_wanted> take_pixels_wanted() {
   const char* text = std::getenv("VELKO_PRESENTED_PIXEL");
   if (!text) return std::nullopt;
-  std::optional<pixel_wanted> p = read_pixel_wanted(text);
+  std::optional<pixels_wanted> p = read_pixels_wanted(text);
   unsetenv("VELKO_PRESENTED_PIXEL");
   return p;
 }
 
 std::atomic<int> presented_fd{take_descriptor()};
-const std::optional<pixel_wanted> wanted_pixel = presented_fd >= 0 ? take_pixel_wanted() : std::nullopt;
+const std::optional<pixels_wanted> wanted_pixels = presented_fd >= 0 ? take_pixels_wanted() : std::nullopt;
 
-// Whether the window's own image has the colour at the point (its alpha left aside).
-bool shows_pixel(HWND hwnd, const pixel_wanted& p) {
+// Whether the window's own image has the colours at the points (its alpha left aside).
+bool shows_pixels(HWND hwnd, const pixels_wanted& all) {
   user::window_guard guard(user::window_lock());
   user::window* w = user::find_window(hwnd);
-  if (!w || p.x >= w->client_width() || p.y >= w->client_height()) return false;
+  if (!w) return false;
   std::shared_ptr<gdi::bitmap_object> image = backing_image(*w);
   if (!image) return false;
-  const uint8_t* bgra = image->row(p.y) + size_t(p.x) * 4;
-  return (uint32_t(bgra[2]) << 16 | uint32_t(bgra[1]) << 8 | bgra[0]) == p.rgb;
+  for (size_t i = 0; i < all.count; ++i) {
+    const pixel_wanted& p = all.items[i];
+    if (p.x >= w->client_width() || p.y >= w->client_height()) return false;
+    const uint8_t* bgra = image->row(p.y) + size_t(p.x) * 4;
+    if ((uint32_t(bgra[2]) << 16 | uint32_t(bgra[1]) << 8 | bgra[0]) != p.rgb) return false;
+  }
+  return true;
 }
 
 void write_presented_byte(int fd) {
@@ -103,7 +130,7 @@ void write_presented_byte(int fd) {
 
 void signal_first_present(HWND window) {
   if (presented_fd.load(std::memory_order_relaxed) < 0) return;
-  if (wanted_pixel && !shows_pixel(window, *wanted_pixel)) return;
+  if (wanted_pixels && !shows_pixels(window, *wanted_pixels)) return;
   int fd = presented_fd.exchange(-1);
   if (fd >= 0) write_presented_byte(fd);
 }

@@ -6,7 +6,9 @@
 // A page whose parts come later (a component that renders after the first frame) is complete
 // only once they show: with VELKO_PRESENTED_PIXEL="X,Y,RRGGBB" as well, the byte waits for the
 // first frame in which the window's client pixel at (X, Y) has that colour (hexadecimal red,
-// green and blue), which the benchmark's page draws there once it is whole.
+// green and blue), which the benchmark's page draws there once it is whole; several pixels
+// joined by ';' (at most 8) wait for a frame that shows them all, as a page of frames is
+// whole once each frame shows its document.
 #pragma once
 
 #include "windef.h"

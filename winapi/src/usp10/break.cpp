@@ -16,20 +16,36 @@ namespace {
 
 bool starts_grapheme(const WCHAR* text, int i) {
   char16_t c = text[i];
+  if (c < 0x300) return true;  // no mark and no surrogate below U+0300
   if (c >= 0xDC00 && c < 0xE000 && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] < 0xDC00) return false;
   int8_t category = u_charType(c);
   return category != U_NON_SPACING_MARK && category != U_ENCLOSING_MARK;
 }
 
+// The thread's word iterator, opened once: opening one costs more than a short item.
+struct word_iterator {
+  UBreakIterator* it = nullptr;
+  word_iterator() {
+    UErrorCode status = U_ZERO_ERROR;
+    it = ubrk_open(UBRK_WORD, "", nullptr, 0, &status);
+    if (U_FAILURE(status)) it = nullptr;
+  }
+  ~word_iterator() {
+    if (it) ubrk_close(it);
+  }
+};
+
 // Sets fWordStop where a word starts.
 void mark_word_starts(const WCHAR* text, int length, SCRIPT_LOGATTR* attributes) {
+  thread_local word_iterator words;
+  if (!words.it) return;
   UErrorCode status = U_ZERO_ERROR;
-  UBreakIterator* words = ubrk_open(UBRK_WORD, "", reinterpret_cast<const UChar*>(text), length, &status);
+  ubrk_setText(words.it, reinterpret_cast<const UChar*>(text), length, &status);
   if (U_FAILURE(status)) return;
-  for (int32_t start = ubrk_first(words), end = ubrk_next(words); end != UBRK_DONE;
-       start = end, end = ubrk_next(words))
-    if (ubrk_getRuleStatus(words) != UBRK_WORD_NONE) attributes[start].fWordStop = 1;
-  ubrk_close(words);
+  for (int32_t start = ubrk_first(words.it), end = ubrk_next(words.it); end != UBRK_DONE;
+       start = end, end = ubrk_next(words.it))
+    if (ubrk_getRuleStatus(words.it) != UBRK_WORD_NONE) attributes[start].fWordStop = 1;
+  ubrk_setText(words.it, nullptr, 0, &status);  // the iterator must not keep pointing into the text
 }
 
 }  // namespace

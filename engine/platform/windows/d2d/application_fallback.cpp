@@ -7,20 +7,13 @@
 #include "platform/windows/d2d/fallback_lists.h"
 #include "platform/windows/d2d/family_lists.h"
 #include "platform/windows/d2d/font_lookup_context.h"
-#include "tool/text/ustring_ignore_case.h"
 #include "tool/unicode/script_class.h"
 
 namespace d2d {
 
 namespace {
 
-struct generic_fallback {
-  const char16_t* name;
-  const char16_t* list;  // null: the script's list
-  bool serif;
-};
-
-constexpr generic_fallback generic_fallbacks[] = {
+constexpr generic_expansion generic_fallbacks[] = {
     {u"monospace", u"consolas,courier new,!", false},
     {u"sans-serif", nullptr, false},
     {u"serif", nullptr, true},
@@ -34,42 +27,16 @@ constexpr int emoji_script_class = 7;
 
 }  // namespace
 
-class fallback_search {
+class fallback_search final : public fallback_search_steps {
 public:
   fallback_search(application* app, tool::handle<gool::font>& out, gool::font* current, tool::wchars language,
                   int script_class, char32_t ch)
-      : app_(app), lookup_(app->system_fonts()), out_(out), current_(current), language_(language),
-        script_class_(script_class), ch_(ch) {}
-
-  bool step(tool::wchars list) {
-    ++depth_;
-    bool result = false;
-    bool decided = for_each_family_token(list, [&](tool::wchars token) { return try_token(token, result); });
-    return decided ? result : step(default_fallback_list(script_class_, language_, false));
-  }
+      : fallback_search_steps({generic_fallbacks, std::size(generic_fallbacks)}, directwrite_fallback_lists,
+                              script_class, language),
+        app_(app), lookup_(app->system_fonts()), out_(out), current_(current), ch_(ch) {}
 
 private:
-  // True when the token decided the search (its outcome in result).
-  bool try_token(tool::wchars token, bool& result) {
-    for (const generic_fallback& g : generic_fallbacks) {
-      if (!tool::ustring_ignore_case::equal(token, tool::wchars(g.name))) continue;
-      result = step(g.list ? tool::wchars(g.list) : default_fallback_list(script_class_, language_, g.serif));
-      return true;
-    }
-    if (names_system_font(token)) {
-      tool::ustring list = system_family();
-      list.append(tool::wchars(u",!"));
-      result = step(list.to_slice());
-      return true;
-    }
-    if (token == tool::wchars(u"!")) {
-      result = take_system_font();
-      return true;
-    }
-    return try_family(token, result);
-  }
-
-  bool take_system_font() {
+  bool take_system_font() override {
     // Symbols and emoji take a colour face before the system font's monochrome glyphs.
     if (app_->prefers_color_glyphs(ch_)) {
       tool::ustring color = app_->find_system_family_with_char(ch_, true);
@@ -86,7 +53,7 @@ private:
     return bool(out_);
   }
 
-  bool try_family(tool::wchars token, bool& result) {
+  bool try_family(tool::wchars token, bool& result) override {
     com::asset<IDWriteFontFamily> family = find_family(token);
     com::asset<IDWriteFont> matched;
     if (!family || FAILED(family->GetFirstMatchingFont(DWRITE_FONT_WEIGHT(current_->weight), DWRITE_FONT_STRETCH_NORMAL,
@@ -94,7 +61,7 @@ private:
                                                       matched.target())))
       return false;
     BOOL has = FALSE;
-    if (ch_ != 0 && depth_ <= unchecked_depth && (FAILED(matched->HasCharacter(UINT32(ch_), &has)) || !has))
+    if (ch_ != 0 && depth() <= unchecked_depth && (FAILED(matched->HasCharacter(UINT32(ch_), &has)) || !has))
       return false;
     out_ = make(token);
     if (out_) static_cast<font*>(out_.ptr())->bind_dwrite_font(matched.ptr());
@@ -116,7 +83,7 @@ private:
                              current_->design_metrics);
   }
 
-  tool::ustring system_family() {
+  tool::ustring system_family() override {
     gool::application::system_font sf;
     return app_->get_system_font(u"system", sf) ? sf.family : tool::ustring();
   }
@@ -125,10 +92,7 @@ private:
   font_lookup_context lookup_;
   tool::handle<gool::font>& out_;
   gool::font* current_;
-  tool::wchars language_;
-  int script_class_;
   char32_t ch_;
-  int depth_ = 0;
 };
 
 bool application::for_each_font(tool::handle<gool::font>& out, tool::wchars list, gool::font* current,

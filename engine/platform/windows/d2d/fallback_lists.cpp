@@ -1,5 +1,9 @@
-// The per-script fallback lists. Languages are compared exactly, letter case included.
+// The per-script fallback lists, and the steps of a fallback search that name no family.
+// Languages are compared exactly, letter case included.
 #include "platform/windows/d2d/fallback_lists.h"
+
+#include "platform/windows/d2d/family_lists.h"
+#include "tool/text/ustring_ignore_case.h"
 
 namespace d2d {
 
@@ -42,6 +46,32 @@ const fallback_table directwrite_fallback_lists{
 tool::wchars default_fallback_list(int script_class, tool::wchars language, bool serif, const fallback_table& table) {
   const fallback_pair& lists = script_lists(script_class, language, table);
   return serif ? lists.serif : lists.sans;
+}
+
+bool fallback_search_steps::step(tool::wchars list) {
+  ++depth_;
+  bool result = false;
+  if (for_each_family_token(list, [&](tool::wchars token) { return try_token(token, result); })) return result;
+  return step(script_list(false));
+}
+
+bool fallback_search_steps::try_token(tool::wchars token, bool& result) {
+  for (const generic_expansion& g : generics_) {
+    if (!tool::ustring_ignore_case::equal(token, tool::wchars(g.name))) continue;
+    result = step(g.list ? tool::wchars(g.list) : script_list(g.serif));
+    return true;
+  }
+  if (names_system_font(token)) {
+    tool::ustring list = system_family();
+    list.append(tool::wchars(u",!"));
+    result = step(list.to_slice());
+    return true;
+  }
+  if (token == tool::wchars(u"!")) {
+    result = take_system_font();
+    return true;
+  }
+  return try_family(token, result);
 }
 
 }  // namespace d2d

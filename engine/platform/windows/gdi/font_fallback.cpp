@@ -10,7 +10,6 @@
 #include "platform/windows/gdi/font_families.h"
 #include "platform/windows/gdi/font_pool.h"
 #include "tool/os/com_asset.h"
-#include "tool/text/ustring_ignore_case.h"
 #include "tool/unicode/script_class.h"
 #include "tool/unicode/utf16.h"
 
@@ -29,13 +28,7 @@ const d2d::fallback_table gdi_fallback_lists{
     {u"Segoe UI,Arial,!", u"Times New Roman,!"},
 };
 
-struct generic_expansion {
-  const char16_t* name;
-  const char16_t* list;  // null: the script's list
-  bool serif;
-};
-
-constexpr generic_expansion generic_expansions[] = {
+constexpr d2d::generic_expansion gdi_generic_expansions[] = {
     {u"monospace", u"consolas,courier new,sans-serif", false},
     {u"sans-serif", nullptr, false},
     {u"serif", nullptr, true},
@@ -60,40 +53,19 @@ IMLangFontLink* font_link() {
   return link;
 }
 
-class gdi_fallback_search {
+class gdi_fallback_search final : public d2d::fallback_search_steps {
 public:
   gdi_fallback_search(tool::handle<gool::font>& out, gool::font* current, tool::wchars language, int script_class,
-                  char32_t ch)
-      : out_(out), current_(current), language_(language), script_class_(script_class), ch_(ch) {}
-
-  bool step(tool::wchars list) {
-    bool result = false;
-    if (d2d::for_each_family_token(list, [&](tool::wchars token) { return try_token(token, result); })) return result;
-    return step(script_list(false));
-  }
+                      char32_t ch)
+      : fallback_search_steps({gdi_generic_expansions, std::size(gdi_generic_expansions)}, gdi_fallback_lists,
+                              script_class, language),
+        out_(out), current_(current), ch_(ch) {}
 
 private:
-  tool::wchars script_list(bool serif) const {
-    return d2d::default_fallback_list(script_class_, language_, serif, gdi_fallback_lists);
-  }
+  tool::ustring system_family() override { return system_font_name(); }
 
-  // True when the token decided the search (its outcome in result).
-  bool try_token(tool::wchars token, bool& result) {
-    for (const generic_expansion& g : generic_expansions) {
-      if (!tool::ustring_ignore_case::equal(token, tool::wchars(g.name))) continue;
-      result = step(g.list ? tool::wchars(g.list) : script_list(g.serif));
-      return true;
-    }
-    if (d2d::names_system_font(token)) {
-      tool::ustring list = system_font_name();
-      list.append(tool::wchars(u",!"));
-      result = step(list.to_slice());
-      return true;
-    }
-    if (token == tool::wchars(u"!")) {
-      result = take_system_font();
-      return true;
-    }
+  // An installed family, taken when its face has the character.
+  bool try_family(tool::wchars token, bool& result) override {
     if (!is_installed_family(token)) return false;
     tool::handle<gool::font> candidate = make(token);
     if (!candidate || !candidate->has_glyph(ch_)) return false;
@@ -101,7 +73,7 @@ private:
     return result = true;
   }
 
-  bool take_system_font() {
+  bool take_system_font() override {
     tool::ustring name = system_font_name();
     out_ = make(name.to_slice());
     if (out_ && !out_->has_glyph(ch_))
@@ -141,8 +113,6 @@ private:
 
   tool::handle<gool::font>& out_;
   gool::font* current_;
-  tool::wchars language_;
-  int script_class_;
   char32_t ch_;
 };
 
