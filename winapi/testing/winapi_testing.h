@@ -461,6 +461,9 @@ std::string named_pipe_socket(const std::string& pipe_name);
 // Both ends of a named pipe take every peer to run as that user (-1: each peer's own), so that
 // the check of the peer's user is seen to refuse another user's program.
 void report_pipe_peer_uid(long long uid);
+// The private folders (of pipes and temporary files) are all taken to be owned by that user (-1:
+// each folder's own), so that a folder of another user is seen to be refused.
+void report_private_folder_owner(long long uid);
 
 // ---- The virtual printer ----
 // Printers replacing the installed ones (by default one "PDF": A4 at 300 dots per inch, a
