@@ -69,7 +69,7 @@ if [ "${VELKO_DISPLAY:-null}" = null ]; then
   rm -f velko-debug.png
   code=0
   # its click's sound goes to a file of its own, so the sample's first run keeps its own
-  VELKO_INPUT=$root/demo/debug-steps.txt SDL_DISKAUDIOFILE=$here/velko-debug-sound.raw "$inspect" --commands "$root/demo/debug-commands.txt" ./velko-sample --debug \
+  VELKO_INPUT=$root/demo/debug-steps.txt SDL_DISKAUDIOFILE=$here/velko-debug-sound.raw "$inspect" --limit 45000 --commands "$root/demo/debug-commands.txt" ./velko-sample --debug \
     > velko-debug.jsonl || code=$?
   echo "velko-inspect ./velko-sample --debug ended with $code"
   python3 "$root/demo/debug-summary.py" velko-debug.jsonl || status=1

@@ -162,7 +162,7 @@ function debugRun() {
   const pack = run(velkoPack, [join(demo, "sample"), "velko-sample"]);
   if (pack.status !== 0) failures.push(`velko-pack ended with ${ended(pack)}: ${pack.stderr}`);
   // a pipe folder of the run's own
-  const inspected = run(velkoInspect, ["--commands", join(demo, "debug-commands.txt"), join(folder, "velko-sample"), "--debug"], {
+  const inspected = run(velkoInspect, ["--limit", "45000", "--commands", join(demo, "debug-commands.txt"), join(folder, "velko-sample"), "--debug"], {
     VELKO_INPUT: join(demo, "debug-steps.txt"), XDG_CONFIG_HOME: join(folder, "config"), XDG_RUNTIME_DIR: folder,
   });
   if (inspected.status !== 0) failures.push(`velko-inspect ended with ${ended(inspected)}: ${inspected.stderr}`);
