@@ -149,6 +149,10 @@ void text_analysis::analyze_breaks(const SCRIPT_ITEM& item, uint32_t end) {
     }
     if (text[i] == usp_soft_hyphen) f |= usp_flag::soft_hyphen;
   }
+  // A line may end where the text does, as Direct2D's analysis has it.
+  uint8_t& final_flags = break_flags[text_length - 1];
+  if (end == text_length && usp_flag::after(final_flags) != usp_flag::must_break)
+    usp_set_after(final_flags, usp_flag::can_break);
 }
 
 void text_analysis::suppress_breaks(const html::tflow::text_run& run) {
