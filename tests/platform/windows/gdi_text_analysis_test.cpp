@@ -4,19 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cmath>
 #include <string>
 
-#include "html/dom/element.h"
-#include "html/dom/text.h"
 #include "html/layout/text_flow.h"
-#include "html/markup/tags.h"
-#include "html/style/style.h"
-#include "html/view/view.h"
-#include "platform/windows/application_fixture.h"
 #include "platform/windows/d2d/text_analysis.h"
 #include "platform/windows/gdi/application.h"
 #include "platform/windows/gdi/text_analysis.h"
+#include "platform/windows/paragraph_fixture.h"
 
 namespace mswin::testing {
 namespace {
@@ -25,52 +19,11 @@ using html::tflow::text_flow;
 using html::tflow::text_run;
 namespace char_flag = html::tflow::char_flag;
 
-// Fonts by the style's family list at 16 px from the application of the moment.
-class uniscribe_view : public html::view {
-public:
-  tool::handle<gool::font> get_font(const html::style* s) override {
-    tool::wchars family = s && !s->font_family.is_empty() ? s->font_family.to_slice() : tool::wchars(u"DejaVu Sans");
-    return application::instance()->create_font(family, 16.0f, 400, false);
-  }
-};
-
-std::string uniscribe_ascii(tool::wchars w) {
-  std::string s;
-  for (char16_t c : w) s += c >= 0x20 && c < 0x80 ? char(c) : '?';
-  return s;
-}
-
-class GdiTextAnalysis : public ApplicationFixture {
+class GdiTextAnalysis : public ParagraphFixture {
 protected:
   void SetUp() override {
-    ApplicationFixture::SetUp();
-    view_ = new uniscribe_view;
+    ParagraphFixture::SetUp();
     fresh_paragraph(html::style::unset);
-  }
-
-  void fresh_paragraph(int32_t direction) {
-    block_ = new html::element(html::tag::id_p);
-    block_->used_style = make_style(html::style::display_block, html::style::unset, direction);
-  }
-
-  static tool::handle<html::style> make_style(int32_t display, int32_t white_space, int32_t direction) {
-    tool::handle<html::style> s(new html::style());
-    s->display = display;
-    s->visibility = html::style::visible;
-    s->white_space = white_space;
-    s->direction = direction;
-    s->font_family = tool::ustring(u"DejaVu Sans");
-    return s;
-  }
-
-  void add_text(html::element* parent, tool::wchars chars) {
-    parent->append_child(html::node_handle(new html::text(chars)), nullptr);
-  }
-  void add_span(tool::handle<html::style> s, tool::wchars chars) {
-    html::element_handle span(new html::element(html::tag::id_div));
-    add_text(span.ptr(), chars);
-    block_->append_child(span, nullptr);
-    span->used_style = s;
   }
 
   // The paragraph analysed by the back end's application, made afresh.
@@ -87,15 +40,7 @@ protected:
     return flow;
   }
 
-  // One line per run: its range, level, font family and glyph count.
-  static std::string runs(const text_flow& flow) {
-    std::string out;
-    for (const text_run& r : flow.runs)
-      out += "[" + std::to_string(r.start) + "," + std::to_string(r.end()) + ") L" + std::to_string(r.level()) + " " +
-             (r.font ? uniscribe_ascii(r.font->family_name()) : std::string("-")) + " g" +
-             std::to_string(r.glyph_count) + "\n";
-    return out;
-  }
+  static std::string runs(const text_flow& flow) { return run_lines(flow); }
 
   // Per unit, the conditions before and after ('.' neutral, '/' can, '-' may not, '!' must)
   // and 'w' for white space.
@@ -120,28 +65,6 @@ protected:
     }
     return out;
   }
-
-  // The glyph count adds up and every run's cluster map rises within its glyphs.
-  static void expect_consistent_glyphs(const text_flow& flow) {
-    uint32_t next = 0;
-    for (const text_run& r : flow.runs) {
-      SCOPED_TRACE(r.start);
-      EXPECT_EQ(r.first_glyph, next);
-      next += uint32_t(r.glyph_count);
-      if (r.glyph_count == 0) continue;
-      for (uint32_t i = r.start; i < r.end(); ++i) {
-        EXPECT_LT(flow.cluster_map[i], uint32_t(r.glyph_count));
-        if (i > r.start) { EXPECT_GE(flow.cluster_map[i], flow.cluster_map[i - 1]); }
-      }
-    }
-    EXPECT_EQ(flow.glyph_data.length(), next);
-    EXPECT_EQ(flow.advances.length(), next);
-    EXPECT_EQ(flow.natural_advances.length(), next);
-    EXPECT_EQ(flow.glyph_offsets.length(), next);
-  }
-
-  tool::handle<uniscribe_view> view_;
-  html::element_handle block_;
 };
 
 TEST_F(GdiTextAnalysis, ParagraphsGiveRunsAndBreakConditions) {
@@ -154,9 +77,9 @@ TEST_F(GdiTextAnalysis, ParagraphsGiveRunsAndBreakConditions) {
     const char* breaks;
   };
   const paragraph_case cases[] = {
-      // The line feed is an item of its own.
+      // The line feed is an item of its own, shown as nothing.
       {"line feed breaks", u"a\nb", html::style::unset, 2,
-       "[0,1) L0 DejaVu Sans g1\n[1,2) L0 DejaVu Sans g1\n[2,3) L0 DejaVu Sans g1\n", "-- -! !/ "},
+       "[0,1) L0 DejaVu Sans g1\n[1,2) L0 DejaVu Sans g1 nv\n[2,3) L0 DejaVu Sans g1\n", "-- -! !/ "},
       {"space offers a break", u"aa bb", html::style::unset, html::style::unset, "[0,5) L0 DejaVu Sans g5\n",
        "-- -- -/w /- -/ "},
       // Glyphs in text order: the lam-alef pair is one ligature.
