@@ -17,8 +17,10 @@
 # back, writing the active window's image (the
 # dialog's while one runs) after each as velko-NAME.png here, and at the end velko-window-1.png before its window is closed;
 # with VELKO_DISPLAY=sdl it shows a real window
-# until the user closes it. Then it runs the standalone script demo/script-sample/run.js with
-# `velko` twice and prints the exit code of each.
+# until the user closes it. Headless, the sample then runs in debug mode under velko-inspect
+# (demo/debug-commands.txt, demo/debug-steps.txt), which stops it in a click listener, and the
+# transcript's summary is printed. Then it runs the standalone script demo/script-sample/run.js
+# with `velko` twice and prints the exit code of each.
 set -euo pipefail
 here=$(pwd)
 cd "$(dirname "$0")/.."
@@ -26,8 +28,9 @@ root=$(pwd)
 bash scripts/setup.sh
 build=${BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target velko velko-pack velko_demo_clip
+cmake --build "$build" --target velko velko-pack velko_demo_clip velko-inspect
 velko=$(realpath "$build/runner/velko")
+inspect=$(realpath "$build/tools/velko-inspect/velko-inspect")
 clip=$(realpath "$build/demo/sample-clip.mp4")
 cd "$here"
 "$(dirname "$velko")/velko-pack" "$root/demo/sample" velko-sample
@@ -58,6 +61,20 @@ if pgrep -f "$root/demo/client/run.js" >/dev/null; then echo "  left its client 
 for image in "${images[@]}"; do
   if [ -f "$image" ]; then echo "  wrote $here/$image"; else echo "  did not write $image"; status=1; fi
 done
+# Headless, the sample runs again in debug mode under velko-inspect, which plays
+# demo/debug-commands.txt while the sample plays demo/debug-steps.txt: the inspector highlights
+# the form, stops the second button's click listener at a breakpoint, reads its variables and
+# lets it go on. Its transcript, a line of JSON a message, goes to velko-debug.jsonl.
+if [ "${VELKO_DISPLAY:-null}" = null ]; then
+  rm -f velko-debug.png
+  code=0
+  # its click's sound goes to a file of its own, so the sample's first run keeps its own
+  VELKO_INPUT=$root/demo/debug-steps.txt SDL_DISKAUDIOFILE=$here/velko-debug-sound.raw "$inspect" --commands "$root/demo/debug-commands.txt" ./velko-sample --debug \
+    > velko-debug.jsonl || code=$?
+  echo "velko-inspect ./velko-sample --debug ended with $code"
+  python3 "$root/demo/debug-summary.py" velko-debug.jsonl || status=1
+  if [ -f velko-debug.png ]; then echo "  wrote $here/velko-debug.png"; else echo "  did not write velko-debug.png"; status=1; fi
+fi
 # Twice: the script counts its runs in a storage in this folder, so the second prints one more.
 for run in 1 2; do
   code=0

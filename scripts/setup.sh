@@ -51,6 +51,8 @@ packages=(
   fonts-fork-awesome
   # SVG: the pixel oracle the SVG drawing tests compare against (run, never linked)
   librsvg2-bin
+  # printing: the oracle of the virtual printer's PDF files (pages, size, title, words, pixels)
+  poppler-utils
   # the runner's icon files, made from the icon theme's pictures
   icoutils
   # the oracles of the environment module's tests: the user folders' names as the desktop keeps

@@ -43,7 +43,6 @@ void application::before_final_release() {
   release_bitmap_caches();
 }
 
-tool::handle<graphics> application::create_command_list_graphics(size) { return nullptr; }
 tool::handle<text_layout> application::create_text_layout(tool::wchars) { return nullptr; }
 
 tool::handle<graphics> application::create_image_graphics(uint32_t flags, image* target, uint32_t options) {

@@ -8,6 +8,7 @@
 
 #include "gool/color.h"
 #include "gool/geom.h"
+#include "gool/print_target.h"
 #include "tool/containers/array.h"
 #include "tool/function_ref.h"
 #include "tool/resource.h"
@@ -96,13 +97,27 @@ public:
   virtual void enum_font_families(tool::array<tool::ustring>& out) = 0;
   virtual tool::handle<path> create_path() = 0;
   virtual application* get_main_application() = 0;
-  virtual bool print_setup_dialog(void* owner_window) = 0;
-  virtual void get_printers(tool::array<tool::ustring>& out) = 0;
+  // The system's printers, its default printer first; empty where the back end has none.
+  virtual void get_printers(tool::array<printer_info>& /*out*/) {}
+  // A filled print target: with a name, the printer whose name or id it is, without a dialog;
+  // without one, the system's print set-up dialog owned by the parent's window, or with no
+  // parent the default printer without a dialog. Null when there is no such printer, the
+  // dialog is cancelled or the back end cannot print.
+  virtual tool::handle<print_target> print_setup_dialog(html::view* /*parent*/, tool::wchars /*printer_name*/) {
+    return nullptr;
+  }
+  // A new, empty print target of the back end; null where it cannot print.
+  virtual tool::handle<print_target> create_print_target() { return nullptr; }
   virtual bool start() = 0;
   virtual int run_message_loop() = 0;
   virtual void finish() = 0;
   virtual void quit(int exit_code) = 0;
-  virtual tool::handle<graphics> create_command_list_graphics(size sz);
+  // A surface that records, for the view's surface to replay: what is drawn on it becomes the
+  // recording image's when it is released. Null where the back end cannot record, the image
+  // is not its recording image or the view has no surface.
+  virtual tool::handle<graphics> create_command_list_graphics(html::view* /*v*/, image* /*recording*/, uint32_t /*flags*/) {
+    return nullptr;
+  }
   virtual tool::handle<graphics> create_bitmap_graphics(uint32_t flags, bitmap* target, uint32_t options) = 0;
   // A bitmap image gets a surface of its own; any other image gets a surface without one.
   virtual tool::handle<graphics> create_image_graphics(uint32_t flags, image* target, uint32_t options);

@@ -84,6 +84,10 @@ public:
   // it recorded for the previous frame; surfaces over pixels keep them and do nothing.
   virtual void drop_retained_content() {}
   virtual void draw_retained_content() {}
+  // A recording surface forgets its image's previous recording, or draws it into the one it
+  // makes; other surfaces do nothing.
+  virtual void discard_recording() {}
+  virtual void replay_recording() {}
   virtual bool is_gdi() const { return false; }
   virtual void clear_rect(const rect&) {}
   virtual void set_text_cleartype() = 0;

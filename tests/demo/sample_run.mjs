@@ -38,8 +38,9 @@
 // "buttons" to the Details panel, then the standalone script; "dialogs" the dialogs and the
 // client; "page" the wheel, the page's ticker, its fields, its menu, its number input, its
 // dropdown, the moving pictures, the terminal, the canvas, the code sample and the notes frame. Each
-// run after the first starts from the loaded page's image.
-// usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page
+// run after the first starts from the loaded page's image. A fourth run, "debug", is the debug run
+// of the demo under velko-inspect (debugRun below).
+// usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page|debug <velko-inspect>
 import { spawnSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -47,11 +48,11 @@ import { dirname, join } from "node:path";
 
 import { readPng } from "./png_pixels.mjs";
 
-const [velko, velkoPack, demo, clip, part] = process.argv.slice(2);
+const [velko, velkoPack, demo, clip, part, velkoInspect] = process.argv.slice(2);
 // Each part's last image.
 const parts = { buttons: "toggled", dialogs: "client", page: "frame-back" };
-if (!(part in parts)) {
-  console.log("usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page");
+if (!(part in parts) && part !== "debug") {
+  console.log("usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page|debug <velko-inspect>");
   process.exit(2);
 }
 const folder = mkdtempSync(join(tmpdir(), "velko-sample-"));
@@ -144,6 +145,53 @@ function partSteps(lines) {
   const end = (i) => (i < names.length - 1 ? lines.indexOf(`snap ${parts[names[i]]}`) + 1 : lines.length);
   const own = lines.slice(index ? end(index - 1) : 0, end(index));
   return index ? [lines.find((l) => l.startsWith("snap ")), ...own] : own;
+}
+
+// Reports the failures and ends.
+function finish() {
+  for (const f of failures) console.log(f);
+  console.log(`${failures.length ? 0 : 1} passed, ${failures.length ? 1 : 0} failed`);
+  process.exit(failures.length ? 1 : 0);
+}
+
+// The debug run of scripts/demo.sh: the packed sample in debug mode under velko-inspect, which
+// highlights its form, stops the second button's click listener at a breakpoint, reads the
+// stopped function's variables and lets it go on. The transcript holds each of these, the sample
+// ends by itself with 0, and its last image shows the note the listener wrote once it went on.
+function debugRun() {
+  const pack = run(velkoPack, [join(demo, "sample"), "velko-sample"]);
+  if (pack.status !== 0) failures.push(`velko-pack ended with ${ended(pack)}: ${pack.stderr}`);
+  // a pipe folder of the run's own
+  const inspected = run(velkoInspect, ["--commands", join(demo, "debug-commands.txt"), join(folder, "velko-sample"), "--debug"], {
+    VELKO_INPUT: join(demo, "debug-steps.txt"), XDG_CONFIG_HOME: join(folder, "config"), XDG_RUNTIME_DIR: folder,
+  });
+  if (inspected.status !== 0) failures.push(`velko-inspect ended with ${ended(inspected)}: ${inspected.stderr}`);
+  const lines = (inspected.stdout ?? "").split("\n").filter((l) => l).map((l) => JSON.parse(l));
+  const messages = (name) => lines.filter((m) => Array.isArray(m) && m[0] === name).map((m) => m[2]);
+  for (const name of ["hello", "logs", "files", "atBreakpoint", "frameVariables"])
+    if (!messages(name).length) failures.push(`the transcript holds no "${name}": ${inspected.stdout}`);
+  const [stop] = messages("atBreakpoint");
+  if (stop && !(stop[0] === "this://app/main.htm" && stop[1] === 97 && stop[2][0]?.lineno === 97))
+    failures.push(`the listener stopped at ${JSON.stringify(stop)}: ${inspected.stdout}`);
+  const [variables] = messages("frameVariables");
+  if (variables && variables.local?.properties?.this?.caption !== "Element(span#click-me.button)")
+    failures.push(`the stopped listener's variables are ${JSON.stringify(variables)}`);
+  const exited = lines.find((m) => m.inspector === "exited");
+  if (!(exited?.status === 0 && exited?.signal === 0))
+    failures.push(`the debugged sample ended with ${JSON.stringify(exited)}: ${inspected.stdout}\n${inspected.stderr}`);
+  const image = join(folder, "velko-debug.png");
+  if (!existsSync(image)) return failures.push("velko-debug.png not written");
+  const note = pixelsNear(readPng(image), "#2e7d32", { x: 24, y: 194, width: 250, height: 20 });
+  if (note < 100) failures.push(`the listener's note does not show in velko-debug.png: ${note} pixels: ${inspected.stdout}`);
+}
+
+if (part === "debug") {
+  try {
+    debugRun();
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+  finish();
 }
 
 try {
@@ -472,6 +520,4 @@ try {
 } finally {
   rmSync(folder, { recursive: true, force: true });
 }
-for (const f of failures) console.log(f);
-console.log(`${failures.length ? 0 : 1} passed, ${failures.length ? 1 : 0} failed`);
-process.exit(failures.length ? 1 : 0);
+finish();

@@ -67,8 +67,6 @@ public:
   void enum_font_families(tool::array<tool::ustring>&) override {}
   tool::handle<path> create_path() override { return nullptr; }
   application* get_main_application() override { return this; }
-  bool print_setup_dialog(void*) override { return false; }
-  void get_printers(tool::array<tool::ustring>&) override {}
   bool start() override { return true; }
   int run_message_loop() override { return 0; }
   void finish() override {}

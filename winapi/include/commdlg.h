@@ -2,6 +2,7 @@
 #pragma once
 
 #include "windef.h"
+#include "winbase.h"
 
 #define OFN_READONLY 0x00000001
 #define OFN_OVERWRITEPROMPT 0x00000002
@@ -71,3 +72,50 @@ typedef struct _OFNOTIFYW {
 BOOL GetOpenFileNameW(LPOPENFILENAMEW ofn);
 BOOL GetSaveFileNameW(LPOPENFILENAMEW ofn);
 DWORD CommDlgExtendedError();
+
+// The print dialog: the chosen printer's device mode and names in global blocks that the
+// caller frees, and its device context when asked for one.
+#define PD_PRINTSETUP 0x00000040
+#define PD_RETURNDC 0x00000100
+#define PD_RETURNIC 0x00000200
+#define PD_RETURNDEFAULT 0x00000400
+#define PDERR_NODEFAULTPRN 0x1008
+#define PDERR_RETDEFFAILURE 0x1009
+#define PDERR_PRINTERNOTFOUND 0x100B
+#define DN_DEFAULTPRN 0x0001
+
+typedef UINT_PTR(CALLBACK* LPPRINTHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef UINT_PTR(CALLBACK* LPSETUPHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+
+typedef struct tagPDW {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HGLOBAL hDevMode;
+  HGLOBAL hDevNames;
+  HDC hDC;
+  DWORD Flags;
+  WORD nFromPage;
+  WORD nToPage;
+  WORD nMinPage;
+  WORD nMaxPage;
+  WORD nCopies;
+  HINSTANCE hInstance;
+  LPARAM lCustData;
+  LPPRINTHOOKPROC lpfnPrintHook;
+  LPSETUPHOOKPROC lpfnSetupHook;
+  LPCWSTR lpPrintTemplateName;
+  LPCWSTR lpSetupTemplateName;
+  HGLOBAL hPrintTemplate;
+  HGLOBAL hSetupTemplate;
+} PRINTDLGW, *LPPRINTDLGW;
+
+// The offsets, in characters from the block's start, of the driver, device and port names.
+typedef struct tagDEVNAMES {
+  WORD wDriverOffset;
+  WORD wDeviceOffset;
+  WORD wOutputOffset;
+  WORD wDefault;
+} DEVNAMES, *LPDEVNAMES;
+
+// FALSE on cancel (CommDlgExtendedError 0) and on failure (its code).
+BOOL PrintDlgW(LPPRINTDLGW pd);

@@ -9,6 +9,9 @@ struct ID2D1Device;
 struct ID2D1DeviceContext;
 struct ID2D1Effect;
 struct ID2D1ColorContext;
+struct IWICImagingFactory;
+struct IStream;
+struct IPrintDocumentPackageTarget;
 
 typedef enum D2D1_BITMAP_OPTIONS {
   D2D1_BITMAP_OPTIONS_NONE = 0,
@@ -103,10 +106,53 @@ struct ID2D1Bitmap1 : ID2D1Bitmap {
   virtual D2D1_BITMAP_OPTIONS STDMETHODCALLTYPE GetOptions() const = 0;
 };
 
+// Drawing recorded by a device context whose target it was, replayed by DrawImage once closed.
+struct ID2D1CommandList : ID2D1Image {
+  // Ends the recording; a second Close answers D2DERR_WRONG_STATE.
+  virtual HRESULT STDMETHODCALLTYPE Close() = 0;
+};
+
+// How a print control sends pages; the layer's print path keeps them as vectors, so the
+// properties only need to be valid.
+typedef enum D2D1_PRINT_FONT_SUBSET_MODE {
+  D2D1_PRINT_FONT_SUBSET_MODE_DEFAULT = 0,
+  D2D1_PRINT_FONT_SUBSET_MODE_EACHPAGE = 1,
+  D2D1_PRINT_FONT_SUBSET_MODE_NONE = 2,
+  D2D1_PRINT_FONT_SUBSET_MODE_FORCE_DWORD = 0xffffffff
+} D2D1_PRINT_FONT_SUBSET_MODE;
+typedef enum D2D1_COLOR_SPACE {
+  D2D1_COLOR_SPACE_CUSTOM = 0,
+  D2D1_COLOR_SPACE_SRGB = 1,
+  D2D1_COLOR_SPACE_SCRGB = 2,
+  D2D1_COLOR_SPACE_FORCE_DWORD = 0xffffffff
+} D2D1_COLOR_SPACE;
+typedef struct D2D1_PRINT_CONTROL_PROPERTIES {
+  D2D1_PRINT_FONT_SUBSET_MODE fontSubset;
+  FLOAT rasterDPI;
+  D2D1_COLOR_SPACE colorSpace;
+} D2D1_PRINT_CONTROL_PROPERTIES;
+
+// Sends pages, each a closed command list of its device, to a print document package target.
+struct ID2D1PrintControl : IUnknown {
+  // A page of the size in DIPs; D2DERR_WRONG_STATE after Close, for an open list or a page
+  // ticket (not taken); E_INVALIDARG for a size that is not positive.
+  virtual HRESULT STDMETHODCALLTYPE AddPage(ID2D1CommandList* command_list, D2D_SIZE_F page_size,
+                                            IStream* page_print_ticket, D2D1_TAG* tag1 = nullptr,
+                                            D2D1_TAG* tag2 = nullptr) = 0;
+  // Ends the job: its pages are printed; a second Close answers D2DERR_WRONG_STATE.
+  virtual HRESULT STDMETHODCALLTYPE Close() = 0;
+};
+
 struct ID2D1Device : ID2D1Resource {
   // A device context of this device, without a target until SetTarget.
   virtual HRESULT STDMETHODCALLTYPE CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS options,
                                                         ID2D1DeviceContext** context) = 0;
+  // A print control sending this device's command lists to the package target (properties
+  // may be null for the defaults); E_INVALIDARG without a target of the layer's.
+  virtual HRESULT STDMETHODCALLTYPE CreatePrintControl(IWICImagingFactory* wic_factory,
+                                                       IPrintDocumentPackageTarget* target,
+                                                       const D2D1_PRINT_CONTROL_PROPERTIES* properties,
+                                                       ID2D1PrintControl** control) = 0;
 };
 
 struct ID2D1DeviceContext : ID2D1RenderTarget {
@@ -129,6 +175,8 @@ struct ID2D1DeviceContext : ID2D1RenderTarget {
   virtual void STDMETHODCALLTYPE DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destination, FLOAT opacity,
                                             D2D1_INTERPOLATION_MODE mode, const D2D1_RECT_F* source = nullptr,
                                             const D2D1_MATRIX_4X4_F* perspective = nullptr) = 0;
+  // A new open command list of this context's device, which SetTarget records into.
+  virtual HRESULT STDMETHODCALLTYPE CreateCommandList(ID2D1CommandList** command_list) = 0;
 
   void DrawImage(ID2D1Image* image, D2D1_POINT_2F target_offset,
                  D2D1_INTERPOLATION_MODE mode = D2D1_INTERPOLATION_MODE_LINEAR,
@@ -148,5 +196,7 @@ extern const IID IID_ID2D1Factory2;
 extern const IID IID_ID2D1Device;
 extern const IID IID_ID2D1Bitmap1;
 extern const IID IID_ID2D1DeviceContext;
+extern const IID IID_ID2D1CommandList;
+extern const IID IID_ID2D1PrintControl;
 extern const IID IID_ID2D1Properties;
 extern const IID IID_ID2D1Effect;

@@ -32,8 +32,12 @@ enum STREAM_SEEK { STREAM_SEEK_SET = 0, STREAM_SEEK_CUR = 1, STREAM_SEEK_END = 2
 
 struct IWICPalette;
 
+// Writes past the end of a stream that cannot grow fail with STG_E_MEDIUMFULL.
+#define STG_E_MEDIUMFULL ((HRESULT)0x80030070L)
+
 struct ISequentialStream : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG size, ULONG* read) = 0;
+  virtual HRESULT STDMETHODCALLTYPE Write(const void* buffer, ULONG size, ULONG* written) = 0;
 };
 
 struct IStream : ISequentialStream {

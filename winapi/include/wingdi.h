@@ -3,6 +3,7 @@
 #pragma once
 
 #include "windef.h"
+#include "wingdi_print.h"
 
 // Pixels per logical inch along the width and the height of the device; its size in
 // millimetres (0 when it reports none) and in pixels; bits per pixel, the raster abilities

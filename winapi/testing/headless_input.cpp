@@ -18,7 +18,6 @@ std::string read_input_script(const std::string& text) {
       case kind::dblclick: out += "dblclick " + point(s); break;
       case kind::key:
         out += "key " + std::to_string(s.amount);
-        if (s.modifiers) out += " held " + std::to_string(s.modifiers);
         break;
       case kind::wheel: out += "wheel " + std::to_string(s.amount) + " " + point(s); break;
       case kind::wait: out += "wait " + std::to_string(s.amount); break;
@@ -31,6 +30,7 @@ std::string read_input_script(const std::string& text) {
         for (const std::string& path : s.paths) out += " " + path;
         break;
     }
+    if (s.modifiers) out += " held " + std::to_string(s.modifiers);
     out += "\n";
   }
   return out;

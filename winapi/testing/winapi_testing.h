@@ -461,5 +461,34 @@ std::string named_pipe_socket(const std::string& pipe_name);
 // Both ends of a named pipe take every peer to run as that user (-1: each peer's own), so that
 // the check of the peer's user is seen to refuse another user's program.
 void report_pipe_peer_uid(long long uid);
+// The private folders (of pipes and temporary files) are all taken to be owned by that user (-1:
+// each folder's own), so that a folder of another user is seen to be refused.
+void report_private_folder_owner(long long uid);
+
+// ---- The virtual printer ----
+// Printers replacing the installed ones (by default one "PDF": A4 at 300 dots per inch, a
+// quarter inch of margin), the default named (else the first); paper in tenths of a
+// millimetre, offsets of the printable area in device pixels.
+struct test_printer {
+  std::u16string name, comment, location, share_name;
+  int dpi_x = 300, dpi_y = 300;
+  int paper_width = 2100, paper_length = 2970;
+  short paper_code = 9;
+  int offset_x = 75, offset_y = 75;
+};
+void set_printers(const std::vector<test_printer>& printers, std::u16string default_name);
+// Back to the one "PDF" printer, no print dialogs recorded or answered, no faults.
+void reset_printers();
+// The next print dialog's answer: a printer's name, or empty for a cancel; unanswered, a
+// dialog chooses the default printer.
+void script_print_dialog_answer(std::u16string printer_name);
+struct print_dialog {
+  HWND owner = nullptr;
+  DWORD flags = 0;
+};
+std::vector<print_dialog> print_dialogs();
+// The next call of the name ("StartDocW", "StartPage", "EndPage", or "write" for a write of
+// the job's file) fails once.
+void fail_print_call(std::string call);
 
 }  // namespace winapi_testing

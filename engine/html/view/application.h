@@ -14,8 +14,6 @@ public:
   void before_final_release() override;
   // Enumerates nothing until a back end does.
   void enum_font_families(tool::array<tool::ustring>& /*out*/) override {}
-  // Shows no dialog here.
-  bool print_setup_dialog(void* /*owner_window*/) override { return false; }
   // Brings up the calling thread's script runtime (when it has no engine) and holds it, and
   // holds the application, until finish.
   bool start() override;

@@ -66,7 +66,12 @@ public:
   // Queues the back end's font lookups that the first document's text will ask for on the
   // layer's worker, after the fonts and the built-in style sheet are read; none here.
   virtual void start_reading_common_fonts() {}
-  void get_printers(tool::array<tool::ustring>& /*out*/) override {}
+  // Printers (printers.cpp): the spooler's list with the default printer first; a target
+  // chosen by name or id, by the print set-up dialog, or the default printer; a new
+  // device-context print target.
+  void get_printers(tool::array<gool::printer_info>& out) override;
+  tool::handle<gool::print_target> print_setup_dialog(html::view* parent, tool::wchars printer_name) override;
+  tool::handle<gool::print_target> create_print_target() override;
 
   // Virtual desktops (virtual_desktops.cpp): true when the shell's desktop manager exists,
   // making it and registering for desktop switches on the first call and on each call while

@@ -12,6 +12,7 @@ using tool::startup::slot;
 
 constinit slot<enable_mouse_in_pointer_proxy> enable_mouse_in_pointer_fn;
 constinit slot<enum_printers_proxy> enum_printers_fn;
+constinit slot<default_printer_proxy> default_printer_fn;
 constinit slot<is_composition_active_proxy> is_composition_active_fn;
 constinit slot<system_metrics_for_dpi_proxy> system_metrics_for_dpi_fn;
 constinit slot<register_session_notification_proxy> register_session_notification_fn;
@@ -40,6 +41,7 @@ DWORD window_thread_slot = TLS_OUT_OF_INDEXES;
 void build() {
   enable_mouse_in_pointer_fn.build("user32.dll", "EnableMouseInPointer");
   enum_printers_fn.build("winspool.drv", "EnumPrintersW");
+  default_printer_fn.build("winspool.drv", "GetDefaultPrinterW");
   is_composition_active_fn.build("uxtheme.dll", "IsCompositionActive");
   system_metrics_for_dpi_fn.build("user32.dll", "GetSystemMetricsForDpi");
   register_session_notification_fn.build("wtsapi32.dll", "WTSRegisterSessionNotification");
@@ -88,6 +90,7 @@ void release() {
   register_session_notification_fn.release();
   system_metrics_for_dpi_fn.release();
   is_composition_active_fn.release();
+  default_printer_fn.release();
   enum_printers_fn.release();
   enable_mouse_in_pointer_fn.release();
 }
@@ -98,6 +101,7 @@ adjust_window_rect_for_dpi_proxy& adjust_window_rect_ex_for_dpi() { return adjus
 window_composition_attribute_proxy& set_window_composition_attribute() { return window_composition_attribute_fn.get(); }
 pointer_type_proxy& get_pointer_type() { return pointer_type_fn.get(); }
 enum_printers_proxy& enum_printers() { return enum_printers_fn.get(); }
+default_printer_proxy& get_default_printer() { return default_printer_fn.get(); }
 is_composition_active_proxy& is_composition_active() { return is_composition_active_fn.get(); }
 register_session_notification_proxy& wts_register_session_notification() { return register_session_notification_fn.get(); }
 dpi_for_monitor_proxy& get_dpi_for_monitor() { return dpi_for_monitor_fn.get(); }

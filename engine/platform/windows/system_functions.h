@@ -10,6 +10,7 @@
 #include <uiautomation.h>
 #include <uxtheme.h>
 #include <windows.h>
+#include <winspool.h>
 
 #include "tool/os/func_proxy.h"
 
@@ -17,6 +18,7 @@ namespace mswin::system_functions {
 
 using enable_mouse_in_pointer_proxy = tool::func_proxy<BOOL(BOOL)>;
 using enum_printers_proxy = tool::func_proxy<BOOL(DWORD, LPWSTR, DWORD, LPBYTE, DWORD, LPDWORD, LPDWORD)>;
+using default_printer_proxy = tool::func_proxy<decltype(GetDefaultPrinterW)>;
 // Where the layer declares the function, the proxy takes its very type: a call through a
 // pointer of another type (an int for an enum, void* for a structure) is undefined.
 using is_composition_active_proxy = tool::func_proxy<decltype(IsCompositionActive)>;
@@ -49,6 +51,7 @@ window_composition_attribute_proxy& set_window_composition_attribute();
 pointer_type_proxy& get_pointer_type();
 // "winspool.drv", "uxtheme.dll", "wtsapi32.dll", "shcore.dll"
 enum_printers_proxy& enum_printers();
+default_printer_proxy& get_default_printer();
 is_composition_active_proxy& is_composition_active();
 register_session_notification_proxy& wts_register_session_notification();
 dpi_for_monitor_proxy& get_dpi_for_monitor();

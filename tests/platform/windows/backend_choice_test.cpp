@@ -6,6 +6,7 @@
 
 #include "platform/windows/application_fixture.h"
 #include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/recording_image.h"
 
 namespace mswin::testing {
 namespace {
@@ -84,7 +85,8 @@ TEST_F(BackendChoice, GdiPlusApplicationAnswersAsItsBackEnd) {
   EXPECT_TRUE(app->is_initialized());
   EXPECT_FALSE(app->has_gpu_device());
   EXPECT_TRUE(app->is_render_ready());
-  EXPECT_EQ(app->create_command_list_graphics({10, 10}), nullptr);
+  tool::handle<d2d::recording_image> recording(new d2d::recording_image({10, 10}));
+  EXPECT_EQ(app->create_command_list_graphics(nullptr, recording.ptr(), 0), nullptr) << "GDI+ does not record";
 }
 
 TEST_F(BackendChoice, ThemesSwitchClearsTheFlag) {

@@ -35,6 +35,8 @@ TEST(WindowSystemFunctions, PresentAndMissingAsTheSystemOffersThem) {
   EXPECT_FALSE(sf::wts_register_session_notification().bind());
   EXPECT_TRUE(sf::uia_clients_are_listening().bind());
   EXPECT_TRUE(sf::cm_get_device_id().bind());
+  EXPECT_TRUE(sf::enum_printers().bind());
+  EXPECT_TRUE(sf::get_default_printer().bind());
   EXPECT_EQ(sf::cm_get_device_id().library_name, "SetupAPI.dll");
   // A second test of a missing function answers from the first.
   EXPECT_EQ(sf::enable_mouse_in_pointer().tried, 1);
@@ -46,7 +48,9 @@ TEST(WindowSystemFunctions, PresentAndMissingAsTheSystemOffersThem) {
   EXPECT_TRUE(df::d2d1_invert_matrix().bind());
   EXPECT_TRUE(df::get_user_default_locale_name().bind());
   EXPECT_TRUE(df::dcomposition_create_device2().bind());
-  EXPECT_FALSE(df::pt_open_provider().bind());
+  EXPECT_TRUE(df::pt_open_provider().bind()) << "the virtual printer's print tickets";
+  EXPECT_TRUE(df::pt_convert_dev_mode_to_print_ticket().bind());
+  EXPECT_TRUE(df::pt_close_provider().bind());
   EXPECT_EQ(df::pt_close_provider().function_name, "PTCloseProvider");
 }
 

@@ -320,6 +320,11 @@ TEST(HeadlessInputScript, ReadsStepsAndRefusesBadLines) {
       {"key Ctrl+Ctrl+C", "line 1: unknown key \"Ctrl+Ctrl+C\""},
       {"key Ctrl+", "line 1: unknown key \"Ctrl+\""},
       {"key Meta+C", "line 1: unknown key \"Meta+C\""},
+      // and while a click is made
+      {"Ctrl+Shift+click 5 6\nshift+rclick 1 2\nalt+dblclick 3 4", "click 5 6 held 3\nrclick 1 2 held 2\ndblclick 3 4 held 4\n"},
+      {"ctrl+move 1 2", "line 1: unknown step \"ctrl+move\""},
+      {"ctrl+ctrl+click 1 2", "line 1: unknown step \"ctrl+ctrl+click\""},
+      {"ctrl+key a", "line 1: unknown step \"ctrl+key\""},
       {"move 1 32768", "line 1: a point is two whole numbers of at most 32767 each way"},
       {"move 0x10 2", "line 1: a point is two whole numbers of at most 32767 each way"},
       {"wheel 101 1 2", "line 1: wheel takes notches (at most 100 each way) and a point"},

@@ -240,3 +240,61 @@ TEST_F(NamedPipes, APeerOfAnotherUserIsRefusedAtBothEnds) {
 }
 
 }  // namespace
+
+// Without a runtime folder the pipes go to the user's folder under /tmp, made private; when no
+// folder is the user's own, both ends fail with an access error and nothing is made anywhere,
+// the working folder included.
+class PipeFolders : public testing::Test {
+protected:
+  winapi_test::temp_folder runtime, working;
+  winapi_test::runtime_dir_guard guard{runtime.path().string()};
+  fs::path old_working = fs::current_path();
+  void SetUp() override { fs::current_path(working.path()); }
+  void TearDown() override {
+    winapi_testing::report_private_folder_owner(-1);
+    fs::current_path(old_working);
+  }
+};
+
+TEST_F(PipeFolders, OnlyAFolderOfTheUsersOwnHoldsPipes) {
+  std::string fallback = "/tmp/trovex-pipes-" + std::to_string(getuid());
+  struct {
+    const char* name;
+    bool runtime_set;
+    long long owner;  // -1: the folder's own
+    const char* folder;  // null: refused
+  } cases[] = {
+      {"runtime folder", true, -1, "runtime"},
+      {"no runtime folder", false, -1, "fallback"},
+      {"another user's, runtime folder", true, getuid() + 1, nullptr},
+      {"another user's, no runtime folder", false, getuid() + 1, nullptr},
+  };
+  // the fallback folder is shared by every program of the user's
+  std::string own = pipe_name("inspector-js " + std::to_string(getpid()));
+  for (const auto& c : cases) {
+    if (!c.runtime_set) unsetenv("XDG_RUNTIME_DIR");
+    winapi_testing::report_private_folder_owner(c.owner);
+    std::string socket = winapi_testing::named_pipe_socket(own);
+    pipe_loop l;
+    int bound = uv_pipe_bind(l.fresh(l.server), own.c_str());
+    int connected = l.connect(*l.fresh(l.client), own + " elsewhere");
+    winapi_testing::report_private_folder_owner(-1);
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    if (!c.folder) {
+      EXPECT_EQ(socket, "") << c.name;
+      EXPECT_EQ(bound, UV_EACCES) << c.name;
+      EXPECT_EQ(connected, UV_EACCES) << c.name;
+    } else {
+      std::string folder = std::string(c.folder) == "runtime" ? runtime.path().string() + "/trovex-pipes" : fallback;
+      EXPECT_EQ(fs::path(socket).parent_path().string(), folder) << c.name;
+      EXPECT_EQ(bound, 0) << c.name;
+      EXPECT_EQ(connected, UV_ENOENT) << c.name;
+      struct stat st {};
+      ASSERT_EQ(lstat(folder.c_str(), &st), 0) << c.name;
+      EXPECT_TRUE(S_ISDIR(st.st_mode)) << c.name;
+      EXPECT_EQ(st.st_uid, getuid()) << c.name;
+      EXPECT_EQ(st.st_mode & 0777, 0700u) << c.name;
+    }
+    EXPECT_EQ(fs::directory_iterator(working.path()), fs::directory_iterator()) << c.name << ": the working folder";
+  }
+}

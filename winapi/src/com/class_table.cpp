@@ -3,12 +3,14 @@
 
 #include "comdlg/file_open_dialog.h"
 #include "directmanipulation.h"
+#include "documenttarget.h"
 #include "dmanip/manager.h"
 #include "dshow.h"
 #include "dshow/filter_graph.h"
 #include "mlang.h"
 #include "ole.h"
 #include "ole/multilanguage.h"
+#include "print/document_package_target.h"
 #include "shell/virtual_desktops.h"
 #include "shobjidl.h"
 #include "spellcheck.h"
@@ -33,6 +35,7 @@ const registered_class classes[] = {
     {CLSID_FilterGraph, winapi::dshow::create_filter_graph, CLSCTX_INPROC_SERVER},
     {CLSID_FileOpenDialog, winapi::comdlg::create_file_open_dialog, CLSCTX_INPROC_SERVER},
     {CLSID_CMultiLanguage, winapi::ole::create_multi_language, CLSCTX_INPROC_SERVER},
+    {CLSID_PrintDocumentPackageTargetFactory, winapi::print::create_document_package_target_factory, CLSCTX_INPROC_SERVER},
     // The shell's own process serves it on Windows.
     {CLSID_ImmersiveShell, winapi::shell::create_immersive_shell, CLSCTX_LOCAL_SERVER},
 };

@@ -30,4 +30,7 @@ void clear_dialogs();
 // The next dialog's answer; no paths is a cancel.
 void script_answer(std::vector<std::u16string> paths);
 
+// What CommDlgExtendedError answers on this thread (0 for a cancel).
+void set_dialog_error(DWORD error);
+
 }  // namespace winapi::comdlg

@@ -79,6 +79,9 @@ BOOL run_dialog(LPOPENFILENAMEW ofn, dialog_kind kind) {
 }
 
 }  // namespace
+
+void set_dialog_error(DWORD error) { last_dialog_error = error; }
+
 }  // namespace winapi::comdlg
 
 BOOL GetOpenFileNameW(LPOPENFILENAMEW ofn) { return winapi::comdlg::run_dialog(ofn, winapi::comdlg::dialog_kind::open); }

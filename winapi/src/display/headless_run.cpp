@@ -214,7 +214,7 @@ class watcher {
       play_input_step(target, step);
       note_activity_now();
       input_handled(target, input_limit_ms);
-      if (step.what == input_step::kind::key && step.modifiers) {
+      if (step.modifiers) {
         release_modifiers(step);
         note_activity_now();
         input_handled(target, input_limit_ms);

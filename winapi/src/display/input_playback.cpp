@@ -38,6 +38,7 @@ void hold_modifiers(int modifiers, bool down) {
 }  // namespace
 
 void play_input_step(HWND window, const input_step& step) {
+  hold_modifiers(step.modifiers, true);
   switch (step.what) {
     case input_step::kind::move: move_to(window, step.at); break;
     case input_step::kind::click: click(window, step.at, VK_LBUTTON, 1); break;
@@ -48,7 +49,6 @@ void play_input_step(HWND window, const input_step& step) {
       user::wheel_turned(step.amount * WHEEL_DELTA, false);
       break;
     case input_step::kind::key:
-      hold_modifiers(step.modifiers, true);
       user::key_changed(UINT(step.amount), 0, true);
       user::key_changed(UINT(step.amount), 0, false);
       break;
@@ -64,8 +64,6 @@ void play_input_step(HWND window, const input_step& step) {
   }
 }
 
-void release_modifiers(const input_step& step) {
-  if (step.what == input_step::kind::key) hold_modifiers(step.modifiers, false);
-}
+void release_modifiers(const input_step& step) { hold_modifiers(step.modifiers, false); }
 
 }  // namespace winapi::display

@@ -10,7 +10,7 @@ namespace winapi::display {
 // area, or composes the step's text in the focus window; waits, snaps and window choices are not
 // input and do nothing here.
 void play_input_step(HWND window, const input_step& step);
-// Lets go of the modifiers a key step pressed: called once the window handled the key, as a
+// Lets go of the modifiers a key or click step pressed: called once the window handled the key, as a
 // user lets go of Ctrl after the C it held down for, so that readers of the devices' state see
 // them held while the key is handled.
 void release_modifiers(const input_step& step);

@@ -127,8 +127,8 @@ struct named_modifier {
 constexpr named_modifier named_modifiers[] = {
     {"ctrl+", input_step::ctrl}, {"shift+", input_step::shift}, {"alt+", input_step::alt}};
 
-// The key after its modifier prefixes, each taken once; 0 for an unknown key.
-int read_modified_key(std::string_view word, int& modifiers) {
+// The word after its modifier prefixes, each taken once.
+std::string_view without_modifiers(std::string_view word, int& modifiers) {
   for (bool found = true; found;) {
     found = false;
     for (const named_modifier& m : named_modifiers)
@@ -138,7 +138,11 @@ int read_modified_key(std::string_view word, int& modifiers) {
         found = true;
       }
   }
-  return virtual_key_of(word);
+  return word;
+}
+
+bool is_click(input_step::kind what) {
+  return what == input_step::kind::click || what == input_step::kind::rclick || what == input_step::kind::dblclick;
 }
 
 // The point of the last two words.
@@ -174,8 +178,10 @@ std::string read_choice(const std::vector<std::string_view>& words, input_step& 
 // The step of a line that is not blank; an empty string or what is wrong with it.
 std::string read_step(std::string_view line, const std::vector<std::string_view>& words, input_step& step) {
   const step_form* form = nullptr;
+  // clicks may be made with modifiers held ("ctrl+shift+click")
+  std::string_view word = without_modifiers(words[0], step.modifiers);
   for (const step_form& f : step_forms)
-    if (words[0] == f.word) form = &f;
+    if (word == f.word && (!step.modifiers || is_click(f.what))) form = &f;
   if (!form) return "unknown step \"" + std::string(words[0].substr(0, 32)) + "\"";
   step.what = form->what;
   if (form->what == input_step::kind::compose) return read_composition(line, step);
@@ -196,7 +202,7 @@ std::string read_step(std::string_view line, const std::vector<std::string_view>
       return {};
     }
     case input_step::kind::key:
-      step.amount = read_modified_key(words[1], step.modifiers);
+      step.amount = virtual_key_of(without_modifiers(words[1], step.modifiers));
       if (!step.amount) return "unknown key \"" + std::string(words[1].substr(0, 32)) + "\"";
       return {};
     case input_step::kind::wait: {

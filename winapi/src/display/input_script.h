@@ -21,7 +21,7 @@ namespace winapi::display {
 
 struct input_step {
   enum class kind { move, click, rclick, dblclick, key, wheel, wait, snap, compose, freeze, window, choose } what;
-  // key: the modifiers held while it is pressed
+  // key and clicks: the modifiers held while it is pressed
   enum modifier : int { ctrl = 1, shift = 2, alt = 4 };
   POINT at{};
   // key: the virtual key; wheel: notches, positive away from the user; wait: ms; compose: the

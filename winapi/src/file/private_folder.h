@@ -14,4 +14,7 @@ bool private_folder(const std::string& path);
 // /tmp/NAME-UID; false with errno set when neither is private.
 bool user_private_folder(const char* name, std::string& path);
 
+// The testing API's: the owner the check takes for every folder (-1: each folder's own).
+void report_folder_owner(long long uid);
+
 }  // namespace winapi

@@ -1,6 +1,7 @@
-// GetDeviceCaps for the devices the layer has: the screen, whose pixels are the primary
+// GetDeviceCaps for the devices the layer has: the virtual printer's (print/printer_dc.h) and the screen, whose pixels are the primary
 // monitor's and whose millimetres follow them at the screen's resolution unless tests set them.
 #include "gdi/screen.h"
+#include "print/printer_dc.h"
 #include "user/monitors.h"
 #include "wingdi.h"
 
@@ -16,6 +17,8 @@ int screen_length_mm(int pixels, int dpi, int set) {
 }  // namespace
 
 int GetDeviceCaps(HDC hdc, int index) {
+  int printer_value = 0;
+  if (winapi::print::printer_caps(hdc, index, printer_value)) return printer_value;
   if (hdc != winapi::screen_dc()) return 0;
   winapi::screen_dpi dpi = winapi::current_screen_dpi();
   RECT area = winapi::user::current_monitors().front().area;

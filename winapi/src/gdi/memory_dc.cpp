@@ -4,6 +4,7 @@
 #include "base/last_error.h"
 #include "gdi/font_objects.h"
 #include "gdi/screen.h"
+#include "print/printer_dc.h"
 #include "winerror.h"
 #include "wingdi.h"
 
@@ -46,6 +47,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 }
 
 BOOL DeleteDC(HDC hdc) {
+  if (winapi::print::delete_printer_dc(hdc)) return TRUE;
   auto dc = find_dc(hdc);
   if (!dc) return winapi::fail(ERROR_INVALID_HANDLE, FALSE);
   if (auto b = find_bitmap(dc->selected)) b->selected_in = nullptr;

@@ -1,9 +1,10 @@
-// Graphics objects: over a device context's pixels or a bitmap's, with the rendering settings,
+// Graphics objects: over a device context's pixels, a printer's page or a bitmap's, with the rendering settings,
 // saved states and clips kept beside one cairo context whose matrix stays the identity.
 #include <cmath>
 
 #include "d2d/canvas/device_path.h"
 #include "gdiplus/objects.h"
+#include "print/printer_dc.h"
 
 using namespace Gdiplus;
 using winapi::d2d::affine;
@@ -37,11 +38,24 @@ void clip_to_visible(GpGraphics& g) {
   cairo_clip(g.cr);
 }
 
+// A printer's page: drawn in device pixels from the printable area's corner, and clipped to it.
+GpStatus make_page_graphics(const winapi::print::page_target& page, GpGraphics** graphics) {
+  GpStatus status = make_graphics(page.surface, graphics);
+  cairo_surface_destroy(page.surface);
+  if (status != Ok) return status;
+  (*graphics)->origin = {double(page.origin.x), double(page.origin.y)};
+  (*graphics)->visible = page.visible;
+  clip_to_visible(**graphics);
+  return Ok;
+}
+
 }  // namespace
 
 GpStatus WINGDIPAPI GdipCreateFromHDC(HDC hdc, GpGraphics** graphics) {
   if (!graphics) return InvalidParameter;
   *graphics = nullptr;
+  winapi::print::page_target page;
+  if (winapi::print::page_of(hdc, page)) return make_page_graphics(page, graphics);
   winapi::gdi::dc_surface target;
   if (!winapi::gdi::surface_of(hdc, target)) return InvalidParameter;
   if (!target.bitmap->top_down) return NotImplemented;

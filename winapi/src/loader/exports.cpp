@@ -11,6 +11,7 @@
 #include "dwrite.h"
 #include "fileapi.h"
 #include "oleidl.h"
+#include "prntvpt.h"
 #include "shell.h"
 #include "shobjidl.h"
 #include "shellapi.h"
@@ -20,6 +21,7 @@
 #include "sysinfoapi.h"
 #include "uxtheme.h"
 #include "winnls.h"
+#include "winspool.h"
 #include "winuser.h"
 
 namespace winapi {
@@ -65,6 +67,13 @@ const export_entry exports[] = {
     {"uiautomationcore.dll", "UiaHostProviderFromHwnd", address_of(&UiaHostProviderFromHwnd)},
     {"uiautomationcore.dll", "UiaRaiseAutomationEvent", address_of(&UiaRaiseAutomationEvent)},
     {"uiautomationcore.dll", "UiaClientsAreListening", address_of(&UiaClientsAreListening)},
+    // The print spooler's printers.
+    {"winspool.drv", "EnumPrintersW", address_of(&EnumPrintersW)},
+    {"winspool.drv", "GetDefaultPrinterW", address_of(&GetDefaultPrinterW)},
+    // Print tickets of the print path.
+    {"prntvpt.dll", "PTOpenProvider", address_of(&PTOpenProvider)},
+    {"prntvpt.dll", "PTConvertDevModeToPrintTicket", address_of(&PTConvertDevModeToPrintTicket)},
+    {"prntvpt.dll", "PTCloseProvider", address_of(&PTCloseProvider)},
     // Device enumeration, by which the touch keyboard tells a hardware keyboard.
     {"setupapi.dll", "SetupDiGetClassDevsW", address_of(&SetupDiGetClassDevsW)},
     {"setupapi.dll", "SetupDiEnumDeviceInfo", address_of(&SetupDiEnumDeviceInfo)},

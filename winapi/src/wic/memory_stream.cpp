@@ -1,9 +1,10 @@
-// IWICStream over caller-owned memory: reads and seeks within it, never copies it.
+// IWICStream over caller-owned memory: reads, writes and seeks within it, never copies it.
 #include "wic/memory_stream.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "base/stream_reads.h"
 #include "com/object.h"
 
 namespace wic {
@@ -21,12 +22,15 @@ class memory_stream final : public com::object<IWICStream, IID_ISequentialStream
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG size, ULONG* read) override {
+    return winapi::read_at(memory_, size_, position_, buffer, size, read);
+  }
+  HRESULT STDMETHODCALLTYPE Write(const void* buffer, ULONG size, ULONG* written) override {
     if (!buffer && size) return E_POINTER;
     ULONG count = position_ < size_ ? ULONG(std::min<uint64_t>(size, size_ - position_)) : 0;
-    if (count) std::memcpy(buffer, memory_ + position_, count);
+    if (count) std::memcpy(memory_ + position_, buffer, count);
     position_ += count;
-    if (read) *read = count;
-    return count == size ? S_OK : S_FALSE;
+    if (written) *written = count;
+    return count == size ? S_OK : STG_E_MEDIUMFULL;
   }
   HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override {
     int64_t base = origin == STREAM_SEEK_SET ? 0 : origin == STREAM_SEEK_CUR ? int64_t(position_) : int64_t(size_);

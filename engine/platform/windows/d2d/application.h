@@ -90,6 +90,10 @@ public:
   tool::handle<gool::path> create_path() override;
   tool::handle<gool::graphics> create_bitmap_graphics(uint32_t flags, gool::bitmap* target, uint32_t options) override;
   tool::handle<gool::graphics> create_bits_graphics(gool::bitmap* target, uint32_t clear_color) override;
+  // A d2d::command_list_graphics over the surface of the view's window recording into a
+  // d2d::recording_image; null for another image or a view without a surface.
+  tool::handle<gool::graphics> create_command_list_graphics(html::view* v, gool::image* recording,
+                                                            uint32_t flags) override;
   // Glyph-run drawing (glyph_run_drawing.cpp): the run's glyphs from the text flow, its text
   // shadows as halos at their offsets, then the run in the colour.
   long screen_pixels(html::view* v, gool::graphics* g, const html::tflow::text_flow& flow,

@@ -5,6 +5,7 @@
 #include "platform/windows/d2d/bitmap_graphics.h"
 #include "platform/windows/d2d/window.h"
 #include "platform/windows/d2d/bits_graphics.h"
+#include "platform/windows/d2d/command_list_graphics.h"
 #include "platform/windows/d2d/path.h"
 
 namespace d2d {
@@ -20,6 +21,14 @@ tool::handle<gool::graphics> application::create_bitmap_graphics(uint32_t, gool:
 
 tool::handle<gool::graphics> application::create_bits_graphics(gool::bitmap* target, uint32_t clear_color) {
   return bitmap_bits_graphics::create(factory_.ptr(), target, clear_color);
+}
+
+tool::handle<gool::graphics> application::create_command_list_graphics(html::view* v, gool::image* recording,
+                                                                       uint32_t) {
+  auto* w = dynamic_cast<window*>(v);
+  auto* image = dynamic_cast<recording_image*>(recording);
+  if (!w || !image) return nullptr;
+  return command_list_graphics::create(w->get_graphics(), image);
 }
 
 }  // namespace d2d

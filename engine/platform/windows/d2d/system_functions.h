@@ -6,6 +6,7 @@
 #include <d2d1.h>
 #include <d3d11.h>
 #include <dwrite.h>
+#include <prntvpt.h>
 
 #include "tool/os/func_proxy.h"
 
@@ -21,9 +22,9 @@ using create_device_proxy =
     tool::func_proxy<HRESULT(IDXGIAdapter*, D3D_DRIVER_TYPE, HMODULE, UINT, const D3D_FEATURE_LEVEL*, UINT, UINT,
                              ID3D11Device**, D3D_FEATURE_LEVEL*, ID3D11DeviceContext**)>;
 using composition_device_proxy = tool::func_proxy<HRESULT(IUnknown*, REFIID, void**)>;
-using devmode_to_ticket_proxy = tool::func_proxy<HRESULT(HANDLE, ULONG, void*, int, IUnknown*)>;
-using open_provider_proxy = tool::func_proxy<HRESULT(LPCWSTR, DWORD, HANDLE*)>;
-using close_provider_proxy = tool::func_proxy<HRESULT(HANDLE)>;
+using devmode_to_ticket_proxy = tool::func_proxy<decltype(PTConvertDevModeToPrintTicket)>;
+using open_provider_proxy = tool::func_proxy<decltype(PTOpenProvider)>;
+using close_provider_proxy = tool::func_proxy<decltype(PTCloseProvider)>;
 
 make_rotate_matrix_proxy& d2d1_make_rotate_matrix();
 make_skew_matrix_proxy& d2d1_make_skew_matrix();

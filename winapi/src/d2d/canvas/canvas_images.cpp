@@ -8,6 +8,7 @@
 #include "d2d/canvas/part_pattern.h"
 #include "d2d/effects/image_graph.h"
 #include "d2d/objects/bitmap.h"
+#include "d2d/objects/command_list.h"
 
 namespace winapi::d2d {
 namespace {
@@ -86,17 +87,23 @@ void canvas::draw_image(ID2D1Image* image, const D2D1_POINT_2F* offset, const D2
   double x1, y1, x2, y2;
   cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
   affine back = m.inverse();
-  point c[4] = {back.apply({x1, y1}), back.apply({x2, y1}), back.apply({x2, y2}), back.apply({x1, y2})};
-  double l = c[0].x, t = c[0].y, r = l, b = t;
-  for (point p : c) l = std::min(l, p.x), r = std::max(r, p.x), t = std::min(t, p.y), b = std::max(b, p.y);
-  pixel_rect wanted = inflate(covering(l, t, r, b), 1);
+  // A command list's recording has no edge: without a clip, all of the image may show.
+  pixel_rect wanted{-(int64_t(1) << 40), -(int64_t(1) << 40), int64_t(1) << 40, int64_t(1) << 40};
+  if (std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2)) {
+    point c[4] = {back.apply({x1, y1}), back.apply({x2, y1}), back.apply({x2, y2}), back.apply({x1, y2})};
+    double l = c[0].x, t = c[0].y, r = l, b = t;
+    for (point p : c) l = std::min(l, p.x), r = std::max(r, p.x), t = std::min(t, p.y), b = std::max(b, p.y);
+    wanted = inflate(covering(l, t, r, b), 1);
+  }
   if (image_rect) wanted = intersect(wanted, covering(image_rect->left, image_rect->top, image_rect->right, image_rect->bottom));
   pixel_rect bounds;
   HRESULT hr = image_bounds(image, 0, bounds);
   if (FAILED(hr)) return fail(hr);
   wanted = intersect(wanted, bounds);
   rendered_image pixels;
-  if (!wanted.empty()) hr = render_image(image, device(), wanted, 0, pixels);
+  auto* list = as<command_list_object>(image);
+  if (list) hr = list->replayed(device(), pixels);
+  else if (!wanted.empty()) hr = render_image(image, device(), wanted, 0, pixels);
   if (FAILED(hr)) return fail(hr);
   cairo_set_operator(cr_, op);
   if (!pixels.surface) {

@@ -1,5 +1,6 @@
-// Device contexts made by a device: they draw into whichever target bitmap of their device they
-// are given, premultiplied BGRA at 96 dots per inch; without one, a session fails.
+// Device contexts made by a device: they draw into whichever target bitmap or open command list
+// of their device they are given, premultiplied BGRA at 96 dots per inch; without one, a
+// session fails.
 #include "d2d/objects/device.h"
 #include "d2d/targets/render_target.h"
 
@@ -24,18 +25,25 @@ class device_context_target final : public render_target<context_face, IID_ID2D1
   void set_target(ID2D1Image* image) override {
     if (canvas_.drawing()) return canvas_.fail(D2DERR_WRONG_STATE);
     if (!image) {
-      target_ = com::ref<ID2D1Bitmap1>();
+      target_ = com::ref<ID2D1Image>();
       canvas_.bind(nullptr);
+      return;
+    }
+    if (auto* list = as<command_list_object>(image)) {
+      if (list->closed()) return canvas_.fail(D2DERR_WRONG_STATE);
+      if (list->device() != canvas_.device()) return canvas_.fail(D2DERR_WRONG_RESOURCE_DOMAIN);
+      target_ = com::ref<ID2D1Image>(image);
+      canvas_.bind(list->surface());
       return;
     }
     auto* bitmap = as<bitmap_object>(image);
     if (!bitmap || !(bitmap->GetOptions() & D2D1_BITMAP_OPTIONS_TARGET)) return canvas_.fail(D2DERR_INVALID_CALL);
     if (bitmap->device() != canvas_.device()) return canvas_.fail(D2DERR_WRONG_RESOURCE_DOMAIN);
-    target_ = com::ref<ID2D1Bitmap1>(bitmap);
+    target_ = com::ref<ID2D1Image>(image);
     canvas_.bind(bitmap->surface());
   }
 
-  com::ref<ID2D1Bitmap1> target_;
+  com::ref<ID2D1Image> target_;
 };
 
 }  // namespace

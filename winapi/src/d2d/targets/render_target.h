@@ -11,6 +11,7 @@
 #include "d2d/targets/gdi_interop.h"
 #include "d2d/objects/bitmap.h"
 #include "d2d/objects/brush.h"
+#include "d2d/objects/command_list.h"
 #include "d2d/objects/layer.h"
 #include "d2d/objects/state_block.h"
 #include "d2d1_3.h"
@@ -121,6 +122,9 @@ class render_target : public Outer, public ID2D1DeviceContext4, public ID2D1GdiI
   }
   HRESULT STDMETHODCALLTYPE CreateEffect(REFCLSID effect_id, ID2D1Effect** effect) override {
     return create_effect(canvas_.factory(), canvas_.device(), effect_id, effect);
+  }
+  HRESULT STDMETHODCALLTYPE CreateCommandList(ID2D1CommandList** list) override {
+    return create_command_list(canvas_.factory(), canvas_.device(), list);
   }
 
   // Drawing.
