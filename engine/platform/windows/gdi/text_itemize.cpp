@@ -143,7 +143,9 @@ void text_analysis::analyze_breaks(const SCRIPT_ITEM& item, uint32_t end) {
         usp_set_before(break_flags[i + 1], usp_flag::can_break);
       }
     } else if (attributes[k].fSoftBreak) {
-      usp_set_before(f, usp_flag::can_break);
+      // Word stops are no break opportunities: they would break a line before a paragraph's
+      // first word and after a line feed's mandatory break, which Direct2D never does.
+      if (usp_flag::before(f) != usp_flag::must_break) usp_set_before(f, usp_flag::can_break);
       if (k > 0 && usp_flag::after(break_flags[i - 1]) != usp_flag::must_break)
         usp_set_after(break_flags[i - 1], usp_flag::can_break);
     }
