@@ -11,12 +11,12 @@
 
 namespace {
 
-// No text: text reaches GDI+ windows with their Uniscribe analysis.
 constexpr const char* boxes_page =
     "<html style='background:rgb(240,240,250)'><body style='margin:0'>"
     "<div id=b style='margin:10px;width:120px;height:40px;background:rgb(200,30,30);border:3px solid navy'></div>"
     "<div style='margin:10px;width:90px;height:50px;border-radius:12px;"
     "background:linear-gradient(to right,rgb(0,120,0),rgb(250,250,0))'></div>"
+    "<p style='margin:10px;font:16px DejaVu Sans;color:black'>Text, shaped: \u05E9\u05DC\u05D5\u05DD</p>"
     "<script>console.log('shown main.htm');"
     "document.getElementById('b').on('click', () => document.getElementById('b').style.background = 'rgb(0,0,200)');"
     "</script></body></html>\n";
@@ -57,6 +57,13 @@ double differing(const test_support::png_picture& a, const test_support::png_pic
   return double(n) / double(a.pixels.size());
 }
 
+// Pixels dark in every channel: the text's, as nothing else on the page is.
+size_t dark_pixels(const test_support::png_picture& p) {
+  size_t n = 0;
+  for (uint32_t v : p.pixels) n += (v & 0xFF) < 100 && (v >> 8 & 0xFF) < 100 && (v >> 16 & 0xFF) < 100;
+  return n;
+}
+
 uint32_t pixel(const test_support::png_picture& p, int x, int y) {
   return p.pixels.empty() ? 0 : p.pixels[size_t(y) * size_t(p.width) + size_t(x)];
 }
@@ -78,6 +85,8 @@ TEST(RunnerBackend, GdiPlusShowsThePageAsTheDefaultBackEndDoes) {
   for (const picture_case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_LE(differing(c.d2d, c.gdi), differing_share);
+    EXPECT_GT(dark_pixels(c.gdi), 100u);
+    EXPECT_GT(dark_pixels(c.d2d), 100u);
     EXPECT_EQ(pixel(c.d2d, 60, 30), c.box);
     EXPECT_EQ(pixel(c.gdi, 60, 30), c.box);
   }

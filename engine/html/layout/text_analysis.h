@@ -40,6 +40,12 @@ public:
   // Appends a run after the last one added; its level is 1 when its node's direction is rtl,
   // and a run with marks takes its element's style for them.
   void add_run(node* n, uint32_t start, uint32_t length, int32_t node_offset, uint64_t mark);
+  // Splits every run longer than half the glyph limit, at a break opportunity in its second
+  // quarter, else where a cluster may start: a run's glyphs stay within 16-bit offsets.
+  void split_long_runs();
+
+  // No run is longer than this many glyphs: the cluster map's offsets are 16-bit.
+  static constexpr uint32_t max_run_glyphs = 65535;
 
   view* get_view() const { return view_; }
 

@@ -16,11 +16,11 @@
 #include "html/markup/tags.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
-#include "platform/windows/application_fixture.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/text_analysis.h"
 #include "platform/windows/d2d/text_prefetch.h"
 #include "platform/windows/d2d/text_worker.h"
+#include "platform/windows/paragraph_fixture.h"
 #include "support/thread_count.h"
 
 namespace mswin::testing {
@@ -29,69 +29,21 @@ namespace {
 using html::tflow::text_flow;
 using html::tflow::text_run;
 
-// Fonts by the style's family list at 16 px, as a window's view would give them.
-class analysis_view : public html::view {
-public:
-  tool::handle<gool::font> get_font(const html::style* s) override {
-    tool::wchars family = s && !s->font_family.is_empty() ? s->font_family.to_slice() : tool::wchars(u"DejaVu Sans");
-    return application::instance()->create_font(family, 16.0f, 400, false);
-  }
-};
-
-std::string text_analysis_utf8(tool::wchars w) {
-  std::string s;
-  for (char16_t c : w) s += c >= 0x20 && c < 0x80 ? char(c) : '?';
-  return s;
-}
-
-class Direct2DTextAnalysis : public ApplicationFixture {
+class Direct2DTextAnalysis : public ParagraphFixture {
 protected:
   void SetUp() override {
-    ApplicationFixture::SetUp();
-    view_ = new analysis_view;
+    ParagraphFixture::SetUp();
     fresh_paragraph(html::style::unset);
   }
 
   void fresh_paragraph(int32_t direction) {
-    block_ = new html::element(html::tag::id_p);
-    block_->used_style = make_style(html::style::display_block, html::style::unset, direction);
+    ParagraphFixture::fresh_paragraph(direction);
     flow_ = new text_flow();
-  }
-
-  static tool::handle<html::style> make_style(int32_t display, int32_t white_space, int32_t direction) {
-    tool::handle<html::style> s(new html::style());
-    s->display = display;
-    s->visibility = html::style::visible;
-    s->white_space = white_space;
-    s->direction = direction;
-    s->font_family = tool::ustring(u"DejaVu Sans");
-    return s;
-  }
-
-  void add_text(html::element* parent, tool::wchars chars) {
-    parent->append_child(html::node_handle(new html::text(chars)), nullptr);
-  }
-  html::element* add_span(tool::handle<html::style> s, tool::wchars chars) {
-    html::element_handle span(new html::element(html::tag::id_div));
-    if (chars) add_text(span.ptr(), chars);
-    block_->append_child(span, nullptr);
-    // Appending drops the style; the test's style stands in for a computed one.
-    span->used_style = s;
-    return span.ptr();
   }
 
   bool analyze() { return d2d::analyze_text_flow(view_.ptr(), block_.ptr(), *flow_, block_->get_child_nodes_slice()); }
 
-  // One line per run: its range, level, font family, glyph count and no-visual mark.
-  std::string runs() const {
-    std::string out;
-    for (const text_run& r : flow_->runs) {
-      out += "[" + std::to_string(r.start) + "," + std::to_string(r.end()) + ") L" + std::to_string(r.level()) + " " +
-             (r.font ? text_analysis_utf8(r.font->family_name()) : std::string("-")) + " g" +
-             std::to_string(r.glyph_count) + (r.is_no_visual() ? " nv" : "") + "\n";
-    }
-    return out;
-  }
+  std::string runs() const { return run_lines(*flow_); }
 
   // The break condition after each unit: '.' neutral, '/' can, '-' may not, '!' must.
   std::string breaks_after() const {
@@ -100,28 +52,8 @@ protected:
     return out;
   }
 
-  // The glyph count adds up, each run's cluster map stays inside its glyphs and never falls.
-  void expect_consistent_glyphs() const {
-    uint32_t next = 0;
-    for (const text_run& r : flow_->runs) {
-      SCOPED_TRACE(r.start);
-      EXPECT_EQ(r.first_glyph, next);
-      EXPECT_LE(r.glyph_count, int32_t(d2d::text_analysis::max_run_glyphs));
-      next += uint32_t(r.glyph_count);
-      if (r.glyph_count == 0) continue;
-      for (uint32_t i = r.start; i < r.end(); ++i) {
-        EXPECT_LT(flow_->cluster_map[i], uint32_t(r.glyph_count));
-        if (i > r.start && !r.is_rtl()) { EXPECT_GE(flow_->cluster_map[i], flow_->cluster_map[i - 1]); }
-      }
-    }
-    EXPECT_EQ(flow_->glyph_data.length(), next);
-    EXPECT_EQ(flow_->natural_advances.length(), next);
-    EXPECT_EQ(flow_->advances.length(), next);
-    EXPECT_EQ(flow_->glyph_offsets.length(), next);
-  }
+  void expect_consistent_glyphs() const { ParagraphFixture::expect_consistent_glyphs(*flow_); }
 
-  tool::handle<analysis_view> view_;
-  html::element_handle block_;
   tool::handle<text_flow> flow_;
 };
 
@@ -261,8 +193,8 @@ TEST_F(Direct2DTextAnalysis, RunsReadTheLanguageOfTheirElement) {
     UINT32 length = 0;
     const WCHAR* locale = nullptr;
     ASSERT_EQ(record->GetLocaleName(r.start, &length, &locale), S_OK);
-    locales.push_back(text_analysis_utf8(tool::wchars(record->text + r.start, r.length)) + ":" +
-                      (locale ? text_analysis_utf8(tool::wchars(locale, std::char_traits<char16_t>::length(locale))) : "-"));
+    locales.push_back(paragraph_ascii(tool::wchars(record->text + r.start, r.length)) + ":" +
+                      (locale ? paragraph_ascii(tool::wchars(locale, std::char_traits<char16_t>::length(locale))) : "-"));
   }
   EXPECT_EQ(locales, (std::vector<std::string>{"aa :en", "bb :fr", "cc:fr", " dd:en", " :en", "?:en", "?:en", "gg:en",
                                                "?:de", "?:en"}));

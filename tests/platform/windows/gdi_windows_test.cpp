@@ -3,6 +3,7 @@
 // layered renders, their refusals, and the frame class.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "platform/windows/gdi/application.h"
 #include "platform/windows/gdi/popup.h"
@@ -12,7 +13,6 @@
 namespace mswin::testing {
 namespace {
 
-// A page without text: text reaches GDI+ windows with their Uniscribe analysis.
 constexpr const char* boxes_page =
     "data:text/html,<html style='margin:0;background:rgb(240,240,250)'><body style='margin:0'>"
     "<div style='margin:10px;width:120px;height:40px;background:rgb(200,30,30);border:3px solid navy'></div>"
@@ -22,6 +22,18 @@ constexpr const char* boxes_page =
     "<div id=p style='position:popup;width:80px;height:30px;background:rgb(30,160,200);"
     "border:2px solid rgb(90,0,90);border-radius:6px'></div>"
     "<div id=a style='width:50px;height:20px'></div></body></html>";
+
+// Paragraphs of several scripts and a popup with text, in the colour given.
+std::string text_page(const char* color) {
+  return std::string("data:text/html,<html style='margin:0;background:white'><body style='margin:6px;"
+                     "font:16px DejaVu Sans;color:") +
+         color +
+         "'><p>The quick brown fox jumps over the lazy dog, twice: 1234567890.</p>"
+         "<p dir=rtl>\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645</p>"
+         "<p id=a><b>Bold</b> and <i>italic</i> \u05E9\u05DC\u05D5\u05DD \u6C49\u5B57</p>"
+         "<div id=p style='position:popup;width:90px;height:30px;background:rgb(250,250,200)'>Popup text</div>"
+         "</body></html>";
+}
 
 constexpr int window_channel_tolerance = 12;
 constexpr double window_differing_share = 0.04;
@@ -77,7 +89,7 @@ protected:
 
   // Makes the back end's application (the switch, or the default one), shows the page in a
   // 300 x 200 frame of it with the popup, and reads both pictures.
-  pictures paint_on(const char16_t* command_line) {
+  pictures paint_on(const char16_t* command_line, const std::string& page = boxes_page) {
     application* made = start(command_line);
     EXPECT_NE(made, nullptr);
     if (!made) return {};
@@ -87,7 +99,7 @@ protected:
     if (!w || !w->get_hwnd()) return {};
     windows.push_back(w->get_hwnd());
     w->set_window_rect(client, true);
-    html::element* p = show_document_popup(*w, boxes_page);
+    html::element* p = show_document_popup(*w, page.c_str());
     EXPECT_NE(p, nullptr);
     advance(50);
     UpdateWindow(w->get_hwnd());
@@ -119,6 +131,23 @@ TEST_F(GdiWindows, FramesAndPopupsPaintAsOnDirect2D) {
   EXPECT_FALSE(uniform(gdi.frame));
   EXPECT_FALSE(uniform(gdi.popup));
   EXPECT_LE(differing(d2d.frame, gdi.frame), window_differing_share);
+  EXPECT_LE(differing(d2d.popup, gdi.popup), window_differing_share);
+}
+
+// The text shows, shaped by Uniscribe, in the pixels Direct2D gives it.
+TEST_F(GdiWindows, TextPagesPaintAsOnDirect2D) {
+  const std::string shown = text_page("rgb(20,20,60)");
+  pictures d2d = paint_on(u"velko.exe", shown);
+  pictures gdi = paint_on(u"velko.exe trovex-gfx=gdi", shown);
+  pictures blank = paint_on(u"velko.exe trovex-gfx=gdi", text_page("transparent"));
+  ASSERT_FALSE(d2d.frame.pixels.empty());
+  ASSERT_FALSE(d2d.popup.pixels.empty());
+  const double ink = differing(gdi.frame, blank.frame);
+  EXPECT_GE(ink, 0.01);
+  EXPECT_GE(differing(gdi.popup, blank.popup), 0.01);
+  // Uniscribe places glyphs in whole pixels, Direct2D in fractions: along a long line the
+  // glyphs drift apart by a pixel or more, so the frame's pictures differ only where text is.
+  EXPECT_LE(differing(d2d.frame, gdi.frame), ink + window_differing_share);
   EXPECT_LE(differing(d2d.popup, gdi.popup), window_differing_share);
 }
 

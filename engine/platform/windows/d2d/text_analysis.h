@@ -32,9 +32,6 @@ class text_analysis final : public html::tflow::text_analysis,
                             public IDWriteTextAnalysisSink,
                             public tool::in_record_blocks<text_analysis> {
 public:
-  // No run is longer than this many glyphs: the cluster map's offsets are 16-bit.
-  static constexpr uint32_t max_run_glyphs = 65535;
-
   enum class outcome {
     done,
     // An analysis failed: the flow gets the text and no runs.
@@ -155,7 +152,6 @@ private:
   bool apply_fallback(int32_t run_index, bool find_fonts);
   // Gives every piece of the range the font; the runs are split at the range's edges.
   void set_range_font(uint32_t start, uint32_t end, gool::font* f);
-  void split_long_runs();
   // The runs in text order.
   void order_runs();
   // The origin of the run at the index of runs.

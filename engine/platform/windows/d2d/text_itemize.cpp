@@ -45,19 +45,6 @@ bool itemize_is_placeholder(const html::tflow::text_analysis& a, const html::tfl
   return run.length == 1 && a.text[run.start] == 0;
 }
 
-// Whether a cluster may start at i: not inside a surrogate pair, not at a joiner or after one,
-// not at a combining mark, variation selector or skin-tone modifier.
-bool itemize_may_start_cluster(const char16_t* text, uint32_t length, uint32_t i) {
-  char16_t c = text[i];
-  char16_t before = text[i - 1];
-  if (c >= 0xDC00 && c <= 0xDFFF && before >= 0xD800 && before <= 0xDBFF) return false;
-  if (c == itemize_joiner || before == itemize_joiner) return false;
-  if ((c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
-      (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F))
-    return false;
-  return !(c == 0xD83C && i + 1 < length && text[i + 1] >= 0xDFFB && text[i + 1] <= 0xDFFF);
-}
-
 }  // namespace
 
 text_analysis::outcome text_analysis::itemize(IDWriteTextAnalyzer* analyzer, bool find_fonts) {
@@ -184,27 +171,6 @@ bool text_analysis::apply_fallback(int32_t run_index, bool find_fonts) {
     set_range_font(span_start, i, fallback.ptr());
   }
   return true;
-}
-
-void text_analysis::split_long_runs() {
-  // At most two glyphs per unit leaves the glyph offsets of a run within 16 bits.
-  constexpr uint32_t max_units = max_run_glyphs / 2;
-  auto breaks_before = [&](uint32_t i) {
-    uint8_t after = char_flag::after(break_flags[i - 1]);
-    return after == char_flag::can_break || after == char_flag::must_break;
-  };
-  for (size_t i = 0; i < runs.length(); ++i) {
-    while (runs[i].length > max_units) {
-      uint32_t low = runs[i].start + max_units / 2;
-      uint32_t cut = runs[i].start + max_units;
-      while (cut > low && !breaks_before(cut)) --cut;
-      if (cut == low && !breaks_before(cut))
-        for (cut = runs[i].start + max_units; cut > runs[i].start + 1 && !itemize_may_start_cluster(text, text_length, cut);)
-          --cut;
-      current = int32_t(i);
-      split_run_at(cut);
-    }
-  }
 }
 
 void text_analysis::order_runs() {

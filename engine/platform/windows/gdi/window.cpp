@@ -14,6 +14,7 @@
 #include "platform/windows/gdi/glyph_runs.h"
 #include "platform/windows/gdi/window_pictures.h"
 #include "platform/windows/gdi/popup.h"
+#include "platform/windows/gdi/text_analysis.h"
 
 namespace gdi {
 
@@ -24,6 +25,11 @@ ATOM gdi_frame_class_atom = 0;
 }  // namespace
 
 tool::handle<mswin::popup> window::create_popup() { return tool::handle<mswin::popup>(new popup()); }
+
+bool window::analyze_text_flow(html::element* block, html::tflow::text_flow& flow,
+                               tool::slice<tool::handle<html::node>> nodes) {
+  return gdi::analyze_text_flow(this, block, flow, nodes);
+}
 
 const WCHAR* window::frame_class_name() { return u"Z-QUORN-FRAME-gdi+"; }
 

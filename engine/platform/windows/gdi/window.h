@@ -20,6 +20,9 @@ public:
   bool render_rect(HDC dc, const gool::rect& area) override;
   bool render_to_dc(HDC dc, const gool::rect& area);
   bool render_layered() override;
+  // Paragraphs of the window's documents are itemized and shaped through Uniscribe.
+  bool analyze_text_flow(html::element* block, html::tflow::text_flow& flow,
+                         tool::slice<tool::handle<html::node>> nodes) override;
   // Text runs are drawn as glyphs through GDI+ (glyph_runs.h).
   void draw_text_run(gool::graphics* g, const html::tflow::text_flow& flow, const html::tflow::text_run& run,
                      gool::pointf origin, gool::argb color, const html::style* s) override;
