@@ -16,7 +16,9 @@ richtext_ctl::~richtext_ctl() {
 
 bool richtext_ctl::attach(view* v, element* e) {
   history.set_host(e);
-  return htmlarea_ctl::attach(v, e);
+  bool attached = htmlarea_ctl::attach(v, e);
+  schedule_spell_check(v);
+  return attached;
 }
 
 void richtext_ctl::detach(view* v, element* e) {

@@ -10,6 +10,7 @@
 #include "html/behaviors/htmlarea_ctl.h"
 #include "html/behaviors/selection_walkers.h"
 #include "html/dom/document.h"
+#include "tool/text/spell_checker.h"
 
 namespace html::behavior {
 
@@ -34,6 +35,25 @@ class richtext_ctl : public htmlarea_ctl, public variables_provider {
 public:
   richtext_ctl();
   ~richtext_ctl() override;
+
+  // ---- Spelling and the context menu (richtext_spelling.cpp) ----
+  // Off while "spellcheck" reads false ("false", "no", "off") or the editor is read-only.
+  virtual bool is_spell_check_enabled();
+  // The content checked 400 ms from now (timer 6) when enabled; always true.
+  bool schedule_spell_check(view* v);
+  // The content re-marked by the checker of the element's "lang", else of the view's locale.
+  void spell_check_timer(view* v);
+  bool on_timer(view* v, element* e, uint64_t key, uint32_t kind) override;
+  // Checks again after each change and language switch; fills the context menu (placed at the
+  // caret when opened by the keyboard) with the proposals for the misspelled word at the
+  // caret, which it selects, and enables "li.table-operations" in a table; a chosen proposal
+  // replaces the word as "insert text".
+  bool on_event(view* v, element* e, event& ev) override;
+  tool::chars context_menu_url() const override { return tool::chars("trovex:menu-richtext.htm"); }
+  // The single selected cell, else the table cell that holds the caret.
+  element* current_cell();
+  // The checker in use; made by the first check.
+  tool::handle<tool::spell_checker> spell_checker;
 
   // ---- The control (richtext_ctl.cpp) ----
   int get_type() const override { return control_type::richtext; }
@@ -167,6 +187,7 @@ public:
   pending_spans pending;
 
 private:
+  void prepare_context_menu(view* v, element* menu, event& ev);
   bool delete_at_selection(view* v, bool forward);
   // The removal as the newest step's own when it takes the character beside the last one.
   bool extend_removal(view* v, node* t, int32_t start, int32_t end, bool forward, bookmark& out);
