@@ -55,6 +55,13 @@ public:
   // The checker in use; made by the first check.
   tool::handle<tool::spell_checker> spell_checker;
 
+  // ---- Commands and their keys (richtext_commands.cpp, richtext_shortcuts.cpp) ----
+  // A query stores the command's state (bit 1 on, bit 2 unavailable) and answers whether the
+  // editor handled it; a run answers the operation's result. Other names go to the area.
+  bool on_command(view* v, element* e, event& ev) override;
+  // The format and edit shortcuts while the element has the focus; other keys go to the area.
+  bool on_key_down(view* v, element* e, event& ev) override;
+
   // ---- The control (richtext_ctl.cpp) ----
   int get_type() const override { return control_type::richtext; }
   bool attach(view* v, element* e) override;
