@@ -50,8 +50,6 @@ public:
   // replaces the word as "insert text".
   bool on_event(view* v, element* e, event& ev) override;
   tool::chars context_menu_url() const override { return tool::chars("trovex:menu-richtext.htm"); }
-  // The single selected cell, else the table cell that holds the caret.
-  element* current_cell();
   // The checker in use; made by the first check.
   tool::handle<tool::spell_checker> spell_checker;
 

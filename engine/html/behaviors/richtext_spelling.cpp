@@ -48,13 +48,6 @@ bool richtext_ctl::on_timer(view* v, element* e, uint64_t key, uint32_t kind) {
   return htmlarea_ctl::on_timer(v, e, key, kind);
 }
 
-element* richtext_ctl::current_cell() {
-  if (selection_->selected.length() == 1) return selection_->selected[0].ptr();
-  element* holder = caret.is_live() ? caret.target->get_element_self() : nullptr;
-  element* cell = holder ? holder->get_table_cell_ancestor() : nullptr;
-  return cell && cell->is_inside(get_root(), false) ? cell : nullptr;
-}
-
 void richtext_ctl::prepare_context_menu(view* v, element* menu, event& ev) {
   if (caret.is_live()) {
     gool::rect r = caret.caret_rect(v);
@@ -82,7 +75,7 @@ void richtext_ctl::prepare_context_menu(view* v, element* menu, event& ev) {
     }
   }
   if (element* operations = select_first(v, menu, u"li.table-operations", false, false)) {
-    if (is_editable(element_) && (current_cell() || !selection_->selected.is_empty()))
+    if (is_editable(element_) && (selection_->current_table_cell(v) || !selection_->selected.is_empty()))
       operations->clear_state(v, state::disabled);
     else
       operations->set_state(v, state::disabled);

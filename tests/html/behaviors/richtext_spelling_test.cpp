@@ -197,19 +197,19 @@ TEST(RichtextSpelling, MenuByTheKeysOpensAtTheCaretAndReusesItsContainer) {
 TEST(RichtextSpelling, TableOperationsFollowTheCaretAndTheEditableState) {
   struct row {
     const char* name;
-    std::vector<int> caret;
-    bool read_only, cell_selected, disabled;
+    std::vector<int> caret, anchor;  // no anchor: collapsed
+    bool read_only, disabled;
   } rows[] = {
-      {"in a paragraph", {0, 0}, false, false, true},
-      {"in a cell", {1, 0, 0, 0, 0}, false, false, false},
-      {"a selected cell", {0, 0}, false, true, false},
-      {"in a cell, read-only", {1, 0, 0, 0, 0}, true, false, true},
+      {"in a paragraph", {0, 0}, {}, false, true},
+      {"in a cell", {1, 0, 0, 0, 0}, {}, false, false},
+      {"a block of two cells", {1, 0, 0, 1, 0}, {1, 0, 0, 0, 0}, false, false},
+      {"from a paragraph into a cell", {1, 0, 0, 0, 0}, {0, 0}, false, true},
+      {"in a cell, read-only", {1, 0, 0, 0, 0}, {}, true, true},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     spelling_page p("<p>ab</p><table><tr><td>cd</td><td>ef</td></tr></table>");
-    p.editor->select(p.v(), p.in(r.caret, 1), {});
-    if (r.cell_selected) p.editor->get_selection_ctx()->selected.push(html::element_handle(static_cast<html::element*>(p.node_at({1, 0, 0, 1}))));
+    p.editor->select(p.v(), p.in(r.caret, 1), r.anchor.empty() ? html::bookmark() : p.in(r.anchor, 1));
     if (r.read_only) p.root()->set_state(p.v(), html::state::readonly);
     html::element_handle menu(new html::element(html::tag::id_menu));
     html::element_handle operations(new html::element(html::tag::id_li));
