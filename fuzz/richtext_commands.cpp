@@ -137,5 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (rich->history.redo(v)) {
   }
   if (shape(e) != final_shape) abort();
+  // As closing the document does: the history holds nodes of the content, the editor's own
+  // element among them.
+  e->detach_all_behaviors(v);
   return 0;
 }
