@@ -78,8 +78,8 @@ public:
   // ---- The editing root and the selection in it (richtext_ctl.cpp) ----
   // The loaded content's body, else the element.
   element* get_root() override { return content_root ? content_root.ptr() : element_; }
-  // Clears the pending spans; a position that is not strictly inside the root is dropped, so
-  // there is no caret rather than one outside the content.
+  // Clears the pending spans; a position that is not strictly inside the root, or lies past an
+  // end of its node, is dropped, so there is no caret rather than one outside the content.
   bool select(view* v, bookmark to_caret, bookmark to_anchor) override;
 
   virtual bool delete_prefers_right() const { return true; }
