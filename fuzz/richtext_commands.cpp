@@ -130,11 +130,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     shape(e);
     if (!inside_or_none(rich->get_caret(), e) || !inside_or_none(rich->get_anchor(), e)) abort();
   }
+  // The steps may have ended with undone steps still to redo: redo goes back to where they ended.
   const std::u16string final_shape = shape(e);
+  const int32_t final_position = rich->history.undo_position;
   while (rich->history.undo(v)) {
   }
   if (shape(e) != start) abort();
-  while (rich->history.redo(v)) {
+  while (rich->history.undo_position < final_position && rich->history.redo(v)) {
   }
   if (shape(e) != final_shape) abort();
   // As closing the document does: the history holds nodes of the content, the editor's own
