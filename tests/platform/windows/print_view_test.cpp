@@ -203,7 +203,6 @@ TEST_P(PrintViews, WindowLessAnswers) {
 TEST_P(PrintViews, PrintedPagesCarryTheirWordsOnce) {
   if (!test_support::has_pdf_oracle() || !test_support::has_pdf_text_oracle())
     GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) is not installed";
-  if (made->backend_kind() != 1) GTEST_SKIP() << "Direct2D prints through a target of its own";
   lay_out_pages();
   ASSERT_EQ(pages.length(), 3u);
   winapi_test::temp_folder folder;
