@@ -12,6 +12,7 @@
 #include "gool/bitmap.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/pagination.h"
+#include "html/layout/text_flow.h"
 #include "html/view/print_view.h"
 #include "support/pdf_oracle.h"
 #include "support/temp_folder.h"
@@ -36,9 +37,9 @@ std::string three_pages() {
   for (int i = 1; i <= paragraph_words; ++i) words += paragraph_word(i) + " ";
   return "<html style='overflow:visible'><body style='margin:0;font:16px DejaVu Sans;color:black'>"
          "<h1 style='margin:0;font-size:24px;page-break-before:always'>Alpha</h1>"
-         "<p style='margin:0'>" +
+         "<p id=p style='margin:0'>" +
          words +
-         "</p><h1 style='margin:0;font-size:24px;page-break-before:always'>Beta</h1>"
+         "</p><h1 id=beta style='margin:0;font-size:24px;page-break-before:always'>Beta</h1>"
          "<table style='page-break-inside:avoid;border:1px solid black'><tr><td>c1</td><td>c2</td></tr><tr><td>c3</td><td>c4</td></tr>"
          "</table></body></html>";
 }
@@ -151,6 +152,60 @@ TEST_P(PrintViews, EachPageShowsItsOwnRowsAndNothingOfTheNext) {
     EXPECT_GT(inked, 0) << "the page shows its content";
     // Below the page's end the paper stays blank: what follows is the next page's, drawn once.
     for (int y = rows; y < page_height; ++y) ASSERT_TRUE(row_blank(*image, y)) << "page row " << y;
+  }
+}
+
+// The page filter of text runs: a line laid out on another page, or reaching out of the page
+// band, is not drawn while paginating.
+TEST_P(PrintViews, TextRunsKeepToTheirPage) {
+  lay_out_pages();
+  ASSERT_EQ(pages.length(), 3u);
+  const html::tflow::text_flow* paragraph = html::tflow::text_flow::of(doc->find_by_id(tool::wchars(u"p", 1)));
+  const html::tflow::text_flow* heading = html::tflow::text_flow::of(doc->find_by_id(tool::wchars(u"beta", 4)));
+  ASSERT_TRUE(paragraph && heading);
+  const html::tflow::text_line& last = paragraph->lines[paragraph->lines.length() - 1];
+  ASSERT_EQ(last.page, 2) << "the paragraph's last line goes on to the second page";
+  ASSERT_EQ(heading->lines[0].page, 0) << "a block wholly on its page leaves its lines unmarked";
+  // A run of the line's first item.
+  auto run_of = [](const html::tflow::text_flow& flow, const html::tflow::text_line& line) {
+    html::tflow::text_run run;
+    run.first_glyph = flow.line_items[size_t(line.first_item)].first_glyph;
+    run.glyph_count = 1;
+    return run;
+  };
+  // Where the line's top is drawn against the page band.
+  enum placement { at_top, above_top, across_bottom, on_bottom };
+  struct filter_case {
+    const char* name;
+    const html::tflow::text_flow* flow;
+    const html::tflow::text_line* line;
+    uint8_t paginating;
+    uint32_t page;
+    placement at;
+    bool drawn;
+  } cases[] = {
+      {"its own page, inside the band", paragraph, &last, 1, 2, at_top, true},
+      {"another page", paragraph, &last, 1, 1, at_top, false},
+      {"not paginating", paragraph, &last, 0, 1, above_top, true},
+      {"above the band's top", paragraph, &last, 1, 2, above_top, false},
+      {"across the band's bottom", paragraph, &last, 1, 2, across_bottom, false},
+      {"ending on the band's bottom", paragraph, &last, 1, 2, on_bottom, true},
+      {"an unmarked line inside the band", heading, &heading->lines[0], 1, 3, at_top, true},
+      {"an unmarked line across the band's bottom", heading, &heading->lines[0], 1, 3, across_bottom, false},
+  };
+  view->page_top = 400;
+  view->page_bottom = 800;
+  for (const filter_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->paginating = c.paginating;
+    view->current_page = c.page;
+    int h = c.line->height;
+    int top = c.at == at_top      ? view->page_top
+              : c.at == above_top ? view->page_top - 1
+              : c.at == on_bottom ? view->page_bottom - h
+                                  : view->page_bottom - h + 1;
+    gool::pointf origin{0, float(top + c.line->baseline)};
+    EXPECT_EQ(view->run_on_page(*c.flow, run_of(*c.flow, *c.line), origin), c.drawn);
   }
 }
 
