@@ -61,9 +61,7 @@ class PrintViews : public WindowFixture, public ::testing::WithParamInterface<ba
 protected:
   void SetUp() override {
     WindowFixture::SetUp();
-    reset();
-    winapi_testing::set_command_line(GetParam().command_line);
-    made = application::instance();
+    made = start(GetParam().command_line);
     ASSERT_NE(made, nullptr);
   }
   void TearDown() override {
