@@ -57,19 +57,25 @@ struct backend_case {
   const char16_t* command_line;
 };
 
-class PrintViews : public WindowFixture, public ::testing::WithParamInterface<backend_case> {
+// A print view of the application a command line chooses, with the document in it.
+class PrintedDocuments : public WindowFixture {
 protected:
-  void SetUp() override {
-    WindowFixture::SetUp();
-    made = start(GetParam().command_line);
+  void TearDown() override {
+    drop_document();
+    made = nullptr;
+    WindowFixture::TearDown();
+  }
+
+  void use(const char16_t* command_line) {
+    drop_document();
+    made = start(command_line);
     ASSERT_NE(made, nullptr);
   }
-  void TearDown() override {
+
+  void drop_document() {
     if (doc) doc->dispose_node(nullptr);
     doc = nullptr;
     view = nullptr;
-    made = nullptr;
-    WindowFixture::TearDown();
   }
 
   // The document laid out in a new print view of the page's size and cut into pages.
@@ -118,10 +124,31 @@ protected:
     return b;
   }
 
+  // The pages printed as a job of the title on the default printer, each scaled to the paper's
+  // width; false when the job failed.
+  bool print_pages(const char16_t* title) {
+    tool::handle<gool::print_target> t = made->print_setup_dialog(nullptr, u"");
+    if (!t) return false;
+    float scale = float(t->physical_size.width) / float(page_width);
+    return t->print(title, [&](gool::graphics* g, int page) {
+      g->scale({scale, scale}, {0, 0});
+      paint_page(g, page);
+      return page < int(pages.length());
+    });
+  }
+
   application* made = nullptr;
   tool::handle<html::print_view> view;
   tool::handle<html::document> doc;
   tool::array<html::page_range> pages;
+};
+
+class PrintViews : public PrintedDocuments, public ::testing::WithParamInterface<backend_case> {
+protected:
+  void SetUp() override {
+    PrintedDocuments::SetUp();
+    use(GetParam().command_line);
+  }
 };
 
 bool rows_equal(gool::bitmap& a, int row_a, gool::bitmap& b, int row_b) {
@@ -261,14 +288,7 @@ TEST_P(PrintViews, PrintedPagesCarryTheirWordsOnce) {
   winapi_test::temp_folder folder;
   winapi_test::environment_guard print_dir{"VELKO_PRINT_DIR", folder.path().string()};
   winapi_testing::reset_printers();
-  tool::handle<gool::print_target> t = made->print_setup_dialog(nullptr, u"");
-  ASSERT_TRUE(t);
-  float scale = float(t->physical_size.width) / float(page_width);
-  EXPECT_TRUE(t->print(u"Three pages", [&](gool::graphics* g, int page) {
-    g->scale({scale, scale}, {0, 0});
-    paint_page(g, page);
-    return page < 3;
-  }));
+  EXPECT_TRUE(print_pages(u"Three pages"));
   std::filesystem::path file = folder.path() / "velko-print-1.pdf";
   test_support::pdf_facts facts = test_support::read_pdf(file);
   EXPECT_EQ(facts.pages, 3);
@@ -284,6 +304,42 @@ TEST_P(PrintViews, PrintedPagesCarryTheirWordsOnce) {
   ASSERT_FALSE(second.empty()) << "the paragraph's last lines are the second page's";
   EXPECT_EQ(second[0][0], 'w');
   EXPECT_EQ(third, (std::vector<std::string>{"Beta", "c1", "c2", "c3", "c4"}));
+}
+
+// The print path and the printer's device context end at the same printer: each page carries
+// the same words on the same lines, along them within the few pixels that Uniscribe's
+// whole-pixel advances drift.
+TEST_F(PrintedDocuments, BothBackEndsPrintTheSamePages) {
+  if (!test_support::has_pdf_oracle() || !test_support::has_pdf_text_oracle())
+    GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) is not installed";
+  winapi_testing::reset_printers();
+  winapi_test::temp_folder folder;
+  std::vector<test_support::placed_word> printed[2][3];
+  const char16_t* command_lines[2] = {u"velko.exe", u"velko.exe trovex-gfx=gdi"};
+  for (int i = 0; i < 2; ++i) {
+    std::filesystem::path job = folder.path() / std::to_string(i);
+    std::filesystem::create_directory(job);
+    winapi_test::environment_guard print_dir{"VELKO_PRINT_DIR", job.string()};
+    use(command_lines[i]);
+    lay_out_pages();
+    ASSERT_TRUE(print_pages(u"Three pages"));
+    for (int page = 1; page <= 3; ++page)
+      printed[i][page - 1] = test_support::page_word_places(job / "velko-print-1.pdf", page);
+  }
+  // In points on the paper, where a CSS pixel is about two; a line is fourteen points apart.
+  constexpr double along = 10, across = 3;
+  for (int page = 0; page < 3; ++page) {
+    SCOPED_TRACE(page + 1);
+    const auto &a = printed[0][page], &b = printed[1][page];
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.empty());
+    for (size_t w = 0; w < a.size(); ++w) {
+      SCOPED_TRACE(a[w].text);
+      EXPECT_EQ(a[w].text, b[w].text);
+      EXPECT_NEAR(a[w].x, b[w].x, along);
+      EXPECT_NEAR(a[w].y, b[w].y, across);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PrintViews,
