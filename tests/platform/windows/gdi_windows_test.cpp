@@ -80,13 +80,6 @@ std::u16string class_of(HWND hwnd) {
 
 class GdiWindows : public WindowFixture {
 protected:
-  // The application the command line chooses, made afresh.
-  application* start(const char16_t* command_line) {
-    reset();
-    winapi_testing::set_command_line(command_line);
-    return application::instance();
-  }
-
   struct pictures {
     winapi_testing::window_pixels frame, popup;
   };
