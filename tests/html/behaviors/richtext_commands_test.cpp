@@ -266,4 +266,33 @@ TEST(RichtextCommands, KeysThatEditOrSetTheDirection) {
   }
 }
 
+// An editor that edits plain text: the rows after the span rows are the area's.
+class plain_text_editor : public html::behavior::richtext_ctl {
+public:
+  bool is_plain_text() const override { return true; }
+};
+
+TEST(RichtextCommands, ThePlainTextEditorStopsAfterTheSpanRows) {
+  controls_test::controls_page p("<div id=ed><p>ab</p></div>");
+  auto* editor = new plain_text_editor();
+  p.at(u"ed")->attach_behavior(p.v(), editor);
+  editor->select(p.v(), {p.at(u"ed")->get_first_element_child()->child(0), 1, false}, {});
+  struct row {
+    const char16_t* command;
+    bool handled;
+  } rows[] = {
+      {u"edit:insert-break", true},
+      {u"edit:undo", true},
+      {u"edit:insert-soft-break", false},
+      {u"edit:insert-block-break", false},
+      {u"format:morph-block:h2", false},
+  };
+  for (const row& r : rows) {
+    tool::value state;
+    EXPECT_EQ(p.v()->query_command(p.at(u"ed"), p.at(u"ed"), tool::wchars(r.command, std::char_traits<char16_t>::length(r.command)), state),
+              r.handled)
+        << ascii(tool::wchars(r.command, std::char_traits<char16_t>::length(r.command)));
+  }
+}
+
 }  // namespace
