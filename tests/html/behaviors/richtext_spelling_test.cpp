@@ -221,4 +221,22 @@ TEST(RichtextSpelling, TableOperationsFollowTheCaretAndTheEditableState) {
   }
 }
 
+TEST(RichtextSpelling, ACheckerComesWithTheFirstCheckOrALanguageSwitch) {
+  if (!checker()) GTEST_SKIP() << "no en-us checker";
+  spelling_page p("<p>the wrold</p>");
+  // Before any check there is no checker: a menu that said it had proposals no longer does.
+  html::element_handle menu(new html::element(html::tag::id_menu));
+  menu->attributes.set(html::attribute_id_of_cstr("has-misspells"), tool::ustring());
+  p.editor->select(p.v(), p.in({0, 0}, 5), {});
+  p.set_up(menu.ptr());
+  EXPECT_FALSE(menu->attributes.has(html::attribute_id_of_cstr("has-misspells")));
+  EXPECT_EQ(menu->children.length(), 0u);
+  // A switch of the input language brings the checker of the view's locale and checks at once.
+  p.v()->clear_element_timers();
+  html::event_behavior switched(p.root(), html::behavior::behavior_code::input_lang_change);
+  p.editor->on_event(p.v(), p.root(), switched);
+  if (!p.editor->spell_checker) GTEST_SKIP() << "no checker for the view's locale";
+  EXPECT_EQ(marked(p.node_at({0, 0})), "....xxxxx");
+}
+
 }  // namespace
