@@ -40,7 +40,7 @@ struct command_case {
   marked_case c;
 };
 
-const command_case cases[] = {
+const command_case list_command_cases[] = {
     // Making lists.
     {"list:ul", {"a paragraph becomes the only item of a new list", "<p>a|b</p>", "<ul><li>a|b</li></ul>", "apply list"}},
     {"list:ul",
@@ -66,6 +66,8 @@ const command_case cases[] = {
       "<ol><li>a</li></ol><ul><li>b|</li></ul><ol><li>c</li></ol>", "apply list"}},
     {"list:ul",
      {"a caret in an item of an ol makes a ul", "<ol><li>a|</li></ol>", "<ul><li>a|</li></ul>", "apply list"}},
+    {"list:ul", {"loose text in the editor goes into a paragraph in a new list", "a|b", "<ul><li>a|b</li></ul>", "apply list"}},
+    {"list:ul", {"loose text beside blocks stays where it is", "a|b<p>c</p>", "", ""}},
     // Removing them.
     {"list:ul", {"an item of the kind is lifted out", "<ul><li>a|</li><li>b</li></ul>", "<p>a|</p><ul><li>b</li></ul>", "remove list"}},
     {"list:ul",
@@ -104,11 +106,12 @@ const command_case cases[] = {
     {"pre",
      {"an empty line stays, spaces at the ends go", "<pre> a\n\n b |</pre>", "<p>^a</p><p></p><p>b|</p>", "remove pre"}},
     {"pre", {"a br in a pre ends a line", "<pre>a<br>b|</pre>", "<p>^a</p><p>b|</p>", "remove pre"}},
+    {"pre", {"an empty pre gives an empty paragraph", "<p>a</p><pre>|</pre>", "<p>a</p><p>|</p>", "remove pre"}},
     {"pre", {"inline elements of a pre are lost", "<pre><b>a|</b></pre>", "<p>^a|</p>", "remove pre"}},
 };
 
 TEST(ListsAndPre, CommandsOnMarkedMarkup) {
-  for (const command_case& c : cases) {
+  for (const command_case& c : list_command_cases) {
     SCOPED_TRACE(c.command);
     const marked_case one[] = {c.c};
     controls_test::run_marked_cases(one, [&](marked_page& p) { return run_command(p, c.command); });
