@@ -128,6 +128,7 @@ bool richtext_ctl::reset_block(view* v, bookmark start, bookmark end, uint32_t t
   if (found.is_empty()) return false;
   return history.run_edit_action(v, u"reset block", [&](action* a) {
     for (size_t i = found.length(); i-- > 0;) lift_out(v, *this, a, found[i], tag);
+    keep_selection_over(v, found);
     return true;
   });
 }

@@ -3,6 +3,9 @@
 // the state tests; the white-space flattening of "apply pre".
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "html/behaviors/tag_tests.h"
 #include "html/markup/tags.h"
 #include "marked_markup.h"
@@ -177,6 +180,36 @@ TEST(ListsAndPre, NewListsCarryTheCommandsAttributes) {
   attributes.set(html::attribute_id_of_cstr("start"), tool::ustring(u"3"));
   ASSERT_TRUE(p.editor->toggle_list(p.v(), html::tag::id_ol, attributes, true));
   EXPECT_EQ(p.marked(), "<ol type=\"A\" start=\"3\"><li>a|</li></ol>");
+}
+
+}  // namespace
+
+namespace {
+
+// A step whose range is not the selection may remove the element the caret stands in: the
+// selection moves over the moved blocks instead of staying in a removed node.
+TEST(ListsAndPre, TheSelectionStaysInTheRoot) {
+  struct {
+    const char* name;
+    const char* content;
+    std::vector<int> caret_in, range_in;
+    std::function<bool(controls_test::richtext_page&, html::bookmark)> step;
+  } steps[] = {
+      {"an emptied nested list goes", "<ul><li>a<ul><li>b</li></ul></li></ul>", {0, 0, 1}, {0, 0, 1, 0, 0},
+       [](controls_test::richtext_page& p, html::bookmark at) { return p.editor->unindent(p.v(), at, at); }},
+      {"an emptied quote goes", "<blockquote><p>a</p></blockquote>", {0}, {0, 0, 0},
+       [](controls_test::richtext_page& p, html::bookmark at) {
+         return p.editor->reset_block(p.v(), at, at, html::behavior::blockquote_tag());
+       }},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    controls_test::richtext_page p(s.content);
+    p.editor->select(p.v(), p.in(s.caret_in, 0), {});
+    ASSERT_TRUE(s.step(p, p.in(s.range_in, 0)));
+    for (const html::bookmark& b : {p.editor->get_caret(), p.editor->get_anchor()})
+      EXPECT_TRUE(!b.is_valid() || (b.is_live() && b.target->is_inside(p.root(), false))) << controls_test::position_text(b);
+  }
 }
 
 }  // namespace
