@@ -125,17 +125,7 @@ void run_marked_cases(const marked_case (&cases)[N], const marked_step& step) {
     const std::string before = p.dump();
     const bool done = step(p);
     p.settle();
-    if (!*c.edited) {
-      EXPECT_FALSE(done);
-      EXPECT_EQ(p.dump(), before);
-      EXPECT_FALSE(p.editor->history.can_undo());
-      continue;
-    }
-    EXPECT_TRUE(done);
-    EXPECT_EQ(p.marked(), c.edited);
-    ASSERT_EQ(p.editor->history.undo_stack.length(), 1u);
-    EXPECT_EQ(test_support::ascii(p.editor->history.undo_stack[0]->name), c.step);
-    p.expect_undo_redo(before, p.dump(), c.name);
+    p.expect_step(done, before, p.marked(), c.edited, c.step);
   }
 }
 
