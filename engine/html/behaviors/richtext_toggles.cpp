@@ -22,6 +22,7 @@ bool richtext_ctl::toggle_pre(view* v, bool make) {
 
 int richtext_ctl::block_toggle_state(view* v, tag_list tags, const attribute_list& attributes) {
   element* container = nullptr;
+  element* root = get_root();
   bool mixed = false, found = false;
   // The elements reset_block looks at, so that state 1 is what it can take away.
   for_each_element_in_range(anchor, caret, [&](element* e, bool&) {
@@ -32,7 +33,8 @@ int richtext_ctl::block_toggle_state(view* v, tag_list tags, const attribute_lis
       mixed = true;
       return true;
     }
-    for (element* x = e; x && x != c; x = x->parent()) {
+    // The editing root is the editor's own, never a block to reset.
+    for (element* x = e; x && x != c && x != root; x = x->parent()) {
       uint32_t tag = x->tag_id();
       if (contains_any(tag_list(&tag, 1), tags) && x->attributes.contains_all(attributes)) {
         found = true;

@@ -213,3 +213,29 @@ TEST(ListsAndPre, TheSelectionStaysInTheRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListsAndPre, BlockToggleState) {
+  const uint32_t quote = html::behavior::blockquote_tag(), div = html::tag::id_div;
+  struct {
+    const char* name;
+    const char* content;
+    uint32_t tag;
+    int state;
+  } states[] = {
+      {"a paragraph in a quote", "<blockquote><p>a|</p></blockquote>", quote, 1},
+      {"a paragraph", "<p>a|</p>", quote, 0},
+      {"two cells", "<table><tr><td>^a</td><td>b|</td></tr></table>", quote, 255},
+      {"a quote in the first cell is found before the second cell", "<table><tr><td><blockquote>^a</blockquote></td><td>b|</td></tr></table>",
+       quote, 1},
+      {"the editing root is not a block to reset", "<p>a|</p>", div, 0},
+  };
+  for (const auto& s : states) {
+    SCOPED_TRACE(s.name);
+    marked_page p(s.content);
+    EXPECT_EQ(p.editor->block_toggle_state(p.v(), html::behavior::tag_list(&s.tag, 1), html::attribute_list()), s.state);
+  }
+}
+
+}  // namespace
