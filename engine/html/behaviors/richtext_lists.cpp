@@ -117,7 +117,8 @@ bool richtext_ctl::remove_list(view* v, action* a, uint32_t list_tag) {
   element_list items;
   for_each_selected_range(v, [&](element* e, bool& skip) {
     // The closest item around the element: a caret in an item's bold text lifts the item.
-    for (element* x = e; x && x != root && x->is_inside(root, false); x = x->parent()) {
+    if (!e->is_inside(root, false)) return false;
+    for (element* x = e; x && x != root; x = x->parent()) {
       if (!is_item_of(x, list_tag)) continue;
       items.push(element_handle(x));
       skip = true;

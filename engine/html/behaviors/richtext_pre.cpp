@@ -61,19 +61,20 @@ pre_place remove_text_blocks(view* v, editing_ctx& ctx, action* a, const element
 }  // namespace
 
 void richtext_ctl::flatten_white_space(tool::array<char16_t>& text, size_t from) {
-  for (size_t i = from; i < text.length();) {
-    char16_t& c = text[i];
+  // One pass that compacts in place: the character after the one looked at is still the
+  // original, as the write position never passes the read position.
+  size_t kept = from;
+  for (size_t i = from; i < text.length(); ++i) {
+    char16_t c = text[i];
     if (c == 0x00A0) {
-      c = u' ';
-      ++i;
+      text[kept++] = u' ';
       continue;
     }
     if (c == u'\r' || c == u'\n') c = u' ';
-    if (is_wide_space(c) && i + 1 < text.length() && is_wide_space(text[i + 1]))
-      text.remove(i);
-    else
-      ++i;
+    if (is_wide_space(c) && i + 1 < text.length() && is_wide_space(text[i + 1])) continue;
+    text[kept++] = c;
   }
+  if (kept < text.length()) text.resize(kept);
 }
 
 bool richtext_ctl::apply_pre(view* v) {

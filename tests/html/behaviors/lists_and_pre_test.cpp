@@ -158,6 +158,11 @@ TEST(ListsAndPre, FlattenWhiteSpace) {
     richtext_ctl::flatten_white_space(text, r.from);
     EXPECT_EQ(test_support::ascii(text.to_slice()), test_support::ascii(tool::wchars(r.flattened))) << test_support::ascii(tool::wchars(r.text));
   }
+  // A paragraph of a million spaces flattens in one pass, not one removal at a time.
+  tool::array<char16_t> spaces;
+  for (int i = 0; i < 1 << 20; ++i) spaces.push(i % 2 ? u'\n' : u' ');
+  richtext_ctl::flatten_white_space(spaces, 0);
+  EXPECT_EQ(spaces.length(), 1u);
 }
 
 TEST(ListsAndPre, UnknownListTagsAndAnEmptySelection) {
