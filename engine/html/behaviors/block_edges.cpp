@@ -16,6 +16,13 @@ element* enclosing_block(view* v, const node* n, bool text_block) {
   return nullptr;
 }
 
+bool within_its_node(const bookmark& b) {
+  if (!b.is_live() || b.pos < 0) return false;
+  const node* n = b.target.ptr();
+  size_t count = n->is_element() ? size_t(static_cast<const element*>(n)->child_count()) : n->get_text_slice().length;
+  return size_t(b.pos) + (b.after ? 1 : 0) <= count;
+}
+
 bool same_place(const bookmark& a, const bookmark& b) { return a.target == b.target && a.caret_offset() == b.caret_offset(); }
 
 void drop_nested(element_list& elements) {

@@ -11,6 +11,8 @@ namespace html::behavior {
 // text_block, the climb goes through the layout parents and also stops at the text block (a
 // generated one included) that lays the node out.
 element* enclosing_block(view* v, const node* n, bool text_block);
+// Live, at or after the node's first item and at or before its end.
+bool within_its_node(const bookmark& b);
 // The same node and caret offset, whichever form the after flag takes.
 bool same_place(const bookmark& a, const bookmark& b);
 // Of nested elements only the outermost remain, in their order.

@@ -224,6 +224,8 @@ public:
 
 private:
   bool delete_at_selection(view* v, bool forward);
+  // Both ends name places of their nodes inside the root.
+  bool ends_in_root(const bookmark& a, const bookmark& b);
   // The blocks of a range whose ends lie in the root; none otherwise.
   element_list blocks_to_indent(view* v, const bookmark& start, const bookmark& end);
   // Neither the block container the element stands in nor straight in it.

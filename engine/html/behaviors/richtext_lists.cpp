@@ -39,14 +39,19 @@ uint32_t item_tag(uint32_t list_tag, int index) {
 
 }  // namespace
 
-element_list richtext_ctl::blocks_to_indent(view* v, const bookmark& start, const bookmark& end) {
+bool richtext_ctl::ends_in_root(const bookmark& a, const bookmark& b) {
   element* root = get_root();
-  if (!root || !start.is_live() || !end.is_live() || !start.is_inside(root) || !end.is_inside(root)) return {};
-  return blocks_in_range(v, start, end, root);
+  return root && within_its_node(a) && within_its_node(b) && a.is_inside(root) && b.is_inside(root);
+}
+
+element_list richtext_ctl::blocks_to_indent(view* v, const bookmark& start, const bookmark& end) {
+  if (!ends_in_root(start, end)) return {};
+  return blocks_in_range(v, start, end, get_root());
 }
 
 bool richtext_ctl::make_list(view* v, action* a, uint32_t list_tag, const attribute_list& attributes) {
   refresh_caret(v);
+  if (!ends_in_root(anchor, caret)) return false;
   element* root = get_root();
   element_list blocks, cells;
   for_each_selected_range(v, [&](element* e, bool& skip) {
@@ -113,6 +118,7 @@ bool richtext_ctl::apply_list(view* v, uint32_t list_tag, const attribute_list& 
 
 bool richtext_ctl::remove_list(view* v, action* a, uint32_t list_tag) {
   refresh_caret(v);
+  if (!ends_in_root(anchor, caret)) return false;
   element* root = get_root();
   element_list items;
   for_each_selected_range(v, [&](element* e, bool& skip) {

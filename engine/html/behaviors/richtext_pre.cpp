@@ -80,8 +80,7 @@ void richtext_ctl::flatten_white_space(tool::array<char16_t>& text, size_t from)
 bool richtext_ctl::apply_pre(view* v) {
   refresh_caret(v);
   bookmark start = anchor, end = caret;
-  element* root = get_root();
-  if (!root || !start.is_inside(root) || !end.is_inside(root)) return false;
+  if (!ends_in_root(start, end)) return false;
   if (end < start) start.swap(end);
   element* pre_root = root_for_bookmark(start);
   element_list blocks = text_blocks_in_range(v, start, end);
@@ -135,6 +134,7 @@ std::pair<element_handle, element_handle> richtext_ctl::pre_to_paragraphs(view* 
 
 bool richtext_ctl::remove_pre(view* v) {
   refresh_caret(v);
+  if (!ends_in_root(anchor, caret)) return false;
   element* root = get_root();
   element_list pres;
   for_each_selected_range(v, [&](element* e, bool& skip) {
@@ -163,10 +163,8 @@ bool richtext_ctl::remove_pre(view* v) {
 }
 
 bool richtext_ctl::can_toggle_pre(view* v) {
-  bookmark start = anchor, end = caret;
-  element* root = get_root();
-  if (!root || !start.is_inside(root) || !end.is_inside(root)) return false;
-  element_list blocks = text_blocks_in_range(v, start, end);
+  if (!ends_in_root(anchor, caret)) return false;
+  element_list blocks = text_blocks_in_range(v, anchor, caret);
   for (const element_handle& block : blocks)
     if (block->get_layout_parent() != blocks[0]->get_layout_parent()) return false;
   return !blocks.is_empty();

@@ -244,3 +244,32 @@ TEST(ListsAndPre, BlockToggleState) {
 }
 
 }  // namespace
+
+namespace {
+
+// Positions past either end of their text and nodes of another tree are refused.
+TEST(ListsAndPre, BadPositions) {
+  controls_test::richtext_page p("<ul><li>a</li><li>b</li></ul>");
+  const std::string start = p.dump();
+  html::element_handle loose(new html::element(html::tag::id_li));
+  loose->append_child(html::node_handle(new html::text(u"cd")), p.v());
+  const html::bookmark places[] = {p.in({0, 1, 0}, 1000), p.in({0, 1, 0}, -5), {loose->child(0), 1, false},
+                                   {html::node_handle(loose.ptr()), 0, false}};
+  for (const html::bookmark& at : places) {
+    SCOPED_TRACE(at.pos);
+    EXPECT_FALSE(p.editor->can_indent(p.v(), at, at));
+    EXPECT_FALSE(p.editor->can_unindent(p.v(), at, at));
+    EXPECT_FALSE(p.editor->indent(p.v(), at, at));
+    EXPECT_FALSE(p.editor->unindent(p.v(), at, at));
+    p.editor->select(p.v(), at, at);
+    EXPECT_FALSE(p.editor->can_toggle_pre(p.v()));
+    for (bool make : {true, false}) {
+      EXPECT_FALSE(p.editor->toggle_list(p.v(), html::tag::id_ul, html::attribute_list(), make));
+      EXPECT_FALSE(p.editor->toggle_pre(p.v(), make));
+    }
+    EXPECT_EQ(p.dump(), start);
+  }
+  EXPECT_FALSE(p.editor->history.can_undo());
+}
+
+}  // namespace
