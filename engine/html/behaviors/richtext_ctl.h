@@ -13,6 +13,8 @@
 
 namespace html::behavior {
 
+struct cell_block;
+
 namespace control_type {
 enum : int { richtext = 20 };
 }
@@ -75,6 +77,24 @@ public:
   // Whether a group of tags to remove, the newest first, shares a tag with the list.
   bool pending_remove_contains_any(tag_list tags) const;
   bool insert_row_at_boundary(view* v, bookmark position);
+
+  // ---- Table editing (richtext_tables.cpp) ----
+  // Each works on the cell selection when it spans more than one cell, else on the cell the
+  // caret is in; the steps "merge cells", "insert row", "insert column", "delete rows",
+  // "delete cols" and "split cells". False, with nothing changed, without a table to work on.
+  virtual bool merge_cells(view* v);
+  bool insert_table_row(view* v, bool after);
+  bool insert_table_column(view* v, bool after);
+  bool delete_table_rows(view* v);
+  bool delete_table_columns(view* v);
+  bool split_cells(view* v);
+  // The bodies of those steps, recording into the action; the new row's or column's cells
+  // selected, or the caret moved out of what was deleted.
+  virtual bool insert_row(view* v, action* a, bool after);
+  virtual bool insert_column(view* v, action* a, bool after);
+  bool delete_rows(view* v, action* a);
+  bool delete_columns(view* v, action* a);
+  bool split_selected_cells(view* v, action* a);
 
   // ---- Range deletion (richtext_deletion.cpp) ----
   // Inside the open action, when both ends lie in one editing container: the caret and anchor
@@ -167,6 +187,10 @@ public:
   pending_spans pending;
 
 private:
+  // The cell block of the table edits; false without one inside the root.
+  bool table_target(view* v, cell_block& out);
+  // Selects the range made, or moves a caret left in removed nodes to the gap.
+  void select_after_table_edit(view* v, const bookmark_range& made, const bookmark& gap);
   bool delete_at_selection(view* v, bool forward);
   // The removal as the newest step's own when it takes the character beside the last one.
   bool extend_removal(view* v, node* t, int32_t start, int32_t end, bool forward, bookmark& out);

@@ -1,0 +1,143 @@
+// The editor's table steps: the cell block they work on comes from its own selection, refused
+// unless the cells and their table lie inside the editing root, and is checked against the grid
+// laid out afresh, since the selection may have been made on a grid that edits changed since.
+#include "html/behaviors/richtext_ctl.h"
+#include "html/behaviors/table_edits.h"
+#include "html/layout/kinds/block_table.h"
+#include "html/layout/table/table_grid.h"
+#include "html/view/view.h"
+#include "tool/exception.h"
+
+namespace html::behavior {
+
+bool richtext_ctl::table_target(view* v, cell_block& out) {
+  selection_ctx& s = *selection_;
+  element* root = get_root();
+  element* section = nullptr;
+  element* cell = nullptr;
+  bool block = s.has_selection(v);
+  if (block && !s.selected.is_empty()) {
+    section = s.section.ptr();
+    cell = s.selected[0].ptr();
+  } else if ((cell = s.caret_element(v))) {
+    element* row = cell->get_layout_parent();
+    section = row ? row->get_layout_parent() : nullptr;
+    block = false;
+  }
+  if (!root || !cell || !section || !section->is_table_body() || !cell->is_inside(root, false)) return false;
+  element* table = section->get_layout_parent();
+  if (table && table->is_table() && !table->is_inside(root, false)) return false;
+  section = refresh_grid(v, section);
+  if (!section) return false;
+  int32_t rows = 0, columns = 0;
+  block_table::dimensions(*section, rows, columns);
+  out.section = section;
+  if (block) {
+    out.rows = {s.first_row, s.last_row};
+    out.columns = {s.first_column, s.last_column};
+  } else {
+    table_cell_range at;
+    if (!block_table::cell_range(*section, cell, at)) return false;
+    out.rows = {at.row_first, at.row_first};
+    out.columns = {at.col_first, at.col_first};
+  }
+  return out.rows.size() > 0 && out.columns.size() > 0 && out.rows.first >= 0 && out.rows.last < rows &&
+         out.columns.first >= 0 && out.columns.last < columns;
+}
+
+void richtext_ctl::select_after_table_edit(view* v, const bookmark_range& made, const bookmark& gap) {
+  if (v) v->update(false);
+  if (made.end.is_live()) {
+    select(v, made.end, made.start);
+    return;
+  }
+  element* root = get_root();
+  if (caret.is_inside(root) && anchor.is_inside(root)) return;
+  select(v, gap, bookmark());
+}
+
+bool richtext_ctl::merge_cells(view* v) {
+  if (selection_->selection_type(v) != selection_ctx::type_cells) return false;
+  bookmark_range made;
+  bool done = history.run_edit_action(v, u"merge cells", [&](action* a) {
+    cell_block b;
+    if (!table_target(v, b)) return false;
+    table_edits edits(v, *this, a);
+    made = edits.edit_cell_block(b, true);
+    select_after_table_edit(v, made, edits.gap);
+    return true;
+  });
+  return done;
+}
+
+bool richtext_ctl::insert_row(view* v, action* a, bool after) {
+  cell_block b;
+  if (!table_target(v, b)) throw tool::exception("table_cell");
+  table_edits edits(v, *this, a);
+  bookmark_range made;
+  if (!edits.insert_row(b, after, made)) return false;
+  select_after_table_edit(v, made, edits.gap);
+  return true;
+}
+
+bool richtext_ctl::insert_column(view* v, action* a, bool after) {
+  cell_block b;
+  if (!table_target(v, b)) throw tool::exception("table_cell");
+  table_edits edits(v, *this, a);
+  bookmark_range made;
+  edits.insert_column(b, after, made);
+  select_after_table_edit(v, made, edits.gap);
+  return true;
+}
+
+bool richtext_ctl::delete_rows(view* v, action* a) {
+  cell_block b;
+  if (!table_target(v, b)) return false;
+  int32_t rows = 0, columns = 0;
+  block_table::dimensions(*b.section, rows, columns);
+  b.columns = {0, columns - 1};
+  table_edits edits(v, *this, a);
+  edits.edit_cell_block(b, false);
+  select_after_table_edit(v, {}, edits.gap);
+  return true;
+}
+
+bool richtext_ctl::delete_columns(view* v, action* a) {
+  cell_block b;
+  if (!table_target(v, b)) throw tool::exception("table_cell");
+  table_edits edits(v, *this, a);
+  edits.delete_columns(b);
+  select_after_table_edit(v, {}, edits.gap);
+  return true;
+}
+
+bool richtext_ctl::split_selected_cells(view* v, action* a) {
+  cell_block b;
+  if (!table_target(v, b)) throw tool::exception("table_cell");
+  table_edits edits(v, *this, a);
+  edits.split_cells(b);
+  select_after_table_edit(v, {}, edits.gap);
+  return true;
+}
+
+bool richtext_ctl::insert_table_row(view* v, bool after) {
+  return history.run_edit_action(v, u"insert row", [&](action* a) { return insert_row(v, a, after); });
+}
+
+bool richtext_ctl::insert_table_column(view* v, bool after) {
+  return history.run_edit_action(v, u"insert column", [&](action* a) { return insert_column(v, a, after); });
+}
+
+bool richtext_ctl::delete_table_rows(view* v) {
+  return history.run_edit_action(v, u"delete rows", [&](action* a) { return delete_rows(v, a); });
+}
+
+bool richtext_ctl::delete_table_columns(view* v) {
+  return history.run_edit_action(v, u"delete cols", [&](action* a) { return delete_columns(v, a); });
+}
+
+bool richtext_ctl::split_cells(view* v) {
+  return history.run_edit_action(v, u"split cells", [&](action* a) { return split_selected_cells(v, a); });
+}
+
+}  // namespace html::behavior
