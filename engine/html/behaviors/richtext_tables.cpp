@@ -13,18 +13,12 @@ namespace html::behavior {
 bool richtext_ctl::table_target(view* v, cell_block& out) {
   selection_ctx& s = *selection_;
   element* root = get_root();
-  element* section = nullptr;
-  element* cell = nullptr;
-  bool block = s.has_selection(v);
-  if (block && !s.selected.is_empty()) {
-    section = s.section.ptr();
-    cell = s.selected[0].ptr();
-  } else if ((cell = s.caret_element(v))) {
-    element* row = cell->get_layout_parent();
-    section = row ? row->get_layout_parent() : nullptr;
-    block = false;
-  }
-  if (!root || !cell || !section || !section->is_table_body() || !cell->is_inside(root, false)) return false;
+  bool block = s.has_selection(v) && !s.selected.is_empty();
+  element* cell = block ? s.selected[0].ptr() : s.caret_element(v);
+  element* row = cell ? cell->get_layout_parent() : nullptr;
+  if (!root || !row || !row->is_table_row() || !cell->is_inside(root, false)) return false;
+  element* section = row->get_layout_parent();
+  if (!section || !section->is_table_body()) return false;
   element* table = section->get_layout_parent();
   if (table && table->is_table() && !table->is_inside(root, false)) return false;
   section = refresh_grid(v, section);
@@ -58,66 +52,60 @@ void richtext_ctl::select_after_table_edit(view* v, const bookmark_range& made, 
 
 bool richtext_ctl::merge_cells(view* v) {
   if (selection_->selection_type(v) != selection_ctx::type_cells) return false;
-  bookmark_range made;
-  bool done = history.run_edit_action(v, u"merge cells", [&](action* a) {
-    cell_block b;
-    if (!table_target(v, b)) return false;
-    table_edits edits(v, *this, a);
-    made = edits.edit_cell_block(b, true);
-    select_after_table_edit(v, made, edits.gap);
-    return true;
+  return history.run_edit_action(v, u"merge cells", [&](action* a) {
+    return edit_table(v, a, false, [](table_edits& edits, cell_block& b, bookmark_range& made) {
+      made = edits.edit_cell_block(b, true);
+      return true;
+    });
   });
-  return done;
+}
+
+bool richtext_ctl::edit_table(view* v, action* a, bool refused_without_table, table_edit edit) {
+  cell_block b;
+  if (!table_target(v, b)) {
+    if (refused_without_table) throw tool::exception("table_cell");
+    return false;
+  }
+  table_edits edits(v, *this, a);
+  bookmark_range made;
+  if (!edit(edits, b, made)) return false;
+  select_after_table_edit(v, made, edits.gap);
+  return true;
 }
 
 bool richtext_ctl::insert_row(view* v, action* a, bool after) {
-  cell_block b;
-  if (!table_target(v, b)) throw tool::exception("table_cell");
-  table_edits edits(v, *this, a);
-  bookmark_range made;
-  if (!edits.insert_row(b, after, made)) return false;
-  select_after_table_edit(v, made, edits.gap);
-  return true;
+  return edit_table(v, a, true, [&](table_edits& edits, cell_block& b, bookmark_range& made) { return edits.insert_row(b, after, made); });
 }
 
 bool richtext_ctl::insert_column(view* v, action* a, bool after) {
-  cell_block b;
-  if (!table_target(v, b)) throw tool::exception("table_cell");
-  table_edits edits(v, *this, a);
-  bookmark_range made;
-  edits.insert_column(b, after, made);
-  select_after_table_edit(v, made, edits.gap);
-  return true;
+  return edit_table(v, a, true, [&](table_edits& edits, cell_block& b, bookmark_range& made) {
+    edits.insert_column(b, after, made);
+    return true;
+  });
 }
 
 bool richtext_ctl::delete_rows(view* v, action* a) {
-  cell_block b;
-  if (!table_target(v, b)) return false;
-  int32_t rows = 0, columns = 0;
-  block_table::dimensions(*b.section, rows, columns);
-  b.columns = {0, columns - 1};
-  table_edits edits(v, *this, a);
-  edits.edit_cell_block(b, false);
-  select_after_table_edit(v, {}, edits.gap);
-  return true;
+  return edit_table(v, a, false, [&](table_edits& edits, cell_block& b, bookmark_range&) {
+    int32_t rows = 0, columns = 0;
+    block_table::dimensions(*b.section, rows, columns);
+    b.columns = {0, columns - 1};
+    edits.edit_cell_block(b, false);
+    return true;
+  });
 }
 
 bool richtext_ctl::delete_columns(view* v, action* a) {
-  cell_block b;
-  if (!table_target(v, b)) throw tool::exception("table_cell");
-  table_edits edits(v, *this, a);
-  edits.delete_columns(b);
-  select_after_table_edit(v, {}, edits.gap);
-  return true;
+  return edit_table(v, a, true, [&](table_edits& edits, cell_block& b, bookmark_range&) {
+    edits.delete_columns(b);
+    return true;
+  });
 }
 
 bool richtext_ctl::split_selected_cells(view* v, action* a) {
-  cell_block b;
-  if (!table_target(v, b)) throw tool::exception("table_cell");
-  table_edits edits(v, *this, a);
-  edits.split_cells(b);
-  select_after_table_edit(v, {}, edits.gap);
-  return true;
+  return edit_table(v, a, true, [&](table_edits& edits, cell_block& b, bookmark_range&) {
+    edits.split_cells(b);
+    return true;
+  });
 }
 
 bool richtext_ctl::insert_table_row(view* v, bool after) {

@@ -13,6 +13,7 @@
 #include "html/layout/kinds/block_table_body.h"
 #include "html/layout/table/table_body_data.h"
 #include "html/layout/table/table_grid.h"
+#include "html/layout/table/table_layout_data.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/tags.h"
 #include "tool/exception.h"
@@ -42,6 +43,15 @@ element* row_element(const element* section, int32_t r) {
 element* owner_table(const element* section) {
   element* t = section->get_layout_parent();
   return t && t->is_table() ? t : nullptr;
+}
+
+// The table's row groups in layout order, anonymous ones included.
+element_list sections_of(const element* table) {
+  element_list out;
+  if (const block_table::layout_data* d = block_table::data_of(*table))
+    for (const element_handle& c : d->layout_children)
+      if (c->is_table_body()) out.push(c);
+  return out;
 }
 
 // A new cell's tag: the model's, where the tag is a registered one.
@@ -88,9 +98,8 @@ element* refresh_grid(view* v, element* section) {
   table->drop_layout(v);
   table->ensure_layout(v);
   request_structure_update(v, table);
-  element_list children;
-  table->collect_children_with_generated(children);
-  element* again = index >= 0 && size_t(index) < children.length() ? children[size_t(index)].ptr() : nullptr;
+  const block_table::layout_data* d = block_table::data_of(*table);
+  element* again = d && index >= 0 && size_t(index) < d->layout_children.length() ? d->layout_children[size_t(index)].ptr() : nullptr;
   if (!again || !again->is_table_body()) return nullptr;
   again->ensure_layout(v);
   return again;
@@ -280,10 +289,7 @@ void table_edits::insert_column(cell_block b, bool after, bookmark_range& made) 
   int32_t at = after ? b.columns.last + 1 : b.columns.first;
   int32_t table_columns = grid_size_of(b.section).columns;
   if (table_columns < 1 || at < 0 || at > table_columns) return;
-  element_list sections;
-  table->collect_children_with_generated(sections);
-  for (const element_handle& s : sections)
-    if (s->is_table_body()) insert_column_into(s.ptr(), at, table_columns, made);
+  for (const element_handle& s : sections_of(table)) insert_column_into(s.ptr(), at, table_columns, made);
 }
 
 void table_edits::insert_column_into(element* section, int32_t at, int32_t table_columns, bookmark_range& made) {
@@ -319,10 +325,8 @@ void table_edits::insert_column_into(element* section, int32_t at, int32_t table
 void table_edits::delete_columns(cell_block b) {
   element* table = owner_table(b.section);
   if (!table) return;
-  element_list sections;
-  table->collect_children_with_generated(sections);
-  for (const element_handle& s : sections) {
-    if (!s->is_table_body() || !table->is_connected()) continue;
+  for (const element_handle& s : sections_of(table)) {
+    if (!table->is_connected()) break;
     int32_t rows = grid_size_of(s.ptr()).rows;
     if (rows > 0) edit_cell_block({s.ptr(), {0, rows - 1}, b.columns}, false);
   }

@@ -212,9 +212,9 @@ const table_case table_cases[] = {
     {"split a 2 x 2 head cell: head pieces in the first row and column",
      "<table><tr><th colspan=2 rowspan=2>h</th><td>a</td></tr><tr><td>b</td></tr></table>", "^h", nullptr,
      table_step::split, "^h ^- a|^- - b"},
-    {"split a colspan=3 cell of a lower row: its pieces in column order",
-     "<table><tr><th>x</th><td>y</td><td>z</td></tr><tr><th>r</th><td colspan=2>w</td></tr></table>", "w", nullptr,
-     table_step::split, "^x y z|^r w -"},
+    {"split a colspan=3 cell of a lower row: data cell pieces",
+     "<table><tr><th>x</th><td>y</td><td>z</td><td>q</td></tr><tr><th>r</th><td colspan=3>w</td></tr></table>", "w",
+     nullptr, table_step::split, "^x y z q|^r w - -"},
     {"split every spanning cell of a selected block",
      "<table><tr><td colspan=2>w</td><td>x</td></tr><tr><td>a</td><td colspan=2>v</td></tr></table>", "v", "w",
      table_step::split, "w - x|a v -"},
@@ -297,7 +297,7 @@ TEST(TableEditing, RowWithoutAModelCellChangesNothing) {
 }
 
 // Each step with no table to work on: the caret outside any table, in a table outside the
-// editor, in cells gone from the document, or the selection cleared.
+// editor, in cells gone from the document, in rows of no row group, or the selection cleared.
 TEST(TableEditing, NoTableToWorkOnChangesNothing) {
   const table_step steps[] = {table_step::merge, table_step::split, table_step::delete_rows, table_step::delete_columns,
                               table_step::row_before, table_step::row_after, table_step::column_before,
@@ -314,6 +314,18 @@ TEST(TableEditing, NoTableToWorkOnChangesNothing) {
         cell_named(p.root(), "a1")->parent()->parent()->parent()->remove_from_parent(true, p.v());
       },
       [](richtext_page& p) { p.editor->select(p.v(), html::bookmark(), html::bookmark()); },
+      // Rows moved straight into the laid-out table belong to no row group's grid.
+      [](richtext_page& p) {
+        html::element* body = cell_named(p.root(), "a1")->parent()->parent();
+        while (body->child_count()) {
+          html::node_handle row = body->child(0);
+          row->remove_from_parent(false, p.v());
+          body->parent()->append_child(row, p.v());
+        }
+        body->remove_from_parent(true, p.v());
+        p.v()->update(false);
+        p.editor->select(p.v(), cell_named(p.root(), "b2")->get_first_child()->first_caret_position(), {});
+      },
   };
   for (const auto& target : targets)
     for (table_step step : steps) {
