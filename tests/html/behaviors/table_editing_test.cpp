@@ -340,6 +340,30 @@ TEST(TableEditing, NoTableToWorkOnChangesNothing) {
     }
 }
 
+// A cell holding 10,000 levels of markup: each step from a caret at the bottom, or from there to
+// another cell, in bounded time, undone to the starting tree.
+TEST(TableEditing, TenThousandLevelsInACell) {
+  std::string open, close;
+  for (int i = 0; i < 10000; ++i) open += "<b>", close += "</b>";
+  // The deep content moved, deleted and beside a new row.
+  const table_step steps[] = {table_step::merge, table_step::delete_rows, table_step::row_after};
+  richtext_page p("<table><tr><td>" + open + "deep" + close + "</td><td>a2</td></tr><tr><td>b1</td><td>b2</td></tr></table>");
+  const std::string before = p.dump();
+  for (table_step step : steps) {
+    SCOPED_TRACE(step_name(step));
+    html::node* deepest = cell_named(p.root(), "deep");
+    while (deepest->is_element()) deepest = static_cast<html::element*>(deepest)->child(0).ptr();
+    html::bookmark bottom{html::node_handle(deepest), 1, false};
+    const bool block = step == table_step::merge;
+    ASSERT_TRUE(p.editor->select(p.v(), bottom, block ? cell_named(p.root(), "b2")->get_first_child()->first_caret_position() : bottom));
+    EXPECT_TRUE(run_step(p, step));
+    EXPECT_EQ(tree_soundness_fault(p.root()), nullptr);
+    while (p.editor->history.undo(p.v())) {
+    }
+    EXPECT_EQ(p.dump(), before);
+  }
+}
+
 // Hostile spans: every step on every cell runs to a sound tree that undo gives back exactly.
 TEST(TableEditing, HostileSpansKeepTheTreeSound) {
   const char* const spans[] = {"0", "-3", "x", "20000", ""};
