@@ -285,6 +285,27 @@ TEST(TableEditing, InsertedRowIsSelectedAndUndoRestoresTheSpans) {
   EXPECT_EQ(p.dump(), before) << "the row and the grown rowspan both undone";
 }
 
+// Inside an open transaction the steps record into its action and commit nothing of their own:
+// undoing that one action takes all of them back.
+TEST(TableEditing, StepsInATransactionRecordIntoIt) {
+  richtext_page p(three_by_three);
+  const std::string before = p.dump();
+  html::behavior::action_stack& history = p.editor->history;
+  history.run_edit_action(p.v(), u"grouped", [&](html::behavior::action* a) {
+    history.open_action = a;
+    select_cells(p, "b2", nullptr, false);
+    EXPECT_TRUE(p.editor->insert_table_row(p.v(), true));
+    select_cells(p, "a1", nullptr, false);
+    EXPECT_TRUE(p.editor->insert_table_column(p.v(), false));
+    EXPECT_TRUE(history.undo_stack.is_empty());
+    history.open_action = nullptr;
+    return true;
+  });
+  EXPECT_EQ(model_grid(p.root()), "- a1 a2 a3|- b1 b2 b3|- - - -|- c1 c2 c3");
+  ASSERT_EQ(history.undo_stack.length(), 1u);
+  p.expect_undo_redo(before, p.dump(), "the transaction");
+}
+
 // A row group whose second row has no cell under the last column: no cell to model the new row
 // on, and nothing may change (not even the span across the new row's place).
 TEST(TableEditing, RowWithoutAModelCellChangesNothing) {
