@@ -9,12 +9,10 @@
 #include "html/behaviors/action_stack.h"
 #include "html/behaviors/htmlarea_ctl.h"
 #include "html/behaviors/selection_walkers.h"
+#include "html/behaviors/table_edits.h"
 #include "html/dom/document.h"
 
 namespace html::behavior {
-
-struct cell_block;
-class table_edits;
 
 namespace control_type {
 enum : int { richtext = 20 };
@@ -188,14 +186,6 @@ public:
   pending_spans pending;
 
 private:
-  // The cell block of the table edits; false without one inside the root.
-  bool table_target(view* v, cell_block& out);
-  // The edit on the cell block, then the range it made selected. Without a block, false or
-  // (refused_without_table) the error "table_cell".
-  using table_edit = tool::function_ref<bool(table_edits&, cell_block&, bookmark_range&)>;
-  bool edit_table(view* v, action* a, bool refused_without_table, table_edit edit);
-  // Selects the range made, or moves a caret left in removed nodes to the gap.
-  void select_after_table_edit(view* v, const bookmark_range& made, const bookmark& gap);
   bool delete_at_selection(view* v, bool forward);
   // The removal as the newest step's own when it takes the character beside the last one.
   bool extend_removal(view* v, node* t, int32_t start, int32_t end, bool forward, bookmark& out);

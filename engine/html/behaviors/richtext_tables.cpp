@@ -10,9 +10,12 @@
 
 namespace html::behavior {
 
-bool richtext_ctl::table_target(view* v, cell_block& out) {
-  selection_ctx& s = *selection_;
-  element* root = get_root();
+namespace {
+
+// The cell block of the table edits; false without one inside the root.
+bool table_target(richtext_ctl& ed, view* v, cell_block& out) {
+  selection_ctx& s = *ed.get_selection_ctx();
+  element* root = ed.get_root();
   bool block = s.has_selection(v) && !s.selected.is_empty();
   element* cell = block ? s.selected[0].ptr() : s.caret_element(v);
   element* row = cell ? cell->get_layout_parent() : nullptr;
@@ -39,53 +42,62 @@ bool richtext_ctl::table_target(view* v, cell_block& out) {
          out.columns.first >= 0 && out.columns.last < columns;
 }
 
-void richtext_ctl::select_after_table_edit(view* v, const bookmark_range& made, const bookmark& gap) {
+// Selects the range made, or moves a caret left in removed nodes to the gap.
+void select_after_table_edit(richtext_ctl& ed, view* v, const bookmark_range& made, const bookmark& gap) {
   if (v) v->update(false);
   if (made.end.is_live()) {
-    select(v, made.end, made.start);
+    ed.select(v, made.end, made.start);
     return;
   }
-  element* root = get_root();
-  if (caret.is_inside(root) && anchor.is_inside(root)) return;
-  select(v, gap, bookmark());
+  element* root = ed.get_root();
+  if (ed.get_caret().is_inside(root) && ed.get_anchor().is_inside(root)) return;
+  ed.select(v, gap, bookmark());
 }
+
+using table_edit = tool::function_ref<bool(table_edits&, cell_block&, bookmark_range&)>;
+
+// The edit on the cell block, then the range it made selected. Without a block, false or
+// (refused_without_table) the error "table_cell".
+bool edit_table(richtext_ctl& ed, view* v, action* a, bool refused_without_table, table_edit edit) {
+  cell_block b;
+  if (!table_target(ed, v, b)) {
+    if (refused_without_table) throw tool::exception("table_cell");
+    return false;
+  }
+  table_edits edits(v, ed, a);
+  bookmark_range made;
+  if (!edit(edits, b, made)) return false;
+  select_after_table_edit(ed, v, made, edits.gap);
+  return true;
+}
+
+}  // namespace
 
 bool richtext_ctl::merge_cells(view* v) {
   if (selection_->selection_type(v) != selection_ctx::type_cells) return false;
   return history.run_edit_action(v, u"merge cells", [&](action* a) {
-    return edit_table(v, a, false, [](table_edits& edits, cell_block& b, bookmark_range& made) {
+    return edit_table(*this, v, a, false, [](table_edits& edits, cell_block& b, bookmark_range& made) {
       made = edits.edit_cell_block(b, true);
       return true;
     });
   });
 }
 
-bool richtext_ctl::edit_table(view* v, action* a, bool refused_without_table, table_edit edit) {
-  cell_block b;
-  if (!table_target(v, b)) {
-    if (refused_without_table) throw tool::exception("table_cell");
-    return false;
-  }
-  table_edits edits(v, *this, a);
-  bookmark_range made;
-  if (!edit(edits, b, made)) return false;
-  select_after_table_edit(v, made, edits.gap);
-  return true;
-}
-
 bool richtext_ctl::insert_row(view* v, action* a, bool after) {
-  return edit_table(v, a, true, [&](table_edits& edits, cell_block& b, bookmark_range& made) { return edits.insert_row(b, after, made); });
+  return edit_table(*this, v, a, true, [&](table_edits& edits, cell_block& b, bookmark_range& made) {
+    return edits.insert_row(b, after, made);
+  });
 }
 
 bool richtext_ctl::insert_column(view* v, action* a, bool after) {
-  return edit_table(v, a, true, [&](table_edits& edits, cell_block& b, bookmark_range& made) {
+  return edit_table(*this, v, a, true, [&](table_edits& edits, cell_block& b, bookmark_range& made) {
     edits.insert_column(b, after, made);
     return true;
   });
 }
 
 bool richtext_ctl::delete_rows(view* v, action* a) {
-  return edit_table(v, a, false, [&](table_edits& edits, cell_block& b, bookmark_range&) {
+  return edit_table(*this, v, a, false, [&](table_edits& edits, cell_block& b, bookmark_range&) {
     int32_t rows = 0, columns = 0;
     block_table::dimensions(*b.section, rows, columns);
     b.columns = {0, columns - 1};
@@ -95,14 +107,14 @@ bool richtext_ctl::delete_rows(view* v, action* a) {
 }
 
 bool richtext_ctl::delete_columns(view* v, action* a) {
-  return edit_table(v, a, true, [&](table_edits& edits, cell_block& b, bookmark_range&) {
+  return edit_table(*this, v, a, true, [&](table_edits& edits, cell_block& b, bookmark_range&) {
     edits.delete_columns(b);
     return true;
   });
 }
 
 bool richtext_ctl::split_selected_cells(view* v, action* a) {
-  return edit_table(v, a, true, [&](table_edits& edits, cell_block& b, bookmark_range&) {
+  return edit_table(*this, v, a, true, [&](table_edits& edits, cell_block& b, bookmark_range&) {
     edits.split_cells(b);
     return true;
   });

@@ -99,7 +99,8 @@ element* refresh_grid(view* v, element* section) {
   table->ensure_layout(v);
   request_structure_update(v, table);
   const block_table::layout_data* d = block_table::data_of(*table);
-  element* again = d && index >= 0 && size_t(index) < d->layout_children.length() ? d->layout_children[size_t(index)].ptr() : nullptr;
+  bool kept = d && index >= 0 && size_t(index) < d->layout_children.length();
+  element* again = kept ? d->layout_children[size_t(index)].ptr() : nullptr;
   if (!again || !again->is_table_body()) return nullptr;
   again->ensure_layout(v);
   return again;
@@ -279,7 +280,8 @@ bool table_edits::insert_row(cell_block b, bool after, bookmark_range& made) {
     row->append_child(node_handle(new element(tag_like(m.cell))), nullptr);
   }
   insert_node::exec(v_, ctx_, a_, beside->parent(), beside->get_index() + (at < size.rows ? 0 : 1), node_handle(row.ptr()));
-  if (element* first = row->get_first_element_child()) made = {first->last_caret_position(), row->get_last_element_child()->first_caret_position()};
+  if (element* first = row->get_first_element_child())
+    made = {first->last_caret_position(), row->get_last_element_child()->first_caret_position()};
   return true;
 }
 

@@ -99,8 +99,10 @@ std::string model_grid(html::element* root) {
       continue;
     }
     std::vector<html::element*> rows;
-    for (const html::node_handle& r : e->children)
-      if (r->is_element() && static_cast<html::element*>(r.ptr())->tag_id() == html::tag::id_tr) rows.push_back(static_cast<html::element*>(r.ptr()));
+    for (const html::node_handle& r : e->children) {
+      auto* row = r->is_element() ? static_cast<html::element*>(r.ptr()) : nullptr;
+      if (row && row->tag_id() == html::tag::id_tr) rows.push_back(row);
+    }
     add(rows);
   }
   if (!loose.empty()) add(loose);
