@@ -75,6 +75,19 @@ int32_t covered(const grid_run& run, int32_t first, int32_t last) {
   return std::min(last, run.last) - std::max(first, run.first) + 1;
 }
 
+// Each cell covering a slot of the block once, at the first of its slots met walking back from
+// the block's last slot; the extents as the grid has them before the visit changes anything.
+template <class Visit>
+void for_each_cell_once(const element* section, const grid_run& rows, const grid_run& columns, Visit&& visit) {
+  std::unordered_set<element*> seen;
+  for (int32_t r = rows.last; r >= rows.first; --r)
+    for (int32_t c = columns.last; c >= columns.first; --c) {
+      table_cell_range extent;
+      element* cell = block_table::cell_covering(*section, r, c, &extent);
+      if (cell && seen.insert(cell).second) visit(cell, extent);
+    }
+}
+
 // The caret stop nearest the gap a removal left: into the element there, else the one before.
 bookmark caret_beside(const bookmark& gap) {
   if (!gap.is_live() || !gap.target->is_element()) return gap;
@@ -191,26 +204,21 @@ element* table_edits::merge_block(cell_block& b) {
 void table_edits::delete_rows_of(const cell_block& b) {
   const grid_run& rows = b.rows;
   grid_size size = grid_size_of(b.section);
-  std::unordered_set<element*> seen;
   // Every cell reaching below the rows covers their last row: they all move from there, right to
   // left, so that the ones moved before lie to the right of the next one's place.
-  for (int32_t r = rows.last; r >= rows.first; --r)
-    for (int32_t c = size.columns - 1; c >= 0; --c) {
-      table_cell_range extent;
-      element* cell = block_table::cell_covering(*b.section, r, c, &extent);
-      if (!cell || !seen.insert(cell).second) continue;
-      if (extent.row_first < rows.first) {
-        reduce_span(cell, true, covered(rows, extent.row_first, extent.row_last));
-      } else if (extent.row_last > rows.last) {
-        element* next = row_element(b.section, rows.last + 1);
-        if (!next) throw tool::exception("nextrow");
-        int32_t index = cell_insert_index(b.section, size.columns, rows.last + 1, extent.col_first);
-        reduce_span(cell, true, covered(rows, extent.row_first, extent.row_last));
-        node_handle keep(cell);
-        delete_node::exec(v_, ctx_, a_, cell);
-        insert_node::exec(v_, ctx_, a_, next, index, keep);
-      }
+  for_each_cell_once(b.section, rows, {0, size.columns - 1}, [&](element* cell, const table_cell_range& extent) {
+    if (extent.row_first < rows.first) {
+      reduce_span(cell, true, covered(rows, extent.row_first, extent.row_last));
+    } else if (extent.row_last > rows.last) {
+      element* next = row_element(b.section, rows.last + 1);
+      if (!next) throw tool::exception("nextrow");
+      int32_t index = cell_insert_index(b.section, size.columns, rows.last + 1, extent.col_first);
+      reduce_span(cell, true, covered(rows, extent.row_first, extent.row_last));
+      node_handle keep(cell);
+      delete_node::exec(v_, ctx_, a_, cell);
+      insert_node::exec(v_, ctx_, a_, next, index, keep);
     }
+  });
   for (int32_t r = rows.last; r >= rows.first; --r) {
     element* row = row_element(b.section, r);
     if (!row) throw tool::exception("row");
@@ -220,23 +228,18 @@ void table_edits::delete_rows_of(const cell_block& b) {
 
 void table_edits::delete_columns_of(const cell_block& b) {
   const grid_run& columns = b.columns;
-  grid_size size = grid_size_of(b.section);
-  std::unordered_set<element*> seen;
   element_list inside;
-  for (int32_t r = size.rows - 1; r >= 0; --r)
-    for (int32_t c = columns.last; c >= columns.first; --c) {
-      table_cell_range extent;
-      element* cell = block_table::cell_covering(*b.section, r, c, &extent);
-      if (!cell || !seen.insert(cell).second) continue;
-      if (extent.col_first < columns.first) {
-        reduce_span(cell, false, covered(columns, extent.col_first, extent.col_last));
-      } else if (extent.col_last > columns.last) {
-        if (!row_element(b.section, extent.row_first)) throw tool::exception("therow");
-        reduce_span(cell, false, covered(columns, extent.col_first, extent.col_last));
-      } else {
-        inside.push(element_handle(cell));
-      }
+  const grid_run rows{0, grid_size_of(b.section).rows - 1};
+  for_each_cell_once(b.section, rows, columns, [&](element* cell, const table_cell_range& extent) {
+    if (extent.col_first < columns.first) {
+      reduce_span(cell, false, covered(columns, extent.col_first, extent.col_last));
+    } else if (extent.col_last > columns.last) {
+      if (!row_element(b.section, extent.row_first)) throw tool::exception("therow");
+      reduce_span(cell, false, covered(columns, extent.col_first, extent.col_last));
+    } else {
+      inside.push(element_handle(cell));
     }
+  });
   for (const element_handle& cell : inside) remove(cell.ptr());
 }
 
