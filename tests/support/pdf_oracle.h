@@ -1,5 +1,5 @@
-// The PDF oracle of printing tests: poppler's pdfinfo (pages, page size, title) and pdftoppm
-// (a page's pixels), run on a printed file.
+// The PDF oracle of printing tests: poppler's pdfinfo (pages, page size, title), pdftotext (a
+// page's words) and pdftoppm (a page's pixels), run on a printed file.
 #pragma once
 
 #include <png.h>
@@ -35,6 +35,18 @@ inline pdf_facts read_pdf(const std::filesystem::path& file) {
     if (key == "Title") facts.title = value;
   }
   return facts;
+}
+
+inline bool has_pdf_text_oracle() { return std::filesystem::exists("/usr/bin/pdftotext"); }
+
+// The words pdftotext reads on the page (from 1), in its reading order.
+inline std::vector<std::string> page_words(const std::filesystem::path& file, int page) {
+  std::string n = std::to_string(page);
+  winapi_test::program_run run = winapi_test::run_program("/usr/bin/pdftotext", {"-f", n, "-l", n, file.string(), "-"});
+  std::istringstream in(run.output);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
 }
 
 // The page's pixels at the resolution, 0xAARRGGBB by rows; empty when it cannot be read.
