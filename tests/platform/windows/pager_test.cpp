@@ -1,0 +1,203 @@
+// The pager on the Direct2D application and the layer's virtual printer (A4 at 300 DPI): a
+// three-page document cut into pages in its template (page numbers, totals, parity, where each
+// element lies), the refusal inside a print view, and a remote page's pager, which loads no
+// local template or document.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "html/behaviors/pager_ctl.h"
+#include "html/dom/document.h"
+#include "html/dom/selector_query.h"
+#include "html/layout/layout_data.h"
+#include "html/markup/attribute_names.h"
+#include "html/view/print_view.h"
+#include "platform/windows/window_fixture.h"
+#include "support/strings.h"
+#include "support/temp_folder.h"
+#include "tool/debug_output.h"
+
+namespace mswin::testing {
+namespace {
+
+// A heading that starts a page, a table kept whole and a paragraph of thirty lines: the heading
+// at the top makes no empty page before it, the paragraph runs from page 1 onto page 2 by its
+// lines, and the table, which would cross the end of page 2, moves whole onto page 3.
+const char* const pager_three_pages = R"(<html><head><title>Three pages</title><style>
+  body { margin: 0; padding: 0; font-size: 0.25in; }
+  h1 { margin: 0; height: 0.7in; page-break-before: always; }
+  p { margin: 0; line-height: 0.4in; }
+  table { page-break-inside: avoid; height: 1.5in; }
+</style></head><body>
+<h1 id="alpha">Alpha</h1>
+<p id="lines">L01<br>L02<br>L03<br>L04<br>L05<br>L06<br>L07<br>L08<br>L09<br>L10<br>L11<br>L12<br>L13<br>L14<br>L15<br>
+L16<br>L17<br>L18<br>L19<br>L20<br>L21<br>L22<br>L23<br>L24<br>L25<br>L26<br>L27<br>L28<br>L29<br>L30</p>
+<div id="spacer" style="height: 6in"></div>
+<table id="cells"><tr><td>Cell</td></tr></table>
+<p id="omega">Omega</p>
+</body></html>)";
+
+// A template of known geometry: the page frame 10 inches high, the footer below it.
+const char* const pager_plain_template = R"(<html><head><style>
+  body { margin: 0; padding: 0; }
+  pageframe { display: block; height: 10in; }
+</style></head><body><pageframe></pageframe>
+<footer>Page <span id="page-no"></span> of <span id="total-pages"></span></footer></body></html>)";
+
+// The diagnostics written while it lives.
+class pager_diagnostics {
+public:
+  pager_diagnostics() : saved_(tool::get_debug_output()) { tool::set_debug_output(&record, this); }
+  ~pager_diagnostics() { tool::set_debug_output(saved_.callback, saved_.parameter); }
+  bool said(const std::string& text) const {
+    for (const std::string& line : lines)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> lines;
+
+private:
+  static void record(void* self, unsigned, unsigned severity, const char16_t* text, unsigned length) {
+    std::string line = std::to_string(severity) + ": ";
+    for (unsigned i = 0; i < length; ++i) line += text[i] < 0x80 ? char(text[i]) : '?';
+    static_cast<pager_diagnostics*>(self)->lines.push_back(line);
+  }
+  tool::debug_output saved_;
+};
+
+class Pager : public WindowFixture {
+protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    write("doc.htm", pager_three_pages);
+    write("template.htm", pager_plain_template);
+  }
+
+  void write(const std::string& name, const std::string& text) { std::ofstream(folder.path() / name) << text; }
+  std::string url(const std::string& name) const { return "file://" + (folder.path() / name).string(); }
+
+  // A window showing the body; the pager element "p" once set-up and loading have run.
+  html::element* open(const std::string& body, bool remote = false) {
+    write("page.htm", "<html><body>" + body + "</body></html>");
+    window = make_frame(600, 400);
+    ShowWindow(window->get_hwnd(), SW_SHOW);
+    EXPECT_TRUE(window->load_url(url("page.htm").c_str()));
+    if (remote) window->get_document()->remote_origin = true;
+    for (int i = 0; i < 20; ++i) advance(20);
+    return window->get_document()->find_by_id(tool::wchars(u"p"));
+  }
+  static html::behavior::pager_ctl* pager_of(html::element* e) {
+    return e ? static_cast<html::behavior::pager_ctl*>(e->find_behavior(tool::chars("pager"))) : nullptr;
+  }
+  // The text of the template's element after the page was prepared.
+  static std::string template_text(html::behavior::pager_ctl* p, const char16_t* selector) {
+    html::print_view* pv = p->print_view.ptr();
+    html::element* e = html::select_first(pv, pv->get_document(), tool::wchars(selector), false, false);
+    return e ? test_support::ascii(e->get_value_text(pv)) : "(none)";
+  }
+  static std::string root_attribute(html::behavior::pager_ctl* p, const char* name) {
+    tool::ustring value;
+    p->print_view->get_document()->attributes.try_get(html::attribute_id_of_cstr(name), value);
+    return test_support::ascii(value);
+  }
+
+  winapi_test::temp_folder folder;
+  tool::handle<d2d::frame_window> window;
+};
+
+TEST_F(Pager, CutsTheDocumentIntoThreePagesOfItsTemplate) {
+  html::behavior::pager_ctl* p =
+      pager_of(open("<frame type=pager id=p page-template='template.htm' src='doc.htm'></frame>"));
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->print_target, nullptr) << "the virtual printer is the default";
+  EXPECT_EQ(p->page_count(), 3);
+  EXPECT_EQ(p->page, 1);
+  ASSERT_NE(p->document, nullptr);
+
+  // Where each element lies: its first and last page.
+  struct place {
+    const char16_t* id;
+    int first, last;
+  } places[] = {{u"alpha", 1, 1}, {u"lines", 1, 2}, {u"spacer", 2, 2}, {u"cells", 3, 3}, {u"omega", 3, 3}};
+  for (const place& at : places) {
+    html::element* e = p->document->find_by_id(tool::wchars(at.id));
+    ASSERT_TRUE(e && e->has_layout_data()) << test_support::ascii(at.id);
+    EXPECT_EQ(e->layout->first_page, at.first) << test_support::ascii(at.id);
+    EXPECT_EQ(e->layout->last_page, at.last) << test_support::ascii(at.id);
+  }
+  for (int n : {1, 2, 3}) {
+    p->prepare_page(n);
+    EXPECT_EQ(template_text(p, u"footer"), "Page " + std::to_string(n) + " of 3");
+    EXPECT_EQ(root_attribute(p, "page-no"), std::to_string(n));
+    EXPECT_EQ(root_attribute(p, "page-parity"), n % 2 ? "odd" : "even");
+  }
+  p->prepare_page(4);
+  EXPECT_EQ(root_attribute(p, "page-parity"), "even");
+}
+
+TEST_F(Pager, SetPageKeepsWithinThePages) {
+  html::behavior::pager_ctl* p =
+      pager_of(open("<frame type=pager id=p page-template='template.htm' src='doc.htm'></frame>"));
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->page_count(), 3);
+  struct step {
+    int asked, page;
+  } steps[] = {{2, 2}, {0, 1}, {-5, 1}, {3, 3}, {9, 3}};
+  for (const step& s : steps) {
+    EXPECT_TRUE(p->set_page(s.asked));
+    EXPECT_EQ(p->page, s.page) << "asked " << s.asked;
+  }
+}
+
+TEST_F(Pager, TheBuiltInTemplateShowsTheDocumentsUrlAndPageNumbers) {
+  html::behavior::pager_ctl* p = pager_of(open("<frame type=pager id=p src='doc.htm'></frame>"));
+  ASSERT_NE(p, nullptr);
+  // Its page frame is taller than the plain template's ten inches.
+  EXPECT_EQ(p->page_count(), 2);
+  p->prepare_page(2);
+  EXPECT_EQ(template_text(p, u"footer"), "Page 2 of 2");
+  EXPECT_NE(template_text(p, u"#document-url").find("/doc.htm"), std::string::npos);
+}
+
+TEST_F(Pager, IsNotCreatedInsideAPrintView) {
+  write("nested.htm", "<html><body><pageframe></pageframe><frame type=pager id=inner></frame></body></html>");
+  pager_diagnostics said;
+  html::behavior::pager_ctl* p = pager_of(open("<frame type=pager id=p page-template='nested.htm'></frame>"));
+  ASSERT_NE(p, nullptr);
+  html::element* inner = p->print_view->get_document()->find_by_id(tool::wchars(u"inner"));
+  ASSERT_NE(inner, nullptr);
+  inner->ensure_style(p->print_view.ptr());
+  EXPECT_EQ(pager_of(inner), nullptr);
+  EXPECT_TRUE(said.said("2: behavior:pager cannot be created inside printint view"));
+}
+
+TEST_F(Pager, ARemotePagesPagerLoadsNoLocalFiles) {
+  {
+    pager_diagnostics said;
+    html::behavior::pager_ctl* p =
+        pager_of(open("<frame type=pager id=p page-template='template.htm' src='doc.htm'></frame>", true));
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(said.said("cannot load page template")) << "a local template";
+    EXPECT_EQ(p->page_count(), 0);
+  }
+  html::behavior::pager_ctl* p = pager_of(open("<frame type=pager id=p src='doc.htm'></frame>", true));
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->print_view->get_document(), nullptr) << "the built-in template loads";
+  EXPECT_TRUE(p->print_view->get_document()->is_remote()) << "with the pager's origin";
+  EXPECT_EQ(p->document, nullptr) << "a local document";
+  EXPECT_EQ(p->page_count(), 0);
+
+  // Markup handed over by the page is paged, and held out of the template with its origin.
+  tool::value args[] = {tool::value::make_string(tool::wchars(u"<html><body><p>Given</p></body></html>")),
+                        tool::value::make_string(tool::wchars(u"about:blank"))};
+  tool::value out;
+  ASSERT_TRUE(p->call_method_by_name(window.ptr(), p->element_, tool::chars("loadHtml"), args, 2, out));
+  ASSERT_NE(p->document, nullptr);
+  EXPECT_EQ(p->page_count(), 1);
+  EXPECT_TRUE(static_cast<html::document*>(p->document.ptr())->is_remote());
+}
+
+}  // namespace
+}  // namespace mswin::testing
