@@ -125,7 +125,8 @@ bool page_content_box_ctl::draw_content(view* v, gool::graphics* gx, element* e,
   page_no = int(pv->current_page);
   element* d = paged_document(pager, e);
   if (!d || !d->has_layout_data()) return false;
-  int start = page_no >= 1 && page_no <= pager->page_count() ? pager->pages[size_t(page_no - 1)].start : 0;
+  bool on_a_page = page_no >= 1 && page_no <= pager->page_count();
+  int start = on_a_page ? pager->pages[size_t(page_no - 1)].start : 0;
   d->layout->scroll.x = 0, d->layout->scroll.y = start;
   gool::size size = e->get_size();
   int level = gx->save_state();
@@ -134,8 +135,14 @@ bool page_content_box_ctl::draw_content(view* v, gool::graphics* gx, element* e,
   {
     gool::clip_guard clip(gx, gool::rect{0, 0, size.width, size.height}, true, 255);
     pager_field_scope<uint8_t> drawing(pv->paginating, uint8_t(1));
+    // A page that is none of the document's shows its top, the first page's part.
+    pager_field_scope<uint32_t> shown(pv->current_page, on_a_page ? pv->current_page : 1u);
     pager_field_scope<int32_t> top(pv->page_top, 0), bottom(pv->page_bottom, size.height);
-    d->draw_content(v, gx, gool::point{0, 0}, true);
+    // The document is out of the template's tree: it is the root of what is drawn here.
+    pager_field_scope<const element*> root(gx->drawn_root, d);
+    // Drawn whole: outside the template's tree only its own draw sets up what its content
+    // passes need.
+    d->draw(v, gx, gool::point{0, 0}, true);
   }
   gx->pop_to_level(level);
   return true;

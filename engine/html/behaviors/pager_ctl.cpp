@@ -106,12 +106,14 @@ void pager_ctl::setup_print_view(view* v) {
   print_view->apply_creation_params(pager_print_view_params(v));
   set_print_view_resolution();
   if (!load_template(attribute_url(attribute_id_of_cstr("page-template")).to_slice())) return;
-  tool::string src = attribute_url(attribute::id_src);
-  if (!src.is_empty()) load_document_url(src.to_slice());
+  // Posted before "src" is asked for, so that it comes ahead of the posted "paginationend" of
+  // a document that arrives at once.
   event_behavior ready(element_, named_event);
   ready.set_source(element_);
   ready.behavior_name = u"paginationready";
   v->post_event(ready, false);
+  tool::string src = attribute_url(attribute::id_src);
+  if (!src.is_empty()) load_document_url(src.to_slice());
 }
 
 bool pager_ctl::on_data_request(view* v, element* e, request* r) {

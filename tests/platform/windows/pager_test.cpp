@@ -13,6 +13,7 @@
 #include "html/dom/selector_query.h"
 #include "html/layout/layout_data.h"
 #include "html/markup/attribute_names.h"
+#include "html/style/style.h"
 #include "html/view/print_view.h"
 #include "platform/windows/window_fixture.h"
 #include "support/strings.h"
@@ -27,7 +28,8 @@ namespace {
 // lines, and the table, which would cross the end of page 2, moves whole onto page 3.
 const char* const pager_three_pages = R"(<html><head><title>Three pages</title><style>
   body { margin: 0; padding: 0; font-size: 0.25in; }
-  h1 { margin: 0; height: 0.7in; page-break-before: always; }
+  h1 { margin: 0; height: 0.7in; page-break-before: always; background: #0000FF; }
+  td { background: #FF0000; }
   p { margin: 0; line-height: 0.4in; }
   table { page-break-inside: avoid; height: 1.5in; }
 </style></head><body>
@@ -67,6 +69,18 @@ private:
   tool::debug_output saved_;
 };
 
+// The pager's behavior events as they bubble through the document: name and reason.
+class pager_events : public html::ctl {
+public:
+  bool on_event(html::view*, html::element*, html::event& ev) override {
+    int code = ev.get_type();
+    if (!ev.is_sinking() && (code == 224 || code == 226 || code == 240))
+      seen.push_back(test_support::ascii(ev.get_event_name()) + " " + std::to_string(ev.get_reason()));
+    return false;
+  }
+  std::vector<std::string> seen;
+};
+
 class Pager : public WindowFixture {
 protected:
   void SetUp() override {
@@ -85,8 +99,13 @@ protected:
     ShowWindow(window->get_hwnd(), SW_SHOW);
     EXPECT_TRUE(window->load_url(url("page.htm").c_str()));
     if (remote) window->get_document()->remote_origin = true;
+    events = new pager_events();
+    window->get_document()->attach_behavior(window.ptr(), events.ptr());
     for (int i = 0; i < 20; ++i) advance(20);
     return window->get_document()->find_by_id(tool::wchars(u"p"));
+  }
+  html::behavior::pager_ctl* open_three_pages() {
+    return pager_of(open("<frame type=pager id=p page-template='template.htm' src='doc.htm'></frame>"));
   }
   static html::behavior::pager_ctl* pager_of(html::element* e) {
     return e ? static_cast<html::behavior::pager_ctl*>(e->find_behavior(tool::chars("pager"))) : nullptr;
@@ -105,13 +124,18 @@ protected:
 
   winapi_test::temp_folder folder;
   tool::handle<d2d::frame_window> window;
+  tool::handle<pager_events> events;
 };
 
 TEST_F(Pager, CutsTheDocumentIntoThreePagesOfItsTemplate) {
-  html::behavior::pager_ctl* p =
-      pager_of(open("<frame type=pager id=p page-template='template.htm' src='doc.htm'></frame>"));
+  html::behavior::pager_ctl* p = open_three_pages();
   ASSERT_NE(p, nullptr);
   ASSERT_NE(p->print_target, nullptr) << "the virtual printer is the default";
+  // A local file arrives while set-up runs: its pagination starts (sent) before the posted
+  // "paginationready" is delivered, and ends (posted) after it.
+  EXPECT_EQ(events->seen, (std::vector<std::string>{"paginationstart 0", "paginationready 0", "paginationend 3"}));
+  const html::style* look = p->element_->get_style(window.ptr());
+  EXPECT_EQ(test_support::ascii(look->padding[0].to_string()), "12px") << "the std-pager set";
   EXPECT_EQ(p->page_count(), 3);
   EXPECT_EQ(p->page, 1);
   ASSERT_NE(p->document, nullptr);
@@ -138,8 +162,7 @@ TEST_F(Pager, CutsTheDocumentIntoThreePagesOfItsTemplate) {
 }
 
 TEST_F(Pager, SetPageKeepsWithinThePages) {
-  html::behavior::pager_ctl* p =
-      pager_of(open("<frame type=pager id=p page-template='template.htm' src='doc.htm'></frame>"));
+  html::behavior::pager_ctl* p = open_three_pages();
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->page_count(), 3);
   struct step {
@@ -149,6 +172,78 @@ TEST_F(Pager, SetPageKeepsWithinThePages) {
     EXPECT_TRUE(p->set_page(s.asked));
     EXPECT_EQ(p->page, s.page) << "asked " << s.asked;
   }
+}
+
+// Each page paints its own slice of the document into the page frame: the heading's blue
+// only on page 1, the table's red only on page 3; a page that is none shows the top.
+TEST_F(Pager, EachPageDrawsItsSliceOfTheDocument) {
+  html::behavior::pager_ctl* p = open_three_pages();
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->page_count(), 3);
+  gool::size paper = p->printer_page();
+  const int width = paper.width / 10, height = paper.height / 10;
+  struct sheet {
+    int page;
+    bool blue, red;
+  } sheets[] = {{1, true, false}, {2, false, false}, {3, false, true}, {4, true, false}, {0, true, false}};  // none: the top
+  for (const sheet& want : sheets) {
+    tool::handle<gool::bitmap> image = app->create_bitmap({width, height});
+    {
+      tool::handle<gool::graphics> g = app->create_bits_graphics(image.ptr(), 0xFFFFFFFF);
+      g->scale({0.1f, 0.1f}, {0, 0});
+      g->clip_box = {0, 0, paper.width, paper.height};
+      p->print_view->graphics = g;
+      p->prepare_page(want.page);
+      p->print_view->paint(nullptr, false);
+      p->print_view->graphics = nullptr;
+    }
+    bool blue = false, red = false;
+    for (gool::argb px : image->pixels()) {
+      blue |= px == 0xFF0000FF;
+      red |= px == 0xFFFF0000;
+    }
+    EXPECT_EQ(blue, want.blue) << "page " << want.page;
+    EXPECT_EQ(red, want.red) << "page " << want.page;
+  }
+}
+
+// The older calls by name: what each answers, and what it leaves.
+TEST_F(Pager, CallsByName) {
+  html::behavior::pager_ctl* p = open_three_pages();
+  ASSERT_NE(p, nullptr);
+  using tool::value;
+  auto text = [](const char16_t* t) { return value::make_string(tool::wchars(t)); };
+  struct call {
+    const char* name;
+    std::vector<value> args;
+    const char* answer;  // "-" not handled
+  } calls[] = {
+      {"pageNo", {}, "1"},
+      {"pagesTotal", {}, "3"},
+      {"pageNo", {value::make_int(9)}, "3"},
+      {"pageNo", {value::make_int(0)}, "1"},
+      {"pageNo", {value::make_int(-5)}, "1"},
+      {"pageNo", {value::make_int(1), value::make_int(2)}, "-"},
+      {"setDocumentName", {text(u"Report")}, "(unchanged)"},
+      {"setPrinter", {text(u"no such printer")}, "(unchanged)"},
+      {"setPrinter", {text(u"PDF")}, "true"},
+      {"loadHtml", {value::make_int(5), text(u"about:blank")}, "bytes or string expected"},
+      {"loadDocument", {text(u"missing.htm"), text(u"doc.htm")}, "loading template"},
+      {"noSuchCall", {}, "-"},
+  };
+  for (const call& c : calls) {
+    value out = text(u"(unchanged)");
+    bool handled = p->call_method_by_name(window.ptr(), p->element_, tool::chars(c.name), c.args.data(), c.args.size(), out);
+    EXPECT_EQ(handled ? test_support::ascii(out.to_string()) : "-", c.answer) << c.name << " with " << c.args.size();
+  }
+  EXPECT_EQ(test_support::ascii(p->document_name), "Report");
+  value out;
+  ASSERT_TRUE(p->call_method_by_name(window.ptr(), p->element_, tool::chars("printers"), nullptr, 0, out));
+  EXPECT_NE(test_support::ascii(out.to_string()).find("PDF"), std::string::npos);
+  value html = text(u"<html><body><p>One short page</p></body></html>");
+  value args[] = {html, text(u"about:blank")};
+  ASSERT_TRUE(p->call_method_by_name(window.ptr(), p->element_, tool::chars("loadHtml"), args, 2, out));
+  EXPECT_EQ(p->page_count(), 1) << "a document shorter than a page is one page";
 }
 
 TEST_F(Pager, TheBuiltInTemplateShowsTheDocumentsUrlAndPageNumbers) {
