@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "api/asset_property.h"
 #include "html/behaviors/pager_ctl.h"
 #include "html/dom/document.h"
 #include "html/dom/selector_query.h"
@@ -244,6 +245,19 @@ TEST_F(Pager, CallsByName) {
   value args[] = {html, text(u"about:blank")};
   ASSERT_TRUE(p->call_method_by_name(window.ptr(), p->element_, tool::chars("loadHtml"), args, 2, out));
   EXPECT_EQ(p->page_count(), 1) << "a document shorter than a page is one page";
+}
+
+// The script class's writable properties, set by name as native callers set them.
+TEST_F(Pager, ScriptPropertiesSetByName) {
+  html::behavior::pager_ctl* p = open_three_pages();
+  ASSERT_NE(p, nullptr);
+  trovex::om::iasset* asset = p;
+  EXPECT_TRUE(trovex::om::set_asset_property(asset, "page", tool::value::make_int(9)));
+  EXPECT_EQ(p->page, 3) << "kept within the pages";
+  EXPECT_TRUE(trovex::om::set_asset_property(asset, "documentName", tool::value::make_string(tool::wchars(u"Report"))));
+  EXPECT_EQ(test_support::ascii(p->document_name), "Report");
+  EXPECT_FALSE(trovex::om::set_asset_property(asset, "pages", tool::value::make_int(1))) << "read-only";
+  EXPECT_FALSE(trovex::om::set_asset_property(asset, "loadFile", tool::value::make_int(1))) << "a method";
 }
 
 TEST_F(Pager, TheBuiltInTemplateShowsTheDocumentsUrlAndPageNumbers) {
