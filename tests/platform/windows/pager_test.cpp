@@ -19,6 +19,7 @@
 #include "platform/windows/window_fixture.h"
 #include "support/strings.h"
 #include "support/temp_folder.h"
+#include "winapi/print/printers_guard.h"
 #include "tool/debug_output.h"
 
 namespace mswin::testing {
@@ -245,6 +246,42 @@ TEST_F(Pager, CallsByName) {
   value args[] = {html, text(u"about:blank")};
   ASSERT_TRUE(p->call_method_by_name(window.ptr(), p->element_, tool::chars("loadHtml"), args, 2, out));
   EXPECT_EQ(p->page_count(), 1) << "a document shorter than a page is one page";
+}
+
+// A new printer paginates again, once, at its own resolution; preparing a page at the same
+// page size does not.
+TEST_F(Pager, PaginatesAgainOnlyForANewPageSize) {
+  winapi_test::printers_guard put_back;
+  const winapi_testing::test_printer pdf{u"PDF", u"", u"", u"", 300, 300, 2100, 2970, 9, 75, 75};
+  const winapi_testing::test_printer fine{u"Fine", u"", u"", u"", 600, 600, 2100, 2970, 9, 150, 150};
+  winapi_testing::set_printers({pdf, fine}, u"PDF");
+  html::behavior::pager_ctl* p = open_three_pages();
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->page_count(), 3);
+  size_t seen = events->seen.size();
+  p->prepare_page(2);
+  for (int i = 0; i < 5; ++i) advance(20);
+  EXPECT_EQ(events->seen.size(), seen) << "the same page size";
+  tool::value name = tool::value::make_string(tool::wchars(u"Fine")), out;
+  ASSERT_TRUE(p->call_method_by_name(window.ptr(), p->element_, tool::chars("setPrinter"), &name, 1, out));
+  for (int i = 0; i < 5; ++i) advance(20);
+  EXPECT_EQ(p->print_target->resolution.width, 600);
+  EXPECT_EQ(p->page_count(), 3) << "the same inches at twice the dots";
+  EXPECT_EQ(std::vector<std::string>(events->seen.begin() + long(seen), events->seen.end()),
+            (std::vector<std::string>{"paginationstart 0", "paginationend 3"}));
+}
+
+// A template without a page frame loads, but takes no document.
+TEST_F(Pager, ATemplateWithoutAPageFrameTakesNoDocument) {
+  write("bare.htm", "<html><body><footer>No frame</footer></body></html>");
+  html::behavior::pager_ctl* p = pager_of(open("<frame type=pager id=p page-template='bare.htm' src='doc.htm'></frame>"));
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->print_view->get_document(), nullptr);
+  EXPECT_FALSE(p->load_document_url(tool::chars(url("doc.htm").c_str())));
+  EXPECT_FALSE(p->load_document_html(window.ptr(), p->element_, tool::bytes(reinterpret_cast<const uint8_t*>("<p>x</p>"), 8),
+                                     tool::chars("about:blank")));
+  EXPECT_EQ(p->page_count(), 0);
+  EXPECT_EQ(events->seen, (std::vector<std::string>{"paginationready 0"}));
 }
 
 // The script class's writable properties, set by name as native callers set them.
