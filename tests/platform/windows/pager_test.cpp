@@ -284,6 +284,18 @@ TEST_F(Pager, ATemplateWithoutAPageFrameTakesNoDocument) {
   EXPECT_EQ(events->seen, (std::vector<std::string>{"paginationready 0"}));
 }
 
+// A document of more than a thousand pages is cut into the first thousand.
+TEST_F(Pager, StopsAtAThousandPages) {
+  std::string body;
+  for (int i = 0; i < 1010; ++i) body += "<div style='page-break-before: always'>" + std::to_string(i) + "</div>";
+  write("long.htm", "<html><body>" + body + "</body></html>");
+  html::behavior::pager_ctl* p = pager_of(open("<frame type=pager id=p page-template='template.htm' src='long.htm'></frame>"));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->page_count(), 1000);
+  p->prepare_page(1000);
+  EXPECT_EQ(template_text(p, u"footer"), "Page 1000 of 1000");
+}
+
 // The script class's writable properties, set by name as native callers set them.
 TEST_F(Pager, ScriptPropertiesSetByName) {
   html::behavior::pager_ctl* p = open_three_pages();
