@@ -46,6 +46,11 @@ bool print_view::is_root_element_of(gool::graphics* gx, element* e) {
   return current_page < d->first_page || current_page > d->last_page;
 }
 
+void print_view::draw_text_run(gool::graphics* g, const tflow::text_flow& flow, const tflow::text_run& run,
+                               gool::pointf origin, gool::argb color, const style* s) {
+  if (app && run_on_page(flow, run, origin)) app->screen_pixels(this, g, flow, run, origin, color, s);
+}
+
 bool print_view::run_on_page(const tflow::text_flow& flow, const tflow::text_run& run, gool::pointf origin) const {
   if (!paginating) return true;
   int32_t index = flow.line_of_char(flow.char_of_glyph(run.first_glyph, false));

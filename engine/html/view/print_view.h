@@ -9,6 +9,7 @@
 #include "gool/application.h"
 #include "gool/graphics.h"
 #include "html/view/view.h"
+#include "tool/weak.h"
 
 namespace html {
 
@@ -25,8 +26,8 @@ public:
   tool::handle<gool::graphics> graphics;
   // The element whose size is the client size.
   tool::handle<element> page_element;
-  // The pager element the view belongs to.
-  tool::handle<element> owner_element;
+  // The pager element the view belongs to; weak, as the pager holds the view.
+  tool::weak_handle<element> owner_element;
   // While set, text keeps to the current page and its band.
   uint8_t paginating = 0;
   // The page being prepared or painted, from 1.
@@ -62,6 +63,9 @@ public:
   // Popup roots as any view leaves them out; and, on a page, an element laid out on pages that
   // do not include it.
   bool is_root_element_of(gool::graphics* gx, element* e) override;
+  // Text runs that keep to the page go to the application's glyph-run drawing.
+  void draw_text_run(gool::graphics* g, const tflow::text_flow& flow, const tflow::text_run& run, gool::pointf origin,
+                     gool::argb color, const style* s) override;
 
   // The page filter of text: whether the run may be drawn at the origin (its baseline) on the
   // current page. Always while not paginating; else not when its line was laid out on another

@@ -12,6 +12,7 @@
 #include "gool/bitmap.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/pagination.h"
+#include "html/layout/text_flow.h"
 #include "html/view/print_view.h"
 #include "support/pdf_oracle.h"
 #include "support/temp_folder.h"
@@ -36,9 +37,9 @@ std::string three_pages() {
   for (int i = 1; i <= paragraph_words; ++i) words += paragraph_word(i) + " ";
   return "<html style='overflow:visible'><body style='margin:0;font:16px DejaVu Sans;color:black'>"
          "<h1 style='margin:0;font-size:24px;page-break-before:always'>Alpha</h1>"
-         "<p style='margin:0'>" +
+         "<p id=p style='margin:0'>" +
          words +
-         "</p><h1 style='margin:0;font-size:24px;page-break-before:always'>Beta</h1>"
+         "</p><h1 id=beta style='margin:0;font-size:24px;page-break-before:always'>Beta</h1>"
          "<table style='page-break-inside:avoid;border:1px solid black'><tr><td>c1</td><td>c2</td></tr><tr><td>c3</td><td>c4</td></tr>"
          "</table></body></html>";
 }
@@ -56,21 +57,25 @@ struct backend_case {
   const char16_t* command_line;
 };
 
-class PrintViews : public WindowFixture, public ::testing::WithParamInterface<backend_case> {
+// A print view of the application a command line chooses, with the document in it.
+class PrintedDocuments : public WindowFixture {
 protected:
-  void SetUp() override {
-    WindowFixture::SetUp();
-    reset();
-    winapi_testing::set_command_line(GetParam().command_line);
-    made = application::instance();
+  void TearDown() override {
+    drop_document();
+    made = nullptr;
+    WindowFixture::TearDown();
+  }
+
+  void use(const char16_t* command_line) {
+    drop_document();
+    made = start(command_line);
     ASSERT_NE(made, nullptr);
   }
-  void TearDown() override {
+
+  void drop_document() {
     if (doc) doc->dispose_node(nullptr);
     doc = nullptr;
     view = nullptr;
-    made = nullptr;
-    WindowFixture::TearDown();
   }
 
   // The document laid out in a new print view of the page's size and cut into pages.
@@ -119,10 +124,31 @@ protected:
     return b;
   }
 
+  // The pages printed as a job of the title on the default printer, each scaled to the paper's
+  // width; false when the job failed.
+  bool print_pages(const char16_t* title) {
+    tool::handle<gool::print_target> t = made->print_setup_dialog(nullptr, u"");
+    if (!t) return false;
+    float scale = float(t->physical_size.width) / float(page_width);
+    return t->print(title, [&](gool::graphics* g, int page) {
+      g->scale({scale, scale}, {0, 0});
+      paint_page(g, page);
+      return page < int(pages.length());
+    });
+  }
+
   application* made = nullptr;
   tool::handle<html::print_view> view;
   tool::handle<html::document> doc;
   tool::array<html::page_range> pages;
+};
+
+class PrintViews : public PrintedDocuments, public ::testing::WithParamInterface<backend_case> {
+protected:
+  void SetUp() override {
+    PrintedDocuments::SetUp();
+    use(GetParam().command_line);
+  }
 };
 
 bool rows_equal(gool::bitmap& a, int row_a, gool::bitmap& b, int row_b) {
@@ -151,6 +177,60 @@ TEST_P(PrintViews, EachPageShowsItsOwnRowsAndNothingOfTheNext) {
     EXPECT_GT(inked, 0) << "the page shows its content";
     // Below the page's end the paper stays blank: what follows is the next page's, drawn once.
     for (int y = rows; y < page_height; ++y) ASSERT_TRUE(row_blank(*image, y)) << "page row " << y;
+  }
+}
+
+// The page filter of text runs: a line laid out on another page, or reaching out of the page
+// band, is not drawn while paginating.
+TEST_P(PrintViews, TextRunsKeepToTheirPage) {
+  lay_out_pages();
+  ASSERT_EQ(pages.length(), 3u);
+  const html::tflow::text_flow* paragraph = html::tflow::text_flow::of(doc->find_by_id(tool::wchars(u"p", 1)));
+  const html::tflow::text_flow* heading = html::tflow::text_flow::of(doc->find_by_id(tool::wchars(u"beta", 4)));
+  ASSERT_TRUE(paragraph && heading);
+  const html::tflow::text_line& last = paragraph->lines[paragraph->lines.length() - 1];
+  ASSERT_EQ(last.page, 2) << "the paragraph's last line goes on to the second page";
+  ASSERT_EQ(heading->lines[0].page, 0) << "a block wholly on its page leaves its lines unmarked";
+  // A run of the line's first item.
+  auto run_of = [](const html::tflow::text_flow& flow, const html::tflow::text_line& line) {
+    html::tflow::text_run run;
+    run.first_glyph = flow.line_items[size_t(line.first_item)].first_glyph;
+    run.glyph_count = 1;
+    return run;
+  };
+  // Where the line's top is drawn against the page band.
+  enum placement { at_top, above_top, across_bottom, on_bottom };
+  struct filter_case {
+    const char* name;
+    const html::tflow::text_flow* flow;
+    const html::tflow::text_line* line;
+    uint8_t paginating;
+    uint32_t page;
+    placement at;
+    bool drawn;
+  } cases[] = {
+      {"its own page, inside the band", paragraph, &last, 1, 2, at_top, true},
+      {"another page", paragraph, &last, 1, 1, at_top, false},
+      {"not paginating", paragraph, &last, 0, 1, above_top, true},
+      {"above the band's top", paragraph, &last, 1, 2, above_top, false},
+      {"across the band's bottom", paragraph, &last, 1, 2, across_bottom, false},
+      {"ending on the band's bottom", paragraph, &last, 1, 2, on_bottom, true},
+      {"an unmarked line inside the band", heading, &heading->lines[0], 1, 3, at_top, true},
+      {"an unmarked line across the band's bottom", heading, &heading->lines[0], 1, 3, across_bottom, false},
+  };
+  view->page_top = 400;
+  view->page_bottom = 800;
+  for (const filter_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->paginating = c.paginating;
+    view->current_page = c.page;
+    int h = c.line->height;
+    int top = c.at == at_top      ? view->page_top
+              : c.at == above_top ? view->page_top - 1
+              : c.at == on_bottom ? view->page_bottom - h
+                                  : view->page_bottom - h + 1;
+    gool::pointf origin{0, float(top + c.line->baseline)};
+    EXPECT_EQ(view->run_on_page(*c.flow, run_of(*c.flow, *c.line), origin), c.drawn);
   }
 }
 
@@ -208,14 +288,7 @@ TEST_P(PrintViews, PrintedPagesCarryTheirWordsOnce) {
   winapi_test::temp_folder folder;
   winapi_test::environment_guard print_dir{"VELKO_PRINT_DIR", folder.path().string()};
   winapi_testing::reset_printers();
-  tool::handle<gool::print_target> t = made->print_setup_dialog(nullptr, u"");
-  ASSERT_TRUE(t);
-  float scale = float(t->physical_size.width) / float(page_width);
-  EXPECT_TRUE(t->print(u"Three pages", [&](gool::graphics* g, int page) {
-    g->scale({scale, scale}, {0, 0});
-    paint_page(g, page);
-    return page < 3;
-  }));
+  EXPECT_TRUE(print_pages(u"Three pages"));
   std::filesystem::path file = folder.path() / "velko-print-1.pdf";
   test_support::pdf_facts facts = test_support::read_pdf(file);
   EXPECT_EQ(facts.pages, 3);
@@ -231,6 +304,42 @@ TEST_P(PrintViews, PrintedPagesCarryTheirWordsOnce) {
   ASSERT_FALSE(second.empty()) << "the paragraph's last lines are the second page's";
   EXPECT_EQ(second[0][0], 'w');
   EXPECT_EQ(third, (std::vector<std::string>{"Beta", "c1", "c2", "c3", "c4"}));
+}
+
+// The print path and the printer's device context end at the same printer: each page carries
+// the same words on the same lines, along them within the few pixels that Uniscribe's
+// whole-pixel advances drift.
+TEST_F(PrintedDocuments, BothBackEndsPrintTheSamePages) {
+  if (!test_support::has_pdf_oracle() || !test_support::has_pdf_text_oracle())
+    GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) is not installed";
+  winapi_testing::reset_printers();
+  winapi_test::temp_folder folder;
+  std::vector<test_support::placed_word> printed[2][3];
+  const char16_t* command_lines[2] = {u"velko.exe", u"velko.exe trovex-gfx=gdi"};
+  for (int i = 0; i < 2; ++i) {
+    std::filesystem::path job = folder.path() / std::to_string(i);
+    std::filesystem::create_directory(job);
+    winapi_test::environment_guard print_dir{"VELKO_PRINT_DIR", job.string()};
+    use(command_lines[i]);
+    lay_out_pages();
+    ASSERT_TRUE(print_pages(u"Three pages"));
+    for (int page = 1; page <= 3; ++page)
+      printed[i][page - 1] = test_support::page_word_places(job / "velko-print-1.pdf", page);
+  }
+  // In points on the paper, where a CSS pixel is about two; a line is fourteen points apart.
+  constexpr double along = 10, across = 3;
+  for (int page = 0; page < 3; ++page) {
+    SCOPED_TRACE(page + 1);
+    const auto &a = printed[0][page], &b = printed[1][page];
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.empty());
+    for (size_t w = 0; w < a.size(); ++w) {
+      SCOPED_TRACE(a[w].text);
+      EXPECT_EQ(a[w].text, b[w].text);
+      EXPECT_NEAR(a[w].x, b[w].x, along);
+      EXPECT_NEAR(a[w].y, b[w].y, across);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PrintViews,

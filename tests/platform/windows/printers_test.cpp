@@ -111,9 +111,7 @@ class PrintJobs : public PrintTargets, public ::testing::WithParamInterface<targ
 protected:
   void SetUp() override {
     PrintTargets::SetUp();
-    reset();
-    winapi_testing::set_command_line(GetParam().command_line);
-    made = application::instance();
+    made = start(GetParam().command_line);
     ASSERT_NE(made, nullptr);
   }
   void TearDown() override {

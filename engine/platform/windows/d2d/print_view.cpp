@@ -15,11 +15,6 @@ bool print_view::analyze_text_span(html::element* block, html::tflow::text_flow&
   return d2d::analyze_text_span(this, block, flow, pieces);
 }
 
-void print_view::draw_text_run(gool::graphics* g, const html::tflow::text_flow& flow, const html::tflow::text_run& run,
-                               gool::pointf origin, gool::argb color, const html::style* s) {
-  if (app && run_on_page(flow, run, origin)) app->screen_pixels(this, g, flow, run, origin, color, s);
-}
-
 tool::handle<html::print_view> application::create_print_view(const html::window_params&) {
   return tool::handle<html::print_view>(new print_view(this));
 }

@@ -1,5 +1,4 @@
-// The print view of the Direct2D back end: paragraphs analysed through DirectWrite, text runs
-// drawn by the application's glyph-run drawing behind the page filter.
+// The print view of the Direct2D back end: paragraphs analysed through DirectWrite.
 #pragma once
 
 #include "html/view/print_view.h"
@@ -14,8 +13,6 @@ public:
                          tool::slice<tool::handle<html::node>> nodes) override;
   bool analyze_text_span(html::element* block, html::tflow::text_flow& flow,
                          tool::slice<html::tflow::text_span_piece> pieces) override;
-  void draw_text_run(gool::graphics* g, const html::tflow::text_flow& flow, const html::tflow::text_run& run,
-                     gool::pointf origin, gool::argb color, const html::style* s) override;
 };
 
 }  // namespace d2d

@@ -1,5 +1,4 @@
-// The print view of the GDI+ back end: paragraphs analysed through Uniscribe, text runs drawn as
-// GDI+ glyphs behind the page filter.
+// The print view of the GDI+ back end: paragraphs analysed through Uniscribe.
 #pragma once
 
 #include "html/view/print_view.h"
@@ -12,8 +11,6 @@ public:
 
   bool analyze_text_flow(html::element* block, html::tflow::text_flow& flow,
                          tool::slice<tool::handle<html::node>> nodes) override;
-  void draw_text_run(gool::graphics* g, const html::tflow::text_flow& flow, const html::tflow::text_run& run,
-                     gool::pointf origin, gool::argb color, const html::style* s) override;
 };
 
 }  // namespace gdi
