@@ -20,8 +20,7 @@ namespace html::behavior {
 
 namespace {
 
-// Bits 6 and 7 of the element's second flag word: 1, as controls that build their element's
-// content set it.
+// The pager builds its element's children: the reactor leaves them alone.
 void mark_pager_content_built(element* e) { e->set_reconciliation_mode(1); }
 
 window_params pager_print_view_params(view* parent) {
@@ -49,8 +48,6 @@ pager_ctl::~pager_ctl() {
   document.reset();
   pages.clear();
   content_boxes.clear();
-  page_boxes.clear();
-  page_width.clear(), page_height.clear();
   print_view.reset();
   print_target.reset();
 }
@@ -78,7 +75,6 @@ void pager_ctl::detach(view*, element* e) {
     print_view.reset();
   }
   print_target.reset();
-  page_boxes.clear();
   content_boxes.clear();
   pages.clear();
 }
@@ -136,8 +132,6 @@ bool pager_ctl::on_content_data(request* r) {
   view* v = element_view();
   return v && on_data_arrived(v, element_, r);
 }
-
-bool pager_ctl::draw_background(view*, gool::graphics*, element*, gool::point) { return false; }
 
 void register_pager_behaviors(const char* name) {
   static constexpr factory_row rows[] = {{"pager", register_factory_of<pager_ctl_factory>},

@@ -6,7 +6,6 @@
 #include "gool/print_target.h"
 #include "html/behaviors/ctl_factory.h"
 #include "html/behaviors/frame_ctl.h"
-#include "html/css/length.h"
 #include "html/layout/pagination.h"
 
 namespace html {
@@ -37,7 +36,6 @@ public:
                            tool::value& out) override;
   bool on_data_arrived(view* v, element* e, request* r) override;
   bool on_data_request(view* v, element* e, request* r) override;
-  bool draw_background(view* v, gool::graphics* gx, element* e, gool::point origin) override;
   // The requests of the printed document, seen by the application as the pager's.
   virtual bool on_content_request(request* r);
   virtual bool on_content_data(request* r);
@@ -66,11 +64,7 @@ public:
   element* element_ = nullptr;
   tool::handle<gool::print_target> print_target;
   tool::handle<html::print_view> print_view;
-  int32_t rows = not_set, cols = not_set;
   int32_t page = not_set;
-  length page_width, page_height;
-  gool::size preview_size;
-  tool::array<tool::handle<element>> page_boxes;
   tool::array<page_content_box_ctl*> content_boxes;
   gool::size paginated_size;
   tool::array<page_range> pages;
@@ -82,7 +76,6 @@ private:
   // The URL an attribute names, resolved against the pager's document; "#..." as it is.
   tool::string attribute_url(uint32_t name) const;
   void set_print_view_resolution();
-
 };
 
 class page_content_box_ctl : public frame_ctl {

@@ -87,8 +87,6 @@ bool pager_ctl::load_document_html(view* v, element* e, tool::bytes html, tool::
 bool pager_ctl::repaginate(view* v, element* e) {
   if (!print_view) return false;
   set_print_view_resolution();
-  preview_size = {};
-  page_boxes.clear();
   content_boxes.clear();
   pages.clear();
   paginated_size = {};

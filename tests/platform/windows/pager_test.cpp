@@ -296,6 +296,19 @@ TEST_F(Pager, StopsAtAThousandPages) {
   EXPECT_EQ(template_text(p, u"footer"), "Page 1000 of 1000");
 }
 
+// The pager's "content-style" sheet applies to the document it pages, named against the
+// pager's document.
+TEST_F(Pager, ContentStyleAppliesToThePagedDocument) {
+  write("look.css", "#omega { height: 1.25in; }");
+  html::behavior::pager_ctl* p = pager_of(
+      open("<frame type=pager id=p page-template='template.htm' content-style='look.css' src='doc.htm'></frame>"));
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->document, nullptr);
+  html::element* omega = p->document->find_by_id(tool::wchars(u"omega"));
+  ASSERT_NE(omega, nullptr);
+  EXPECT_EQ(test_support::ascii(omega->get_style(p->print_view.ptr())->height.to_string()), "1.25in");
+}
+
 // The script class's writable properties, set by name as native callers set them.
 TEST_F(Pager, ScriptPropertiesSetByName) {
   html::behavior::pager_ctl* p = open_three_pages();
