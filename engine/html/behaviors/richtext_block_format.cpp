@@ -35,8 +35,8 @@ void wrap_content(view* v, editing_ctx& ctx, action* a, element* container, int3
 
 // An element of the tag that holds blocks lets them out, last first, and goes when left
 // empty; one holding inline content becomes a p where it stands. A p never ends up holding
-// the blocks.
-void lift_out(view* v, editing_ctx& ctx, action* a, const element_handle& e, uint32_t tag) {
+// the blocks. Answers the first element lifted, if any.
+element_handle lift_out(view* v, editing_ctx& ctx, action* a, const element_handle& e, uint32_t tag) {
   element_list children;
   bool holds_blocks = false;
   for (const node_handle& c : e->children) {
@@ -44,11 +44,10 @@ void lift_out(view* v, editing_ctx& ctx, action* a, const element_handle& e, uin
     children.push(element_handle(static_cast<element*>(c.ptr())));
     holds_blocks = holds_blocks || !children.last()->is_non_block_display(v);
   }
-  if (!holds_blocks) {
-    lift_block(v, ctx, a, e, tag);
-    return;
-  }
-  for (size_t i = children.length(); i-- > 0;) lift_block(v, ctx, a, children[i], tag);
+  if (!holds_blocks) return lift_block(v, ctx, a, e, tag);
+  element_handle first;
+  for (size_t i = children.length(); i-- > 0;) first = lift_block(v, ctx, a, children[i], tag);
+  return first;
 }
 
 }  // namespace
