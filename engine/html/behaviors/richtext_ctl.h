@@ -11,6 +11,14 @@
 #include "html/behaviors/selection_walkers.h"
 #include "html/dom/document.h"
 
+namespace gool {
+class image;
+}
+
+namespace html::clipboard {
+class html_item;
+}
+
 namespace html::behavior {
 
 namespace control_type {
@@ -145,6 +153,17 @@ public:
   // a new p, the position to its start.
   element* wrap_run_in_paragraph(view* v, action* a, element* container, bookmark& position);
 
+  // ---- Pasted HTML and images (richtext_import.cpp) ----
+  // The UTF-8 markup (up to 64 MiB) parsed apart and its fragment put in at the position, else
+  // at the selection (deleted first), inside the open action; the new caret selected. With the
+  // clipboard item it came from, "pastehtml" lets the page's handlers take the paste (true,
+  // nothing inserted) or hand over another fragment. False when nothing could go in.
+  virtual bool import_html(view* v, action* a, tool::bytes markup, bookmark position, clipboard::html_item* item);
+  // "pasteimage" first; then the image as a data URL in one img, as the action "insert html".
+  virtual bool paste_image(view* v, gool::image* image, bookmark position);
+  // import_html as the action "insert html".
+  bool run_insert_html(view* v, tool::bytes markup, bookmark position, tool::handle<clipboard::html_item> item);
+
   // ---- Spans (richtext_spans.cpp) ----
   // Over the selection (each selected cell's whole content for a cell selection), selected
   // afterwards with the caret at its start; at a collapsed caret, pending for the next text.
@@ -167,6 +186,14 @@ public:
   pending_spans pending;
 
 private:
+  // Where a paste goes: the position, or the selection deleted when the position is not given
+  // or lies after it.
+  bookmark settle_insertion_point(view* v, action* a, const bookmark& position, bookmark s, bookmark e);
+  // At the start or end of a row, the pasted rows beside it; false elsewhere.
+  bool insert_rows_at_boundary(view* v, action* a, element* source, bookmark& w);
+  void insert_fragment_runs(view* v, action* a, node_list& nodes, bookmark& w);
+  // Split at the position up to the limit and put the run there; the position after it.
+  void insert_run_split(view* v, action* a, const node_list& run, element* limit, bookmark& w);
   bool delete_at_selection(view* v, bool forward);
   // The removal as the newest step's own when it takes the character beside the last one.
   bool extend_removal(view* v, node* t, int32_t start, int32_t end, bool forward, bookmark& out);

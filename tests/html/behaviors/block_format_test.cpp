@@ -75,6 +75,20 @@ TEST(BlockFormat, ResetBlock) {
       reset_cases, [](richtext_page& p, bookmark s, bookmark e) { return p.editor->reset_block(p.v(), s, e, tag_named("blockquote")); });
 }
 
+// A caret at a position of the quote itself would be left in a removed element.
+TEST(BlockFormat, ResetBlockMovesACaretOutOfTheLiftedElement) {
+  for (int at : {0, 1}) {
+    SCOPED_TRACE(at);
+    richtext_page p("<blockquote><p>a</p><p>b</p></blockquote>");
+    p.editor->select(p.v(), p.in({0}, at), {});
+    ASSERT_TRUE(p.editor->get_caret().is_valid());
+    ASSERT_TRUE(p.editor->reset_block(p.v(), p.in({0, 0, 0}, 0), p.in({0, 0, 0}, 0), tag_named("blockquote")));
+    const bookmark caret = p.editor->get_caret();
+    ASSERT_TRUE(caret.is_live());
+    EXPECT_TRUE(caret.target->is_inside(p.root(), false));
+  }
+}
+
 TEST(BlockFormat, DropNestedKeepsTheOutermostInOrder) {
   richtext_page p("<div><p>a</p></div><p>b</p>");
   html::element_list list{html::element_handle(static_cast<html::element*>(p.node_at({1}))),

@@ -279,6 +279,20 @@ void block_reset(seeded_run& r) {
   r.ed().reset_block(r.v(), start, end, r.any_block_tag());
 }
 
+// Markup of each shape pasted at a random position, or over the selection.
+void html_pasted(seeded_run& r) {
+  static const char* const pastes[] = {
+      "<html><!--StartFragment--><b>x</b>y<!--EndFragment--></html>", "<p>p1</p><h2>h</h2>", "<ul><li>i1</li><li>i2</li></ul>",
+      "<table><tr><td>c</td></tr></table>", "<html><body><p>a<!--StartFragment-->b</p><p>c<!--EndFragment-->d</p></body></html>",
+      "t<pre>q</pre>u", "<!--StartFragment--><!--EndFragment-->"};
+  html::bookmark start, end;
+  r.any_range(start, end);
+  r.ed().select(r.v(), start, end);
+  const std::string markup = pastes[r.below(int(std::size(pastes)))];
+  const tool::bytes bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size());
+  r.ed().run_insert_html(r.v(), bytes, r.below(2) ? r.any_position() : html::bookmark(), nullptr);
+}
+
 // Several edits in one transaction: one undo step for all of them.
 void grouped(seeded_run& r) {
   r.ed().history.run_edit_action(r.v(), u"grouped", [&](action* a) {
@@ -316,6 +330,7 @@ const seeded_operation seeded_operations[] = {
     {"blocks morphed", blocks_morphed},
     {"block wrapped", block_wrapped},
     {"block reset", block_reset},
+    {"HTML pasted", html_pasted},
 };
 
 constexpr int operations_per_seed = 300;
