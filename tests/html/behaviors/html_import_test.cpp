@@ -9,7 +9,6 @@
 
 #include "gool/bitmap.h"
 #include "html/dom/text.h"
-#include "html/markup/ostream.h"
 #include "html/view/clipboard_data.h"
 #include "html/view/clipboard_html_format.h"
 #include "richtext_page.h"
@@ -19,14 +18,9 @@
 
 namespace {
 
+using controls_test::markup_of;
 using controls_test::richtext_page;
 using html::bookmark;
-
-std::string markup_of(const html::element* e) {
-  html::ostream_8 out;
-  e->emit_children(out);
-  return std::string(reinterpret_cast<const char*>(out.buffer.data()), out.buffer.length());
-}
 
 tool::bytes bytes_of(const std::string& s) { return tool::bytes(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
 

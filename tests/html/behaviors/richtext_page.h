@@ -8,6 +8,7 @@
 
 #include "controls_page.h"
 #include "html/behaviors/richtext_ctl.h"
+#include "html/markup/ostream.h"
 #include "support/edit_dump.h"
 
 namespace controls_test {
@@ -40,6 +41,13 @@ struct richtext_page : controls_page {
 
   html::behavior::richtext_ctl* editor;
 };
+
+// The element's content written as HTML.
+inline std::string markup_of(const html::element* e) {
+  html::ostream_8 out;
+  e->emit_children(out);
+  return std::string(reinterpret_cast<const char*>(out.buffer.data()), out.buffer.length());
+}
 
 // A position as its node's first dump line and the caret offset, "invalid" without a node.
 inline std::string position_text(const html::bookmark& b) {
