@@ -16,8 +16,9 @@ class image;
 }
 
 namespace html::clipboard {
+class data;
 class html_item;
-}
+}  // namespace html::clipboard
 
 namespace html::behavior {
 
@@ -164,6 +165,35 @@ public:
   // import_html as the action "insert html".
   bool run_insert_html(view* v, tool::bytes markup, bookmark position, tool::handle<clipboard::html_item> item);
 
+  // ---- Typed characters and compositions (richtext_input.cpp) ----
+  // A character above 31 (but 127) typed at the selection; a running composition goes first.
+  bool on_key_char(view* v, element* e, event& ev) override;
+  bool on_ime_composition(view* v, element* e, event& ev) override;
+  bool on_ime_result(view* v, element* e, event& ev) override;
+  // The selection collapsed at a live position first, then the text typed over the selection.
+  bool insert_text_at(view* v, tool::wchars chars, bookmark at);
+  // The composition's text shown at the caret, unrecorded; the caret at its end, or the
+  // cursor's number of characters into it.
+  bool show_composition(view* v, tool::wchars chars, int32_t cursor);
+  // Into the position's text node, spaces as no-break spaces in the rich editor; the position
+  // after the last character put in.
+  bookmark insert_composition_chars(view* v, bookmark at, tool::wchars chars);
+  // The composition's text taken out again, the caret where it began; false when read-only.
+  virtual bool cancel_composition(view* v);
+  // Around the composition's text while one runs; both invalid otherwise.
+  bookmark composition_start, composition_end;
+
+  // ---- Cut and paste (richtext_clipboard.cpp) ----
+  // A caret, an editable editor and text, HTML or an image on the clipboard.
+  virtual bool can_paste();
+  bool paste(view* v);
+  // The clipboard's text alone.
+  bool paste_text(view* v);
+  // The data's HTML, else its image, else its text, at the position (else the selection).
+  bool paste_data(view* v, const clipboard::data& d, bookmark at);
+  // The selection copied, then deleted as one step.
+  bool cut(view* v);
+
   // ---- Spans (richtext_spans.cpp) ----
   // Over the selection (each selected cell's whole content for a cell selection), selected
   // afterwards with the caret at its start; at a collapsed caret, pending for the next text.
@@ -207,6 +237,13 @@ private:
   void open_paragraph_beside(view* v, action* a, bookmark& caret);
   // The range operation over the selection or each selected cell, then the result selected.
   bool over_selection(view* v, tool::function_ref<void(bookmark&, bookmark&)> over);
+};
+
+// The "richtext" behavior's maker: a new rich-text editor.
+class richtext_ctl_factory : public ctl_factory {
+public:
+  using ctl_factory::ctl_factory;
+  tool::handle<ctl> create(element*) override { return new richtext_ctl(); }
 };
 
 }  // namespace html::behavior
