@@ -90,6 +90,8 @@ public:
   virtual bool on_key_char(view*, element*, event&) { return false; }
   virtual bool on_ime_composition(view*, element*, event&) { return false; }
   virtual bool on_ime_result(view*, element*, event&) { return false; }
+  // The position under the pointer of a mouse or exchange record.
+  bookmark position_under(view* v, const event& ev) const;
 
   // ---- Commands, copying and dragging (htmlarea_commands.cpp) ----
   bool on_command(view* v, element* e, event& ev) override;

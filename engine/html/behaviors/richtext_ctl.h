@@ -15,6 +15,10 @@ namespace gool {
 class image;
 }
 
+namespace html {
+class event_exchange;
+}
+
 namespace html::clipboard {
 class data;
 class html_item;
@@ -194,6 +198,11 @@ public:
   // The selection copied, then deleted as one step.
   bool cut(view* v);
 
+  // ---- Drops (richtext_drag_drop.cpp) ----
+  bool on_exchange(view* v, element* e, event& ev) override;
+  // The drop caret shown at the position, none for an invalid one.
+  bool set_drop_caret(view* v, bookmark at);
+
   // ---- Spans (richtext_spans.cpp) ----
   // Over the selection (each selected cell's whole content for a cell selection), selected
   // afterwards with the caret at its start; at a collapsed caret, pending for the next text.
@@ -224,6 +233,9 @@ private:
   void insert_fragment_runs(view* v, action* a, node_list& nodes, bookmark& w);
   // Split at the position up to the limit and put the run there; the position after it.
   void insert_run_split(view* v, action* a, const node_list& run, element* limit, bookmark& w);
+  bool takes_dropped_kind(uint32_t kind) const;
+  // A drag from this editor that would land inside its own selection.
+  bool on_the_dragged_selection(const event_exchange& r, const bookmark& at) const;
   bool delete_at_selection(view* v, bool forward);
   // The removal as the newest step's own when it takes the character beside the last one.
   bool extend_removal(view* v, node* t, int32_t start, int32_t end, bool forward, bookmark& out);

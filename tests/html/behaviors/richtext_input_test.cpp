@@ -75,20 +75,11 @@ TEST(RichtextInput, ReadOnlyTakesNothing) {
   EXPECT_EQ(markup_of(p.root()), "<p>ab</p>");
 }
 
-// The plain editor's difference: spaces stay spaces.
-struct plain_editor : html::behavior::richtext_ctl {
-  bool is_plain_text() const override { return true; }
-};
-
 TEST(RichtextInput, Compositions) {
   for (bool plain : {false, true}) {
     SCOPED_TRACE(plain ? "plain" : "rich");
     richtext_page p("<p>ab</p>");
-    if (plain) {
-      p.root()->detach_behavior(p.v(), p.editor);
-      p.editor = new plain_editor();
-      p.root()->attach_behavior(p.v(), p.editor);
-    }
+    if (plain) p.swap_editor(new controls_test::plain_text_editor());
     p.editor->select(p.v(), p.in({0, 0}, 1), {});
     const std::string before = p.dump();
     compose(p, 3, u"x y");

@@ -19,6 +19,12 @@ struct richtext_page : controls_page {
     editor = new html::behavior::richtext_ctl();
     root()->attach_behavior(v(), editor);
   }
+  // The editor replaced by another, for the plain editor's differences.
+  void swap_editor(html::behavior::richtext_ctl* other) {
+    root()->detach_behavior(v(), editor);
+    editor = other;
+    root()->attach_behavior(v(), editor);
+  }
   html::element* root() const { return at(u"ed"); }
   std::string dump() const { return edit_dump(root()); }
   html::node* node_at(const std::vector<int>& path) const {
@@ -40,6 +46,12 @@ struct richtext_page : controls_page {
   }
 
   html::behavior::richtext_ctl* editor;
+};
+
+// The rich-text editor with the plain editor's difference, for the behaviors it keeps
+// behind is_plain_text.
+struct plain_text_editor : html::behavior::richtext_ctl {
+  bool is_plain_text() const override { return true; }
 };
 
 // The element's content written as HTML.
