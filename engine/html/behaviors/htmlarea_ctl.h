@@ -68,7 +68,9 @@ public:
   gool::rect caret_area(view* v, const bookmark& b) const;
   bool is_collapsed() const;
   // The caret colour with the fading alpha.
-  gool::argb caret_color(view* v);
+  virtual gool::argb caret_color(view* v);
+  // The caret of the selection's painting, in its colour; false when nothing was drawn.
+  virtual bool draw_caret(view* v, gool::graphics* gx, const text_position& p);
   selection_ctx::colors colors(view* v) const;
   int caret_alpha() const { return caret_alpha_; }
 

@@ -203,6 +203,19 @@ public:
   // The drop caret shown at the position, none for an invalid one.
   bool set_drop_caret(view* v, bookmark at);
 
+  // ---- The caret (richtext_caret.cpp) ----
+  // Focused: shown and blinking when editable, else hidden; unfocused: none.
+  void show_caret(view* v, bool focused) override;
+  // The blink; false (the timer stops) once the editor lost the focus or holds a range.
+  bool on_timer(view* v, element* e, uint64_t key, uint32_t kind) override;
+  // Text input for compositions as the editor allows them.
+  bool on_focus(view* v, element* e, event& ev) override;
+  gool::argb caret_color(view* v) override;
+  bool draw_caret(view* v, gool::graphics* gx, const text_position& p) override;
+  static constexpr int32_t no_caret_phase = int32_t(0x80000000u);
+  // No caret, 1 and 2 the blink's hidden and shown phases, 3 a steady caret.
+  int32_t caret_phase = no_caret_phase;
+
   // ---- Spans (richtext_spans.cpp) ----
   // Over the selection (each selected cell's whole content for a cell selection), selected
   // afterwards with the caret at its start; at a collapsed caret, pending for the next text.
