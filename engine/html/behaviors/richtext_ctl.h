@@ -216,6 +216,11 @@ public:
   // No caret, 1 and 2 the blink's hidden and shown phases, 3 a steady caret.
   int32_t caret_phase = no_caret_phase;
 
+  // ---- Caret steps (richtext_caret_steps.cpp) ----
+  // The next caret stop in the root that way; false, the bookmark as it was, at the end.
+  bool step_caret_forward(view* v, bookmark& b);
+  bool step_caret_backward(view* v, bookmark& b);
+
   // ---- Spans (richtext_spans.cpp) ----
   // Over the selection (each selected cell's whole content for a cell selection), selected
   // afterwards with the caret at its start; at a collapsed caret, pending for the next text.
@@ -246,6 +251,9 @@ private:
   void insert_fragment_runs(view* v, action* a, node_list& nodes, bookmark& w);
   // Split at the position up to the limit and put the run there; the position after it.
   void insert_run_split(view* v, action* a, const node_list& run, element* limit, bookmark& w);
+  bool step_caret(view* v, bookmark& b, bool forward);
+  // A stop inside the root, but for the edge of an inline element beside a text block.
+  bool takes_caret_stop(view* v, const bookmark& b, bool forward);
   bool takes_dropped_kind(uint32_t kind) const;
   // A drag from this editor that would land inside its own selection.
   bool on_the_dragged_selection(const event_exchange& r, const bookmark& at) const;
