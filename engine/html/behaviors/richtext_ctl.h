@@ -251,6 +251,9 @@ private:
   void insert_fragment_runs(view* v, action* a, node_list& nodes, bookmark& w);
   // Split at the position up to the limit and put the run there; the position after it.
   void insert_run_split(view* v, action* a, const node_list& run, element* limit, bookmark& w);
+  // A selection end that a block step took out of the tree comes back at the start of the
+  // element near it (the root's when that went too).
+  void keep_selection_in_root(view* v, const element_handle& near);
   bool step_caret(view* v, bookmark& b, bool forward);
   // A stop inside the root, but for the edge of an inline element beside a text block.
   bool takes_caret_stop(view* v, const bookmark& b, bool forward);

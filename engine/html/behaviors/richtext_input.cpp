@@ -62,12 +62,10 @@ bool richtext_ctl::on_ime_result(view* v, element* e, event& ev) {
 bool richtext_ctl::show_composition(view* v, tool::wchars chars, int32_t cursor) {
   if (chars.empty() || !caret.is_live()) return false;
   cancel_composition(v);
-  composition_start = caret;
-  composition_end = insert_composition_chars(v, composition_start, chars);
-  if (!composition_end.is_valid() || composition_end.same_as(composition_start)) {
-    composition_start = composition_end = {};
-    return false;
-  }
+  if (!in_text_node(caret)) return false;
+  composition_end = insert_composition_chars(v, caret, chars);
+  // Where the characters went in: a caret past its text's end stands at the end.
+  composition_start = {composition_end.target, composition_end.at() - int32_t(chars.length) + 1, false};
   bookmark at = composition_end;
   if (cursor != event_key::no_caret) {
     at = composition_start;

@@ -98,6 +98,19 @@ TEST(RichtextInput, Compositions) {
   }
 }
 
+// A caret whose offset lies past its text's end (scripts may set one): the composition goes in
+// at the end and comes out whole.
+TEST(RichtextInput, CompositionAtACaretPastTheText) {
+  richtext_page p("<p>ab</p>");
+  p.editor->select(p.v(), p.in({0, 0}, 7), {});
+  ASSERT_TRUE(p.editor->get_caret().is_valid());
+  const std::string before = p.dump();
+  compose(p, 3, u"k a");
+  EXPECT_EQ(p.dump(), "div id=\"ed\"\n  p\n    \"abk\\u00a0a\"\n");
+  ASSERT_TRUE(p.editor->cancel_composition(p.v()));
+  EXPECT_EQ(p.dump(), before);
+}
+
 TEST(RichtextInput, MadeByName) {
   richtext_page p("");
   tool::handle<html::ctl> made = html::create_behavior(p.v(), p.root(), tool::chars("richtext"));
