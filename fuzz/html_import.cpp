@@ -49,7 +49,7 @@ struct paster {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_document page(data, size);
-  html::element* body = page.doc->find_by_tag(html::tag::id_body, true, false);
+  html::element* body = page.body();
   if (!body) return 0;
   fuzz_bytes in = page.ops();
   auto* rich = new html::behavior::richtext_ctl();

@@ -3,41 +3,18 @@
 // colour that contrasts with the background behind it; a read-only editor's caret stops.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-
-#include "html/behaviors/builtin_behaviors.h"
+#include "editor_paint_fixture.h"
 #include "html/behaviors/richtext_ctl.h"
-#include "html/paint/page_paint_fixture.h"
-#include "html/view/view.h"
-#include "winapi_testing.h"
 
 namespace {
 
-class RichtextCaret : public mswin::testing::PagePaintFixture {
+class RichtextCaret : public controls_test::editor_paint_fixture {
 protected:
-  void SetUp() override {
-    PagePaintFixture::SetUp();
-    html::register_builtin_behaviors();
-    winapi_testing::use_manual_clock(true);
-  }
   void TearDown() override {
     if (doc_.view) doc_.view->current_document.reset();
-    winapi_testing::use_manual_clock(false);
-    PagePaintFixture::TearDown();
+    editor_paint_fixture::TearDown();
   }
-  int count(gool::argb color) {
-    tool::handle<gool::bitmap> b = repaint(300, 60);
-    int n = 0;
-    for (int y = 0; y < b->height(); ++y)
-      for (int x = 0; x < b->width(); ++x) {
-        gool::argb p = at(b.ptr(), x, y);
-        int d = 0;
-        for (int s = 0; s < 24; s += 8) d += std::abs(int((p >> s) & 0xFF) - int((color >> s) & 0xFF));
-        n += d < 60 ? 1 : 0;
-      }
-    return n;
-  }
+  int count(gool::argb color) { return count_in(repaint(300, 60).ptr(), u"ed", color); }
   html::behavior::richtext_ctl* editor() {
     for (html::ctl* b = doc_.by_id(u"ed")->behaviors.ptr(); b; b = b->next.ptr())
       if (auto* r = dynamic_cast<html::behavior::richtext_ctl*>(b)) return r;
