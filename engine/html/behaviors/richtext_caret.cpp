@@ -2,7 +2,10 @@
 // view's 500 ms element timer while the editor has the focus and the selection is collapsed,
 // gone without the focus. Its colour is the style's caret colour, else the one that contrasts
 // with the background behind the caret. Beside an element (no text to stand in) the caret is
-// a small bracket glyph at the element's edge, scaled with the resolution.
+// a small bracket glyph at the element's edge, scaled with the resolution. The selection's
+// bounds are the carets' boxes, or the selected elements' border boxes.
+#include <algorithm>
+
 #include "gool/color.h"
 #include "gool/graphics.h"
 #include "gool/path.h"
@@ -101,6 +104,30 @@ bool richtext_ctl::draw_caret(view* v, gool::graphics* gx, const text_position& 
   if (!glyph) return false;
   glyph->add_polygon(tool::slice<gool::pointf>(points, std::size(points)), false);
   gx->fill_path_color(glyph.ptr(), caret_color(v));
+  return true;
+}
+
+bool richtext_ctl::get_selection_rect(view* v, element*, gool::rect& out) {
+  out = {};
+  if (!element_ || !v) return false;
+  const int kind = selection_->selection_type(v);
+  if (kind != selection_ctx::type_caret && kind != selection_ctx::type_text && kind != selection_ctx::type_element &&
+      kind != selection_ctx::type_cells)
+    return false;
+  gool::rect r;
+  if (kind == selection_ctx::type_caret || kind == selection_ctx::type_text) {
+    for (const bookmark* b : {&anchor, &caret}) {
+      gool::rect c = b->is_live() ? b->caret_rect(v) : gool::rect();
+      // A caret's box may have no width, which a union would pass over.
+      if (c.bottom > c.top) c.right = std::max(c.right, c.left + 1);
+      r.unite(c);
+    }
+  } else {
+    for (size_t i = selection_->selected.length(); i-- > 0;) r.unite(selection_->selected[i]->border_box(v, 4));
+  }
+  const gool::point at = element_->get_position_in_view(v);
+  r.offset(-at.x, -at.y);
+  out = r;
   return true;
 }
 

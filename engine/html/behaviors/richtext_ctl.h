@@ -212,6 +212,8 @@ public:
   bool on_focus(view* v, element* e, event& ev) override;
   gool::argb caret_color(view* v) override;
   bool draw_caret(view* v, gool::graphics* gx, const text_position& p) override;
+  // The selection's bounds relative to the editor element; false without a selection.
+  bool get_selection_rect(view* v, element* e, gool::rect& out) override;
   static constexpr int32_t no_caret_phase = int32_t(0x80000000u);
   // No caret, 1 and 2 the blink's hidden and shown phases, 3 a steady caret.
   int32_t caret_phase = no_caret_phase;

@@ -46,4 +46,27 @@ TEST(RichtextCaretSteps, Cases) {
   }
 }
 
+// The selection's bounds, relative to the editor: nothing without a selection, a caret's box,
+// both ends' boxes of a range, the border box of an element selected whole.
+TEST(RichtextCaretSteps, SelectionBounds) {
+  richtext_page p("<p style='font-size:20px'>abcd<img style='display:inline-block; width:20px; height:20px'></p>");
+  gool::rect r;
+  EXPECT_FALSE(p.editor->get_selection_rect(p.v(), p.root(), r));
+  p.editor->select(p.v(), p.in({0, 0}, 1), {});
+  ASSERT_TRUE(p.editor->get_selection_rect(p.v(), p.root(), r));
+  const gool::rect at_1 = r;
+  EXPECT_GE(r.right - r.left, 1);
+  EXPECT_GT(r.bottom - r.top, 10);
+  EXPECT_GE(r.left, 0);
+  p.editor->select(p.v(), p.in({0, 0}, 3), p.in({0, 0}, 1));
+  ASSERT_TRUE(p.editor->get_selection_rect(p.v(), p.root(), r));
+  EXPECT_EQ(r.left, at_1.left);
+  EXPECT_GT(r.right - r.left, 10) << "from the first end to the second";
+  html::node_handle img = p.root()->nth_element_child(0)->children[1];
+  p.editor->select(p.v(), {img, 0, true}, {img, 0, false});
+  ASSERT_TRUE(p.editor->get_selection_rect(p.v(), p.root(), r));
+  EXPECT_EQ(r.right - r.left, 20);
+  EXPECT_EQ(r.bottom - r.top, 20);
+}
+
 }  // namespace
