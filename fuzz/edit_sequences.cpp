@@ -14,7 +14,7 @@
 #include <string>
 
 #include "fuzz_document.h"
-#include "tree_shape.h"
+#include "fuzz_tree_shape.h"
 #include "html/behaviors/action_stack.h"
 #include "html/behaviors/atomic_edits.h"
 #include "html/behaviors/block_edges.h"
@@ -242,7 +242,7 @@ struct editor {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_document page(data, size);
-  html::element* body = page.doc->find_by_tag(html::tag::id_body, true, false);
+  html::element* body = page.body();
   if (!body) return 0;
   fuzz_bytes in = page.ops();
   auto* rich = new richtext_ctl();

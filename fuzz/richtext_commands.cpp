@@ -13,7 +13,7 @@
 #include "fuzz_document.h"
 #include "html/behaviors/richtext_ctl.h"
 #include "html/view/event_command.h"
-#include "tree_shape.h"
+#include "fuzz_tree_shape.h"
 #include "winapi_testing.h"
 
 namespace {

@@ -40,13 +40,9 @@ int richtext_ctl::is_empty(const element* e) const {
 
 namespace {
 
-// A position past either end of its node's text or children.
-bool out_of_range(const bookmark& b) {
-  if (b.pos == bookmark::unset) return false;
-  const node* n = b.target.ptr();
-  int32_t count = n->is_element() ? static_cast<const element*>(n)->child_count() : int32_t(n->get_text_slice().length);
-  return b.pos < 0 || b.pos > count;
-}
+// A position before the start of its node: edits from it record places that undo cannot find
+// again. (Past the end, edits take the end.)
+bool before_start(const bookmark& b) { return b.pos != bookmark::unset && b.pos < 0; }
 
 }  // namespace
 
@@ -54,7 +50,7 @@ bool richtext_ctl::select(view* v, bookmark to_caret, bookmark to_anchor) {
   pending.clear();
   element* root = get_root();
   for (bookmark* b : {&to_caret, &to_anchor})
-    if (!root || (b->is_valid() && (!b->target->is_inside(root, false) || out_of_range(*b)))) *b = bookmark();
+    if (!root || (b->is_valid() && (!b->target->is_inside(root, false) || before_start(*b)))) *b = bookmark();
   return htmlarea_ctl::select(v, std::move(to_caret), std::move(to_anchor));
 }
 

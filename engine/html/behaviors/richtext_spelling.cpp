@@ -16,7 +16,6 @@ namespace html::behavior {
 
 namespace {
 
-constexpr uint64_t spell_check_timer_id = 6;
 constexpr uint32_t spell_check_delay_ms = 400;
 
 }  // namespace
@@ -38,14 +37,6 @@ void richtext_ctl::spell_check_timer(view* v) {
     spell_checker = application::get_spell_checker(language.to_slice());
   }
   if (spell_checker) element_->spell_check_subtree(v, spell_checker.ptr());
-}
-
-bool richtext_ctl::on_timer(view* v, element* e, uint64_t key, uint32_t kind) {
-  if (kind == view::view_timer_kind && key == spell_check_timer_id) {
-    spell_check_timer(v);
-    return false;
-  }
-  return htmlarea_ctl::on_timer(v, e, key, kind);
 }
 
 void richtext_ctl::prepare_context_menu(view* v, element* menu, event& ev) {
@@ -75,7 +66,7 @@ void richtext_ctl::prepare_context_menu(view* v, element* menu, event& ev) {
     }
   }
   if (element* operations = select_first(v, menu, u"li.table-operations", false, false)) {
-    if (is_editable(element_) && (selection_->current_table_cell(v) || !selection_->selected.is_empty()))
+    if (is_editable(element_) && (selection_->caret_element(v) || (selection_->section && !selection_->selected.is_empty())))
       operations->clear_state(v, state::disabled);
     else
       operations->set_state(v, state::disabled);
@@ -95,7 +86,9 @@ bool richtext_ctl::on_event(view* v, element* e, event& ev) {
       if (element* menu = ev.get_source()) prepare_context_menu(v, menu, ev);
       break;
     case behavior_code::menu_item_click:
-      if (element* chosen = chosen_replacement(ev); chosen && is_editable(element_)) {
+      // The editor's paste test would also ask for something on the clipboard, which the
+      // replacement does not take.
+      if (element* chosen = chosen_replacement(ev); chosen && caret.is_live() && is_editable(element_)) {
         run_input_text(v, anchor, caret, chosen->get_text().to_slice());
         schedule_spell_check(v);
         v->set_focus_guarded(element_, 0, false);

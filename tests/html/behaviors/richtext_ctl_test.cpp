@@ -35,8 +35,8 @@ TEST(RichtextEditor, TheSelectionStaysStrictlyInsideTheRoot) {
       {"detached", {html::node_handle(new html::text(u"x")), 0, false}, false},
       {"at the text's end", {p.at(u"p1")->children[0], 3, false}, true},
       {"before the text's start", {p.at(u"p1")->children[0], -1, false}, false},
-      {"past the text's end", {p.at(u"p1")->children[0], 4, false}, false},
-      {"past the paragraph's children", {html::node_handle(p.at(u"p1")), 2, false}, false},
+      {"past the text's end", {p.at(u"p1")->children[0], 4, false}, true},
+      {"before the paragraph's children", {html::node_handle(p.at(u"p1")), -2, false}, false},
   };
   for (const place& c : places) {
     p.editor->pending.pending_add.push(1);

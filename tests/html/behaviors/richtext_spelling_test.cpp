@@ -12,6 +12,7 @@
 #include "html/behaviors/menus.h"
 #include "html/dom/selector_query.h"
 #include "html/dom/text.h"
+#include "html/markup/tags.h"
 #include "html/view/application.h"
 #include "html/view/event_behavior.h"
 #include "popup_host.h"

@@ -1,5 +1,6 @@
-// An edited subtree as text for the fuzz targets that undo and redo edits: tags and attributes
-// with every text node's units, the links of the tree checked on the way (a broken one aborts).
+// A subtree as text for the fuzz targets that undo edits: tags and attributes with every text
+// node's units, so that two trees with the same text split otherwise differ; a broken link
+// stops the run.
 #pragma once
 
 #include <cstdlib>
@@ -31,4 +32,3 @@ inline std::u16string shape(html::element* root) {
   }
   return out;
 }
-
