@@ -3,6 +3,8 @@
 // undo step each, what the entry refuses, and the keys that send commands.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -44,6 +46,10 @@ const selection_kind kinds[] = {
 // "-" when none was stored, and 1 or 0.
 std::string query_in(const selection_kind& k, const char16_t* command) {
   richtext_page p(state_content);
+  // Nothing to paste, whatever ran before.
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  CloseClipboard();
   p.editor->select(p.v(), p.in(k.caret_path, k.caret_pos), k.anchor_path.empty() ? html::bookmark() : p.in(k.anchor_path, k.anchor_pos));
   if (k.read_only) p.root()->set_state(p.v(), html::state::readonly);
   if (k.pending_b) p.editor->add_pending_span(p.v(), uint32_t(html::intern_tag_name(tool::chars("b"), false)));
@@ -71,6 +77,31 @@ TEST(RichtextCommands, QueryStatesInEverySelection) {
       {u"format:morph-block:h2", "0/1 0/1 0/1 0/1 0/1 0/1 0/1"},
       {u"format:morph-block:p", "2/1 2/1 2/1 2/1 0/1 0/1 2/1"},
       {u"format:nonsense", "-/0 -/0 -/0 -/0 -/0 -/0 -/0"},
+      {u"edit:cut", "2/1 2/1 0/1 2/1 2/1 0/1 2/1"},
+      {u"edit:paste", "2/1 2/1 2/1 2/1 2/1 2/1 2/1"},
+      {u"edit:paste-text", "2/1 2/1 2/1 2/1 2/1 2/1 2/1"},
+      {u"edit:insert-text", "-/1 -/1 -/1 -/0 -/1 -/1 -/1"},
+      {u"edit:insert-html", "-/1 -/1 -/1 -/0 -/1 -/1 -/1"},
+      {u"format:toggle-span:b|strong", "0/1 1/1 1/1 0/0 0/1 0/1 1/1"},
+      {u"format:toggle-span:i", "0/1 0/1 0/1 0/0 0/1 0/1 0/1"},
+      {u"format:apply-span:b", "0/1 1/1 1/1 0/0 0/1 0/1 1/1"},
+      {u"format:pull-element:b", "2/1 0/1 0/1 2/0 2/1 2/1 2/1"},
+      {u"format:remove-span:*", "2/1 2/1 0/1 2/0 2/1 2/1 2/1"},
+      {u"format:remove-span:i", "2/1 2/1 2/1 2/0 2/1 2/1 2/1"},
+      {u"format:toggle-list:ul", "0/1 0/1 0/1 0/1 0/1 0/1 0/1"},
+      {u"format:toggle-list:xx", "-/0 -/0 -/0 -/0 -/0 -/0 -/0"},
+      {u"format:toggle-pre", "0/1 0/1 0/1 2/1 0/1 0/1 0/1"},
+      {u"format:indent", "2/1 2/1 2/1 2/0 2/1 2/1 2/1"},
+      {u"format:unindent", "2/1 2/1 2/1 2/1 2/1 2/1 2/1"},
+      {u"format:toggle-block:blockquote", "0/1 0/1 0/1 0/0 0/1 2/1 0/1"},
+      {u"format:toggle-block:p", "1/1 1/1 1/1 1/0 0/1 2/1 1/1"},
+      {u"edit:merge-table-cells", "2/1 2/1 2/1 2/1 2/1 0/1 2/1"},
+      {u"edit:delete-table-rows", "2/1 2/1 2/1 2/1 0/1 0/1 2/1"},
+      {u"edit:delete-table-columns", "2/1 2/1 2/1 2/1 0/1 0/1 2/1"},
+      {u"edit:insert-table-row:after", "2/1 2/1 2/1 2/1 0/1 0/1 2/1"},
+      {u"edit:insert-table-column:before", "2/1 2/1 2/1 2/1 0/1 0/1 2/1"},
+      {u"edit:split-table-cells", "2/1 2/1 2/1 2/1 2/1 2/1 2/1"},
+      {u"navigate:forward", "-/1 -/1 -/1 -/1 -/1 -/1 -/1"},
   };
   for (const row& r : rows) {
     std::string got;
