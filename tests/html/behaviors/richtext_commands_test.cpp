@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "block_steps.h"
+#include "marked_markup.h"
 #include "html/behaviors/control_keys.h"
 #include "html/markup/tags.h"
 #include "html/view/event_command.h"
@@ -324,6 +325,72 @@ TEST(RichtextCommands, ThePlainTextEditorStopsAfterTheSpanRows) {
               r.handled)
         << ascii(tool::wchars(r.command, std::char_traits<char16_t>::length(r.command)));
   }
+}
+
+// Runs of the commands on marked markup, through the view, as the Parts' cases: each one undo
+// step of its name.
+struct command_run_case {
+  const char16_t* command;
+  const char* value;  // a string value, or null for none
+  controls_test::marked_case c;
+};
+
+const command_run_case command_runs[] = {
+    {u"format:toggle-span:b|strong", nullptr, {"nothing bold around: a b, never a strong", "<p>^ab|</p>", "<p><b>|ab^</b></p>", "apply span"}},
+    {u"format:toggle-span:b|strong", nullptr, {"inside a strong: the strong goes", "<p><strong>^ab|</strong></p>", "<p>|ab^</p>", "remove spans"}},
+    {u"format:remove-span:*", nullptr,
+     {"every inline tag goes but the link", "<p>^<b>a</b><i>b</i><a href=x>c</a>|</p>", "<p>|ab<a href=\"x\">c^</a></p>", "remove spans"}},
+    {u"format:toggle-list:ul", nullptr, {"in an ol item: a new ul", "<ol><li>a|</li></ol>", "<ul><li>a|</li></ul>", "apply list"}},
+    {u"format:toggle-list:ul", nullptr, {"in a ul item: the list goes", "<ul><li>a|</li></ul>", "<p>a|</p>", "remove list"}},
+    {u"format:toggle-pre", nullptr, {"outside a pre: one is made", "<p>^a</p><p>b|</p>", "<pre>^a\\nb|</pre>", "apply pre"}},
+    {u"format:toggle-pre", nullptr, {"inside a pre: its lines become paragraphs", "<pre>a\nb|</pre>", "<p>^a</p><p>b|</p>", "remove pre"}},
+    {u"format:toggle-block:blockquote", nullptr, {"a paragraph goes into a quote", "<p>a|</p>", "<blockquote>a|</blockquote>", "apply block"}},
+    {u"format:toggle-block:blockquote", nullptr, {"a quote around it is taken away", "<blockquote><p>a|</p></blockquote>", "<p>a|</p>", "reset block"}},
+    {u"format:indent", nullptr, {"an item into a list nested in the one before", "<ul><li>a</li><li>b|</li></ul>", "<ul><li>a<ul><li>b|</li></ul></li></ul>", "indent"}},
+    {u"edit:insert-table-row:after", nullptr, {"after the current row", "<table><tr><td>a|</td></tr><tr><td>b</td></tr></table>", "<table><tbody><tr><td>a</td></tr><tr><td>|</td></tr><tr><td>b</td></tr></tbody></table>", "insert row"}},
+    {u"edit:insert-table-row:before", nullptr, {"any other tail: before it", "<table><tr><td>a|</td></tr></table>", "<table><tbody><tr><td>|</td></tr><tr><td>a</td></tr></tbody></table>", "insert row"}},
+    {u"edit:insert-text", "xy", {"the text at the selection", "<p>a^b|c</p>", "<p>axy|c</p>", "insert text"}},
+    {u"edit:insert-html", "<i>x</i>", {"the markup at the caret", "<p>a|b</p>", "<p>a<i>x|</i>b</p>", "insert html"}},
+};
+
+TEST(RichtextCommands, RunsOnMarkedMarkup) {
+  for (const command_run_case& r : command_runs) {
+    const controls_test::marked_case one[] = {r.c};
+    controls_test::run_marked_cases(one, [&](controls_test::marked_page& p) {
+      tool::value value = r.value ? tool::value::make_string(tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(r.value), strlen(r.value))).to_slice()) : tool::value();
+      return p.v()->check_and_exec_command(p.root(), p.root(), tool::wchars(r.command, std::char_traits<char16_t>::length(r.command)), value);
+    });
+  }
+}
+
+TEST(RichtextCommands, PendingSpansLinksAndCollapsingMoves) {
+  // At a collapsed caret the toggle makes the tags pending, and its query then answers on.
+  controls_test::marked_page pending("<p>ab|</p>");
+  EXPECT_EQ(send_command(pending, u"format:toggle-span:b|strong"), "0/1 ran");
+  tool::value state;
+  pending.v()->query_command(pending.root(), pending.root(), u"format:toggle-span:b|strong", state);
+  EXPECT_EQ(state.get_int32(), 1);
+  EXPECT_FALSE(pending.editor->history.can_undo()) << "nothing changed yet";
+  // A link given a new address over an old one: the old link goes, then the new one comes, two
+  // steps.
+  controls_test::marked_page link("<p><a href=old>^ab|</a></p>");
+  tool::value address = tool::value::make_map();
+  address.set_map_item(tool::value::make_string(u"href"), tool::value::make_string(u"new"));
+  EXPECT_TRUE(link.v()->check_and_exec_command(link.root(), link.root(), u"format:apply-span:a", address));
+  EXPECT_EQ(link.marked(), "<p><a href=\"new\">|ab^</a></p>");
+  ASSERT_EQ(link.editor->history.undo_stack.length(), 2u);
+  EXPECT_EQ(ascii(link.editor->history.undo_stack[0]->name), "remove spans");
+  EXPECT_EQ(ascii(link.editor->history.undo_stack[1]->name), "apply span");
+  // A range with no value collapses to its end (forward) or start (backward) without a step.
+  for (bool forward : {true, false}) {
+    controls_test::marked_page range("<p>a^bc|d</p>");
+    EXPECT_EQ(send_command(range, forward ? u"navigate:forward" : u"navigate:backward"), "-/1 ran");
+    EXPECT_EQ(range.marked(), forward ? "<p>abc|d</p>" : "<p>a|bcd</p>");
+  }
+  // Collapsed, it steps one caret stop; extending keeps the anchor.
+  controls_test::marked_page step("<p>a|bc</p>");
+  EXPECT_TRUE(step.v()->check_and_exec_command(step.root(), step.root(), u"navigate:forward", tool::value::make_bool(true)));
+  EXPECT_EQ(step.marked(), "<p>a^b|c</p>");
 }
 
 }  // namespace
