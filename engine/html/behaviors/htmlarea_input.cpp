@@ -53,7 +53,8 @@ bool in_popup(element* target, element* area) {
 
 bool htmlarea_ctl::on_key(view* v, element* e, event& ev) {
   element* target = ev.target.ptr();
-  if (!element_ || !target || !target->is_inside(element_, true)) return false;
+  // The area answers a key on its way back up, once.
+  if (!element_ || ev.is_sinking() || !target || !target->is_inside(element_, true)) return false;
   switch (ev.get_type()) {
     case area_key_down: return on_key_down(v, e, ev);
     case area_key_char: return on_key_char(v, e, ev);

@@ -46,7 +46,11 @@ bool richtext_ctl::on_key_down(view* v, element* e, event& ev) {
     if (ev.get_flags() & keys::shift) return send(u"edit:insert-soft-break");
     return send(ctrl ? u"edit:insert-block-break" : u"edit:insert-break");
   }
-  if (key == key_tab) return is_editable(element_) && run_input_text(v, anchor, caret, u"\t");
+  if (key == key_tab) {
+    if (!is_editable(element_)) return false;
+    cancel_composition(v);
+    return insert_text_at(v, u"\t", bookmark());
+  }
   if (ctrl) {
     for (const shortcut& s : ctrl_shortcuts)
       if (s.key == key) return send(s.command);
