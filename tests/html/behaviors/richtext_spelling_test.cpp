@@ -5,6 +5,8 @@
 // editable editor, and a chosen proposal replacing the word as one undo step.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -146,7 +148,11 @@ TEST(RichtextSpelling, MenuByThePointerListsTheProposalsOfTheWordAndReplacesIt) 
   EXPECT_EQ(item_texts(suggestions), proposals) << "the built-in menu's own container, in the checker's order";
   EXPECT_EQ(html::select_first(p.v(), menu.ptr(), u"li.table-operations:disabled", false, false) != nullptr, true)
       << "no table here";
-  // Chosen, the first proposal replaces the word as one step, which undo takes back.
+  // Chosen, the first proposal replaces the word as one step, which undo takes back; nothing on
+  // the clipboard is needed for that.
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  CloseClipboard();
   html::element* first = suggestions->get_first_element_child();
   html::event_behavior chosen(first, html::behavior::behavior_code::menu_item_click);
   chosen.set_source(p.root());
