@@ -31,6 +31,9 @@ tool::value plain_offset_value(int32_t offset) { return offset >= 0 ? tool::valu
 
 }  // namespace
 
+plaintext_ctl::plaintext_ctl() = default;
+plaintext_ctl::~plaintext_ctl() = default;
+
 void register_plaintext_behavior(const char* name) { register_ctl_factory(tool::chars(name), new plaintext_ctl_factory()); }
 
 bool plaintext_ctl::attach(view* v, element* e) {

@@ -38,6 +38,10 @@ class plaintext_ctl : public richtext_ctl {
 public:
   enum class save_result { saved, not_permitted, failed };
 
+  // Where the request's type is known.
+  plaintext_ctl();
+  ~plaintext_ctl() override;
+
   // ---- The control (plaintext_ctl.cpp) ----
   tool::string get_name() const override { return tool::string("plaintext"); }
   int get_type() const override { return control_type::plaintext; }

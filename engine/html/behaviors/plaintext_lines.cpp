@@ -9,6 +9,7 @@
 #include "html/markup/tags.h"
 #include "html/view/view.h"
 #include "tool/text/text_split.h"
+#include "xdomjs/runtime/object_proxy.h"
 
 namespace html::behavior {
 
@@ -25,6 +26,26 @@ bookmark plain_position_in_line(text* t, size_t offset_in_line) {
 int32_t plain_given_offset(int32_t offset) { return offset == no_text_offset + 1 ? 0 : offset; }
 
 tool::ustring plain_value_text(const tool::value& v) { return v.is_string() ? v.get_string() : v.to_string(); }
+
+// More lines than any text file an editor is given: a longer list is refused, not walked.
+constexpr size_t max_listed_lines = size_t(1) << 20;
+
+// The items of an array, or of a script's array object, as texts; false for any other value
+// and for a longer list.
+bool plain_listed_texts(const tool::value& v, tool::array<tool::ustring>& out) {
+  if (v.is_array()) {
+    tool::slice<tool::value> items = v.array_items();
+    if (items.length > max_listed_lines) return false;
+    for (const tool::value& item : items) out.push(plain_value_text(item));
+    return true;
+  }
+  qjs::object_proxy* list = v.type() == tool::value::t_object && v.units() == 0 ? v.get_object() : nullptr;
+  if (!list) return false;
+  const int32_t count = list->get_length();
+  if (count < 0 || size_t(count) > max_listed_lines) return false;
+  for (int32_t i = 0; i < count; ++i) out.push(plain_value_text(list->get_item_at(uint32_t(i))));
+  return true;
+}
 
 }  // namespace
 
@@ -146,9 +167,10 @@ bool plaintext_ctl::set_content_value(view* v, const tool::value& value) {
     remove_all_lines(v);
     return set_content(v, value.get_chars());
   }
-  if (!value.is_array()) return false;
+  tool::array<tool::ustring> texts;
+  if (!plain_listed_texts(value, texts)) return false;
   remove_all_lines(v);
-  for (const tool::value& item : value.array_items()) element_->append_child(node_handle(make_line(plain_value_text(item).to_slice())), nullptr);
+  for (const tool::ustring& t : texts) element_->append_child(node_handle(make_line(t.to_slice())), nullptr);
   changed_unrecorded(v);
   return true;
 }
@@ -191,15 +213,12 @@ bool plaintext_ctl::select_range(view* v, int32_t start_line, int32_t start_posi
 
 bool plaintext_ctl::insert_lines(view* v, int32_t index, const tool::value& value) {
   if (!v || !element_ || index < 0 || index > element_->child_count()) return false;
-  const int32_t at = index;
   if (value.is_string()) {
-    element_->insert_child_at(at, node_handle(make_line(value.get_chars())), v);
-  } else if (value.is_array()) {
-    int32_t i = at;
-    for (const tool::value& item : value.array_items())
-      element_->insert_child_at(i++, node_handle(make_line(plain_value_text(item).to_slice())), nullptr);
+    element_->insert_child_at(index, node_handle(make_line(value.get_chars())), v);
   } else {
-    return false;
+    tool::array<tool::ustring> texts;
+    if (!plain_listed_texts(value, texts)) return false;
+    for (const tool::ustring& t : texts) element_->insert_child_at(index++, node_handle(make_line(t.to_slice())), nullptr);
   }
   changed_unrecorded(v);
   return true;

@@ -8,6 +8,7 @@
 #include "html/layout/range_markup.h"
 #include "html/markup/ostream.h"
 #include "html/view/view.h"
+#include "tool/text/ascii.h"
 
 namespace html::behavior {
 
@@ -95,10 +96,20 @@ bool plain_is_modified_member(trovex::om::iasset* a, tool::value* out) {
   return true;
 }
 
-// An item key is a number read as int32; anything else names no line.
+// An item key is a number read as int32, or the decimal index a property name spells (as
+// writes pass it); anything else names no line.
 bool plain_line_index_of(const tool::value& key, int32_t& index) {
-  if (key.type() != tool::value::t_int && key.type() != tool::value::t_float && key.type() != tool::value::t_int64) return false;
-  index = key.get_int32(-1);
+  if (key.type() == tool::value::t_int || key.type() == tool::value::t_float || key.type() == tool::value::t_int64) {
+    index = key.get_int32(-1);
+    return true;
+  }
+  tool::wchars digits = key.is_string() ? key.get_chars() : tool::wchars();
+  if (digits.empty() || digits.length > 9 || (digits[0] == u'0' && digits.length > 1)) return false;
+  index = 0;
+  for (char16_t c : digits) {
+    if (!tool::ascii::is_digit(c)) return false;
+    index = index * 10 + (c - u'0');
+  }
   return true;
 }
 bool plain_item_get(trovex::om::iasset* a, const tool::value* key, tool::value* out) {
