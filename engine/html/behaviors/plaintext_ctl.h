@@ -113,9 +113,9 @@ private:
   bookmark first_line_stop(view* v) const;
   // The line element a position lies in; null outside the lines.
   element* line_of(const bookmark& b) const;
-  // A position in a line without a text node gets one to stand in.
+  // A position on a line element goes into the line's text node, one made when it has none.
   void give_text_node(view* v, action* a, bookmark& at);
-  // A copy of the line without children, put before or after it.
+  // A copy of the line holding an empty text, put before or after it.
   element* put_empty_line(view* v, action* a, element* line, bool after);
 
   tool::handle<request> load_request_;

@@ -86,6 +86,15 @@ TEST(PlaintextEditing, EnterOnAnEmptyLineAndTypingIntoALineWithoutText) {
   p.editor->history.undo(p.v());
   EXPECT_EQ(p.lines(), "'ab'|_");
   EXPECT_EQ(test_support::ascii(p.editor->get_content_text()), "ab\r\n") << "the line is still a line";
+
+  // A position on a line element that has a text goes into that text, not beside the line.
+  p.set_lines({u"ab", u"cd"});
+  p.editor->history.clear_history(p.v());
+  for (int pos : {1, 0}) {
+    html::bookmark on_line{html::node_handle(p.root()->nth_element_child(1)), pos, false};
+    ASSERT_TRUE(p.editor->run_input_text(p.v(), on_line, on_line, u"x"));
+  }
+  EXPECT_EQ(p.lines(), "'ab'|'xcdx'");
 }
 
 TEST(PlaintextEditing, PositionsOutsideTheLinesChangeNothing) {
