@@ -1,6 +1,6 @@
 // The plain-text editor: the rich-text editor over lines. Its element holds one `text` element
-// per line, each with at most a text node of the line's characters (none until something is
-// typed into a line Enter made, which is an empty line all the same). Typing, Enter and copying
+// per line, each with at most a text node of the line's characters (a line a script or the
+// markup left without one is an empty line all the same). Typing, Enter and copying
 // work line by line; the text form joins the lines with CR LF, and files are read back split
 // at CR LF, CR or LF.
 #pragma once

@@ -1,4 +1,4 @@
-// The plain editor's files: saved as UTF-8 lines joined by CR LF (lines Enter made included),
+// The plain editor's files: saved as UTF-8 lines joined by CR LF (lines without a text node included),
 // only with the file bit of the script features, by replacement (a save that fails keeps the
 // old file and answers false); loaded back split at CR LF, CR or LF; a 5 MB file loaded and
 // saved again is the same file, byte for byte.
@@ -72,7 +72,7 @@ TEST(PlaintextFiles, SavesLinesAsCrLfAndOnlyWhenFilesArePermitted) {
     const char* bytes;
   } cases[] = {
       {"two lines are four bytes", {u"a", u"b"}, 1, nullptr, save_result::saved, "a\r\nb"},
-      {"a line Enter made is an empty line", {u"a", nullptr, u"b"}, 1, nullptr, save_result::saved,
+      {"a line without a text node is an empty line", {u"a", nullptr, u"b"}, 1, nullptr, save_result::saved,
        "a\r\n\r\nb"},
       {"an existing file is replaced", {u"\u00e9"}, 1, "old content", save_result::saved, "\xc3\xa9"},
       {"no file bit, nothing written", {u"a"}, 2, "old content", save_result::not_permitted, "old content"},
