@@ -122,6 +122,12 @@ TEST(PlaintextFiles, LoadsSplitAtEverySeparatorAndSavesBack) {
   EXPECT_EQ(p.lines(), "'a'|'b'|'c'|'d'|''") << "the byte-order mark dropped, every separator one";
   EXPECT_EQ(p.editor->save_text(tool::wchars(file_url_of(saved).data(), file_url_of(saved).size())), save_result::saved);
   EXPECT_EQ(saved_bytes_of(saved), "a\r\nb\r\nc\r\nd\r\n");
+
+  local_plaintext_page missing(u"kept");
+  const std::u16string gone = file_url_of(folder.path() / "gone.txt");
+  ASSERT_TRUE(missing.editor->load_text(missing.v(), tool::wchars(gone.data(), gone.size())));
+  missing.settle();
+  EXPECT_EQ(missing.lines(), "'kept'") << "a failed load leaves the content, and nothing is read as markup";
 }
 
 TEST(PlaintextFiles, AFiveMegabyteFileComesBackByteForByte) {
