@@ -156,8 +156,9 @@ TEST_F(GdiFonts, FamilyListsResolveToAnInstalledFamily) {
       {u"No Such Family, SERIF", u"times new roman"},  // without an installation check
       {u" ; No Such Family;  Liberation Mono ", u"Liberation Mono"},
       {u"system-ui, DejaVu Serif", nullptr},
-      {u"monospace", nullptr},  // neither Consolas nor Courier New is installed here
-      {u"sans-serif", nullptr},
+      // Consolas and Segoe UI are not installed here; Courier New and Arial have metric twins
+      {u"monospace", u"courier new"},
+      {u"sans-serif", u"arial"},
       {u"No Such Family", nullptr},
       {u"", nullptr},
   };
@@ -168,6 +169,7 @@ TEST_F(GdiFonts, FamilyListsResolveToAnInstalledFamily) {
   }
   EXPECT_TRUE(gdi::is_installed_family(u"LIBERATION SANS"));
   EXPECT_FALSE(gdi::is_installed_family(u"No Such Family"));
+  EXPECT_TRUE(gdi::is_installed_family(u"Times New Roman")) << "stood in for by its metric twin";
 }
 
 TEST_F(GdiFonts, MemoryFontsAreInstalledOncePerName) {
