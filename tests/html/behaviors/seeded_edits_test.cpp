@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "html/behaviors/lifting.h"
+#include "html/dom/text.h"
+#include "html/markup/tags.h"
 #include "richtext_page.h"
 #include "support/tree_soundness.h"
 
