@@ -9,6 +9,7 @@
 #include "html/behaviors/action_stack.h"
 #include "html/behaviors/htmlarea_ctl.h"
 #include "html/behaviors/selection_walkers.h"
+#include "html/behaviors/table_edits.h"
 #include "html/dom/document.h"
 
 namespace html::behavior {
@@ -75,6 +76,24 @@ public:
   // Whether a group of tags to remove, the newest first, shares a tag with the list.
   bool pending_remove_contains_any(tag_list tags) const;
   bool insert_row_at_boundary(view* v, bookmark position);
+
+  // ---- Table editing (richtext_tables.cpp) ----
+  // Each works on the cell selection when it spans more than one cell, else on the cell the
+  // caret is in; the steps "merge cells", "insert row", "insert column", "delete rows",
+  // "delete cols" and "split cells". False, with nothing changed, without a table to work on.
+  virtual bool merge_cells(view* v);
+  bool insert_table_row(view* v, bool after);
+  bool insert_table_column(view* v, bool after);
+  bool delete_table_rows(view* v);
+  bool delete_table_columns(view* v);
+  bool split_cells(view* v);
+  // The bodies of those steps, recording into the action; the new row's or column's cells
+  // selected, or the caret moved out of what was deleted.
+  virtual bool insert_row(view* v, action* a, bool after);
+  virtual bool insert_column(view* v, action* a, bool after);
+  bool delete_rows(view* v, action* a);
+  bool delete_columns(view* v, action* a);
+  bool split_selected_cells(view* v, action* a);
 
   // ---- Range deletion (richtext_deletion.cpp) ----
   // Inside the open action, when both ends lie in one editing container: the caret and anchor

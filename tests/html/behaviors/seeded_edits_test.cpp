@@ -240,6 +240,26 @@ void row_inserted(seeded_run& r) {
   if (e) r.ed().insert_row_at_boundary(r.v(), r.below(2) ? e->make_start_position() : e->make_end_position());
 }
 
+// A caret in a cell, or a cell selection from one cell to another, then a table step.
+void table_edited(seeded_run& r) {
+  std::vector<html::node*> cells;
+  for (html::node* n : r.nodes())
+    if (n->is_element() && static_cast<html::element*>(n)->is_table_cell()) cells.push_back(n);
+  if (cells.empty()) return;
+  html::node* caret = cells[size_t(r.below(int(cells.size())))];
+  html::node* anchor = r.below(2) ? cells[size_t(r.below(int(cells.size())))] : caret;
+  r.ed().select(r.v(), caret->first_caret_position(), anchor->last_caret_position());
+  switch (r.below(8)) {
+    case 0: r.ed().merge_cells(r.v()); break;
+    case 1: r.ed().split_cells(r.v()); break;
+    case 2: r.ed().delete_table_rows(r.v()); break;
+    case 3: r.ed().delete_table_columns(r.v()); break;
+    case 4:
+    case 5: r.ed().insert_table_row(r.v(), r.below(2) == 1); break;
+    default: r.ed().insert_table_column(r.v(), r.below(2) == 1);
+  }
+}
+
 // Backspace or Delete at a caret or over a range the user selected.
 void key_deleted(seeded_run& r) {
   html::bookmark start, end;
@@ -318,6 +338,7 @@ const seeded_operation seeded_operations[] = {
     {"blocks morphed", blocks_morphed},
     {"block wrapped", block_wrapped},
     {"block reset", block_reset},
+    {"table edited", table_edited},
 };
 
 constexpr int operations_per_seed = 300;
