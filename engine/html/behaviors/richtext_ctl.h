@@ -256,6 +256,8 @@ private:
   // A selection end that a block step took out of the tree comes back at the start of the
   // element near it (the root's when that went too).
   void keep_selection_in_root(view* v, const element_handle& near);
+  // A focus asked for by a control in the content goes to the editor; the caret is set first.
+  bool takes_focus_request(view* v, event& ev);
   bool step_caret(view* v, bookmark& b, bool forward);
   // A stop inside the root, but for the edge of an inline element beside a text block.
   bool takes_caret_stop(view* v, const bookmark& b, bool forward);
