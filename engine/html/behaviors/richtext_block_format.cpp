@@ -125,8 +125,17 @@ bool richtext_ctl::wrap_block(view* v, bookmark start, bookmark end, uint32_t ta
   if (blocks.is_empty()) return false;
   return history.run_edit_action(v, u"apply block", [&](action* a) {
     for (const element_handle& block : blocks) wrap_block_into(v, a, block.ptr(), tag, blocks.length() == 1);
+    keep_selection_in_root(v, blocks[0]);
     return true;
   });
+}
+
+void richtext_ctl::keep_selection_in_root(view* v, const element_handle& near) {
+  element* root = get_root();
+  auto gone = [&](const bookmark& b) { return b.is_valid() && !(b.is_live() && b.target->is_inside(root, false)); };
+  if (!root || (!gone(caret) && !gone(anchor))) return;
+  const bool near_kept = near && near->is_inside(root, false);
+  select(v, (near_kept ? near.ptr() : root)->first_caret_position(), {});
 }
 
 bool richtext_ctl::reset_block(view* v, bookmark start, bookmark end, uint32_t tag) {
@@ -146,10 +155,7 @@ bool richtext_ctl::reset_block(view* v, bookmark start, bookmark end, uint32_t t
   return history.run_edit_action(v, u"reset block", [&](action* a) {
     element_handle first;
     for (size_t i = found.length(); i-- > 0;) first = lift_out(v, *this, a, found[i], tag);
-    // A selection end at a position of a lifted element went with it.
-    element* root = get_root();
-    auto gone = [&](const bookmark& b) { return b.is_valid() && !(b.is_live() && b.target->is_inside(root, false)); };
-    if (gone(caret) || gone(anchor)) select(v, first ? first->first_caret_position() : bookmark(), {});
+    keep_selection_in_root(v, first);
     return true;
   });
 }
