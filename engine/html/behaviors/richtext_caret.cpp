@@ -64,7 +64,23 @@ bool richtext_ctl::on_focus(view* v, element* e, event& ev) {
   const int code = ev.get_type();
   if (code == event_focus::focus_in || code == event_focus::focus_got)
     static_cast<event_focus&>(ev).wants_text_input = ime_allowed(element_) ? 1 : 0;
+  if (code == event_focus::focus_request && takes_focus_request(v, ev)) return true;
   return htmlarea_ctl::on_focus(v, e, ev);
+}
+
+bool richtext_ctl::takes_focus_request(view* v, event& ev) {
+  if (!caret.is_valid()) {
+    bookmark first;
+    if (move_caret_in_root(v, first, 10, {})) anchor = caret = first;
+  }
+  // A control in the content (other than a plain clickable) is content: the editor takes its
+  // focus.
+  element* target = ev.target.ptr();
+  if (!target || target == element_ || !target->is_inside(element_, false) || !target->behaviors) return false;
+  const int type = target->behaviors->get_type();
+  if (type < 2 || type > 25 || type == 4) return false;
+  ev.target = element_;
+  return true;
 }
 
 gool::argb richtext_ctl::caret_color(view* v) {

@@ -345,6 +345,10 @@ public:
   action_stack history;
   pending_spans pending;
 
+protected:
+  // The text appended to the newest step's insertion when the position is where it ends.
+  bool continue_typing(view* v, const bookmark& at, tool::wchars chars);
+
 private:
   void prepare_context_menu(view* v, element* menu, event& ev);
   // Where a paste goes: the position, or the selection deleted when the position is not given
@@ -358,6 +362,8 @@ private:
   // A selection end that a block step took out of the tree comes back at the start of the
   // element near it (the root's when that went too).
   void keep_selection_in_root(view* v, const element_handle& near);
+  // A focus asked for by a control in the content goes to the editor; the caret is set first.
+  bool takes_focus_request(view* v, event& ev);
   bool step_caret(view* v, bookmark& b, bool forward);
   // A stop inside the root, but for the edge of an inline element beside a text block.
   bool takes_caret_stop(view* v, const bookmark& b, bool forward);
@@ -377,8 +383,6 @@ private:
   void keep_selection_over(view* v, const element_list& blocks);
   // The removal as the newest step's own when it takes the character beside the last one.
   bool extend_removal(view* v, node* t, int32_t start, int32_t end, bool forward, bookmark& out);
-  // The text appended to the newest step's insertion when the position is where it ends.
-  bool continue_typing(view* v, const bookmark& at, tool::wchars chars);
   // A text for the caret at the child index: the text before it, else the one there, else a
   // new empty one.
   bookmark text_place_at(view* v, action* a, element* holder, int32_t index);

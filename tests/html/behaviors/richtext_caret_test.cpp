@@ -73,4 +73,15 @@ TEST_F(RichtextCaret, ReadOnlyStopsBlinking) {
   EXPECT_NE(editor()->caret_phase, 2);
 }
 
+// A control inside the content asks for the focus: the editor takes it, with a caret.
+TEST_F(RichtextCaret, ControlsInTheContentGiveTheEditorTheFocus) {
+  page("<div id=ed style='behavior:richtext'>a<input id=in value=x>b</div><input id=out>", 300, 60);
+  doc_.view->update(false);
+  focus(u"in");
+  EXPECT_EQ(doc_.view->focus_element.ptr(), doc_.by_id(u"ed"));
+  EXPECT_TRUE(editor()->get_caret().is_valid());
+  focus(u"out");
+  EXPECT_EQ(doc_.view->focus_element.ptr(), doc_.by_id(u"out")) << "outside, the control keeps its own";
+}
+
 }  // namespace

@@ -152,6 +152,12 @@ TEST(RichtextInput, CutAndPaste) {
   controls_test::controls_page area("<textarea id=t>hello</textarea>");
   auto* text_area = controls_test::editor_of(area.at(u"t"));
   ASSERT_NE(text_area, nullptr);
+  text_area->select(area.v(), 5, 5);
+  {
+    html::user_gesture_scope area_gesture(area.v(), true);
+    ASSERT_TRUE(text_area->paste(area.v()));
+  }
+  EXPECT_EQ(area.value_text(u"t"), "helloabc") << "the rich editor's cut as text";
   text_area->select(area.v(), 0, 4);
   ASSERT_TRUE(text_area->cut(area.v()));
   richtext_page into("<p>xy</p>");
