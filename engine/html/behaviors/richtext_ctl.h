@@ -329,7 +329,8 @@ public:
   // afterwards with the caret at its start; at a collapsed caret, pending for the next text.
   bool apply_span(view* v, action* a, uint32_t tag, const attribute_list& attributes);
   bool remove_spans(view* v, action* a, tool::slice<uint32_t> tags, const attribute_list& attributes);
-  // The element's children take its place, selected, as one undo step.
+  // The element's children take its place, selected, as one undo step; false for the root or
+  // anything outside it.
   bool pull_element(view* v, element* e);
   // False when the tag is pending already; a pending removal of it is cancelled instead.
   bool add_pending_span(view* v, uint32_t tag);

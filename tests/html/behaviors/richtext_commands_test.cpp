@@ -202,6 +202,8 @@ TEST(RichtextCommands, TheEntryRefusesWhatIsNotTheEditors) {
       {"a target outside the editor", p.at(u"out"), 1, u"edit:insert-break"},
       {"no block tag", p.root(), 1, u"format:morph-block:"},
       {"an unknown name, the area's neither", p.root(), 1, u"format:no-such-thing"},
+      {"the editor's own div pulled out", p.root(), 1, u"format:pull-element:div"},
+      {"the body around it pulled out", p.root(), 1, u"format:pull-element:body"},
   };
   for (const row& r : rows) {
     html::event_command ev(r.target, r.code);
