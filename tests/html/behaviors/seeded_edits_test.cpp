@@ -307,7 +307,9 @@ void pre_toggled(seeded_run& r) {
 void span_toggled(seeded_run& r) {
   r.ed().select(r.v(), r.any_position(), r.any_position());
   const uint32_t tags[] = {r.any_span_tag(), r.any_span_tag()};
-  if (r.below(2))
+  if (r.below(3) == 0)
+    r.ed().pull_element_command(r.v(), tags[0]);
+  else if (r.below(2))
     r.ed().toggle_span(r.v(), tool::slice<uint32_t>(tags, 2), html::attribute_list());
   else
     r.ed().apply_span_command(r.v(), tags[0], html::attribute_list());
