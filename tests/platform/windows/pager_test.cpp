@@ -118,6 +118,22 @@ protected:
     html::element* e = html::select_first(pv, pv->get_document(), tool::wchars(selector), false, false);
     return e ? test_support::ascii(e->get_value_text(pv)) : "(none)";
   }
+  // The page painted straight from the print view into an image of the size, the paper scaled
+  // to it.
+  tool::handle<gool::bitmap> page_painted(html::behavior::pager_ctl* p, int page, gool::size size) {
+    gool::size paper = p->printer_page();
+    tool::handle<gool::bitmap> image = app->create_bitmap(size);
+    {
+      tool::handle<gool::graphics> g = app->create_bits_graphics(image.ptr(), 0xFFFFFFFF);
+      g->scale({float(size.width) / float(paper.width), float(size.height) / float(paper.height)}, {0, 0});
+      g->clip_box = {0, 0, paper.width, paper.height};
+      p->print_view->graphics = g;
+      p->prepare_page(page);
+      p->print_view->paint(nullptr, false);
+      p->print_view->graphics = nullptr;
+    }
+    return image;
+  }
   static std::string root_attribute(html::behavior::pager_ctl* p, const char* name) {
     tool::ustring value;
     p->print_view->get_document()->attributes.try_get(html::attribute_id_of_cstr(name), value);
@@ -189,16 +205,7 @@ TEST_F(Pager, EachPageDrawsItsSliceOfTheDocument) {
     bool blue, red;
   } sheets[] = {{1, true, false}, {2, false, false}, {3, false, true}, {4, true, false}, {0, true, false}};  // none: the top
   for (const sheet& want : sheets) {
-    tool::handle<gool::bitmap> image = app->create_bitmap({width, height});
-    {
-      tool::handle<gool::graphics> g = app->create_bits_graphics(image.ptr(), 0xFFFFFFFF);
-      g->scale({0.1f, 0.1f}, {0, 0});
-      g->clip_box = {0, 0, paper.width, paper.height};
-      p->print_view->graphics = g;
-      p->prepare_page(want.page);
-      p->print_view->paint(nullptr, false);
-      p->print_view->graphics = nullptr;
-    }
+    tool::handle<gool::bitmap> image = page_painted(p, want.page, {width, height});
     bool blue = false, red = false;
     for (gool::argb px : image->pixels()) {
       blue |= px == 0xFF0000FF;
@@ -206,6 +213,128 @@ TEST_F(Pager, EachPageDrawsItsSliceOfTheDocument) {
     }
     EXPECT_EQ(blue, want.blue) << "page " << want.page;
     EXPECT_EQ(red, want.red) << "page " << want.page;
+  }
+}
+
+// The preview's boxes with their page-box behaviors, in the order the pager made them.
+std::vector<html::behavior::page_box_ctl*> preview_boxes(html::behavior::pager_ctl* p) {
+  std::vector<html::behavior::page_box_ctl*> out;
+  for (const tool::handle<html::element>& box : p->page_boxes)
+    out.push_back(static_cast<html::behavior::page_box_ctl*>(box->find_behavior(tool::chars("page-box"))));
+  return out;
+}
+
+// Pixels of the image that differ from the same place of the other image, or of the window
+// from the corner on.
+size_t differing_pixels(gool::bitmap& image, gool::bitmap& other) {
+  size_t differ = 0;
+  for (int y = 0; y < image.get_size().height; ++y)
+    for (int x = 0; x < image.get_size().width; ++x) differ += image.row(y)[size_t(x)] != other.row(y)[size_t(x)];
+  return differ;
+}
+size_t differing_pixels(gool::bitmap& image, const winapi_testing::window_pixels& window, gool::point corner) {
+  size_t differ = 0;
+  for (int y = 0; y < image.get_size().height; ++y)
+    for (int x = 0; x < image.get_size().width; ++x) differ += image.row(y)[size_t(x)] != window.at(corner.x + x, corner.y + y);
+  return differ;
+}
+
+// Where the preview's boxes go: cells of the grid less the gaps, each box of the printer's page
+// proportions and as large as its cell allows, centred in it.
+TEST_F(Pager, PreviewBoxesFillTheirCellsInThePagesProportions) {
+  winapi_test::printers_guard put_back;
+  // 254 DPI: a tenth of a millimetre is a device pixel, so the pages are exactly 3 by 4.
+  const winapi_testing::test_printer three_by_four{u"Three by four", u"", u"", u"", 254, 254, 2100, 2800, 9, 75, 75};
+  winapi_testing::set_printers({three_by_four}, u"Three by four");
+  struct grid_case {
+    const char* name;
+    const char* grid;
+    int width, height;
+    gool::size box;
+    gool::point first, last;
+  } cases[] = {
+      // Cells of (612 - 2 x 12) / 3 by (400 - 12) / 2: 196 x 194.
+      {"two rows of three", "rows=2 cols=3", 612, 400, {145, 194}, {26, 0}, {26 + 2 * 208, 206}},
+      {"wide: as high as the cell", "", 600, 200, {150, 200}, {225, 0}, {225, 0}},
+      {"narrow: as wide as the cell", "", 150, 600, {150, 200}, {0, 200}, {0, 200}},
+      {"rows 0 and cols -1 as one", "rows=0 cols=-1", 300, 400, {300, 400}, {0, 0}, {0, 0}},
+  };
+  for (const grid_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    html::behavior::pager_ctl* p = pager_of(open(std::string("<frame type=pager id=p ") + c.grid + " style='width:" +
+                                                 std::to_string(c.width) + "px;height:" + std::to_string(c.height) +
+                                                 "px' page-template='template.htm' src='doc.htm'></frame>"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_GT(p->page_boxes.length(), 0u);
+    html::element* first = p->page_boxes[0].ptr();
+    html::element* last = p->page_boxes[p->page_boxes.length() - 1].ptr();
+    EXPECT_EQ(first->get_size(), c.box);
+    EXPECT_EQ(last->get_size(), c.box);
+    EXPECT_EQ(first->get_offset_position(window.ptr()), c.first);
+    EXPECT_EQ(last->get_offset_position(window.ptr()), c.last);
+  }
+}
+
+// A three-page document in a grid of one row of three: each box shows its page as the print
+// view paints it, and the window shows each box's image.
+TEST_F(Pager, PreviewShowsEachPageInItsBox) {
+  html::behavior::pager_ctl* p =
+      pager_of(open("<frame type=pager id=p rows=1 cols=3 page-template='template.htm' src='doc.htm'></frame>"));
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->page_count(), 3);
+  std::vector<html::behavior::page_box_ctl*> boxes = preview_boxes(p);
+  ASSERT_EQ(boxes.size(), 3u);
+  winapi_testing::window_pixels shown = winapi_testing::backing_image(window->get_hwnd());
+  for (size_t k = 0; k < boxes.size(); ++k) {
+    SCOPED_TRACE(k);
+    html::element* box = p->page_boxes[k].ptr();
+    ASSERT_NE(boxes[k], nullptr);
+    ASSERT_NE(boxes[k]->image, nullptr);
+    EXPECT_EQ(boxes[k]->page_no, int(k) + 1);
+    gool::size size = box->get_size();
+    EXPECT_EQ(boxes[k]->image->get_size(), size);
+    EXPECT_EQ(differing_pixels(*boxes[k]->image, *page_painted(p, int(k) + 1, size)), 0u);
+    EXPECT_EQ(differing_pixels(*boxes[k]->image, shown, box->element_to_view_point(window.ptr(), {0, 0})), 0u);
+  }
+  EXPECT_GT(differing_pixels(*boxes[0]->image, *boxes[2]->image), 0u) << "pages 1 and 3 differ";
+
+  // A new pagination takes the boxes away and makes new ones at the next paint.
+  tool::handle<html::element> before = p->page_boxes[0];
+  tool::value name = tool::value::make_string(tool::wchars(u"PDF")), out;
+  ASSERT_TRUE(p->call_method_by_name(window.ptr(), p->element_, tool::chars("setPrinter"), &name, 1, out));
+  for (int i = 0; i < 5; ++i) advance(20);
+  ASSERT_EQ(p->page_boxes.length(), 3u);
+  EXPECT_NE(p->page_boxes[0].ptr(), before.ptr());
+  EXPECT_EQ(before->parent(), nullptr);
+  EXPECT_NE(preview_boxes(p)[0]->image, nullptr);
+}
+
+// From page 2 a grid of four over three pages shows pages 2 and 3; the last two boxes paint
+// nothing, not even their white, and keep no image.
+TEST_F(Pager, PreviewFromPageTwoLeavesTheBoxesBeyondTheLastPageEmpty) {
+  html::behavior::pager_ctl* p =
+      pager_of(open("<frame type=pager id=p rows=2 cols=2 page-template='template.htm' src='doc.htm'></frame>"));
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->page_count(), 3);
+  ASSERT_TRUE(p->set_page(2));
+  for (int i = 0; i < 5; ++i) advance(20);
+  std::vector<html::behavior::page_box_ctl*> boxes = preview_boxes(p);
+  ASSERT_EQ(boxes.size(), 4u);
+  winapi_testing::window_pixels shown = winapi_testing::backing_image(window->get_hwnd());
+  for (size_t k = 0; k < boxes.size(); ++k) {
+    SCOPED_TRACE(k);
+    html::element* box = p->page_boxes[k].ptr();
+    gool::size size = box->get_size();
+    gool::point corner = box->element_to_view_point(window.ptr(), {0, 0});
+    EXPECT_EQ(boxes[k]->page_no, int(k) + 2);
+    if (k < 2) {
+      ASSERT_NE(boxes[k]->image, nullptr);
+      EXPECT_EQ(differing_pixels(*boxes[k]->image, *page_painted(p, int(k) + 2, size)), 0u);
+      EXPECT_EQ(differing_pixels(*boxes[k]->image, shown, corner), 0u);
+    } else {
+      EXPECT_EQ(boxes[k]->image, nullptr);
+      EXPECT_EQ(shown.at(corner.x + size.width / 2, corner.y + size.height / 2), 0xFFEEEEEEu) << "the pager's background";
+    }
   }
 }
 
