@@ -61,6 +61,12 @@ public:
   tool::handle<gool::bitmap> render_page_image(view* v, element* box, int page);
   void drop_page_images();
 
+  // Printing: the value's page numbers (an array), every page for an empty list or another
+  // value; false without a view, without a printer, or when the job failed (it leaves no file).
+  bool print(const tool::value& pages);
+  bool print_pages(view* v, element* e, tool::slice<int32_t> list);
+  bool render_page(gool::graphics* g, int page);
+
   // Printer choice, answered as the script interface needs: true when a target came back.
   bool choose_printer(view* parent, tool::wchars name);
 
@@ -91,6 +97,8 @@ private:
   void set_print_view_resolution();
   // The page's width over its height: the printer's page, else "page-size"; 0 without either.
   double page_aspect() const;
+  // The print job's name: the set name, else the document's title, else the default.
+  tool::ustring job_name();
   // Paints the page on the surface, scaled from the printer's page by the factors.
   void paint_page_on(gool::graphics* g, int page, gool::sizef scale);
 };

@@ -4,11 +4,14 @@
 // local template or document.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "api/asset_property.h"
+#include "api/atom_intern.h"
+#include "api/passport.h"
 #include "html/behaviors/pager_ctl.h"
 #include "html/dom/document.h"
 #include "html/dom/selector_query.h"
@@ -17,6 +20,7 @@
 #include "html/style/style.h"
 #include "html/view/print_view.h"
 #include "platform/windows/window_fixture.h"
+#include "support/pdf_oracle.h"
 #include "support/strings.h"
 #include "support/temp_folder.h"
 #include "winapi/print/printers_guard.h"
@@ -94,10 +98,14 @@ protected:
   void write(const std::string& name, const std::string& text) { std::ofstream(folder.path() / name) << text; }
   std::string url(const std::string& name) const { return "file://" + (folder.path() / name).string(); }
 
-  // A window showing the body; the pager element "p" once set-up and loading have run.
+  // A window of the current application showing the body; the pager element "p" once set-up
+  // and loading have run.
   html::element* open(const std::string& body, bool remote = false) {
     write("page.htm", "<html><body>" + body + "</body></html>");
-    window = make_frame(600, 400);
+    gool::rect client{50, 40, 650, 440};
+    window = application::instance()->create_frame_window(frame_window_params(client, true));
+    windows.push_back(window->get_hwnd());
+    window->set_window_rect(client, true);
     ShowWindow(window->get_hwnd(), SW_SHOW);
     EXPECT_TRUE(window->load_url(url("page.htm").c_str()));
     if (remote) window->get_document()->remote_origin = true;
@@ -122,9 +130,10 @@ protected:
   // to it.
   tool::handle<gool::bitmap> page_painted(html::behavior::pager_ctl* p, int page, gool::size size) {
     gool::size paper = p->printer_page();
-    tool::handle<gool::bitmap> image = app->create_bitmap(size);
+    gool::application* made = p->print_view->app.ptr();
+    tool::handle<gool::bitmap> image = made->create_bitmap(size);
     {
-      tool::handle<gool::graphics> g = app->create_bits_graphics(image.ptr(), 0xFFFFFFFF);
+      tool::handle<gool::graphics> g = made->create_bits_graphics(image.ptr(), 0xFFFFFFFF);
       g->scale({float(size.width) / float(paper.width), float(size.height) / float(paper.height)}, {0, 0});
       g->clip_box = {0, 0, paper.width, paper.height};
       p->print_view->graphics = g;
@@ -141,7 +150,7 @@ protected:
   }
 
   winapi_test::temp_folder folder;
-  tool::handle<d2d::frame_window> window;
+  tool::handle<mswin::window> window;
   tool::handle<pager_events> events;
 };
 
@@ -360,6 +369,7 @@ TEST_F(Pager, CallsByName) {
       {"setPrinter", {text(u"PDF")}, "true"},
       {"loadHtml", {value::make_int(5), text(u"about:blank")}, "bytes or string expected"},
       {"loadDocument", {text(u"missing.htm"), text(u"doc.htm")}, "loading template"},
+      {"print", {value::make_int(5)}, "expecting array of page numbers"},
       {"noSuchCall", {}, "-"},
   };
   for (const call& c : calls) {
@@ -498,6 +508,155 @@ TEST_F(Pager, ARemotePagesPagerLoadsNoLocalFiles) {
   EXPECT_EQ(p->page_count(), 1);
   EXPECT_TRUE(static_cast<html::document*>(p->document.ptr())->is_remote());
 }
+
+// The three-page document printed through each back end's print target.
+struct printing_case {
+  const char* name;
+  const char16_t* command_line;
+  bool device_context;
+};
+
+class PagerPrinting : public Pager, public ::testing::WithParamInterface<printing_case> {
+protected:
+  void SetUp() override {
+    Pager::SetUp();
+    if (!test_support::has_pdf_oracle() || !test_support::has_pdf_text_oracle())
+      GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) is not installed";
+    winapi_testing::reset_printers();
+    ASSERT_NE(start(GetParam().command_line), nullptr);
+  }
+  void TearDown() override {
+    winapi_testing::reset_printers();
+    Pager::TearDown();
+  }
+
+  html::behavior::pager_ctl* open_printed() {
+    return pager_of(open("<frame type=pager id=p page-template='template.htm' src='doc.htm'></frame>"));
+  }
+  std::filesystem::path job(int n) const { return jobs.path() / ("velko-print-" + std::to_string(n) + ".pdf"); }
+  size_t files_written() const {
+    return size_t(std::distance(std::filesystem::directory_iterator(jobs.path()), std::filesystem::directory_iterator()));
+  }
+
+  // Calls the script class's method as a script does, through the class's passport.
+  static tool::value script_call(html::behavior::pager_ctl* p, const char* name, const tool::value& arg) {
+    trovex::om::iasset* asset = p;
+    const trovex::om::passport* pp = asset->asset_class_def();
+    tool::value out;
+    for (uintptr_t i = 0; pp && i < pp->method_count; ++i)
+      if (pp->methods[i].atom == engine_api::atom_intern(name)) pp->methods[i].function(asset, uintptr_t(1), &arg, &out);
+    return out;
+  }
+
+  winapi_test::temp_folder jobs;
+  winapi_test::environment_guard print_dir{"VELKO_PRINT_DIR", jobs.path().string()};
+};
+
+// A sheet's words less its footer, which must say "Page N of 3".
+std::vector<std::string> words_above_footer(const std::filesystem::path& file, int sheet, int page) {
+  std::vector<std::string> words = test_support::page_words(file, sheet);
+  const std::vector<std::string> footer{"Page", std::to_string(page), "of", "3"};
+  EXPECT_GE(words.size(), footer.size()) << "sheet " << sheet;
+  if (words.size() < footer.size()) return {};
+  EXPECT_EQ(std::vector<std::string>(words.end() - 4, words.end()), footer) << "sheet " << sheet;
+  words.resize(words.size() - 4);
+  return words;
+}
+
+// Every page, in order, each with its own words once, on A4 under the document's title.
+TEST_P(PagerPrinting, PrintsEveryPageWithItsWordsOnce) {
+  html::behavior::pager_ctl* p = open_printed();
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->page_count(), 3);
+  EXPECT_EQ(script_call(p, "print", tool::value::make_array(0)), tool::value::make_bool(true));
+  test_support::pdf_facts facts = test_support::read_pdf(job(1));
+  EXPECT_EQ(facts.pages, 3);
+  EXPECT_EQ(facts.title, "Three pages");
+  EXPECT_NE(facts.page_size.find("(A4)"), std::string::npos) << facts.page_size;
+
+  std::vector<std::string> expected{"Alpha"}, printed;
+  for (int i = 1; i <= 30; ++i) expected.push_back((i < 10 ? "L0" : "L") + std::to_string(i));
+  expected.insert(expected.end(), {"Cell", "Omega"});
+  std::vector<std::string> sheets[3];
+  for (int n = 1; n <= 3; ++n) {
+    sheets[n - 1] = words_above_footer(job(1), n, n);
+    printed.insert(printed.end(), sheets[n - 1].begin(), sheets[n - 1].end());
+  }
+  EXPECT_EQ(printed, expected);
+  ASSERT_FALSE(sheets[1].empty()) << "the paragraph runs on to the second page";
+  EXPECT_EQ(sheets[2], (std::vector<std::string>{"Cell", "Omega"}));
+}
+
+// The pages a list chooses, in its order; and the job's name.
+TEST_P(PagerPrinting, PrintsTheChosenPagesUnderTheJobsName) {
+  html::behavior::pager_ctl* p = open_printed();
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->page_count(), 3);
+  const int32_t three_one[] = {3, 1}, two_nine_three[] = {2, 9, 3};
+  struct list_case {
+    const char* name;
+    tool::value pages;
+    std::vector<int> sheets;  // the page each sheet shows, 0 for an empty sheet
+  } cases[] = {
+      {"pages 3 and 1", tool::value::make_int_array({three_one, 2}), {3, 1}},
+      // The job ends at the number that is no page: its sheet stays empty.
+      {"a number past the last page", tool::value::make_int_array({two_nine_three, 3}), {2, 0}},
+      {"no list: every page", tool::value::make_int(5), {1, 2, 3}},
+  };
+  int n = 0;
+  for (const list_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(p->print(c.pages));
+    std::filesystem::path file = job(++n);
+    ASSERT_EQ(test_support::read_pdf(file).pages, int(c.sheets.size()));
+    for (size_t sheet = 0; sheet < c.sheets.size(); ++sheet)
+      if (c.sheets[sheet])
+        words_above_footer(file, int(sheet) + 1, c.sheets[sheet]);
+      else
+        EXPECT_TRUE(test_support::page_words(file, int(sheet) + 1).empty());
+  }
+
+  p->document_name = u"Report";
+  ASSERT_TRUE(p->print(tool::value()));
+  EXPECT_EQ(test_support::read_pdf(job(++n)).title, "Report");
+  p->document_name = {};
+  tool::value args[] = {tool::value::make_string(tool::wchars(u"<html><body><p>Untitled</p></body></html>")),
+                        tool::value::make_string(tool::wchars(u"about:blank"))};
+  tool::value out;
+  ASSERT_TRUE(p->call_method_by_name(window.ptr(), p->element_, tool::chars("loadHtml"), args, 2, out));
+  ASSERT_TRUE(p->call_method_by_name(window.ptr(), p->element_, tool::chars("print"), nullptr, 0, out));
+  EXPECT_EQ(test_support::read_pdf(job(++n)).title, "Trovex Doc");
+}
+
+// A job that fails answers false and leaves no file.
+TEST_P(PagerPrinting, AFailedJobAnswersFalseAndLeavesNoFile) {
+  struct failure_case {
+    const char* name;
+    void (*before_open)();
+    void (*before_print)();
+    bool device_context_only;
+  } cases[] = {
+      {"no printer", [] { winapi_testing::set_printers({}, u""); }, [] {}, false},
+      {"a job that cannot start", [] {}, [] { winapi_testing::fail_print_call("StartDocW"); }, true},
+      {"a file that cannot be written", [] {}, [] { winapi_testing::fail_print_call("write"); }, false},
+  };
+  for (const failure_case& c : cases) {
+    if (c.device_context_only && !GetParam().device_context) continue;
+    SCOPED_TRACE(c.name);
+    winapi_testing::reset_printers();
+    c.before_open();
+    html::behavior::pager_ctl* p = open_printed();
+    ASSERT_NE(p, nullptr);
+    c.before_print();
+    EXPECT_EQ(script_call(p, "print", tool::value()), tool::value::make_bool(false));
+    EXPECT_EQ(files_written(), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PagerPrinting,
+                         ::testing::Values(printing_case{"PrintPath", u"velko.exe", false},
+                                           printing_case{"DeviceContext", u"velko.exe trovex-gfx=gdi", true}),
+                         [](const ::testing::TestParamInfo<printing_case>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace mswin::testing
