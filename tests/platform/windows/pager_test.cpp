@@ -284,6 +284,20 @@ TEST_F(Pager, PreviewBoxesFillTheirCellsInThePagesProportions) {
   }
 }
 
+// Without a printer, "page-size" gives the boxes their proportions: ledger paper lies on its
+// side, where the printer's A4 stands.
+TEST_F(Pager, PageSizeGivesTheProportionsWithoutAPrinter) {
+  html::behavior::pager_ctl* p = pager_of(open("<frame type=pager id=p page-size='ledger' style='width:500px;height:200px' "
+                                               "page-template='template.htm' src='doc.htm'></frame>"));
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->page_boxes.length(), 1u);
+  html::element* box = p->page_boxes[0].ptr();
+  EXPECT_EQ(box->get_size(), (gool::size{141, 200})) << "A4 from the printer";
+  p->print_target = nullptr;
+  p->layout_page_boxes(window.ptr(), p->element_);
+  EXPECT_EQ(box->get_size(), (gool::size{309, 200})) << "ledger, 17 by 11 inches";
+}
+
 // A three-page document in a grid of one row of three: each box shows its page as the print
 // view paints it, and the window shows each box's image.
 TEST_F(Pager, PreviewShowsEachPageInItsBox) {
