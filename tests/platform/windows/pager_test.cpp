@@ -19,6 +19,7 @@
 #include "html/markup/attribute_names.h"
 #include "html/style/style.h"
 #include "html/view/print_view.h"
+#include "platform/windows/print_target_cases.h"
 #include "platform/windows/window_fixture.h"
 #include "support/pdf_oracle.h"
 #include "support/strings.h"
@@ -298,67 +299,59 @@ TEST_F(Pager, PageSizeGivesTheProportionsWithoutAPrinter) {
   EXPECT_EQ(box->get_size(), (gool::size{309, 200})) << "ledger, 17 by 11 inches";
 }
 
-// A three-page document in a grid of one row of three: each box shows its page as the print
-// view paints it, and the window shows each box's image.
+// A three-page document in a preview grid: each box shows its page as the print view paints it,
+// and the window shows each box's image; boxes beyond the last page paint nothing, not even
+// their white, and keep no image.
 TEST_F(Pager, PreviewShowsEachPageInItsBox) {
-  html::behavior::pager_ctl* p =
-      pager_of(open("<frame type=pager id=p rows=1 cols=3 page-template='template.htm' src='doc.htm'></frame>"));
-  ASSERT_NE(p, nullptr);
-  ASSERT_EQ(p->page_count(), 3);
-  std::vector<html::behavior::page_box_ctl*> boxes = preview_boxes(p);
-  ASSERT_EQ(boxes.size(), 3u);
-  winapi_testing::window_pixels shown = winapi_testing::backing_image(window->get_hwnd());
-  for (size_t k = 0; k < boxes.size(); ++k) {
-    SCOPED_TRACE(k);
-    html::element* box = p->page_boxes[k].ptr();
-    ASSERT_NE(boxes[k], nullptr);
-    ASSERT_NE(boxes[k]->image, nullptr);
-    EXPECT_EQ(boxes[k]->page_no, int(k) + 1);
-    gool::size size = box->get_size();
-    EXPECT_EQ(boxes[k]->image->get_size(), size);
-    EXPECT_EQ(differing_pixels(*boxes[k]->image, *page_painted(p, int(k) + 1, size)), 0u);
-    EXPECT_EQ(differing_pixels(*boxes[k]->image, shown, box->element_to_view_point(window.ptr(), {0, 0})), 0u);
+  struct preview_case {
+    const char* name;
+    const char* grid;
+    int first_page;
+    std::vector<int> shown;  // each box's page; 0 for none
+  } cases[] = {
+      {"one row of three", "rows=1 cols=3", 1, {1, 2, 3}},
+      {"two by two from page 2", "rows=2 cols=2", 2, {2, 3, 0, 0}},
+  };
+  html::behavior::pager_ctl* p = nullptr;
+  for (const preview_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p = pager_of(open(std::string("<frame type=pager id=p ") + c.grid + " page-template='template.htm' src='doc.htm'></frame>"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->page_count(), 3);
+    ASSERT_TRUE(p->set_page(c.first_page));
+    for (int i = 0; i < 5; ++i) advance(20);
+    std::vector<html::behavior::page_box_ctl*> boxes = preview_boxes(p);
+    ASSERT_EQ(boxes.size(), c.shown.size());
+    winapi_testing::window_pixels shown = winapi_testing::backing_image(window->get_hwnd());
+    for (size_t k = 0; k < boxes.size(); ++k) {
+      SCOPED_TRACE(k);
+      html::element* box = p->page_boxes[k].ptr();
+      ASSERT_NE(boxes[k], nullptr);
+      gool::size size = box->get_size();
+      gool::point corner = box->element_to_view_point(window.ptr(), {0, 0});
+      EXPECT_EQ(boxes[k]->page_no, c.first_page + int(k));
+      if (!c.shown[k]) {
+        EXPECT_EQ(boxes[k]->image, nullptr);
+        EXPECT_EQ(shown.at(corner.x + size.width / 2, corner.y + size.height / 2), 0xFFEEEEEEu) << "the pager's background";
+        continue;
+      }
+      ASSERT_NE(boxes[k]->image, nullptr);
+      EXPECT_EQ(boxes[k]->image->get_size(), size);
+      EXPECT_EQ(differing_pixels(*boxes[k]->image, *page_painted(p, c.shown[k], size)), 0u);
+      EXPECT_EQ(differing_pixels(*boxes[k]->image, shown, corner), 0u);
+    }
+    EXPECT_GT(differing_pixels(*boxes[0]->image, *boxes[1]->image), 0u) << "two pages differ";
   }
-  EXPECT_GT(differing_pixels(*boxes[0]->image, *boxes[2]->image), 0u) << "pages 1 and 3 differ";
 
   // A new pagination takes the boxes away and makes new ones at the next paint.
   tool::handle<html::element> before = p->page_boxes[0];
   tool::value name = tool::value::make_string(tool::wchars(u"PDF")), out;
   ASSERT_TRUE(p->call_method_by_name(window.ptr(), p->element_, tool::chars("setPrinter"), &name, 1, out));
   for (int i = 0; i < 5; ++i) advance(20);
-  ASSERT_EQ(p->page_boxes.length(), 3u);
+  ASSERT_EQ(p->page_boxes.length(), 4u);
   EXPECT_NE(p->page_boxes[0].ptr(), before.ptr());
   EXPECT_EQ(before->parent(), nullptr);
   EXPECT_NE(preview_boxes(p)[0]->image, nullptr);
-}
-
-// From page 2 a grid of four over three pages shows pages 2 and 3; the last two boxes paint
-// nothing, not even their white, and keep no image.
-TEST_F(Pager, PreviewFromPageTwoLeavesTheBoxesBeyondTheLastPageEmpty) {
-  html::behavior::pager_ctl* p =
-      pager_of(open("<frame type=pager id=p rows=2 cols=2 page-template='template.htm' src='doc.htm'></frame>"));
-  ASSERT_NE(p, nullptr);
-  ASSERT_EQ(p->page_count(), 3);
-  ASSERT_TRUE(p->set_page(2));
-  for (int i = 0; i < 5; ++i) advance(20);
-  std::vector<html::behavior::page_box_ctl*> boxes = preview_boxes(p);
-  ASSERT_EQ(boxes.size(), 4u);
-  winapi_testing::window_pixels shown = winapi_testing::backing_image(window->get_hwnd());
-  for (size_t k = 0; k < boxes.size(); ++k) {
-    SCOPED_TRACE(k);
-    html::element* box = p->page_boxes[k].ptr();
-    gool::size size = box->get_size();
-    gool::point corner = box->element_to_view_point(window.ptr(), {0, 0});
-    EXPECT_EQ(boxes[k]->page_no, int(k) + 2);
-    if (k < 2) {
-      ASSERT_NE(boxes[k]->image, nullptr);
-      EXPECT_EQ(differing_pixels(*boxes[k]->image, *page_painted(p, int(k) + 2, size)), 0u);
-      EXPECT_EQ(differing_pixels(*boxes[k]->image, shown, corner), 0u);
-    } else {
-      EXPECT_EQ(boxes[k]->image, nullptr);
-      EXPECT_EQ(shown.at(corner.x + size.width / 2, corner.y + size.height / 2), 0xFFEEEEEEu) << "the pager's background";
-    }
-  }
 }
 
 // The older calls by name: what each answers, and what it leaves.
@@ -524,13 +517,7 @@ TEST_F(Pager, ARemotePagesPagerLoadsNoLocalFiles) {
 }
 
 // The three-page document printed through each back end's print target.
-struct printing_case {
-  const char* name;
-  const char16_t* command_line;
-  bool device_context;
-};
-
-class PagerPrinting : public Pager, public ::testing::WithParamInterface<printing_case> {
+class PagerPrinting : public Pager, public ::testing::WithParamInterface<print_target_case> {
 protected:
   void SetUp() override {
     Pager::SetUp();
@@ -667,10 +654,7 @@ TEST_P(PagerPrinting, AFailedJobAnswersFalseAndLeavesNoFile) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, PagerPrinting,
-                         ::testing::Values(printing_case{"PrintPath", u"velko.exe", false},
-                                           printing_case{"DeviceContext", u"velko.exe trovex-gfx=gdi", true}),
-                         [](const ::testing::TestParamInfo<printing_case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Backends, PagerPrinting, print_target_cases(), print_target_case_name);
 
 }  // namespace
 }  // namespace mswin::testing
