@@ -553,6 +553,13 @@ protected:
   winapi_test::environment_guard print_dir{"VELKO_PRINT_DIR", jobs.path().string()};
 };
 
+// Within half the range in every channel.
+bool close_colors(uint32_t a, uint32_t b) {
+  for (int shift = 0; shift < 32; shift += 8)
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 128) return false;
+  return true;
+}
+
 // A sheet's words less its footer, which must say "Page N of 3".
 std::vector<std::string> words_above_footer(const std::filesystem::path& file, int sheet, int page) {
   std::vector<std::string> words = test_support::page_words(file, sheet);
@@ -586,6 +593,35 @@ TEST_P(PagerPrinting, PrintsEveryPageWithItsWordsOnce) {
   EXPECT_EQ(printed, expected);
   ASSERT_FALSE(sheets[1].empty()) << "the paragraph runs on to the second page";
   EXPECT_EQ(sheets[2], (std::vector<std::string>{"Cell", "Omega"}));
+
+  // Each printed page looks as the preview paints it, but for the edges of glyphs: it differs
+  // from its own page's painting in a small share of its pixels, and in less than half as many
+  // as from any other page's. Inside the printable area: a device context clips to it, as the
+  // printer cannot reach the quarter inch around it.
+  constexpr int dead_zone = 24;
+  test_support::page_pixels sheets_seen[3];
+  for (int n = 1; n <= 3; ++n) sheets_seen[n - 1] = test_support::page_image(job(1), n, 96);
+  const test_support::page_pixels& first_sheet = sheets_seen[0];
+  ASSERT_GT(first_sheet.width, 2 * dead_zone);
+  tool::handle<gool::bitmap> previews[3];
+  for (int n = 1; n <= 3; ++n) previews[n - 1] = page_painted(p, n, {first_sheet.width, first_sheet.height});
+  auto differing = [&](const test_support::page_pixels& sheet, gool::bitmap& preview) {
+    size_t differ = 0;
+    for (int y = dead_zone; y < sheet.height - dead_zone; ++y)
+      for (int x = dead_zone; x < sheet.width - dead_zone; ++x) differ += !close_colors(sheet.at(x, y), preview.row(y)[size_t(x)]);
+    return differ;
+  };
+  const size_t area = size_t(first_sheet.width - 2 * dead_zone) * size_t(first_sheet.height - 2 * dead_zone);
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    const test_support::page_pixels& sheet = sheets_seen[n - 1];
+    ASSERT_EQ(sheet.width, first_sheet.width);
+    ASSERT_EQ(sheet.height, first_sheet.height);
+    size_t own = differing(sheet, *previews[n - 1]);
+    EXPECT_LT(own, area / 200);
+    for (int other = 1; other <= 3; ++other)
+      if (other != n) EXPECT_LT(2 * own, differing(sheet, *previews[other - 1])) << "against page " << other;
+  }
 }
 
 // The pages a list chooses, in its order; and the job's name.
