@@ -379,9 +379,6 @@ private:
   // Neither the block container the element stands in nor straight in it.
   bool stands_below_its_container(element* e);
   bool cell_selection_active() const;
-  // After blocks moved: a caret or anchor whose node left the root gives way to a selection
-  // over those of the blocks that stayed in it (none when none did).
-  void keep_selection_over(view* v, const element_list& blocks);
   // The removal as the newest step's own when it takes the character beside the last one.
   bool extend_removal(view* v, node* t, int32_t start, int32_t end, bool forward, bookmark& out);
   // A text for the caret at the child index: the text before it, else the one there, else a

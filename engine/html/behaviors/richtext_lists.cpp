@@ -107,7 +107,7 @@ bool richtext_ctl::make_list(view* v, action* a, uint32_t list_tag, const attrib
     uint32_t tag = item_tag(list_tag, block->element_index());
     if (block->tag_id() != tag) morph_element::exec(v, *this, a, block.ptr(), tag);
   }
-  keep_selection_over(v, blocks);
+  keep_selection_in_root(v, blocks[0]);
   return true;
 }
 
@@ -135,7 +135,7 @@ bool richtext_ctl::remove_list(view* v, action* a, uint32_t list_tag) {
   if (items.is_empty()) return false;
   drop_nested(items);
   for (size_t i = items.length(); i-- > 0;) outdent_item(v, *this, a, items[i]);
-  keep_selection_over(v, items);
+  keep_selection_in_root(v, items[0]);
   return true;
 }
 
@@ -151,7 +151,7 @@ bool richtext_ctl::indent(view* v, bookmark start, bookmark end) {
       else if (block->tag_id() != tag::id_dd)
         changed = indent_block(v, a, block.ptr(), blocks.length() == 1) || changed;
     }
-    keep_selection_over(v, blocks);
+    keep_selection_in_root(v, blocks[0]);
     return changed;
   });
 }
@@ -183,22 +183,6 @@ bool richtext_ctl::indent_block(view* v, action* a, element* e, bool allow_morph
   return insert_node::exec(v, *this, a, target.ptr(), target->child_count(), node_handle(item.ptr()));
 }
 
-void richtext_ctl::keep_selection_over(view* v, const element_list& blocks) {
-  element* root = get_root();
-  auto in_root = [&](const bookmark& b) { return !b.is_valid() || (b.is_live() && root && b.target->is_inside(root, false)); };
-  if (in_root(caret) && in_root(anchor)) return;
-  element *first = nullptr, *last = nullptr;
-  for (const element_handle& block : blocks) {
-    if (!root || !block->is_inside(root, false)) continue;
-    if (!first) first = block.ptr();
-    last = block.ptr();
-  }
-  if (first)
-    select(v, last->last_caret_position(), first->first_caret_position());
-  else
-    select(v, bookmark(), bookmark());
-}
-
 bool richtext_ctl::stands_below_its_container(element* e) {
   element* container = root_for_node(e);
   return e != container && e->parent() != container;
@@ -212,7 +196,7 @@ bool richtext_ctl::unindent(view* v, bookmark start, bookmark end) {
     bool changed = false;
     for (size_t i = blocks.length(); i-- > 0;)
       if (stands_below_its_container(blocks[i].ptr())) changed = bool(outdent_item(v, *this, a, blocks[i])) || changed;
-    keep_selection_over(v, blocks);
+    keep_selection_in_root(v, blocks[0]);
     return changed;
   });
 }
