@@ -12,6 +12,7 @@
 #include "html/behaviors/selection_walkers.h"
 #include "html/behaviors/table_edits.h"
 #include "html/dom/document.h"
+#include "tool/text/spell_checker.h"
 
 namespace gool {
 class image;
@@ -50,6 +51,30 @@ public:
   richtext_ctl();
   ~richtext_ctl() override;
 
+  // ---- Spelling and the context menu (richtext_spelling.cpp) ----
+  // Off while "spellcheck" reads false ("false", "no", "off") or the editor is read-only.
+  virtual bool is_spell_check_enabled();
+  // The content checked 400 ms from now (timer 6) when enabled; always true.
+  bool schedule_spell_check(view* v);
+  // The content re-marked by the checker of the element's "lang", else of the view's locale.
+  void spell_check_timer(view* v);
+  static constexpr uint64_t spell_check_timer_id = 6;
+  // Checks again after each change and language switch; fills the context menu (placed at the
+  // caret when opened by the keyboard) with the proposals for the misspelled word at the
+  // caret, which it selects, and enables "li.table-operations" in a table; a chosen proposal
+  // replaces the word as "insert text".
+  bool on_event(view* v, element* e, event& ev) override;
+  tool::chars context_menu_url() const override { return tool::chars("trovex:menu-richtext.htm"); }
+  // The checker in use; made by the first check.
+  tool::handle<tool::spell_checker> spell_checker;
+
+  // ---- Commands and their keys (richtext_commands.cpp, richtext_shortcuts.cpp) ----
+  // A query stores the command's state (bit 1 on, bit 2 unavailable) and answers whether the
+  // editor handled it; a run answers the operation's result. Other names go to the area.
+  bool on_command(view* v, element* e, event& ev) override;
+  // The format and edit shortcuts while the element has the focus; other keys go to the area.
+  bool on_key_down(view* v, element* e, event& ev) override;
+
   // ---- The control (richtext_ctl.cpp) ----
   int get_type() const override { return control_type::richtext; }
   bool attach(view* v, element* e) override;
@@ -68,8 +93,8 @@ public:
   // ---- The editing root and the selection in it (richtext_ctl.cpp) ----
   // The loaded content's body, else the element.
   element* get_root() override { return content_root ? content_root.ptr() : element_; }
-  // Clears the pending spans; a position that is not strictly inside the root is dropped, so
-  // there is no caret rather than one outside the content.
+  // Clears the pending spans; a position that is not strictly inside the root, or lies before
+  // the start of its node, is dropped, so there is no caret rather than one outside the content.
   bool select(view* v, bookmark to_caret, bookmark to_anchor) override;
 
   virtual bool delete_prefers_right() const { return true; }
@@ -281,7 +306,8 @@ public:
   // ---- The caret (richtext_caret.cpp) ----
   // Focused: shown and blinking when editable, else hidden; unfocused: none.
   void show_caret(view* v, bool focused) override;
-  // The blink; false (the timer stops) once the editor lost the focus or holds a range.
+  // The blink; false (the timer stops) once the editor lost the focus or holds a range. The
+  // spelling timer runs the check once.
   bool on_timer(view* v, element* e, uint64_t key, uint32_t kind) override;
   // Text input for compositions as the editor allows them.
   bool on_focus(view* v, element* e, event& ev) override;
@@ -303,7 +329,8 @@ public:
   // afterwards with the caret at its start; at a collapsed caret, pending for the next text.
   bool apply_span(view* v, action* a, uint32_t tag, const attribute_list& attributes);
   bool remove_spans(view* v, action* a, tool::slice<uint32_t> tags, const attribute_list& attributes);
-  // The element's children take its place, selected, as one undo step.
+  // The element's children take its place, selected, as one undo step; false for the root or
+  // anything outside it.
   bool pull_element(view* v, element* e);
   // False when the tag is pending already; a pending removal of it is cancelled instead.
   bool add_pending_span(view* v, uint32_t tag);
@@ -324,6 +351,7 @@ protected:
   bool continue_typing(view* v, const bookmark& at, tool::wchars chars);
 
 private:
+  void prepare_context_menu(view* v, element* menu, event& ev);
   // Where a paste goes: the position, or the selection deleted when the position is not given
   // or lies after it.
   bookmark settle_insertion_point(view* v, action* a, const bookmark& position, bookmark s, bookmark e);

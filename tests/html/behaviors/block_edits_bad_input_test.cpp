@@ -72,6 +72,7 @@ class BlockStepAtTenThousandLevels : public testing::TestWithParam<size_t> {};
 
 TEST_P(BlockStepAtTenThousandLevels, IsUndoneToTheStart) { run_at_depth(10000, {GetParam()}); }
 
+// The block steps, then lists, quotes, pre and spans.
 INSTANTIATE_TEST_SUITE_P(BlockEditsBadInput, BlockStepAtTenThousandLevels, testing::Values(0, 2, 4, 5, 6, 7, 8, 9, 10, 11));
 
 // Splitting every level re-lays each one out under the view: quadratic in the depth, so a

@@ -15,8 +15,9 @@
 namespace controls_test {
 
 struct richtext_page : controls_page {
-  explicit richtext_page(const std::string& content, const std::string& attributes = "", const std::string& after = "")
-      : controls_page("<div id=ed " + attributes + ">" + content + "</div>" + after) {
+  explicit richtext_page(const std::string& content, const std::string& attributes = "", const std::string& after = "",
+                         html::view* host = nullptr)
+      : controls_page("<div id=ed " + attributes + ">" + content + "</div>" + after, 500, 400, host) {
     editor = new html::behavior::richtext_ctl();
     root()->attach_behavior(v(), editor);
   }

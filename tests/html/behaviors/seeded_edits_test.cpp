@@ -405,6 +405,17 @@ void grouped(seeded_run& r) {
   });
 }
 
+// An editing command sent through the view over a random selection, as a script sends it.
+void command_sent(seeded_run& r) {
+  static const char16_t* const names[] = {u"edit:delete-prev",        u"edit:delete-next",       u"edit:delete-word-prev",
+                                          u"edit:delete-line-end",    u"edit:insert-break",      u"edit:insert-soft-break",
+                                          u"edit:insert-block-break", u"format:morph-block:h3",  u"format:morph-block:p",
+                                          u"format:morph-block:div"};
+  r.ed().select(r.v(), r.any_position(), r.any_position());
+  const char16_t* name = names[r.below(int(std::size(names)))];
+  r.v()->check_and_exec_command(r.page.root(), r.page.root(), tool::wchars(name, std::char_traits<char16_t>::length(name)), {});
+}
+
 // The operations the seeds draw from; a new edit joins them by a row.
 const seeded_operation seeded_operations[] = {
     {"typed text", typed_text},
@@ -428,6 +439,7 @@ const seeded_operation seeded_operations[] = {
     {"indented or outdented", indented_or_outdented},
     {"pre toggled", pre_toggled},
     {"span command", span_toggled},
+    {"command sent", command_sent},
     {"table edited", table_edited},
     {"HTML pasted", html_pasted},
     {"character typed", character_typed},
