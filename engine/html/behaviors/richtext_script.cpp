@@ -1,7 +1,8 @@
 // The rich-text editor's script class "richtext": whether the content changed since it was last
-// loaded or saved, the editing root and the content document.
+// loaded or saved, the editing root and the content document; scripted updates as one step.
 #include "api/named_passport.h"
 #include "html/behaviors/richtext_ctl.h"
+#include "html/behaviors/richtext_transaction.h"
 
 namespace html::behavior {
 
@@ -26,6 +27,17 @@ bool document_member(trovex::om::iasset* a, tool::value* out) {
   return true;
 }
 
+bool richtext_update_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* argv, tool::value* out) {
+  richtext_ctl& ed = richtext_of(a);
+  element* e = ed.area_element();
+  *out = run_update(e ? e->get_document_view() : nullptr, ed, argc > 0 ? argv[0] : tool::value(), argc > 1 ? argv[1] : tool::value());
+  return true;
+}
+
+constexpr trovex::om::named_method richtext_methods[] = {
+    {"update", 2, trovex::om::native<richtext_update_member>},
+};
+
 constexpr trovex::om::named_property richtext_properties[] = {
     {"isModified", trovex::om::native<is_modified_member>, nullptr},
     {"body", trovex::om::native<body_member>, nullptr},
@@ -35,7 +47,7 @@ constexpr trovex::om::named_property richtext_properties[] = {
 }  // namespace
 
 void* richtext_ctl::get_passport(view*, element*) {
-  thread_local trovex::om::named_passport record("richtext", {}, richtext_properties);
+  thread_local trovex::om::named_passport record("richtext", richtext_methods, richtext_properties);
   return record.current();
 }
 
