@@ -145,7 +145,11 @@ bool richtext_ctl::reset_block(view* v, bookmark start, bookmark end, uint32_t t
   drop_nested(found);
   if (found.is_empty()) return false;
   return history.run_edit_action(v, u"reset block", [&](action* a) {
+    // Lifting moves content but drops the elements it lifts: a selection end at a place of one
+    // of them falls to the start of what was lifted.
+    bookmark first = found[0]->first_caret_position();
     for (size_t i = found.length(); i-- > 0;) lift_out(v, *this, a, found[i], tag);
+    keep_selection_in_content(v, first);
     return true;
   });
 }

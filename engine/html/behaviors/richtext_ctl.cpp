@@ -44,6 +44,13 @@ bool richtext_ctl::select(view* v, bookmark to_caret, bookmark to_anchor) {
   return htmlarea_ctl::select(v, std::move(to_caret), std::move(to_anchor));
 }
 
+void richtext_ctl::keep_selection_in_content(view* v, const bookmark& fallback) {
+  element* root = get_root();
+  auto inside = [root](const bookmark& b) { return root && b.is_live() && b.target->is_inside(root, false); };
+  if ((!caret.is_valid() || inside(caret)) && (!anchor.is_valid() || inside(anchor))) return;
+  select(v, inside(fallback) ? fallback : bookmark(), {});
+}
+
 bool richtext_ctl::ime_allowed(element* e) { return !is_readonly(e) && !(e && e->attributes.has(attribute_id_of_cstr("noime"))); }
 
 element* richtext_ctl::content_document() const {

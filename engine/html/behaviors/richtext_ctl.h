@@ -65,6 +65,10 @@ public:
   bool is_modified() const { return history.is_modified(); }
   // The element's first element child when that is a document, else null.
   element* content_document() const;
+  // After an edit that may have taken out the nodes the selection lay in: an end that is no
+  // longer inside the root collapses the selection at the fallback (none when that is not
+  // inside either).
+  void keep_selection_in_content(view* v, const bookmark& fallback);
 
   // ---- Looking at the selection, and rows at a row boundary (richtext_walkers.cpp) ----
   bool for_each_selected_range(view* v, element_visit visit);

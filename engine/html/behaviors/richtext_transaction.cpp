@@ -159,6 +159,9 @@ void transact_ctx::end(bool commit) {
     }
     return;
   }
+  // An end whose node the transaction took out: the selection collapses where the last method
+  // left its position, or goes.
+  ed.keep_selection_in_content(v, last_position_);
   ed.history.commit_action(v, a.ptr());
   if (v) v->update(false);
   if (caret_was_shown_) ed.show_caret(v, true);

@@ -75,6 +75,15 @@ TEST(BlockFormat, ResetBlock) {
       reset_cases, [](richtext_page& p, bookmark s, bookmark e) { return p.editor->reset_block(p.v(), s, e, tag_named("blockquote")); });
 }
 
+TEST(BlockFormat, ResetBlockKeepsTheSelectionOffTheLiftedQuote) {
+  richtext_page p("<blockquote><p>a</p><p>b</p></blockquote>");
+  const bookmark in_quote = p.in({0}, 1);
+  p.editor->select(p.v(), in_quote, in_quote);
+  ASSERT_TRUE(p.editor->reset_block(p.v(), p.in({0, 0, 0}, 0), p.in({0, 1, 0}, 1), tag_named("blockquote")));
+  EXPECT_EQ(controls_test::position_text(p.editor->get_caret()), "\"a\" 0") << "the caret was in the quote that went";
+  EXPECT_TRUE(p.editor->get_caret().is_live());
+}
+
 TEST(BlockFormat, DropNestedKeepsTheOutermostInOrder) {
   richtext_page p("<div><p>a</p></div><p>b</p>");
   html::element_list list{html::element_handle(static_cast<html::element*>(p.node_at({1}))),
