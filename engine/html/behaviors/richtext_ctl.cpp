@@ -16,7 +16,16 @@ richtext_ctl::~richtext_ctl() {
 
 bool richtext_ctl::attach(view* v, element* e) {
   history.set_host(e);
-  return htmlarea_ctl::attach(v, e);
+  if (!htmlarea_ctl::attach(v, e)) return false;
+  document* owner = e->get_owner_document();
+  if (!owner) return false;
+  // The content from "src", relative to the page; else what the element holds, with a line to
+  // type into when it holds nothing.
+  tool::string src = e->attributes.get_url(owner->get_url().href.to_slice(), attribute::id_src);
+  if (!src.is_empty()) return request_content(v, e, src.to_slice());
+  bookmark start;
+  if (ensure_editable_content(v, start)) select(v, start, {});
+  return true;
 }
 
 void richtext_ctl::detach(view* v, element* e) {

@@ -170,6 +170,30 @@ public:
   action_stack history;
   pending_spans pending;
 
+  // ---- Loading, conversion and saving of the content (richtext_loading.cpp, richtext_saving.cpp) ----
+  // The content arrives as a document of its own under the element: from "src" at attach, from
+  // a request for the element, from markup, bytes or text; the history goes with a load.
+  bool on_data_request(view* v, element* e, request* r) override;
+  bool on_data_arrived(view* v, element* e, request* r) override;
+  bool set_value(view* v, element* e, const tool::value& value) override;
+  bool get_value(view* v, element* e, tool::value& out) override;
+  bool set_text(view* v, element* e, tool::wchars text) override;
+  bool get_text(view* v, element* e, tool::ustring& out) override;
+  bool set_html_bytes(view* v, element* e, tool::bytes bytes);
+  // An empty editing root gets one empty TEXT line (true, the bookmark its start); otherwise an
+  // invalid bookmark goes to the start of the content.
+  bool ensure_editable_content(view* v, bookmark& b);
+  // Replaces the content document by one parsed from the bytes (UTF-8 without a character set),
+  // its "content-style" sheet applied inside only; the markup's U+0086 and U+0087 marks become
+  // the selection, else the caret goes to the start.
+  bool load_document(view* v, element* e, tool::chars url, tool::bytes bytes, tool::chars charset);
+  // Starts loading the document at the (resolved) URL for the element.
+  bool request_content(view* v, element* e, tool::chars url);
+  // The element that holds what is serialised: the content document, else the element.
+  element* serialization_root() const;
+  // The document request the editor waits for.
+  tool::handle<request> load_request;
+
 private:
   bool delete_at_selection(view* v, bool forward);
   // The removal as the newest step's own when it takes the character beside the last one.
