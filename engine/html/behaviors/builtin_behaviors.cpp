@@ -18,6 +18,7 @@
 #include "html/behaviors/masked_edit.h"
 #include "html/behaviors/menus.h"
 #include "html/behaviors/numeric.h"
+#include "html/behaviors/plaintext_ctl.h"
 #include "html/behaviors/range_behaviors.h"
 #include "html/behaviors/reactor_ctl.h"
 #include "html/behaviors/select_ctl.h"
@@ -65,7 +66,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"sticky-scroll", behavior::register_marquee_behaviors}, {"marquee", behavior::register_marquee_behaviors},
     {"lottie", behavior::register_lottie_behavior},
     {"richtext", nullptr},
-    {"plaintext", nullptr},
+    {"plaintext", behavior::register_plaintext_behavior},
     {"terminal", behavior::register_terminal_behavior},
     {"output", behavior::register_range_behaviors},
     {"video", behavior::register_video_factories}, {"custom-video", behavior::register_video_factories},

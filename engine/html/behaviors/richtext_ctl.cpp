@@ -19,6 +19,8 @@ bool richtext_ctl::attach(view* v, element* e) {
   if (!htmlarea_ctl::attach(v, e)) return false;
   document* owner = e->get_owner_document();
   if (!owner) return false;
+  // The plain editor reads its lines itself.
+  if (is_plain_text()) return true;
   // The content from "src", relative to the page; else what the element holds, with a line to
   // type into when it holds nothing.
   tool::string src = e->attributes.get_url(owner->get_url().href.to_slice(), attribute::id_src);

@@ -194,12 +194,14 @@ public:
   // The document request the editor waits for.
   tool::handle<request> load_request;
 
+protected:
+  // The text appended to the newest step's insertion when the position is where it ends.
+  bool continue_typing(view* v, const bookmark& at, tool::wchars chars);
+
 private:
   bool delete_at_selection(view* v, bool forward);
   // The removal as the newest step's own when it takes the character beside the last one.
   bool extend_removal(view* v, node* t, int32_t start, int32_t end, bool forward, bookmark& out);
-  // The text appended to the newest step's insertion when the position is where it ends.
-  bool continue_typing(view* v, const bookmark& at, tool::wchars chars);
   // A text for the caret at the child index: the text before it, else the one there, else a
   // new empty one.
   bookmark text_place_at(view* v, action* a, element* holder, int32_t index);
