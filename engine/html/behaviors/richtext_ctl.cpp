@@ -26,7 +26,8 @@ bool richtext_ctl::attach(view* v, element* e) {
   tool::string src = e->attributes.get_url(owner->get_url().href.to_slice(), attribute::id_src);
   if (!src.is_empty()) return request_content(v, e, src.to_slice());
   bookmark start;
-  if (ensure_editable_content(v, start)) select(v, start, {});
+  // The line is laid out and selected in the view that shows the element.
+  if (v && ensure_editable_content(v, start)) select(v, start, {});
   return true;
 }
 

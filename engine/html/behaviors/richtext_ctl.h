@@ -193,6 +193,22 @@ public:
   element* serialization_root() const;
   // The document request the editor waits for.
   tool::handle<request> load_request;
+  // The script class's loads, conversions and save; error values carry the scripts' exceptions.
+  view* editor_view() const;
+  tool::value load_source(const tool::value& a, const tool::value& b);
+  bool load_empty();
+  tool::ustring get_content_url() const;
+  bool set_content_url(tool::wchars url);
+  // The markup with the anchor's and the caret's offsets in it (undefined for an end it never
+  // reaches), and the content URL.
+  tool::value content_to_source();
+  // Marks at the two offsets only when both lie in the markup and split no surrogate pair.
+  tool::value source_to_content(const tool::value& markup, const tool::value& url, const tool::value& start, const tool::value& end);
+  tool::value content_to_bytes() const;
+  tool::value bytes_to_content(const tool::value& bytes, const tool::value& url);
+  // Only with the file bit of the script features; false, the old file kept, unless every byte
+  // reached the file.
+  tool::value save_to_file(const tool::value& url);
 
 protected:
   // The text appended to the newest step's insertion when the position is where it ends.

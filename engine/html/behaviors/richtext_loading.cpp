@@ -122,11 +122,19 @@ bool richtext_ctl::ensure_editable_content(view* v, bookmark& b) {
     line->state |= state::synthetic;
     line->append_child(node_handle(new text(tool::wchars())), nullptr);
     root->append_child(node_handle(line.ptr()), v);
-    root->ensure_layout(v);
+    if (v) root->ensure_layout(v);
     b = line->first_caret_position();
     return true;
   }
-  if (!b.is_valid()) b = root->first_caret_position();
+  // The first caret stop of the content.
+  if (!b.is_valid()) {
+    b = root->first_caret_position();
+    for (node* n = root; n; n = n->is_element() ? static_cast<element*>(n)->child(0).ptr() : nullptr)
+      if (n->is_text() || !n->is_element() || static_cast<element*>(n)->children.is_empty()) {
+        b = n->first_caret_position();
+        break;
+      }
+  }
   return false;
 }
 
