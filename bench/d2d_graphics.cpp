@@ -15,8 +15,8 @@
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/font.h"
 #include "platform/windows/d2d/graphics.h"
+#include "cairo_scene.h"
 #include "ratio_reporter.h"
-#include "scene_rects.h"
 
 namespace {
 
@@ -94,63 +94,8 @@ void BM_scene_d2d(benchmark::State& state) {
 
 void BM_scene_cairo(benchmark::State& state) {
   bench_scene& s = scene();
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s.bits()),
-                                                                 CAIRO_FORMAT_ARGB32, width, height, width * 4);
-  std::vector<cairo_pattern_t*> patterns;
-  for (int i = 0; i < gradients; ++i) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 50 + i % 7, 40);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 1, 1);
-    patterns.push_back(p);
-  }
-  cairo_surface_t* picture = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(s.picture->pixels().start)), CAIRO_FORMAT_ARGB32, 64, 64, 256);
-  for (auto _ : state) {
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    for (const scene_rect& r : s.box_rects) {
-      cairo_new_path(cr);
-      cairo_arc(cr, r.x + r.w - 4, r.y + 4, 4, -1.5707963, 0);
-      cairo_arc(cr, r.x + r.w - 4, r.y + r.h - 4, 4, 0, 1.5707963);
-      cairo_arc(cr, r.x + 4, r.y + r.h - 4, 4, 1.5707963, 3.1415927);
-      cairo_arc(cr, r.x + 4, r.y + 4, 4, 3.1415927, 4.712389);
-      cairo_set_source_rgb(cr, 0.93, 0.93, 0.93);
-      cairo_fill(cr);
-      cairo_move_to(cr, r.x, r.y);
-      cairo_line_to(cr, r.x + r.w, r.y);
-      cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-      cairo_set_line_width(cr, 1);
-      cairo_stroke(cr);
-    }
-    for (int i = 0; i < gradients; ++i) {
-      const scene_rect& r = s.box_rects[size_t(i)];
-      cairo_set_source(cr, patterns[size_t(i)]);
-      cairo_rectangle(cr, r.x, r.y, r.w, r.h);
-      cairo_fill(cr);
-    }
-    for (int i = 0; i < images; ++i) {
-      cairo_set_source_surface(cr, picture, s.box_rects[size_t(i)].x, s.box_rects[size_t(i)].y);
-      cairo_paint(cr);
-    }
-    cairo_set_font_face(cr, s.cairo_face);
-    cairo_set_font_size(cr, 14);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    std::vector<cairo_glyph_t> placed = s.cairo_glyphs;
-    for (int i = 0; i < runs; ++i) {
-      const scene_rect& r = s.box_rects[size_t(i)];
-      for (size_t k = 0; k < placed.size(); ++k) {
-        placed[k].x = s.cairo_glyphs[k].x + r.x;
-        placed[k].y = r.y + 20;
-      }
-      cairo_show_glyphs(cr, placed.data(), int(placed.size()));
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-  }
-  for (cairo_pattern_t* p : patterns) cairo_pattern_destroy(p);
-  cairo_surface_destroy(picture);
-  cairo_surface_destroy(surface);
+  run_cairo_scene(state, {s.bits(), width, height, s.picture->pixels().start, s.box_rects, gradients, images, runs,
+                          s.cairo_face, s.cairo_glyphs});
 }
 
 // One surface for the whole run: what is measured is the drawing, not making the surface.

@@ -17,6 +17,7 @@
 #include "tool/weak.h"
 
 namespace html {
+class print_view;
 class style;
 class view;
 struct window_params;
@@ -149,7 +150,9 @@ public:
   virtual tool::bytes get_builtin_resource(tool::wchars path);
   // Drops the derived copies of every bitmap and gives kept pixel blocks back to the system.
   virtual void release_bitmap_caches();
-  virtual tool::handle<tool::resource> create_print_view() { return nullptr; }
+  // A new print view of the back end, its application this one; null where the back end
+  // cannot print. The window parameters are the caller's to apply.
+  virtual tool::handle<html::print_view> create_print_view(const html::window_params& /*params*/) { return nullptr; }
   virtual bool realize_font(font* f) = 0;
   virtual bool register_font_data(tool::wchars /*family*/, tool::bytes /*data*/) { return false; }
 

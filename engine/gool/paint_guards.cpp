@@ -40,9 +40,10 @@ clip_guard::clip_guard(graphics* g, const rect& r, bool do_clip, int text_mode) 
   if (do_clip) {
     rect& c = g->clip_box;
     c = c.intersection(r);
-    int before = g->layer_depth();
+    int layers = g->layer_depth(), states = g->state_depth();
     g->push_clip_rect(r);
-    clipped_ = g->layer_depth() > before;
+    // A back end clips with a layer, or with a saved state of its own where it has no layers.
+    clipped_ = g->layer_depth() > layers || g->state_depth() > states;
   }
   if ((text_mode == -1 || text_mode == 0) && !g->is_text_cleartype()) {
     g->set_text_cleartype();

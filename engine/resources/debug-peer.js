@@ -340,7 +340,9 @@ async function serve(token) {
       if (alive) communicationError(e);
     }
     closePipe();
-    debug.highlightElement(null);
+    // the window may show another document's highlight, which that document's inspector set
+    const lit = debug.highlightedElement();
+    if (lit && lit.ownerDocument === document) debug.highlightElement(null);
     if (alive) await sleep(RETRY_MS);
   }
 }

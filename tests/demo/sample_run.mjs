@@ -157,7 +157,8 @@ function finish() {
 // The debug run of scripts/demo.sh: the packed sample in debug mode under velko-inspect, which
 // highlights its form, stops the second button's click listener at a breakpoint, reads the
 // stopped function's variables and lets it go on. The transcript holds each of these, the sample
-// ends by itself with 0, and its last image shows the note the listener wrote once it went on.
+// ends by itself with 0, and its last image shows the form highlighted and the note the listener
+// wrote once it went on.
 function debugRun() {
   const pack = run(velkoPack, [join(demo, "sample"), "velko-sample"]);
   if (pack.status !== 0) failures.push(`velko-pack ended with ${ended(pack)}: ${pack.stderr}`);
@@ -183,6 +184,9 @@ function debugRun() {
   if (!existsSync(image)) return failures.push("velko-debug.png not written");
   const note = pixelsNear(readPng(image), "#2e7d32", { x: 24, y: 194, width: 250, height: 20 });
   if (note < 100) failures.push(`the listener's note does not show in velko-debug.png: ${note} pixels: ${inspected.stdout}`);
+  // the highlight's yellow over the white of the form's spelling editor
+  const lit = pixelsNear(readPng(image), "#fff7b5", { x: 540, y: 612, width: 200, height: 14 });
+  if (lit < 1500) failures.push(`the highlighted form does not show in velko-debug.png: ${lit} pixels`);
 }
 
 if (part === "debug") {

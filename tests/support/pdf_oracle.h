@@ -1,5 +1,5 @@
-// The PDF oracle of printing tests: poppler's pdfinfo (pages, page size, title) and pdftoppm
-// (a page's pixels), run on a printed file.
+// The PDF oracle of printing tests: poppler's pdfinfo (pages, page size, title), pdftotext (a
+// page's words and where they are) and pdftoppm (a page's pixels), run on a printed file.
 #pragma once
 
 #include <png.h>
@@ -35,6 +35,39 @@ inline pdf_facts read_pdf(const std::filesystem::path& file) {
     if (key == "Title") facts.title = value;
   }
   return facts;
+}
+
+inline bool has_pdf_text_oracle() { return std::filesystem::exists("/usr/bin/pdftotext"); }
+
+// The words pdftotext reads on the page (from 1), in its reading order.
+inline std::vector<std::string> page_words(const std::filesystem::path& file, int page) {
+  std::string n = std::to_string(page);
+  winapi_test::program_run run = winapi_test::run_program("/usr/bin/pdftotext", {"-f", n, "-l", n, file.string(), "-"});
+  std::istringstream in(run.output);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// A word of a page with the top left corner of its box, in points.
+struct placed_word {
+  std::string text;
+  double x = 0, y = 0;
+};
+
+// The words pdftotext reads on the page, with their boxes' corners.
+inline std::vector<placed_word> page_word_places(const std::filesystem::path& file, int page) {
+  std::string n = std::to_string(page);
+  winapi_test::program_run run =
+      winapi_test::run_program("/usr/bin/pdftotext", {"-bbox", "-f", n, "-l", n, file.string(), "-"});
+  std::istringstream lines(run.output);
+  std::vector<placed_word> out;
+  for (std::string line; std::getline(lines, line);) {
+    size_t x = line.find("<word xMin=\""), y = line.find("yMin=\""), open = line.find('>'), close = line.find("</word>");
+    if (x == std::string::npos || y == std::string::npos || open == std::string::npos || close == std::string::npos) continue;
+    out.push_back({line.substr(open + 1, close - open - 1), std::stod(line.substr(x + 12)), std::stod(line.substr(y + 6))});
+  }
+  return out;
 }
 
 // The page's pixels at the resolution, 0xAARRGGBB by rows; empty when it cannot be read.

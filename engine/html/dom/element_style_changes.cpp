@@ -43,12 +43,14 @@ bool names_contain(const tool::array<tool::string>& names, const tool::string& n
 }
 
 // Detaches what the new list drops and attaches what it adds; "none" or an empty list drops
-// every behavior, and a "video" behavior makes the whole chain anew.
+// every behavior, and a "video" behavior makes the whole chain anew. The view's highlighter
+// is no style's to take away: it stays until the view moves it.
 void sync_behaviors(element* e, view* v, const tool::string& list) {
   tool::array<tool::string> current;
+  ctl* highlighter = v ? v->debug_highlight.ptr() : nullptr;
   visit_behaviors(e->behaviors, [&](ctl* b) {
     tool::string name = b->get_name();
-    if (!name.is_empty() && name[0] != ' ') current.push(name);
+    if (b != highlighter && !name.is_empty() && name[0] != ' ') current.push(name);
     return false;
   });
   tool::array<tool::string> wanted = behavior_names(list);

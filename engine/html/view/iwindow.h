@@ -37,7 +37,8 @@ public:
   // Asks for a repaint of the rectangle; an empty one is the whole client area.
   virtual void update_rect(const gool::rect& /*area*/) {}
 
-  HWND get_hwnd() const { return hwnd; }
+  // A print view answers its parent's.
+  virtual HWND get_hwnd() const { return hwnd; }
   // A handle is stored and attached; null detaches a stored handle (and does nothing without).
   void set_hwnd(HWND handle);
   virtual void attach_hwnd(HWND /*handle*/) {}

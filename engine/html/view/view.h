@@ -117,6 +117,8 @@ public:
   virtual tool::ustring get_theme() const { return {}; }
   // The view's own setting, else the process default (engine option 10).
   virtual bool is_debug_mode() const;
+  // True for the views that print and preview documents (print_view.h).
+  virtual bool is_print_view() const { return false; }
 
   // The resolution of the view's window: the view itself, which answers the screen's until a
   // resolution is set on it (view_resolution.cpp).

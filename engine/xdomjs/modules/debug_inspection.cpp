@@ -72,9 +72,13 @@ JSValue sublimated_print(JSContext* ctx, JSValueConst, int argc, JSValueConst* a
     JS_FreeValue(ctx, JS_GetException(ctx));
     throw om::type_error("Array expected");
   }
-  int32_t length = 0;
-  hvalue length_value = hvalue::adopt(JS_GetPropertyStr(ctx, list, "length"));
-  if (JS_IsException(length_value.get()) || JS_ToInt32(ctx, &length, length_value.get())) {
+  // A plain array is read from its storage; the values are held, since converting one may
+  // run script that changes the list.
+  JSValue* dense = nullptr;
+  uint32_t dense_count = 0;
+  bool is_dense = JS_GetDenseArray(list, &dense, &dense_count);
+  int64_t length = dense_count;
+  if (!is_dense && JS_GetLength64(ctx, list, &length) < 0) {
     JS_FreeValue(ctx, JS_GetException(ctx));
     throw om::type_error("int expected");
   }
@@ -89,7 +93,7 @@ JSValue sublimated_print(JSContext* ctx, JSValueConst, int argc, JSValueConst* a
   };
   try {
     for (; taken < count; ++taken) {
-      args[taken] = JS_GetPropertyUint32(ctx, list, uint32_t(taken));
+      args[taken] = is_dense ? JS_DupValue(ctx, dense[taken]) : JS_GetPropertyUint32(ctx, list, uint32_t(taken));
       if (JS_IsException(args[taken])) throw exec_exception();
     }
     JSValue items = format_console_items(ctx, references_of(ctx), js_args(args, count));

@@ -52,7 +52,12 @@ void run_at_depth(int depth, std::initializer_list<size_t> steps) {
   }
 }
 
-TEST(BlockEditsBadInput, TenThousandLevels) { run_at_depth(10000, {0, 2, 4, 5, 6}); }
+// A step a test: each takes a few seconds at this depth under the sanitizers.
+class BlockStepAtTenThousandLevels : public testing::TestWithParam<size_t> {};
+
+TEST_P(BlockStepAtTenThousandLevels, IsUndoneToTheStart) { run_at_depth(10000, {GetParam()}); }
+
+INSTANTIATE_TEST_SUITE_P(BlockEditsBadInput, BlockStepAtTenThousandLevels, testing::Values(0, 2, 4, 5, 6));
 
 // Splitting every level re-lays each one out under the view: quadratic in the depth, so a
 // thousand levels keep the test short.

@@ -12,6 +12,7 @@ namespace {
 using html::behavior::highlighted_ctl;
 
 constexpr char highlighter_page[] =
+    "<style>.lit { border-color: #444 } .pressed { behavior: button }</style>"
     "<div id=a style='margin:10px; padding:6px; border:3px solid #000; width:40px; height:30px; background:#00f;"
     " color:red; fill:red; foreground-image:path(M 0 0 L 8 0 L 8 8 L 0 8 Z); foreground-repeat:no-repeat;"
     " foreground-size:8px 8px'></div><div id=b style='margin:10px; height:20px; background:#0f0'></div>";
@@ -76,6 +77,22 @@ TEST_F(Highlighter, TilesTheBorderBoxOverTheElement) {
   gool::argb border = at(lit.ptr(), box.left + 1, box.top + 1), background = at(lit.ptr(), box.right - 8, box.bottom - 8);
   EXPECT_GT(border & 0xFFFF00, 0x404000u) << "black under the yellow tile: " << std::hex << border;
   EXPECT_GT((background >> 16) & 0xFF, 0x40u) << "blue under the yellow tile: " << std::hex << background;
+}
+
+// Restyling the element, also to a new behavior list, leaves the mark on it: a style only
+// takes away the behaviors it gave.
+TEST_F(Highlighter, StaysThroughStyleChanges) {
+  ASSERT_TRUE(view()->highlight_element(a()));
+  gool::rect box = a()->border_box(view(), 4);
+  for (const char16_t* cls : {u"lit", u"pressed", u""}) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(cls)));
+    a()->set_attribute(html::attribute::id_class, tool::ustring(cls), view());
+    tool::handle<gool::bitmap> lit = shot();
+    EXPECT_EQ(view()->get_highlighted_element(), a());
+    EXPECT_EQ(highlighters_in(a()), 1);
+    gool::argb inside = at(lit.ptr(), box.right - 8, box.bottom - 8);
+    EXPECT_GT((inside >> 16) & 0xFF, 0x40u) << "still tinted: " << std::hex << inside;
+  }
 }
 
 TEST_F(Highlighter, NullOrAnotherViewsElementClearsIt) {

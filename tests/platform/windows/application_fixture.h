@@ -16,6 +16,13 @@ protected:
   void SetUp() override { reset(); }
   void TearDown() override { reset(); }
 
+  // The application the command line chooses, made afresh.
+  static application* start(const char16_t* command_line) {
+    reset();
+    winapi_testing::set_command_line(command_line);
+    return application::instance();
+  }
+
   // The graphics layer the process would start with under the reported version.
   static void choose_default_layer() { set_graphics_layer(default_graphics_layer(tool::detect_os_version())); }
 

@@ -4,7 +4,6 @@
 // the script lists. The script lists name Windows families, which memory fonts stand in for
 // here: a fallback face renamed in its name table.
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,45 +11,13 @@
 #include "platform/windows/gdi/font_fallback.h"
 #include "platform/windows/gdi/font_families.h"
 #include "platform/windows/gdi/font_pool.h"
-#include "support/file_bytes.h"
+#include "platform/windows/gdi_stand_in_fonts.h"
 #include "support/strings.h"
 
 namespace mswin::testing {
 namespace {
 
-constexpr const char* droid_fallback = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
-constexpr const char* dejavu_sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 gdi::font* gdi_font(const tool::handle<gool::font>& f) { return static_cast<gdi::font*>(f.ptr()); }
-
-// The font file with its Windows family names (typographic and plain) replaced by a name no
-// longer than theirs.
-std::vector<uint8_t> renamed_font(const char* path, const std::u16string& family) {
-  std::vector<uint8_t> font = test_support::file_bytes(path);
-  auto u16 = [&](size_t at) { return size_t(font[at] << 8 | font[at + 1]); };
-  auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
-  for (size_t t = 0, tables = u16(4); t < tables; ++t) {
-    size_t record = 12 + 16 * t;
-    if (std::memcmp(&font[record], "name", 4) != 0) continue;
-    size_t table = u32(record + 8), strings = table + u16(table + 4);
-    for (size_t n = 0, count = u16(table + 2); n < count; ++n) {
-      size_t r = table + 6 + 12 * n;
-      if (u16(r) != 3 || (u16(r + 6) != 1 && u16(r + 6) != 16) || u16(r + 8) < family.size() * 2) continue;
-      font[r + 8] = uint8_t(family.size() * 2 >> 8);
-      font[r + 9] = uint8_t(family.size() * 2);
-      size_t text = strings + u16(r + 10);
-      for (size_t i = 0; i < family.size(); ++i) {
-        font[text + 2 * i] = uint8_t(family[i] >> 8);
-        font[text + 2 * i + 1] = uint8_t(family[i]);
-      }
-    }
-  }
-  return font;
-}
-
-bool add_memory_font(const std::vector<uint8_t>& bytes, const std::u16string& family) {
-  return gdi::add_memory_font(tool::bytes(bytes.data(), bytes.size()), tool::wchars(family.data(), family.size()));
-}
 
 class GdiFonts : public ApplicationFixture {
 protected:
@@ -189,8 +156,9 @@ TEST_F(GdiFonts, FamilyListsResolveToAnInstalledFamily) {
       {u"No Such Family, SERIF", u"times new roman"},  // without an installation check
       {u" ; No Such Family;  Liberation Mono ", u"Liberation Mono"},
       {u"system-ui, DejaVu Serif", nullptr},
-      {u"monospace", nullptr},  // neither Consolas nor Courier New is installed here
-      {u"sans-serif", nullptr},
+      // Consolas and Segoe UI are not installed here; Courier New and Arial have metric twins
+      {u"monospace", u"courier new"},
+      {u"sans-serif", u"arial"},
       {u"No Such Family", nullptr},
       {u"", nullptr},
   };
@@ -201,6 +169,7 @@ TEST_F(GdiFonts, FamilyListsResolveToAnInstalledFamily) {
   }
   EXPECT_TRUE(gdi::is_installed_family(u"LIBERATION SANS"));
   EXPECT_FALSE(gdi::is_installed_family(u"No Such Family"));
+  EXPECT_TRUE(gdi::is_installed_family(u"Times New Roman")) << "stood in for by its metric twin";
 }
 
 TEST_F(GdiFonts, MemoryFontsAreInstalledOncePerName) {

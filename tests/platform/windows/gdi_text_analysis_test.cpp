@@ -10,6 +10,7 @@
 #include "platform/windows/d2d/text_analysis.h"
 #include "platform/windows/gdi/application.h"
 #include "platform/windows/gdi/text_analysis.h"
+#include "platform/windows/gdi_stand_in_fonts.h"
 #include "platform/windows/paragraph_fixture.h"
 
 namespace mswin::testing {
@@ -84,10 +85,13 @@ TEST_F(GdiTextAnalysis, ParagraphsGiveRunsAndBreakConditions) {
        "-- -- -/w /- -/ "},
       // Glyphs in text order: the lam-alef pair is one ligature.
       {"arabic", u"\u0633\u0644\u0627\u0645", 1, html::style::unset, "[0,4) L1 DejaVu Sans g3\n", "-- -- -- -/ "},
+      // to the family the script's list names first, which a stand-in installed below gives
       {"han falls back", u"ab \u6C49\u5B57", html::style::unset, html::style::unset,
-       "[0,3) L0 DejaVu Sans g3\n[3,5) L0 Droid Sans Fallback g2\n", nullptr},
+       "[0,3) L0 DejaVu Sans g3\n[3,5) L0 Microsoft YaHei g2\n", nullptr},
       {"soft hyphen", u"ab\u00ADcd", html::style::unset, html::style::unset, "[0,5) L0 DejaVu Sans g5\n", nullptr},
   };
+  // Memory fonts last for the process, so the case does not depend on what another test installed.
+  ASSERT_TRUE(add_memory_font(renamed_font(droid_fallback, u"Microsoft YaHei"), u"Microsoft YaHei"));
   for (const paragraph_case& c : cases) {
     SCOPED_TRACE(c.name);
     fresh_paragraph(c.direction);

@@ -16,6 +16,10 @@ namespace {
 constexpr const char* boxes_page =
     "data:text/html,<html style='margin:0;background:rgb(240,240,250)'><body style='margin:0'>"
     "<div style='margin:10px;width:120px;height:40px;background:rgb(200,30,30);border:3px solid navy'></div>"
+    // What follows a clipped box and an inline picture is drawn as well.
+    "<div style='margin:4px 10px;width:60px;height:8px;overflow:hidden;background:rgb(250,200,0)'>"
+    "<div style='height:30px;background:rgb(0,0,0)'></div></div>"
+    "<p style='margin:0 10px'><svg width=40 height=10><rect width=40 height=10 fill='rgb(0,150,0)'/></svg></p>"
     "<div style='margin:10px;width:90px;height:50px;border-radius:12px;"
     "background:linear-gradient(to right,rgb(0,120,0),rgb(250,250,0))'></div>"
     "<div style='margin:10px;width:60px;height:20px;background:rgba(0,0,255,0.5);outline:2px dashed black'></div>"
@@ -76,13 +80,6 @@ std::u16string class_of(HWND hwnd) {
 
 class GdiWindows : public WindowFixture {
 protected:
-  // The application the command line chooses, made afresh.
-  application* start(const char16_t* command_line) {
-    reset();
-    winapi_testing::set_command_line(command_line);
-    return application::instance();
-  }
-
   struct pictures {
     winapi_testing::window_pixels frame, popup;
   };

@@ -1,4 +1,4 @@
-// The Windows application's printers and its device-context print target, over the layer's
+// The Windows application's printers and the print targets of its back ends, over the layer's
 // virtual printer, read back from the PDF files it writes.
 #include <gtest/gtest.h>
 
@@ -98,12 +98,36 @@ TEST_F(PrintTargets, SelectionByNameIdDialogAndDefault) {
   }
 }
 
-TEST_F(PrintTargets, AThreePageJobAtEachResolution) {
+// The print target each application makes: the Direct2D application's prints through the
+// print path, the GDI+ application's on the printer's device context, clipped to its printable
+// area; both jobs end at the same virtual printer.
+struct target_case {
+  const char* name;
+  const char16_t* command_line;
+  bool device_context;
+};
+
+class PrintJobs : public PrintTargets, public ::testing::WithParamInterface<target_case> {
+protected:
+  void SetUp() override {
+    PrintTargets::SetUp();
+    made = start(GetParam().command_line);
+    ASSERT_NE(made, nullptr);
+  }
+  void TearDown() override {
+    made = nullptr;
+    PrintTargets::TearDown();
+  }
+
+  application* made = nullptr;
+};
+
+TEST_P(PrintJobs, AThreePageJobAtEachResolution) {
   if (!test_support::has_pdf_oracle()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftoppm) is not installed";
   for (const auto* printer : {&office, &fine_print}) {
     SCOPED_TRACE(tool::string::construct_from_wide(tool::wchars(printer->name.data(), printer->name.size())).c_str());
     for (const auto& name : files()) std::filesystem::remove(folder.path() / name);
-    tool::handle<gool::print_target> t = app->print_setup_dialog(nullptr, tool::wchars(printer->name.data(), printer->name.size()));
+    tool::handle<gool::print_target> t = made->print_setup_dialog(nullptr, tool::wchars(printer->name.data(), printer->name.size()));
     ASSERT_TRUE(t);
     int inch = t->resolution.width;
     std::vector<int> pages_painted;
@@ -116,36 +140,38 @@ TEST_F(PrintTargets, AThreePageJobAtEachResolution) {
     });
     EXPECT_TRUE(printed);
     EXPECT_EQ(pages_painted, (std::vector<int>{1, 2, 3}));
-    winapi_test::expect_three_marked_pages(folder.path(), "Quarterly report", true);
+    winapi_test::expect_three_marked_pages(folder.path(), "Quarterly report", GetParam().device_context);
   }
 }
 
-TEST_F(PrintTargets, ACallbackThatStopsAtOnceGivesOnePage) {
+TEST_P(PrintJobs, ACallbackThatStopsAtOnceGivesOnePage) {
   if (!test_support::has_pdf_oracle()) GTEST_SKIP() << "poppler-utils (pdfinfo) is not installed";
-  tool::handle<gool::print_target> t = app->print_setup_dialog(nullptr, u"");
+  tool::handle<gool::print_target> t = made->print_setup_dialog(nullptr, u"");
   ASSERT_TRUE(t);
   EXPECT_TRUE(t->print(u"one", [](gool::graphics*, int) { return false; }));
   EXPECT_EQ(test_support::read_pdf(folder.path() / "velko-print-1.pdf").pages, 1);
 }
 
-TEST_F(PrintTargets, AFailedJobAnswersFalseAndLeavesNoFile) {
+TEST_P(PrintJobs, AFailedJobAnswersFalseAndLeavesNoFile) {
   struct failure_case {
     const char* name;
     std::function<void()> before;  // after the printer was chosen
+    bool device_context_only;
   } cases[] = {
-      {"a printer that can no longer be opened", [] { winapi_testing::set_printers({office}, u"Office"); }},
-      {"a job that cannot start", [] { winapi_testing::fail_print_call("StartDocW"); }},
-      {"a page that cannot start", [] { winapi_testing::fail_print_call("StartPage"); }},
-      {"a page that cannot end", [] { winapi_testing::fail_print_call("EndPage"); }},
-      {"a file that cannot be written", [] { winapi_testing::fail_print_call("write"); }},
-      {"a folder that does not exist", [] { setenv("VELKO_PRINT_DIR", "/nonexistent/velko-print", 1); }},
+      {"a printer that can no longer be opened", [] { winapi_testing::set_printers({office}, u"Office"); }, false},
+      {"a job that cannot start", [] { winapi_testing::fail_print_call("StartDocW"); }, true},
+      {"a page that cannot start", [] { winapi_testing::fail_print_call("StartPage"); }, true},
+      {"a page that cannot end", [] { winapi_testing::fail_print_call("EndPage"); }, true},
+      {"a file that cannot be written", [] { winapi_testing::fail_print_call("write"); }, false},
+      {"a folder that does not exist", [] { setenv("VELKO_PRINT_DIR", "/nonexistent/velko-print", 1); }, false},
   };
   for (const auto& c : cases) {
+    if (c.device_context_only && !GetParam().device_context) continue;
     SCOPED_TRACE(c.name);
     winapi_testing::reset_printers();
     winapi_testing::set_printers({office, fine_print}, fine_print.name);
     setenv("VELKO_PRINT_DIR", folder.path().c_str(), 1);
-    tool::handle<gool::print_target> t = app->print_setup_dialog(nullptr, u"");
+    tool::handle<gool::print_target> t = made->print_setup_dialog(nullptr, u"");
     ASSERT_TRUE(t);
     c.before();
     int calls = 0;
@@ -153,12 +179,44 @@ TEST_F(PrintTargets, AFailedJobAnswersFalseAndLeavesNoFile) {
     EXPECT_TRUE(files().empty());
   }
   setenv("VELKO_PRINT_DIR", folder.path().c_str(), 1);
-  tool::handle<gool::print_target> empty = app->create_print_target();
+  tool::handle<gool::print_target> empty = made->create_print_target();
   ASSERT_TRUE(empty);
   empty->printer_name = u"Office";
   EXPECT_FALSE(empty->print(u"job", [](gool::graphics*, int) { return false; })) << "a target without page metrics";
   EXPECT_TRUE(files().empty());
+  // A zero resolution or page would divide by zero.
+  for (gool::size resolution : {gool::size{0, 300}, gool::size{300, 0}}) {
+    tool::handle<gool::print_target> t = made->print_setup_dialog(nullptr, u"");
+    ASSERT_TRUE(t);
+    t->resolution = resolution;
+    EXPECT_FALSE(t->print(u"job", [](gool::graphics*, int) { return false; }));
+  }
+  tool::handle<gool::print_target> flat = made->print_setup_dialog(nullptr, u"");
+  ASSERT_TRUE(flat);
+  flat->physical_size.height = 0;
+  flat->page_rect.bottom = flat->page_rect.top;
+  EXPECT_FALSE(flat->print(u"job", [](gool::graphics*, int) { return false; }));
+  EXPECT_TRUE(files().empty());
 }
+
+// Without the print-ticket functions the print path cannot start a job: that is no success. The
+// process keeps the bindings it made first, so the case runs in a child process.
+TEST_F(PrintTargets, ThePrintPathWithoutTicketFunctionsAnswersFalse) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        winapi_testing::hide_export("prntvpt.dll", "PTConvertDevModeToPrintTicket");
+        tool::handle<gool::print_target> t = app->print_setup_dialog(nullptr, u"");
+        bool printed = t && t->print(u"job", [](gool::graphics*, int) { return false; });
+        std::_Exit(t && !printed && files().empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PrintJobs,
+                         ::testing::Values(target_case{"PrintPath", u"velko.exe", false},
+                                           target_case{"DeviceContext", u"velko.exe trovex-gfx=gdi", true}),
+                         [](const ::testing::TestParamInfo<target_case>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace mswin::testing

@@ -260,6 +260,19 @@ TEST(GdiFonts, EnumeratingFamiliesAndFaces) {
   }
   EXPECT_EQ(styles, (std::set<std::pair<LONG, int>>{{400, 0}, {400, 1}, {700, 0}, {700, 1}}));
 
+  // A Windows family the system stands in for, as fonts made by its name take the stand-in:
+  // asked by name, its faces are reported under that name; a name nothing stands for, none.
+  LOGFONTW aliased = logical_font(u"Arial");
+  enumerated arial;
+  EnumFontFamiliesExW(GetDC(nullptr), &aliased, collect_font, LPARAM(&arial), 0);
+  ASSERT_FALSE(arial.fonts.empty());
+  for (const LOGFONTW& f : arial.fonts) EXPECT_EQ(std::u16string(f.lfFaceName), u"Arial");
+  EXPECT_EQ(names.count(u"Arial"), 0u) << "the whole list names the installed families only";
+  LOGFONTW unknown = logical_font(u"No Such Family At All");
+  enumerated none;
+  EXPECT_EQ(EnumFontFamiliesExW(GetDC(nullptr), &unknown, collect_font, LPARAM(&none), 0), 0);
+  EXPECT_TRUE(none.fonts.empty());
+
   enumerated stopped;
   stopped.stop_after = 2;
   EXPECT_EQ(EnumFontFamiliesExW(GetDC(nullptr), &all, collect_font, LPARAM(&stopped), 0), 0);

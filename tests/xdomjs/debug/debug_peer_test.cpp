@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "support/png_files.h"
 #include "xdomjs/debug/inspector_fixture.h"
 
 namespace {
@@ -183,6 +184,24 @@ TEST(DebugPeer, CtrlShiftClickPicksAnElementThePageNeverSees) {
   EXPECT_FALSE(contains(run.all(), "[\"page saw\",\"mousedown\",true]"));
   EXPECT_FALSE(contains(run.all(), "[\"page saw\",\"mouseup\",true]"));
   EXPECT_TRUE(contains(run.all(), "[\"page saw\",\"mousedown\",false]")) << "the plain click reaches the page";
+}
+
+// A frame's document has a peer of its own, which the inspector, serving the page's, turns
+// away: that peer's end must leave the page's highlight on the window they share.
+TEST(DebugPeer, TheHighlightOutlivesAFramesRefusedPeer) {
+  debug_app app;
+  app.write("page.htm",
+            "<html><body style='margin:0'><div #box style='width:100px;height:60px;background:white'></div><script>"
+            "setTimeout(() => { const f = document.createElement('frame'); f.setAttribute('src', 'inner.htm');"
+            "  document.body.append(f); }, 1500);</script></body></html>");
+  app.write("inner.htm", "<html><body>inner</body></html>");
+  app.write("steps.txt", "wait 3500\nsnap lit\nwait 3000\n");
+  inspector_run run = app.inspect("expect hello 3000\nrequest highlightElement \"#box\"\nexpect resp\nwait 5000\nend\n");
+  SCOPED_TRACE(run.all());
+  test_support::png_picture lit = test_support::read_png(app.folder() / "velko-lit.png");
+  ASSERT_GT(lit.width, 100);
+  uint32_t inside = lit.pixels[size_t(30) * size_t(lit.width) + 50];
+  EXPECT_LT(inside & 0xFF, 0xE0u) << "the box is tinted: " << std::hex << inside;
 }
 
 TEST(DebugPeer, ADocumentMarkedDisableDebugGetsNoPeer) {

@@ -59,7 +59,7 @@ TEST_F(VideoScriptClass, MembersAnswerWhatTheControlHas) {
   std::string load_another = "v.load('file://" + media_fixture_path("vp9.webm") + "')";
   // The frame's size comes from the streaming thread, and the box is known once the frame is
   // painted: on a loaded machine that can be after the page settled.
-  for (int i = 0; i < 500 && eval("JSON.stringify(v.renderingBox)") == "[0,0,0,0]"; ++i) {
+  for (int i = 0; i < 1200 && eval("JSON.stringify(v.renderingBox)") == "[0,0,0,0]"; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     pump();
   }

@@ -130,6 +130,10 @@ TEST(ValueInspection, PrintItems) {
       {"['%f', Symbol()]", "TypeError: number expected"},
       {"['%v', (() => { const o = {}; o.o = o; return o; })()]", "TypeError: circular reference"},
       {"'x'", "TypeError: Array expected"},
+      // lists not read from an array's storage, and one that a conversion empties
+      {"['%s|%s', , 'x']", R"(["undefined|x"])"},
+      {"(() => { const a = ['%d', 1]; a.extra = 2; Object.defineProperty(a, 2, {get: () => 3}); return a; })()", R"(["1",3])"},
+      {"(() => { const a = ['%s %s', {toString() { a.length = 0; return 'x'; }}, 'y']; return a; })()", R"(["x y"])"},
   };
   for (const row& r : rows)
     EXPECT_EQ(page.shown(std::string("D.sublimatedPrint(") + r.expression + ")"), r.expected) << r.expression;

@@ -1,6 +1,6 @@
 // EnumFontFamiliesExW over the system collection: with an empty face name one call for each
-// family (its regular face), else one for each face of the named family. Every face the layer
-// reads is an outline font, so each is reported as TrueType.
+// family (its regular face), else one for each face of the named family or of the family that
+// stands in for it. Every face the layer reads is an outline font, so each is reported as TrueType.
 #include <string>
 
 #include "dwrite/font_records.h"
@@ -33,6 +33,25 @@ face_report report_of(const std::u16string& family, IDWriteFont* font, BYTE char
   return r;
 }
 
+// One call for each face of the family (its regular face alone when `regular_only`), reported
+// under the name; 0 when a call asked to stop.
+int report_faces(IDWriteFontFamily* family, const std::u16string& name, bool regular_only, BYTE charset,
+                 FONTENUMPROCW callback, LPARAM data) {
+  int answer = 1;
+  UINT32 faces = regular_only ? 1 : family->GetFontCount();
+  for (UINT32 f = 0; f < faces; ++f) {
+    com::ref<IDWriteFont> font;
+    HRESULT hr = regular_only ? family->GetFirstMatchingFont(DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STRETCH_NORMAL,
+                                                             DWRITE_FONT_STYLE_NORMAL, font.out())
+                              : family->GetFont(f, font.out());
+    if (FAILED(hr) || !font) continue;
+    face_report r = report_of(name, font.get(), charset);
+    answer = callback(&r.logfont, &r.metrics, TRUETYPE_FONTTYPE, data);
+    if (answer == 0) return 0;
+  }
+  return answer;
+}
+
 }  // namespace
 
 int EnumFontFamiliesExW(HDC, LPLOGFONTW logfont, FONTENUMPROCW callback, LPARAM data, DWORD) {
@@ -41,23 +60,25 @@ int EnumFontFamiliesExW(HDC, LPLOGFONTW logfont, FONTENUMPROCW callback, LPARAM 
   BYTE charset = logfont->lfCharSet == DEFAULT_CHARSET ? 0 : logfont->lfCharSet;
   auto collection = com::ref<IDWriteFontCollection>::adopt(winapi::dwrite::system_collection());
   if (!collection) return 0;
-  int answer = 0;
-  for (UINT32 i = 0; i < collection->GetFontFamilyCount(); ++i) {
-    com::ref<IDWriteFontFamily> family;
-    if (FAILED(collection->GetFontFamily(i, family.out()))) continue;
-    std::u16string name = winapi::gdi::family_name(family.get());
-    if (!wanted.empty() && !winapi::dwrite::same_name(name, wanted)) continue;
-    UINT32 faces = wanted.empty() ? 1 : family->GetFontCount();
-    for (UINT32 f = 0; f < faces; ++f) {
-      com::ref<IDWriteFont> font;
-      HRESULT hr = wanted.empty() ? family->GetFirstMatchingFont(DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STRETCH_NORMAL,
-                                                                 DWRITE_FONT_STYLE_NORMAL, font.out())
-                                  : family->GetFont(f, font.out());
-      if (FAILED(hr) || !font) continue;
-      face_report r = report_of(name, font.get(), charset);
-      answer = callback(&r.logfont, &r.metrics, TRUETYPE_FONTTYPE, data);
+  if (wanted.empty()) {
+    int answer = 0;
+    for (UINT32 i = 0; i < collection->GetFontFamilyCount(); ++i) {
+      com::ref<IDWriteFontFamily> family;
+      if (FAILED(collection->GetFontFamily(i, family.out()))) continue;
+      answer = report_faces(family.get(), winapi::gdi::family_name(family.get()), true, charset, callback, data);
       if (answer == 0) return 0;
     }
+    return answer;
   }
-  return answer;
+  // The family of that name, or the one the system stands in for it with (Arial's metric
+  // twin), as a font made by the name would take.
+  UINT32 index = 0;
+  BOOL exists = FALSE;
+  com::ref<IDWriteFontFamily> family;
+  if (FAILED(collection->FindFamilyName(wanted.c_str(), &index, &exists)) || !exists ||
+      FAILED(collection->GetFontFamily(index, family.out())) || !family)
+    return 0;
+  std::u16string name = winapi::gdi::family_name(family.get());
+  return report_faces(family.get(), winapi::dwrite::same_name(name, wanted) ? name : wanted, false, charset, callback,
+                      data);
 }

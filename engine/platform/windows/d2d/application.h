@@ -90,6 +90,10 @@ public:
   tool::handle<gool::path> create_path() override;
   tool::handle<gool::graphics> create_bitmap_graphics(uint32_t flags, gool::bitmap* target, uint32_t options) override;
   tool::handle<gool::graphics> create_bits_graphics(gool::bitmap* target, uint32_t clear_color) override;
+  // A target that prints through the print path (print_target.cpp).
+  tool::handle<gool::print_target> create_print_target() override;
+  // A print view of the back end (print_view.cpp); the parameters are the caller's to apply.
+  tool::handle<html::print_view> create_print_view(const html::window_params& params) override;
   // A d2d::command_list_graphics over the surface of the view's window recording into a
   // d2d::recording_image; null for another image or a view without a surface.
   tool::handle<gool::graphics> create_command_list_graphics(html::view* v, gool::image* recording,

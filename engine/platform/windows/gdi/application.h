@@ -34,6 +34,13 @@ public:
   tool::handle<gool::path> create_path() override;
   tool::handle<gool::graphics> create_bitmap_graphics(uint32_t, gool::bitmap* target, uint32_t clear_color) override;
   tool::handle<gool::graphics> create_bits_graphics(gool::bitmap* target, uint32_t clear_color) override;
+  // Glyph-run drawing through GDI+ (glyph_runs.h): S_OK, or E_FAIL when the surface or the run's
+  // font is not one GDI+ draws.
+  long screen_pixels(html::view* v, gool::graphics* g, const html::tflow::text_flow& flow,
+                     const html::tflow::text_run& run, gool::pointf origin, gool::argb color,
+                     const html::style* s) override;
+  // A print view of the back end (print_view.cpp); the parameters are the caller's to apply.
+  tool::handle<html::print_view> create_print_view(const html::window_params& params) override;
   // Windows of the back end draw through GDI+ (application_windows.cpp).
   tool::handle<mswin::window> create_window_object(const html::window_params& params) override;
   tool::handle<mswin::window> create_frame_window(const html::window_params& params) override;

@@ -27,12 +27,36 @@ family_pool& memory_families() {
   return *pool;
 }
 
+// Names asked for that no TrueType family answered.
+family_pool& missing_families() {
+  static family_pool* pool = new family_pool;
+  return *pool;
+}
+
 int CALLBACK add_installed_family(const LOGFONTW* logfont, const TEXTMETRICW*, DWORD type, LPARAM data) {
   if (!(type & TRUETYPE_FONTTYPE)) return 1;
   size_t length = 0;
   while (length < LF_FACESIZE && logfont->lfFaceName[length]) ++length;
   reinterpret_cast<family_pool*>(data)->find_or_add(tool::ustring(tool::wchars(logfont->lfFaceName, length)));
   return 1;
+}
+
+// Whether the system answers the family by name: the list of all families leaves out the
+// names a family stands in for (a metric twin for a Windows family).
+bool answered_by_name(family_pool& installed, tool::wchars name) {
+  family_pool& missing = missing_families();
+  if (missing.find_or_add(name, false) >= 0 || name.length >= LF_FACESIZE) return false;
+  LOGFONTW one{};
+  one.lfCharSet = DEFAULT_CHARSET;
+  for (size_t i = 0; i < name.length; ++i) one.lfFaceName[i] = name[i];
+  family_pool asked;
+  EnumFontFamiliesExW(GetDC(nullptr), &one, add_installed_family, LPARAM(&asked), 0);
+  if (asked.size() == 0) {
+    missing.find_or_add(name);
+    return false;
+  }
+  installed.find_or_add(name);
+  return true;
 }
 
 struct gdi_generic_family {
@@ -87,7 +111,7 @@ bool is_installed_family(tool::wchars name) {
       all.lfCharSet = DEFAULT_CHARSET;
       EnumFontFamiliesExW(GetDC(nullptr), &all, add_installed_family, LPARAM(&installed), 0);
     }
-    if (installed.find_or_add(name, false) >= 0) return true;
+    if (installed.find_or_add(name, false) >= 0 || answered_by_name(installed, name)) return true;
   }
   family_pool& memory = memory_families();
   tool::auto_lock guard(memory.get_lock());

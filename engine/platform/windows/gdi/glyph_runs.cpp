@@ -6,6 +6,7 @@
 
 #include "html/css/pixels.h"
 #include "html/style/style.h"
+#include "platform/windows/gdi/application.h"
 #include "platform/windows/gdi/font.h"
 #include "platform/windows/gdi/graphics.h"
 
@@ -90,6 +91,12 @@ bool draw_glyph_run(html::view* v, gool::graphics* g, const html::tflow::text_fl
   }
   text.draw(at, color);
   return true;
+}
+
+long application::screen_pixels(html::view* v, gool::graphics* g, const html::tflow::text_flow& flow,
+                                const html::tflow::text_run& run, gool::pointf origin, gool::argb color,
+                                const html::style* s) {
+  return draw_glyph_run(v, g, flow, run, origin, color, s) ? S_OK : E_FAIL;
 }
 
 }  // namespace gdi
