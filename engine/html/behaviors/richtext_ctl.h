@@ -211,6 +211,9 @@ public:
   tool::value save_to_file(const tool::value& url);
 
 protected:
+  // The element's children replaced by what fill puts there, the history and the selection
+  // starting again, the focus kept.
+  bool refill_content(view* v, element* e, tool::function_ref<void()> fill);
   // The text appended to the newest step's insertion when the position is where it ends.
   bool continue_typing(view* v, const bookmark& at, tool::wchars chars);
 

@@ -138,20 +138,26 @@ bool richtext_ctl::ensure_editable_content(view* v, bookmark& b) {
   return false;
 }
 
-bool richtext_ctl::set_html_bytes(view* v, element* e, tool::bytes bytes) {
+bool richtext_ctl::refill_content(view* v, element* e, tool::function_ref<void()> fill) {
   bool focused = focus_in_editor(v, e);
   select(v, {}, {});
   content_root.reset();
   e->dispose_children(v);
   history.reset_history(v);
-  int32_t result = 0;
-  if (!bytes.empty()) v->insert_html(e, bytes, replace_content, tool::chars(), result);
+  fill();
   history.mark_saved(v);
   bookmark start;
   ensure_editable_content(v, start);
   select(v, start, {});
   if (focused) v->set_focus_guarded(e, 0, false);
   return true;
+}
+
+bool richtext_ctl::set_html_bytes(view* v, element* e, tool::bytes bytes) {
+  return refill_content(v, e, [&] {
+    int32_t result = 0;
+    if (!bytes.empty()) v->insert_html(e, bytes, html::replace_content, tool::chars(), result);
+  });
 }
 
 bool richtext_ctl::set_value(view* v, element* e, const tool::value& value) {
@@ -167,23 +173,14 @@ bool richtext_ctl::get_value(view*, element* e, tool::value& out) {
 }
 
 bool richtext_ctl::set_text(view* v, element* e, tool::wchars chars) {
-  bool focused = focus_in_editor(v, e);
-  select(v, {}, {});
-  content_root.reset();
-  e->dispose_children(v);
-  history.reset_history(v);
-  // The first line also when the text is empty, then every further line.
-  tool::wchars rest = chars, line;
-  if (!tool::next_line(rest, line)) line = {};
-  e->append_child(content_line(line), v);
-  while (tool::next_line(rest, line)) e->append_child(content_line(line), v);
-  request_structure_update(v, e);
-  history.mark_saved(v);
-  bookmark start;
-  ensure_editable_content(v, start);
-  select(v, start, {});
-  if (focused) v->set_focus_guarded(e, 0, false);
-  return true;
+  return refill_content(v, e, [&] {
+    // The first line also when the text is empty, then every further line.
+    tool::wchars rest = chars, line;
+    if (!tool::next_line(rest, line)) line = {};
+    e->append_child(content_line(line), v);
+    while (tool::next_line(rest, line)) e->append_child(content_line(line), v);
+    request_structure_update(v, e);
+  });
 }
 
 bool richtext_ctl::get_text(view*, element* e, tool::ustring& out) {
