@@ -172,4 +172,12 @@ TEST_F(RichtextTransaction, ANestedUpdateRecordsIntoTheOuterOne) {
   EXPECT_EQ(content(), before);
 }
 
+TEST_F(RichtextTransaction, MarkupTenThousandLevelsDeepGoesInAndOutAsOneStep) {
+  EXPECT_EQ(eval("ed.richtext.update(tx => tx.insertHTML(t1, 1, '<span>'.repeat(10000) + 'deep') !== undefined)"), "true");
+  EXPECT_EQ(steps(), 1u);
+  EXPECT_EQ(eval("ed.richtext.contentToSource()[0].length > 60000"), "true");
+  editor->history.undo(w.ptr());
+  EXPECT_EQ(content(), before);
+}
+
 }  // namespace
