@@ -11,6 +11,7 @@
 #include "gool/cursor.h"
 #include "gool/image_caches.h"
 #include "html/behaviors/lottie_library.h"
+#include "html/behaviors/paper_sizes.h"
 #include "html/css/master_style_sheet.h"
 #include "html/style/none_keyword.h"
 #include "html/dom/dom_objects.h"
@@ -127,6 +128,8 @@ const registration table[] = {
        gool::application::set_source(nullptr);
        mswin::release_application_lock();
      }},
+    // printing: the named sizes a pager's "page-size" takes
+    {"paper sizes", html::behavior::build_paper_sizes, html::behavior::release_paper_sizes},
     // the Lottie renderer fills its composition tables itself when it opens; its model cache
     // would keep every animation loaded for the process's life
     {"Lottie renderer model cache", [] { html::behavior::lottie_library::set_model_cache_size(0); }, [] {}},

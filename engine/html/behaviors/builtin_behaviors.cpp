@@ -18,6 +18,7 @@
 #include "html/behaviors/masked_edit.h"
 #include "html/behaviors/menus.h"
 #include "html/behaviors/numeric.h"
+#include "html/behaviors/pager_ctl.h"
 #include "html/behaviors/plaintext_ctl.h"
 #include "html/behaviors/range_behaviors.h"
 #include "html/behaviors/reactor_ctl.h"
@@ -71,7 +72,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"output", behavior::register_range_behaviors},
     {"video", behavior::register_video_factories}, {"custom-video", behavior::register_video_factories},
     {"video-coordinator", behavior::register_video_factories},
-    {"pager", nullptr}, {"page-box", nullptr}, {"page-content-box", nullptr},
+    {"pager", behavior::register_pager_behaviors}, {"page-box", nullptr}, {"page-content-box", behavior::register_pager_behaviors},
     {"reactor", behavior::register_reactor_factory},
 };
 

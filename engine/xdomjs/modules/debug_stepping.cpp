@@ -1,7 +1,10 @@
 // Breakpoints and stepping of "@debug": the line hook the interpreter calls for every line step
 // of code compiled in a debugged context and for every debugger statement, and the functions
 // that set the breakpoint handler and the breakpoints it stops at.
+#include <algorithm>
+
 #include "xdomjs/modules/debug_exports.h"
+#include "xdomjs/modules/value_description.h"
 #include "xdomjs/runtime/binding_call.h"
 #include "xdomjs/runtime/context.h"
 #include "xdomjs/runtime/om_error.h"
@@ -120,6 +123,8 @@ JSValue set_breakpoints(JSContext* ctx, JSValueConst, int argc, JSValueConst* ar
     uint32_t length = 0;
     hvalue length_value = adopt_checked(JS_GetPropertyStr(ctx, list, "length"));
     if (JS_ToUint32(ctx, &length, length_value.get())) throw exec_exception();
+    // A list claiming more is cut, as the descriptions are: a huge length would hang the call.
+    length = uint32_t(std::min<int64_t>(length, max_described_elements));
     for (uint32_t i = 0; i < length; ++i) {
       hvalue item = adopt_checked(JS_GetPropertyUint32(ctx, list, i));
       hvalue file = adopt_checked(JS_GetPropertyStr(ctx, item.get(), "filename"));

@@ -4,6 +4,7 @@
 // for right-to-left runs; the refusals (short buffers, missing arguments, a cache without a
 // font).
 #include <gtest/gtest.h>
+#include <unicode/ubrk.h>
 
 #include <filesystem>
 #include <regex>
@@ -118,6 +119,38 @@ TEST(Uniscribe, BreakAttributesAgreeWithDirectWritesBreakpoints) {
   EXPECT_EQ(a[5].fCharStop, 0) << "a combining mark continues its character";
   EXPECT_EQ(a[4].fCharStop, 1);
   EXPECT_EQ(ScriptBreak(text.data(), 6, nullptr, a), E_INVALIDARG);
+}
+
+// Word stops of ASCII text agree with ICU's word iterator on random strings of every class the
+// word rules tell apart, and on real text.
+TEST(Uniscribe, WordStopsOfAsciiTextAgreeWithIcu) {
+  const std::u16string alphabet = u"aZq09.,;:'_ \r\n\t\x0b\x0c-!\"()/";
+  UErrorCode status = U_ZERO_ERROR;
+  UBreakIterator* words = ubrk_open(UBRK_WORD, "", nullptr, 0, &status);
+  ASSERT_TRUE(U_SUCCESS(status));
+  uint32_t x = 12345;
+  auto next = [&](uint32_t range) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    return x % range;
+  };
+  std::vector<std::u16string> texts = {u"can't e.g. 3.14 1,000,000 a_b __ _ x__1 a:b http://x.y/z\r\n end."};
+  for (int n = 0; n < 3000; ++n) {
+    std::u16string t;
+    for (uint32_t len = 1 + next(12); len > 0; --len) t += alphabet[next(uint32_t(alphabet.size()))];
+    texts.push_back(t);
+  }
+  for (const std::u16string& t : texts) {
+    std::vector<SCRIPT_LOGATTR> a(t.size());
+    SCRIPT_ANALYSIS analysis{};
+    ASSERT_EQ(ScriptBreak(t.data(), int(t.size()), &analysis, a.data()), S_OK);
+    std::vector<int> expected(t.size());
+    ubrk_setText(words, reinterpret_cast<const UChar*>(t.data()), int32_t(t.size()), &status);
+    for (int32_t start = ubrk_first(words), end = ubrk_next(words); end != UBRK_DONE; start = end, end = ubrk_next(words))
+      expected[size_t(start)] = ubrk_getRuleStatus(words) != UBRK_WORD_NONE;
+    for (size_t i = 0; i < t.size(); ++i)
+      ASSERT_EQ(int(a[i].fWordStop), expected[i]) << winapi_test::narrow(t) << " at " << i;
+  }
+  ubrk_close(words);
 }
 
 struct hb_glyph {

@@ -102,6 +102,10 @@ TEST(DebugStepping, FailedAnswersAndBreakpointLists) {
                       " D.setBreakpointHandler(record); stops = []; inner(); stops.join(' ')"),
             "");
   EXPECT_EQ(page.eval("D.setBreakpointHandler(null); stops = []; paused(); stops.join(' ')"), "");
+  // a list claiming 2^32 - 1 entries, each a breakpoint, is cut rather than read to its end
+  EXPECT_EQ(page.eval("D.setBreakpoints(new Proxy([], {get: (t, k) => k === 'length' ? 2 ** 32 - 1"
+                      " : {filename: 'b.js', lineno: 1}}))"),
+            "true");
 }
 
 // Without the debugged mark no line steps are compiled: only debugger statements stop.

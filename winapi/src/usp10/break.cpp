@@ -6,6 +6,7 @@
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,82 @@ struct word_iterator {
   }
 };
 
+// The word-boundary classes of ASCII characters, as the root rules take them (the colon is
+// no mid-word letter there, and the double quote joins only Hebrew letters).
+enum ascii_word_class : uint8_t { other, letter, numeric, mid_num, mid_num_let, extend_num_let, space, newline, class_count };
+
+constexpr std::array<uint8_t, 128> ascii_classes = [] {
+  std::array<uint8_t, 128> t{};
+  for (int c = 'a'; c <= 'z'; ++c) t[size_t(c)] = t[size_t(c - 'a' + 'A')] = letter;
+  for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = numeric;
+  t['.'] = t['\''] = mid_num_let;
+  t[','] = t[';'] = mid_num;
+  t['_'] = extend_num_let;
+  t[' '] = space;
+  t['\n'] = t['\r'] = t[0x0B] = t[0x0C] = newline;
+  return t;
+}();
+
+// Whether a pair joins whatever surrounds it (1), never (0), or as the characters around the
+// pair decide (2: a middle character between letters or between digits).
+enum : uint8_t { apart = 0, joined = 1, by_context = 2 };
+constexpr std::array<std::array<uint8_t, class_count>, class_count> ascii_pairs = [] {
+  std::array<std::array<uint8_t, class_count>, class_count> t{};
+  for (uint8_t x : {letter, numeric})
+    for (uint8_t y : {letter, numeric}) t[x][y] = joined;
+  t[space][space] = joined;
+  for (uint8_t x : {letter, numeric, extend_num_let}) t[x][extend_num_let] = joined;
+  t[extend_num_let][letter] = t[extend_num_let][numeric] = joined;
+  for (uint8_t mid : {mid_num, mid_num_let}) {
+    t[letter][mid] = t[numeric][mid] = by_context;
+    t[mid][letter] = t[mid][numeric] = by_context;
+  }
+  return t;
+}();
+
+// A middle character joins when the same kind lies on both its sides: letters around "." or
+// "'", digits around any of ". ' , ;".
+bool middle_joins(uint8_t before, uint8_t mid, uint8_t after) {
+  if (before != after) return false;
+  return before == numeric || (before == letter && mid == mid_num_let);
+}
+
+// The attributes of ASCII text in one pass over the line-break conditions: every character a
+// character stop, and fWordStop where a word starts, as the word iterator would put it (a
+// segment the rules join is a word when it holds a letter, a digit or two joined underscores).
+// False, with nothing set, when the text is not all ASCII.
+bool ascii_attributes(const WCHAR* text, int length, const std::vector<uint8_t>& conditions, SCRIPT_LOGATTR* attributes) {
+  thread_local std::vector<uint8_t> classes;
+  classes.resize(size_t(length) + 2);
+  uint8_t* k = classes.data() + 1;  // with an "other" on either side
+  k[-1] = k[length] = other;
+  for (int i = 0; i < length; ++i) {
+    if (text[i] >= 0x80) return false;
+    k[i] = ascii_classes[text[i]];
+  }
+  int start = 0;
+  bool word = false;
+  for (int i = 0; i < length; ++i) {
+    char16_t c = text[i];
+    bool white = (c == ' ' || (c >= '\t' && c <= '\r')) && conditions[size_t(i) + 1] != winapi::text::must_break;
+    attributes[i] = SCRIPT_LOGATTR{BYTE(i > 0 && conditions[size_t(i)] == winapi::text::can_break), BYTE(white), 1, 0, 0, 0};
+    uint8_t a = k[i - 1], b = k[i];
+    uint8_t pair = i > 0 ? ascii_pairs[a][b] : apart;
+    bool join = pair == joined ||
+                (pair == by_context && (b == mid_num || b == mid_num_let ? middle_joins(a, b, k[i + 1])
+                                                                         : middle_joins(k[i - 2], a, b)));
+    if (join) {
+      word = word || b == letter || b == numeric || b == extend_num_let;
+      continue;
+    }
+    if (i > 0) attributes[start].fWordStop = word;
+    start = i;
+    word = b == letter || b == numeric;
+  }
+  attributes[start].fWordStop = word;
+  return true;
+}
+
 // Sets fWordStop where a word starts.
 void mark_word_starts(const WCHAR* text, int length, SCRIPT_LOGATTR* attributes) {
   thread_local word_iterator words;
@@ -60,6 +137,7 @@ HRESULT ScriptBreak(const WCHAR* text, int length, const SCRIPT_ANALYSIS* analys
   } else if (!winapi::text::find_break_conditions(chars, nullptr, 0, uint32_t(length), conditions)) {
     return E_OUTOFMEMORY;
   }
+  if (ascii_attributes(text, length, conditions, attributes)) return S_OK;
   for (int i = 0; i < length; ++i) {
     SCRIPT_LOGATTR& a = attributes[i];
     a = SCRIPT_LOGATTR{};
