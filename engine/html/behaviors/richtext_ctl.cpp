@@ -38,6 +38,13 @@ void richtext_ctl::detach(view* v, element* e) {
   }
   htmlarea_ctl::detach(v, e);
   history.set_host(nullptr);
+  // Nothing of the content stays held: a script object may keep the control until a collection,
+  // and the nodes would then go inside the collector.
+  history.undo_position = 0;
+  history.drop_redo_tail();
+  history.open_action.reset();
+  content_root.reset();
+  load_request.reset();
 }
 
 int richtext_ctl::is_empty(const element* e) const {

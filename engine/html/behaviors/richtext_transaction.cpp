@@ -145,9 +145,15 @@ trovex::om::passport* transact_ctx::asset_class_def() {
 }
 
 void transact_ctx::end(bool commit) {
+  // Nothing of the content stays held once the update is over: the script object may live on
+  // until a collection, and what it held would then go inside the collector.
   tool::handle<action> a = std::move(action_);
-  if (!a || !owns_action_) return;
-  richtext_ctl& ed = *editor_;
+  tool::handle<richtext_ctl> editor = std::move(editor_);
+  element_.reset();
+  bookmark last;
+  last.swap(last_position_);
+  if (!a || !owns_action_ || !editor) return;
+  richtext_ctl& ed = *editor;
   ed.history.open_action.reset();
   view* v = view_.ptr();
   if (!commit) {
@@ -161,7 +167,7 @@ void transact_ctx::end(bool commit) {
   }
   // An end whose node the transaction took out: the selection collapses where the last method
   // left its position, or goes.
-  ed.keep_selection_in_content(v, last_position_);
+  ed.keep_selection_in_content(v, last);
   ed.history.commit_action(v, a.ptr());
   if (v) v->update(false);
   if (caret_was_shown_) ed.show_caret(v, true);

@@ -14,6 +14,8 @@
 
 #include "html/behaviors/lifting.h"
 #include "html/behaviors/richtext_transaction.h"
+#include "html/dom/text.h"
+#include "html/markup/tags.h"
 #include "richtext_page.h"
 #include "support/tree_soundness.h"
 #include "tool/exception.h"
