@@ -1,4 +1,4 @@
-// The script class "Transaction" and the editor's "update" that makes its objects. Positions
+// The script class "Transaction". Positions
 // go in as (node, offset) pairs and come out as [node, offset] arrays, ranges as
 // [startNode, startOffset, endNode, endOffset].
 #include "html/behaviors/richtext_transaction.h"
@@ -17,7 +17,6 @@
 #include "tool/exception.h"
 #include "tool/text/text_ops.h"
 #include "tool/value/value.h"
-#include "xdomjs/runtime/object_proxy.h"
 
 namespace html::behavior {
 
@@ -369,21 +368,6 @@ tool::value transact_ctx::exec_command(args a) {
   if (!is_open() || !view_ || !element_) return tool::value::make_error(invalid_node);
   tool::ustring command = arg(a, 0).to_string();
   return tool::value::make_bool(view_->check_and_exec_command(element_.ptr(), element_.ptr(), command.to_slice(), arg(a, 1)));
-}
-
-tool::value run_update(view* v, richtext_ctl& editor, const tool::value& callback, const tool::value& name) {
-  qjs::object_proxy* f = callback.type() == tool::value::t_object && callback.units() == 4 ? callback.get_object() : nullptr;
-  element* e = editor.area_element();
-  if (!f) return {};
-  if (!v || !e) return tool::value::make_bool(false);
-  tool::handle<richtext_ctl> keep(&editor);
-  tool::handle<transact_ctx> t(new transact_ctx(v, editor, e, name.is_string() ? name.get_string() : tool::ustring()));
-  tool::value argument = tool::value::make_asset(t.ptr());
-  // A callback that threw answers its error, which reads as false.
-  tool::value result = f->call(tool::value(), 1, &argument);
-  bool ok = !result.is_error_string() && result.get_bool(false);
-  t->end(ok);
-  return tool::value::make_bool(ok);
 }
 
 }  // namespace html::behavior

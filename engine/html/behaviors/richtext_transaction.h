@@ -82,8 +82,4 @@ private:
   bool caret_was_shown_ = false;
 };
 
-// The editor's "update": the callback (a script function) called with a new transaction,
-// which its answer then commits or undoes. Undefined for a callback that is no function.
-tool::value run_update(view* v, richtext_ctl& editor, const tool::value& callback, const tool::value& name);
-
 }  // namespace html::behavior

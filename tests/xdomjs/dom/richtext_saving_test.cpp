@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "html/behaviors/atomic_edits.h"
 #include "html/behaviors/richtext_ctl.h"
 #include "support/edit_dump.h"
 #include "support/temp_folder.h"
@@ -118,12 +119,16 @@ TEST_F(RichtextSaving, SaveNeedsTheFileBitAndReloadsToTheSameTree) {
 TEST_F(RichtextSaving, ASaveMarksTheSavedPoint) {
   script_test::features_option files(1);
   ASSERT_EQ(eval("rt().load('<p>one</p>', 'doc.htm')"), "true");
-  EXPECT_EQ(eval("rt().update(tx => { tx.insertText(rt().body.firstChild.firstChild, 3, '!'); return true; }) + ' ' + rt().isModified"),
-            "true true");
+  auto edit = [&] {
+    return editor->history.run_edit_action(w.ptr(), u"insert text", [&](html::behavior::action* a) {
+      return html::behavior::change_attr::exec_set(w.ptr(), editor->get_root(), a, "title", u"t");
+    });
+  };
+  ASSERT_TRUE(edit());
+  EXPECT_EQ(eval("rt().isModified"), "true");
   EXPECT_EQ(eval(("rt().save('" + path("m.htm") + "') + ' ' + rt().isModified").c_str()), "true false");
   std::filesystem::create_directory(path("ro"));
-  EXPECT_EQ(eval("rt().update(tx => { tx.insertText(rt().body.firstChild.firstChild, 0, '?'); return true; }) + ' ' + rt().isModified"),
-            "true true");
+  ASSERT_TRUE(edit());
   EXPECT_EQ(eval(("rt().save('" + path("ro") + "') + ' ' + rt().isModified").c_str()), "false true") << "a failed save changes nothing";
 }
 
