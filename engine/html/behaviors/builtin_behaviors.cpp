@@ -12,6 +12,7 @@
 #include "html/behaviors/file_icons.h"
 #include "html/behaviors/frame_ctl.h"
 #include "html/behaviors/htmlarea_ctl.h"
+#include "html/behaviors/richtext_ctl.h"
 #include "html/behaviors/hyperlink.h"
 #include "html/behaviors/lottie_ctl.h"
 #include "html/behaviors/marquee_ctl.h"
@@ -66,13 +67,13 @@ builtin_behavior builtin_behavior_rows[] = {
     {"virtual-list", behavior::register_vlist_behavior},
     {"sticky-scroll", behavior::register_marquee_behaviors}, {"marquee", behavior::register_marquee_behaviors},
     {"lottie", behavior::register_lottie_behavior},
-    {"richtext", nullptr},
+    {"richtext", register_factory_of<behavior::richtext_ctl_factory>},
     {"plaintext", behavior::register_plaintext_behavior},
     {"terminal", behavior::register_terminal_behavior},
     {"output", behavior::register_range_behaviors},
     {"video", behavior::register_video_factories}, {"custom-video", behavior::register_video_factories},
     {"video-coordinator", behavior::register_video_factories},
-    {"pager", behavior::register_pager_behaviors}, {"page-box", nullptr}, {"page-content-box", behavior::register_pager_behaviors},
+    {"pager", behavior::register_pager_behaviors}, {"page-box", behavior::register_pager_behaviors}, {"page-content-box", behavior::register_pager_behaviors},
     {"reactor", behavior::register_reactor_factory},
 };
 

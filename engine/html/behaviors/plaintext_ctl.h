@@ -1,6 +1,6 @@
 // The plain-text editor: the rich-text editor over lines. Its element holds one `text` element
-// per line, each with at most a text node of the line's characters (none until something is
-// typed into a line Enter made, which is an empty line all the same). Typing, Enter and copying
+// per line, each with at most a text node of the line's characters (a line a script or the
+// markup left without one is an empty line all the same). Typing, Enter and copying
 // work line by line; the text form joins the lines with CR LF, and files are read back split
 // at CR LF, CR or LF.
 #pragma once
@@ -113,9 +113,9 @@ private:
   bookmark first_line_stop(view* v) const;
   // The line element a position lies in; null outside the lines.
   element* line_of(const bookmark& b) const;
-  // A position in a line without a text node gets one to stand in.
+  // A position on a line element goes into the line's text node, one made when it has none.
   void give_text_node(view* v, action* a, bookmark& at);
-  // A copy of the line without children, put before or after it.
+  // A copy of the line holding an empty text, put before or after it.
   element* put_empty_line(view* v, action* a, element* line, bool after);
 
   tool::handle<request> load_request_;

@@ -1,5 +1,5 @@
 // Typing, Enter and copying in the plain editor: text goes into the line's text node (a line
-// Enter made gets one first), a separator in the text splits the line, Enter at either end of
+// without one gets one first), a separator in the text splits the line, Enter at either end of
 // a line opens an empty line beside it, and copying puts plain text only on the clipboard.
 #include <windows.h>
 
@@ -25,13 +25,20 @@ element* plaintext_ctl::line_of(const bookmark& b) const {
 void plaintext_ctl::give_text_node(view* v, action* a, bookmark& at) {
   if (at.target->is_text()) return;
   element* line = line_of(at);
-  if (!line || at.target.ptr() != line || line->child_count()) return;
+  if (!line || at.target.ptr() != line) return;
+  if (text* t = text_of_line(line)) {
+    // Text put at the line element itself would land beside the line.
+    at = position_in(at, line, t) == 0 ? t->make_start_position() : t->make_end_position();
+    return;
+  }
+  if (line->child_count()) return;
   node_handle empty(new text(tool::wchars()));
   insert_node::exec(v, *this, a, line, 0, empty);
   at = {empty, 0, false};
 }
 
 element* plaintext_ctl::put_empty_line(view* v, action* a, element* line, bool after) {
+  // A shallow copy of a text block comes with an empty text for the caret.
   element_handle copy = line->clone_element(false, true);
   insert_node::exec(v, *this, a, element_, line->get_index() + (after ? 1 : 0), node_handle(copy));
   return copy.ptr();
@@ -63,7 +70,7 @@ bool plaintext_ctl::input_text(view* v, action* a, bookmark start, bookmark end,
       if (split && tracked.is_valid()) {
         at = tracked;
       } else {
-        at = {node_handle(put_empty_line(v, a, line, true)), 0, false};
+        at = put_empty_line(v, a, line, true)->first_caret_position();
       }
     }
     give_text_node(v, a, at);
@@ -90,7 +97,7 @@ bool plaintext_ctl::insert_break(view* v, action* a, bookmark start, bookmark en
   line_position_of(at, index, position);
   text* t = line_text(index);
   if (position >= (t ? t->length() : 0)) {
-    at = {node_handle(put_empty_line(v, a, line, true)), 0, false};
+    at = put_empty_line(v, a, line, true)->first_caret_position();
   } else if (position == 0) {
     put_empty_line(v, a, line, false);
     at = {node_handle(t), 0, false};

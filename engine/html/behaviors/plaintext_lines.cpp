@@ -1,7 +1,7 @@
 // The plain editor's lines: cutting a text into them, offsets of the whole text mapped to and
 // from positions in them, their text form, and the line methods of scripts. A line element
-// without a text node (as Enter makes one) is an empty line everywhere. Changes no action
-// records empty the history, whose tree paths would otherwise name moved lines.
+// without a text node is an empty line everywhere. Changes no action records empty the
+// history, whose tree paths would otherwise name moved lines.
 #include <algorithm>
 
 #include "html/behaviors/plaintext_ctl.h"

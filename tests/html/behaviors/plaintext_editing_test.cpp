@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "html/view/clipboard.h"
 #include "plaintext_page.h"
 #include "support/tree_soundness.h"
 
@@ -86,6 +87,15 @@ TEST(PlaintextEditing, EnterOnAnEmptyLineAndTypingIntoALineWithoutText) {
   p.editor->history.undo(p.v());
   EXPECT_EQ(p.lines(), "'ab'|_");
   EXPECT_EQ(test_support::ascii(p.editor->get_content_text()), "ab\r\n") << "the line is still a line";
+
+  // A position on a line element that has a text goes into that text, not beside the line.
+  p.set_lines({u"ab", u"cd"});
+  p.editor->history.clear_history(p.v());
+  for (int pos : {1, 0}) {
+    html::bookmark on_line{html::node_handle(p.root()->nth_element_child(1)), pos, false};
+    ASSERT_TRUE(p.editor->run_input_text(p.v(), on_line, on_line, u"x"));
+  }
+  EXPECT_EQ(p.lines(), "'ab'|'xcdx'");
 }
 
 TEST(PlaintextEditing, PositionsOutsideTheLinesChangeNothing) {
@@ -107,6 +117,22 @@ TEST(PlaintextEditing, PositionsOutsideTheLinesChangeNothing) {
   EXPECT_EQ(p.lines(), "'ab'");
   EXPECT_FALSE(p.editor->history.can_undo());
   EXPECT_EQ(before, "'ab'|'cd'");
+}
+
+// Copying puts the selected lines on the clipboard as plain text and nothing else.
+TEST(PlaintextEditing, CopyPutsPlainTextOnly) {
+  plaintext_page p;
+  p.reset(u"abc\ndef");
+  p.settle();
+  html::clipboard::put_text(u"older");
+  EXPECT_FALSE(p.editor->copy(p.v())) << "nothing selected";
+  ASSERT_TRUE(p.editor->select(p.v(), p.in_line(0, 1), p.in_line(1, 2)));
+  ASSERT_TRUE(p.editor->copy(p.v()));
+  tool::ustring text;
+  ASSERT_TRUE(html::clipboard::get_text(text));
+  EXPECT_EQ(test_support::ascii(text), "bc\r\nde");
+  tool::array<uint8_t> markup;
+  EXPECT_FALSE(html::clipboard::get_html_bytes(markup)) << "no HTML";
 }
 
 }  // namespace

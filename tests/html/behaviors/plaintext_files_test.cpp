@@ -1,4 +1,4 @@
-// The plain editor's files: saved as UTF-8 lines joined by CR LF (lines Enter made included),
+// The plain editor's files: saved as UTF-8 lines joined by CR LF (lines without a text node included),
 // only with the file bit of the script features, by replacement (a save that fails keeps the
 // old file and answers false); loaded back split at CR LF, CR or LF; a 5 MB file loaded and
 // saved again is the same file, byte for byte.
@@ -72,7 +72,7 @@ TEST(PlaintextFiles, SavesLinesAsCrLfAndOnlyWhenFilesArePermitted) {
     const char* bytes;
   } cases[] = {
       {"two lines are four bytes", {u"a", u"b"}, 1, nullptr, save_result::saved, "a\r\nb"},
-      {"a line Enter made is an empty line", {u"a", nullptr, u"b"}, 1, nullptr, save_result::saved,
+      {"a line without a text node is an empty line", {u"a", nullptr, u"b"}, 1, nullptr, save_result::saved,
        "a\r\n\r\nb"},
       {"an existing file is replaced", {u"\u00e9"}, 1, "old content", save_result::saved, "\xc3\xa9"},
       {"no file bit, nothing written", {u"a"}, 2, "old content", save_result::not_permitted, "old content"},
@@ -122,6 +122,12 @@ TEST(PlaintextFiles, LoadsSplitAtEverySeparatorAndSavesBack) {
   EXPECT_EQ(p.lines(), "'a'|'b'|'c'|'d'|''") << "the byte-order mark dropped, every separator one";
   EXPECT_EQ(p.editor->save_text(tool::wchars(file_url_of(saved).data(), file_url_of(saved).size())), save_result::saved);
   EXPECT_EQ(saved_bytes_of(saved), "a\r\nb\r\nc\r\nd\r\n");
+
+  local_plaintext_page missing(u"kept");
+  const std::u16string gone = file_url_of(folder.path() / "gone.txt");
+  ASSERT_TRUE(missing.editor->load_text(missing.v(), tool::wchars(gone.data(), gone.size())));
+  missing.settle();
+  EXPECT_EQ(missing.lines(), "'kept'") << "a failed load leaves the content, and nothing is read as markup";
 }
 
 TEST(PlaintextFiles, AFiveMegabyteFileComesBackByteForByte) {

@@ -1,6 +1,6 @@
 // The plain editor's lines: texts cut into lines as a regular-expression split at CR LF, CR
 // and LF cuts them (Python's re.split on the same texts, long lines then cut at 24000), offsets
-// mapped into lines and back, the text forms with lines Enter made (no text node), and the
+// mapped into lines and back, the text forms with lines that have no text node, and the
 // changes no action records, which leave no history behind.
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-// Saving by replacement: a save that cannot finish leaves the old file as it was and no
-// temporary file behind; one that finishes leaves exactly the bytes given.
+// Saving by replacement: a save that cannot finish (the target refused, or a write or the flush
+// failing under it) leaves the old file as it was and no temporary file behind; one that
+// finishes leaves exactly the bytes given.
 #include "tool/os/replace_file.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
+#include "winapi_testing.h"
 
 namespace {
 
@@ -37,6 +39,8 @@ TEST(SaveFileReplacing, WritesEveryByteOrKeepsTheOldFile) {
     target_kind target;
     std::string data;
     bool saved;
+    // A fault under the file functions, for the write of the temporary file.
+    void (*fault)() = nullptr;
   } rows[] = {
       {"a new file", none, "a\r\nb", true},
       {"an existing file replaced", file, "new content", true},
@@ -46,6 +50,8 @@ TEST(SaveFileReplacing, WritesEveryByteOrKeepsTheOldFile) {
       {"a folder in the way stays", folder, "new content", false},
       {"a missing folder", missing_folder, "new content", false},
       {"a folder nobody may write", unwritable_folder, "new content", false},
+      {"a short write", file, "new content", false, winapi_testing::fail_next_file_write_short},
+      {"a failed flush", file, "new content", false, winapi_testing::fail_next_file_flush},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -58,6 +64,7 @@ TEST(SaveFileReplacing, WritesEveryByteOrKeepsTheOldFile) {
     if (r.target == unwritable_folder) target = "/proc/velko-saved.txt";
     std::vector<std::string> entries_before = entries_of(place.path());
     std::u16string path = target.u16string();
+    if (r.fault) r.fault();
 
     bool saved = tool::save_file_replacing(tool::wchars(path.data(), path.size()),
                                            tool::bytes(reinterpret_cast<const uint8_t*>(r.data.data()), r.data.size()));
