@@ -13,16 +13,11 @@
 #include <vector>
 
 #include "html/behaviors/lifting.h"
-<<<<<<< HEAD
 #include "html/behaviors/richtext_transaction.h"
-#include "html/dom/text.h"
-#include "html/markup/tags.h"
-=======
 #include "html/dom/text.h"
 #include "html/markup/tags.h"
 #include "html/view/clipboard_data.h"
 #include "html/view/event_key.h"
->>>>>>> main
 #include "richtext_page.h"
 #include "support/tree_soundness.h"
 #include "tool/exception.h"
@@ -421,15 +416,12 @@ const seeded_operation seeded_operations[] = {
     {"blocks morphed", blocks_morphed},
     {"block wrapped", block_wrapped},
     {"block reset", block_reset},
-<<<<<<< HEAD
-    {"scripted transaction", scripted_transaction},
-=======
     {"table edited", table_edited},
     {"HTML pasted", html_pasted},
     {"character typed", character_typed},
     {"composition", composition},
     {"dropped", dropped},
->>>>>>> main
+    {"scripted transaction", scripted_transaction},
 };
 
 constexpr int operations_per_seed = 300;
