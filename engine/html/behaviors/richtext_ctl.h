@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "html/behaviors/action_stack.h"
 #include "html/behaviors/htmlarea_ctl.h"
@@ -161,6 +162,61 @@ public:
   // The elements of the tag around the range, below their block containers, lifted out: the
   // step "reset block".
   bool reset_block(view* v, bookmark start, bookmark end, uint32_t tag);
+
+  // ---- Lists and indentation (richtext_lists.cpp) ----
+  // The selected blocks become items of a list of the tag ("apply list"): the list before or
+  // after them when it has the tag, else a new one with the attributes.
+  bool apply_list(view* v, uint32_t list_tag, const attribute_list& attributes);
+  bool make_list(view* v, action* a, uint32_t list_tag, const attribute_list& attributes);
+  // The body of "remove list": the selected items of such a list lifted out of it.
+  bool remove_list(view* v, action* a, uint32_t list_tag);
+  // The plain-text editor has none of these: it answers false.
+  virtual bool can_indent(view* v, bookmark start, bookmark end);
+  virtual bool can_unindent(view* v, bookmark start, bookmark end);
+  virtual bool indent(view* v, bookmark start, bookmark end);
+  virtual bool unindent(view* v, bookmark start, bookmark end);
+  bool can_indent(view* v) { return can_indent(v, caret, anchor); }
+  bool can_unindent(view* v) { return can_unindent(v, caret, anchor); }
+  bool indent(view* v) { return indent(v, caret, anchor); }
+  bool unindent(view* v) { return unindent(v, caret, anchor); }
+  // An item goes into a list nested in the item before it; any other block into a quote, or
+  // becomes one (allow_morph, a text block). False when nothing changed.
+  bool indent_block(view* v, action* a, element* e, bool allow_morph);
+
+  // ---- Preformatted blocks (richtext_pre.cpp) ----
+  // The selected text blocks become one pre of their text, white space flattened, selected
+  // whole ("apply pre"); pre blocks around the selection become a p a line ("remove pre").
+  bool apply_pre(view* v);
+  bool remove_pre(view* v);
+  // The selection's text blocks share one layout parent.
+  bool can_toggle_pre(view* v);
+  // From the index on: no-break spaces, CR and LF become spaces, and a run of white space
+  // shrinks to its last character.
+  static void flatten_white_space(tool::array<char16_t>& text, size_t from);
+  // The pre's lines as paragraphs in its place: the first and the last.
+  std::pair<element_handle, element_handle> pre_to_paragraphs(view* v, action* a, element* pre);
+
+  // ---- List, pre and block toggles (richtext_toggles.cpp) ----
+  // make (no item of the kind, or no pre, around the selection) applies, else removes; the
+  // selection is set again after a change.
+  bool toggle_list(view* v, uint32_t list_tag, const attribute_list& attributes, bool make);
+  bool toggle_pre(view* v, bool make);
+  // Over the elements reset_block looks at: 255 when they lie in more than one block
+  // container before an element of the tags with the attributes is found below its
+  // container, 1 when one is found, else 0.
+  int block_toggle_state(view* v, tag_list tags, const attribute_list& attributes);
+
+  // ---- Span commands (richtext_span_commands.cpp) ----
+  // A span of the tag with the attributes, after any of the tag was removed (two steps then).
+  bool apply_span_command(view* v, uint32_t tag, const attribute_list& attributes);
+  // Removes spans of the tags when one is around the selection or pending, else applies the
+  // first tag.
+  bool toggle_span(view* v, tag_list tags, const attribute_list& attributes);
+  // The element of the tag around the selection pulled out; false without one.
+  bool pull_element_command(view* v, uint32_t tag);
+  // remove_spans as the action "remove spans".
+  bool run_remove_spans(view* v, tag_list tags, const attribute_list& attributes);
+  bool run_apply_span(view* v, uint32_t tag, const attribute_list& attributes);
 
   // ---- Typed and pasted text (richtext_text_input.cpp) ----
   // The range replaced by the text, its pending spans applied; the new caret selected. Typing
@@ -335,6 +391,13 @@ private:
   // A drag from this editor that would land inside its own selection.
   bool on_the_dragged_selection(const event_exchange& r, const bookmark& at) const;
   bool delete_at_selection(view* v, bool forward);
+  // Both ends name places of their nodes inside the root.
+  bool ends_in_root(const bookmark& a, const bookmark& b);
+  // The blocks of a range whose ends lie in the root; none otherwise.
+  element_list blocks_to_indent(view* v, const bookmark& start, const bookmark& end);
+  // Neither the block container the element stands in nor straight in it.
+  bool stands_below_its_container(element* e);
+  bool cell_selection_active() const;
   // The removal as the newest step's own when it takes the character beside the last one.
   bool extend_removal(view* v, node* t, int32_t start, int32_t end, bool forward, bookmark& out);
   // A text for the caret at the child index: the text before it, else the one there, else a

@@ -305,6 +305,42 @@ void block_reset(seeded_run& r) {
   r.ed().reset_block(r.v(), start, end, r.any_block_tag());
 }
 
+uint32_t any_list_tag(seeded_run& r) {
+  static const uint32_t tags[] = {html::tag::id_ul, html::tag::id_ol, html::tag::id_dl, html::tag::id_menu};
+  return tags[r.below(4)];
+}
+
+// A list made or removed over a selected range, whichever the command would choose or not.
+void list_toggled(seeded_run& r) {
+  r.ed().select(r.v(), r.any_position(), r.any_position());
+  r.ed().toggle_list(r.v(), any_list_tag(r), html::attribute_list(), r.below(2) == 0);
+}
+
+void indented_or_outdented(seeded_run& r) {
+  html::bookmark start, end;
+  r.any_range(start, end);
+  if (r.below(2))
+    r.ed().indent(r.v(), start, end);
+  else
+    r.ed().unindent(r.v(), start, end);
+}
+
+void pre_toggled(seeded_run& r) {
+  r.ed().select(r.v(), r.any_position(), r.any_position());
+  r.ed().toggle_pre(r.v(), r.below(2) == 0);
+}
+
+void span_toggled(seeded_run& r) {
+  r.ed().select(r.v(), r.any_position(), r.any_position());
+  const uint32_t tags[] = {r.any_span_tag(), r.any_span_tag()};
+  if (r.below(3) == 0)
+    r.ed().pull_element_command(r.v(), tags[0]);
+  else if (r.below(2))
+    r.ed().toggle_span(r.v(), tool::slice<uint32_t>(tags, 2), html::attribute_list());
+  else
+    r.ed().apply_span_command(r.v(), tags[0], html::attribute_list());
+}
+
 // Markup of each shape pasted at a random position, or over the selection.
 void html_pasted(seeded_run& r) {
   static const char* const pastes[] = {
@@ -416,6 +452,10 @@ const seeded_operation seeded_operations[] = {
     {"blocks morphed", blocks_morphed},
     {"block wrapped", block_wrapped},
     {"block reset", block_reset},
+    {"list toggled", list_toggled},
+    {"indented or outdented", indented_or_outdented},
+    {"pre toggled", pre_toggled},
+    {"span command", span_toggled},
     {"table edited", table_edited},
     {"HTML pasted", html_pasted},
     {"character typed", character_typed},
