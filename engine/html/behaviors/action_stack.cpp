@@ -60,13 +60,14 @@ void action_stack::commit_action(view* v, action* a) {
 }
 
 bool action_stack::undo(view* v) {
-  if (!can_undo()) return false;
+  // An open transaction keeps tree paths that a replay would move away from under it.
+  if (!can_undo() || open_action) return false;
   replay(v, true);
   return true;
 }
 
 bool action_stack::redo(view* v) {
-  if (!can_redo()) return false;
+  if (!can_redo() || open_action) return false;
   replay(v, false);
   return true;
 }

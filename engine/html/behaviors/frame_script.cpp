@@ -5,6 +5,7 @@
 
 #include "api/named_passport.h"
 #include "html/behaviors/frame_ctl.h"
+#include "html/behaviors/script_markup.h"
 #include "html/markup/ostream.h"
 #include "html/view/view.h"
 #include "tool/text/string_convert.h"
@@ -26,37 +27,6 @@ element* shown_frame(frame_ctl& f, view*& v) {
   return v && frame->get_owner_document() ? frame : nullptr;
 }
 
-// A script's object value as the plain value it stands for: a byte buffer as bytes, an object
-// as a map.
-tool::value plain_value(const tool::value& given) {
-  constexpr uint32_t byte_buffer_kind = 6;
-  qjs::object_proxy* object = given.get_object();
-  if (!object) return given;
-  tool::array<uint8_t> data;
-  if (given.units() == byte_buffer_kind) return object->get_bytes(data) ? tool::value::make_bytes(data.to_slice()) : tool::value();
-  tool::value out;
-  return object->to_value(out) ? out : given;
-}
-
-// Markup given as text (encoded as UTF-8) or bytes; false for anything else.
-bool markup_bytes(const tool::value& given, tool::string& text, tool::bytes& out) {
-  tool::value v = plain_value(given);
-  if (v.is_string()) {
-    text = tool::to_utf8_bom(v.get_string().to_slice(), false);
-    out = tool::bytes(reinterpret_cast<const uint8_t*>(text.c_str()), text.length());
-    return true;
-  }
-  if (v.type() != tool::value::t_bytes) return false;
-  text = tool::string(reinterpret_cast<const char*>(v.get_bytes().start), v.get_bytes().length);
-  out = tool::bytes(reinterpret_cast<const uint8_t*>(text.c_str()), text.length());
-  return true;
-}
-
-// The URL text of a script, percent-encoded and resolved against the frame's document.
-tool::string script_url(element* frame, tool::wchars text) {
-  return tool::url::combine(frame->get_owner_document()->get_url().href.to_slice(), tool::url::escape(text).to_slice());
-}
-
 // The markup given loaded as the frame's document under the script's URL.
 tool::value load_markup(frame_ctl& f, view* v, element* frame, const tool::value& markup, tool::wchars url) {
   tool::string text;
@@ -68,14 +38,6 @@ tool::value load_markup(frame_ctl& f, view* v, element* frame, const tool::value
 bool load_empty(frame_ctl& f, view* v, element* frame) {
   return f.load_document(v, frame, tool::chars("about:blank"), tool::bytes(reinterpret_cast<const uint8_t*>(empty_markup.start), empty_markup.length),
                          tool::chars("utf-8"));
-}
-
-// The hosted document serialised: a UTF-8 byte-order mark, then its markup.
-tool::array<uint8_t> document_bytes(element* frame) {
-  ostream_8 out;
-  for (uint8_t b : {0xEF, 0xBB, 0xBF}) out.buffer.push(b);
-  if (frame) frame->emit_children(out);
-  return std::move(out.buffer);
 }
 
 // Writes the hosted document to the file a path or "file:"/"home:" URL names. A remote

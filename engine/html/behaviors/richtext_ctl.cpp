@@ -16,9 +16,20 @@ richtext_ctl::~richtext_ctl() {
 
 bool richtext_ctl::attach(view* v, element* e) {
   history.set_host(e);
-  bool attached = htmlarea_ctl::attach(v, e);
+  if (!htmlarea_ctl::attach(v, e)) return false;
   schedule_spell_check(v);
-  return attached;
+  document* owner = e->get_owner_document();
+  if (!owner) return false;
+  // The plain editor reads its lines itself.
+  if (is_plain_text()) return true;
+  // The content from "src", relative to the page; else what the element holds, with a line to
+  // type into when it holds nothing.
+  tool::string src = e->attributes.get_url(owner->get_url().href.to_slice(), attribute::id_src);
+  if (!src.is_empty()) return request_content(v, e, src.to_slice());
+  bookmark start;
+  // The line is laid out and selected in the view that shows the element.
+  if (v && ensure_editable_content(v, start)) select(v, start, {});
+  return true;
 }
 
 void richtext_ctl::detach(view* v, element* e) {
@@ -28,6 +39,13 @@ void richtext_ctl::detach(view* v, element* e) {
   }
   htmlarea_ctl::detach(v, e);
   history.set_host(nullptr);
+  // Nothing of the content stays held: a script object may keep the control until a collection,
+  // and the nodes would then go inside the collector.
+  history.undo_position = 0;
+  history.drop_redo_tail();
+  history.open_action.reset();
+  content_root.reset();
+  load_request.reset();
 }
 
 int richtext_ctl::is_empty(const element* e) const {
@@ -52,6 +70,13 @@ bool richtext_ctl::select(view* v, bookmark to_caret, bookmark to_anchor) {
   for (bookmark* b : {&to_caret, &to_anchor})
     if (!root || (b->is_valid() && (!b->target->is_inside(root, false) || before_start(*b)))) *b = bookmark();
   return htmlarea_ctl::select(v, std::move(to_caret), std::move(to_anchor));
+}
+
+void richtext_ctl::keep_selection_in_content(view* v, const bookmark& fallback) {
+  element* root = get_root();
+  auto inside = [root](const bookmark& b) { return root && b.is_live() && b.target->is_inside(root, false); };
+  if ((!caret.is_valid() || inside(caret)) && (!anchor.is_valid() || inside(anchor))) return;
+  select(v, inside(fallback) ? fallback : bookmark(), {});
 }
 
 bool richtext_ctl::ime_allowed(element* e) { return !is_readonly(e) && !(e && e->attributes.has(attribute_id_of_cstr("noime"))); }

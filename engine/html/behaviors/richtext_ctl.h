@@ -105,6 +105,10 @@ public:
   bool is_modified() const { return history.is_modified(); }
   // The element's first element child when that is a document, else null.
   element* content_document() const;
+  // After an edit that may have taken out the nodes the selection lay in: an end that is no
+  // longer inside the root collapses the selection at the fallback (none when that is not
+  // inside either).
+  void keep_selection_in_content(view* v, const bookmark& fallback);
 
   // ---- Looking at the selection, and rows at a row boundary (richtext_walkers.cpp) ----
   bool for_each_selected_range(view* v, element_visit visit);
@@ -346,7 +350,50 @@ public:
   action_stack history;
   pending_spans pending;
 
+  // ---- Loading, conversion and saving of the content (richtext_loading.cpp, richtext_saving.cpp) ----
+  // The content arrives as a document of its own under the element: from "src" at attach, from
+  // a request for the element, from markup, bytes or text; the history goes with a load.
+  bool on_data_request(view* v, element* e, request* r) override;
+  bool on_data_arrived(view* v, element* e, request* r) override;
+  bool set_value(view* v, element* e, const tool::value& value) override;
+  bool get_value(view* v, element* e, tool::value& out) override;
+  bool set_text(view* v, element* e, tool::wchars text) override;
+  bool get_text(view* v, element* e, tool::ustring& out) override;
+  bool set_html_bytes(view* v, element* e, tool::bytes bytes);
+  // An empty editing root gets one empty TEXT line (true, the bookmark its start); otherwise an
+  // invalid bookmark goes to the start of the content.
+  bool ensure_editable_content(view* v, bookmark& b);
+  // Replaces the content document by one parsed from the bytes (UTF-8 without a character set),
+  // its "content-style" sheet applied inside only; the markup's U+0086 and U+0087 marks become
+  // the selection, else the caret goes to the start.
+  bool load_document(view* v, element* e, tool::chars url, tool::bytes bytes, tool::chars charset);
+  // Starts loading the document at the (resolved) URL for the element.
+  bool request_content(view* v, element* e, tool::chars url);
+  // The element that holds what is serialised: the content document, else the element.
+  element* serialization_root() const;
+  // The document request the editor waits for.
+  tool::handle<request> load_request;
+  // The script class's loads, conversions and save; error values carry the scripts' exceptions.
+  view* editor_view() const;
+  tool::value load_source(const tool::value& a, const tool::value& b);
+  bool load_empty();
+  tool::ustring get_content_url() const;
+  bool set_content_url(tool::wchars url);
+  // The markup with the anchor's and the caret's offsets in it (undefined for an end it never
+  // reaches), and the content URL.
+  tool::value content_to_source();
+  // Marks at the two offsets only when both lie in the markup and split no surrogate pair.
+  tool::value source_to_content(const tool::value& markup, const tool::value& url, const tool::value& start, const tool::value& end);
+  tool::value content_to_bytes() const;
+  tool::value bytes_to_content(const tool::value& bytes, const tool::value& url);
+  // Only with the file bit of the script features; false, the old file kept, unless every byte
+  // reached the file.
+  tool::value save_to_file(const tool::value& url);
+
 protected:
+  // The element's children replaced by what fill puts there, the history and the selection
+  // starting again, the focus kept.
+  bool refill_content(view* v, element* e, tool::function_ref<void()> fill);
   // The text appended to the newest step's insertion when the position is where it ends.
   bool continue_typing(view* v, const bookmark& at, tool::wchars chars);
 

@@ -49,6 +49,21 @@ TEST(ActionStack, ReasonsByName) {
   }
 }
 
+// While a transaction records, the history stays where it is: an undo or redo then would move
+// the content under the paths the transaction keeps.
+TEST(ActionStack, NoUndoOrRedoWhileATransactionIsOpen) {
+  editing_page p(content);
+  ASSERT_TRUE(run_mark(p, u"a", u"1"));
+  ASSERT_TRUE(run_mark(p, u"b", u"2"));
+  ASSERT_TRUE(p.stack.undo(p.v()));
+  p.stack.open_action = new html::behavior::range_action(p.ctx, u"update");
+  EXPECT_FALSE(p.stack.undo(p.v()));
+  EXPECT_FALSE(p.stack.redo(p.v()));
+  EXPECT_EQ(p.stack.undo_position, 1);
+  p.stack.open_action.reset();
+  EXPECT_TRUE(p.stack.redo(p.v()));
+}
+
 TEST(ActionStack, NothingRecordedCommitsNothing) {
   editing_page p(content);
   ASSERT_TRUE(run_mark(p, u"a", u"1"));

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "html/behaviors/lifting.h"
+#include "html/behaviors/richtext_transaction.h"
 #include "html/dom/text.h"
 #include "html/markup/tags.h"
 #include "html/view/clipboard_data.h"
 #include "html/view/event_key.h"
 #include "richtext_page.h"
 #include "support/tree_soundness.h"
+#include "tool/exception.h"
 
 namespace {
 
@@ -416,6 +418,32 @@ void command_sent(seeded_run& r) {
   r.v()->check_and_exec_command(r.page.root(), r.page.root(), tool::wchars(name, std::char_traits<char16_t>::length(name)), {});
 }
 
+// A script's transaction: a few of its methods at random places (some refused), then committed
+// or undone as one step.
+void scripted_transaction(seeded_run& r) {
+  tool::handle<html::behavior::transact_ctx> t(new html::behavior::transact_ctx(r.v(), r.ed(), r.page.root(), u"update"));
+  for (int i = 1 + r.below(3); i > 0; --i) {
+    html::bookmark start, end;
+    r.any_range(start, end);
+    tool::value a[] = {tool::value::make_resource(start.target.ptr()), tool::value::make_int(start.caret_offset()),
+                       tool::value::make_resource(end.target.ptr()), tool::value::make_int(end.caret_offset()),
+                       tool::value::make_string(r.any_text())};
+    const html::behavior::transact_ctx::args all(a, std::size(a));
+    // A failed check inside an edit ends the call; what it recorded stays in the transaction.
+    try {
+      switch (r.below(5)) {
+        case 0: a[2] = a[4], t->insert_text(all); break;
+        case 1: a[2] = tool::value::make_string(u"<i>x</i>y"), t->insert_html(all); break;
+        case 2: t->delete_range(all); break;
+        case 3: a[4] = tool::value::make_resource(new html::element(uint32_t(html::intern_tag_name("b", false)))), t->wrap(all); break;
+        default: a[2] = tool::value::make_resource(r.page.root()), t->split(all); break;
+      }
+    } catch (const tool::exception&) {
+    }
+  }
+  t->end(r.below(3) != 0);
+}
+
 // The operations the seeds draw from; a new edit joins them by a row.
 const seeded_operation seeded_operations[] = {
     {"typed text", typed_text},
@@ -445,6 +473,7 @@ const seeded_operation seeded_operations[] = {
     {"character typed", character_typed},
     {"composition", composition},
     {"dropped", dropped},
+    {"scripted transaction", scripted_transaction},
 };
 
 constexpr int operations_per_seed = 300;

@@ -20,6 +20,7 @@
 
 #include "api/engine_options.h"
 #include "html/behaviors/plaintext_ctl.h"
+#include "html/behaviors/richtext_ctl.h"
 #include "html/dom/document.h"
 #include "html/markup/tags.h"
 #include "html/markup/user_agent.h"
@@ -324,6 +325,22 @@ bool plaintext_saves(JSContext* ctx, const std::string& folder) {
   return saved && std::filesystem::exists(path);
 }
 
+// The rich-text editor's save of its content, from an editor on an element of the document.
+bool richtext_saves(JSContext* ctx, const std::string& folder) {
+  html::document* d = qjs::xcontext(ctx).get_document();
+  if (!d) return false;
+  html::element_handle e(new html::element(html::tag::id_div));
+  d->append_child(html::node_handle(e), nullptr);
+  tool::handle<html::behavior::richtext_ctl> editor(new html::behavior::richtext_ctl());
+  e->attach_behavior(nullptr, editor.ptr());
+  const std::string path = folder + "/gated.htm";
+  std::remove(path.c_str());
+  tool::value saved = editor->save_to_file(tool::value::make_string(tool::ustring::construct_utf8(
+      tool::bytes(reinterpret_cast<const uint8_t*>(path.data()), path.size())).to_slice()));
+  e->remove_from_parent(true, nullptr);
+  return !saved.is_error_string() && saved.get_bool() && std::filesystem::exists(path);
+}
+
 const gated_case gated[] = {
     {"@storage open", feature::file_access, storage_opens},
     {"@env exec", feature::processes, env_exec_starts},
@@ -336,6 +353,7 @@ const gated_case gated[] = {
     {"Zip openFile", 0, zip_opens_a_file},
     {"Zip toFile", feature::file_access, zip_writes_a_file},
     {"plaintext save", feature::file_access, plaintext_saves},
+    {"richtext save", feature::file_access, richtext_saves},
     {"@sys TCP", feature::sockets, sys_exports<tcp_class>},
     {"@sys TTY", feature::sockets, sys_exports<tty_class>},
     {"@sys Pipe", feature::sockets, sys_exports<pipe_class>},
