@@ -28,6 +28,18 @@ tool::handle<gool::path> circle(gool::graphics& g, gool::pointf centre, float ra
   return p;
 }
 
+// A 6 x 6 picture of four colours, a quarter each: its phase shows wherever it is tiled.
+tool::handle<gool::bitmap> quarters() {
+  static tool::handle<gool::bitmap> picture = [] {
+    tool::handle<gool::bitmap> b(new gool::bitmap({6, 6}, true, true));
+    tool::tslice<gool::argb> px = b->pixels_for_write();
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 6; ++x) px[size_t(y) * 6 + size_t(x)] = y < 3 ? (x < 3 ? red : green) : (x < 3 ? blue : black);
+    return b;
+  }();
+  return picture;
+}
+
 constexpr float unset = std::numeric_limits<float>::infinity();
 
 struct Case {
@@ -124,6 +136,30 @@ const Case cases[] = {
        b->stops().push({red, 0});
        b->stops().push({blue, 1});
        g.fill_rect_brush({0, 0, side, side}, b.ptr());
+     }},
+    {"a picture tiled from an origin the destination does not start at", white,
+     [](gool::graphics& g, bool) {
+       g.tile_image(quarters().ptr(), {5, 7, 45, 41}, {0, 0});
+       g.tile_image(quarters().ptr(), {0, 42, side, side}, {3, 40});
+     }},
+    {"a ring filled with a picture", white,
+     [](gool::graphics& g, bool) {
+       tool::handle<gool::path> ring = g.create_path();
+       ring->set_even_odd(true);
+       for (gool::rectf r : {gool::rectf{4, 4, 44, 44}, gool::rectf{12, 12, 36, 36}}) {
+         ring->move_to({r.left, r.top});
+         ring->line_to({r.right, r.top});
+         ring->line_to({r.right, r.bottom});
+         ring->line_to({r.left, r.bottom});
+         ring->close_figure();
+       }
+       g.fill_path_image(ring.ptr(), quarters().ptr());
+     }},
+    {"a rectangle layer at half opacity", white,
+     [](gool::graphics& g, bool) {
+       g.push_rect_layer({8, 8, 40, 40}, 128);
+       g.fill_rect_color({0, 0, side, side}, blue);
+       g.pop_layer();
      }},
     {"nested layers", 0,
      [](gool::graphics& g, bool) {
