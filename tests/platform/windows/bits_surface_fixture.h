@@ -2,6 +2,7 @@
 // it is, and reading the pixels back (premultiplied 0xAARRGGBB words).
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
@@ -17,6 +18,25 @@ constexpr gool::argb red = 0xFFFF0000;
 constexpr gool::argb green = 0xFF00FF00;
 constexpr gool::argb blue = 0xFF0000FF;
 constexpr gool::argb black = 0xFF000000;
+
+// Whether each channel of the pixel at (x, y) of `a` lies within the span of `b`'s pixels one
+// pixel around it, widened by the tolerance: an edge may move by a pixel or be covered
+// differently, but a flat area must keep its colour.
+inline bool within_neighbours(gool::bitmap* a, gool::bitmap* b, int x, int y, int tolerance) {
+  auto at = [](gool::bitmap* m, int px, int py) { return m->pixels()[size_t(py) * size_t(m->width()) + size_t(px)]; };
+  gool::argb v = at(a, x, y);
+  for (int shift = 0; shift < 32; shift += 8) {
+    int lo = 255, hi = 0;
+    for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, b->height() - 1); ++ny)
+      for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, b->width() - 1); ++nx) {
+        int c = int((at(b, nx, ny) >> shift) & 0xFF);
+        lo = std::min(lo, c), hi = std::max(hi, c);
+      }
+    int c = int((v >> shift) & 0xFF);
+    if (c < lo - tolerance || c > hi + tolerance) return false;
+  }
+  return true;
+}
 
 class BitsSurfaceFixture : public ApplicationFixture {
 protected:

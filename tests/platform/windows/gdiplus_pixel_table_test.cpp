@@ -172,26 +172,6 @@ const Case cases[] = {
      }},
 };
 
-gool::argb table_pixel(gool::bitmap* b, int x, int y) { return b->pixels()[size_t(y) * size_t(side) + size_t(x)]; }
-
-// Whether each channel of the pixel at (x, y) of `a` lies within the span of `b`'s pixels one
-// pixel around it, widened by the tolerance: an edge may move by a pixel or be covered
-// differently, but a flat area must keep its colour.
-bool within_neighbours(gool::bitmap* a, gool::bitmap* b, int x, int y) {
-  gool::argb v = table_pixel(a, x, y);
-  for (int shift = 0; shift < 32; shift += 8) {
-    int lo = 255, hi = 0;
-    for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, side - 1); ++ny)
-      for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, side - 1); ++nx) {
-        int c = int((table_pixel(b, nx, ny) >> shift) & 0xFF);
-        lo = std::min(lo, c), hi = std::max(hi, c);
-      }
-    int c = int((v >> shift) & 0xFF);
-    if (c < lo - channel_tolerance || c > hi + channel_tolerance) return false;
-  }
-  return true;
-}
-
 TEST_F(GdiplusPixelTable, BothSurfacesDrawTheSamePixels) {
   ASSERT_NE(app(), nullptr);
   for (const Case& c : cases) {
@@ -209,7 +189,8 @@ TEST_F(GdiplusPixelTable, BothSurfacesDrawTheSamePixels) {
     for (int y = 0; y < side; ++y)
       for (int x = 0; x < side; ++x) {
         differing += !near(at(d2d.ptr(), x, y), at(gdiplus.ptr(), x, y), channel_tolerance);
-        ASSERT_TRUE(within_neighbours(gdiplus.ptr(), d2d.ptr(), x, y) && within_neighbours(d2d.ptr(), gdiplus.ptr(), x, y))
+        ASSERT_TRUE(within_neighbours(gdiplus.ptr(), d2d.ptr(), x, y, channel_tolerance) &&
+                    within_neighbours(d2d.ptr(), gdiplus.ptr(), x, y, channel_tolerance))
             << "(" << x << ", " << y << "): Direct2D 0x" << std::hex << at(d2d.ptr(), x, y) << ", GDI+ 0x"
             << at(gdiplus.ptr(), x, y);
       }
