@@ -14,6 +14,7 @@
 #include <string>
 
 #include "fuzz_document.h"
+#include "fuzz_tree_shape.h"
 #include "html/behaviors/action_stack.h"
 #include "html/behaviors/atomic_edits.h"
 #include "html/behaviors/block_edges.h"
@@ -29,31 +30,6 @@
 namespace {
 
 using namespace html::behavior;
-
-// The subtree as text, tags and attributes with every text node's units, and its links checked.
-std::u16string shape(html::element* root) {
-  std::u16string out;
-  html::node_list pending{html::node_handle(root)};
-  while (!pending.is_empty()) {
-    html::node_handle n = pending.pop();
-    if (!n->is_element()) {
-      out += u'"';
-      out.append(n->get_text_slice().start, n->get_text_slice().length);
-      out += u'"';
-      continue;
-    }
-    auto* e = static_cast<html::element*>(n.ptr());
-    out += u'<' + std::u16string(1, char16_t(e->tag_id()));
-    for (const html::attribute_item& a : e->attributes.items) out += char16_t(a.name) + std::u16string(a.value.to_slice().start, a.value.length());
-    out += u'>';
-    for (size_t i = e->children.length(); i-- > 0;) {
-      html::node* c = e->children[i].ptr();
-      if (c->parent() != e || c->get_index() != int32_t(i)) std::abort();
-      pending.push(e->children[i]);
-    }
-  }
-  return out;
-}
 
 struct editor {
   fuzz_bytes& in;
@@ -266,7 +242,7 @@ struct editor {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_document page(data, size);
-  html::element* body = page.doc->find_by_tag(html::tag::id_body, true, false);
+  html::element* body = page.body();
   if (!body) return 0;
   fuzz_bytes in = page.ops();
   auto* rich = new richtext_ctl();

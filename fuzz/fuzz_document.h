@@ -69,5 +69,6 @@ struct fuzz_document {
     }
   }
 
+  html::element* body() const { return doc->find_by_tag(html::tag::id_body, true, false); }
   fuzz_bytes ops() const { return {reinterpret_cast<const uint8_t*>(pieces[2].data()), pieces[2].size()}; }
 };

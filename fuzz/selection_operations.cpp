@@ -79,7 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sel.find_first_in_selection(v, text.to_slice());
         break;
       }
-      case 5: sel.current_table_cell(v); break;
+      case 5:
+        sel.caret_element(v);
+        sel.has_selection(v);
+        break;
       case 6: {
         tool::string names[] = {tool::string(mark_names[in.small(10)]), tool::string(mark_names[in.small(10)])};
         html::apply_marks_to_range(v, a, b, tool::slice<tool::string>(names, size_t(in.small(3))), in.small(4) == 0);

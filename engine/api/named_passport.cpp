@@ -21,6 +21,9 @@ passport* named_passport::current() {
   record_.method_count = method_defs_.size();
   record_.properties = property_defs_.data();
   record_.property_count = property_defs_.size();
+  record_.get = items_.get;
+  record_.set = items_.set;
+  record_.next = items_.next;
   generation_ = engine_api::atom_table_generation();
   built_ = true;
   return &record_;

@@ -23,10 +23,18 @@ struct named_property {
   property_setter setter;  // null for a read-only property
 };
 
+// Indexed access: reading and writing items by key, and the step of iterating over them.
+struct named_items {
+  generic_getter get = nullptr;
+  generic_setter set = nullptr;
+  iteration_step next = nullptr;
+};
+
 class named_passport {
 public:
-  named_passport(const char* name, std::span<const named_method> methods, std::span<const named_property> properties)
-      : name_(name), methods_(methods), properties_(properties) {}
+  named_passport(const char* name, std::span<const named_method> methods, std::span<const named_property> properties,
+                 named_items items = {})
+      : name_(name), methods_(methods), properties_(properties), items_(items) {}
 
   // The record with the atoms of the calling thread's current table.
   passport* current();
@@ -35,6 +43,7 @@ private:
   const char* name_;
   std::span<const named_method> methods_;
   std::span<const named_property> properties_;
+  named_items items_;
   tool::array<method_def> method_defs_;
   tool::array<property_def> property_defs_;
   passport record_{};

@@ -99,3 +99,12 @@ DWORD GetTempPathA(DWORD length, LPSTR buffer);
 // returns its number; otherwise only composes the name. buffer holds MAX_PATH characters.
 UINT GetTempFileNameA(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR buffer);
 BOOL DeleteFileA(LPCSTR path);
+
+// Renames a file or folder within one device. Without MOVEFILE_REPLACE_EXISTING an existing
+// target fails with ERROR_ALREADY_EXISTS; with it a file target is replaced in one step (a
+// folder or read-only target fails with ERROR_ACCESS_DENIED). Across devices it fails with
+// ERROR_NOT_SAME_DEVICE and copies nothing. MOVEFILE_WRITE_THROUGH returns once the rename has
+// reached the device. Other flags fail with ERROR_INVALID_PARAMETER.
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define MOVEFILE_WRITE_THROUGH 0x00000008
+BOOL MoveFileExW(LPCWSTR existing, LPCWSTR new_name, DWORD flags);

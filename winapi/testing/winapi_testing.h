@@ -491,4 +491,9 @@ std::vector<print_dialog> print_dialogs();
 // the job's file) fails once.
 void fail_print_call(std::string call);
 
+// The next WriteFile of a file handle writes half its bytes and reports that short count.
+void fail_next_file_write_short();
+// The next FlushFileBuffers fails with ERROR_IO_DEVICE.
+void fail_next_file_flush();
+
 }  // namespace winapi_testing

@@ -95,6 +95,13 @@ void action_stack::reset_history(view* v) {
   mark_saved(v);
 }
 
+void action_stack::clear_history(view* v) {
+  bool was_modified = is_modified();
+  undo_position = 0;
+  drop_redo_tail();
+  if (is_modified() != was_modified) notify_modified(v, is_modified());
+}
+
 void action_stack::mark_saved(view* v) {
   bool was_modified = is_modified();
   saved_position_ = undo_position;

@@ -42,6 +42,9 @@ public:
 
   // After load and clear: no history, and the empty state is the saved point.
   void reset_history(view* v);
+  // After a change no action recorded: no history, the saved point kept where no action now
+  // leads (so the content counts as modified unless it was saved before any step).
+  void clear_history(view* v);
   // After load, replacement and a successful save.
   void mark_saved(view* v);
   bool is_modified() const { return undo_position != saved_position_; }

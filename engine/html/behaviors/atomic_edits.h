@@ -90,6 +90,8 @@ public:
   tool::ustring old_value;
   bool is_set = false;
   bool had_value = false;
+  // Where the attribute stood before the change, when it had a value.
+  int32_t old_index = 0;
 
 private:
   static change_attr* record(element* e, action* a, tool::chars name);

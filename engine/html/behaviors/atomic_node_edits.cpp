@@ -140,6 +140,7 @@ change_attr* change_attr::record(element* e, action* a, tool::chars name) {
   c->target = e;
   c->name = tool::string(name);
   c->had_value = e->attributes.try_get(attribute_id_of(c->name), c->old_value);
+  if (c->had_value) c->old_index = int32_t(e->attributes.find(attribute_id_of(c->name)) - e->attributes.items.begin());
   a->record(c);
   return c;
 }
@@ -162,10 +163,18 @@ bool change_attr::exec_remove(view* v, element* e, action* a, tool::chars name) 
 
 void change_attr::put(view* v, bool present, const tool::ustring& value) {
   uint32_t id = attribute_id_of(name);
+  attribute_list& list = target->attributes;
+  bool was_present = list.has(id);
   if (present)
-    target->attributes.set(id, value);
+    list.set(id, value);
   else
-    target->attributes.remove(id);
+    list.remove(id);
+  // A removed attribute comes back where it stood, so that undo gives the list back exactly.
+  if (present && !was_present && had_value && size_t(old_index) + 1 < list.items.length()) {
+    attribute_item item = list.items.last();
+    list.items.remove(list.items.length() - 1);
+    list.items.insert(size_t(old_index), item);
+  }
   request_structure_update(v, target.ptr());
 }
 

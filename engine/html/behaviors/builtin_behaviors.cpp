@@ -12,6 +12,7 @@
 #include "html/behaviors/file_icons.h"
 #include "html/behaviors/frame_ctl.h"
 #include "html/behaviors/htmlarea_ctl.h"
+#include "html/behaviors/richtext_ctl.h"
 #include "html/behaviors/hyperlink.h"
 #include "html/behaviors/lottie_ctl.h"
 #include "html/behaviors/marquee_ctl.h"
@@ -19,6 +20,7 @@
 #include "html/behaviors/menus.h"
 #include "html/behaviors/numeric.h"
 #include "html/behaviors/pager_ctl.h"
+#include "html/behaviors/plaintext_ctl.h"
 #include "html/behaviors/range_behaviors.h"
 #include "html/behaviors/reactor_ctl.h"
 #include "html/behaviors/select_ctl.h"
@@ -65,8 +67,8 @@ builtin_behavior builtin_behavior_rows[] = {
     {"virtual-list", behavior::register_vlist_behavior},
     {"sticky-scroll", behavior::register_marquee_behaviors}, {"marquee", behavior::register_marquee_behaviors},
     {"lottie", behavior::register_lottie_behavior},
-    {"richtext", nullptr},
-    {"plaintext", nullptr},
+    {"richtext", register_factory_of<behavior::richtext_ctl_factory>},
+    {"plaintext", behavior::register_plaintext_behavior},
     {"terminal", behavior::register_terminal_behavior},
     {"output", behavior::register_range_behaviors},
     {"video", behavior::register_video_factories}, {"custom-video", behavior::register_video_factories},

@@ -40,8 +40,10 @@ bool area_selection::select(view* v, bookmark to_caret, bookmark to_anchor) {
   return owner && owner->select(v, std::move(to_caret), std::move(to_anchor));
 }
 
-bool area_selection::draw_caret(view* v, gool::graphics* gx, const text_position& p) {
-  gool::argb c = get_caret_color(v);
+bool area_selection::draw_caret(view* v, gool::graphics* gx, const text_position& p) { return owner && owner->draw_caret(v, gx, p); }
+
+bool htmlarea_ctl::draw_caret(view* v, gool::graphics* gx, const text_position& p) {
+  gool::argb c = caret_color(v);
   if ((c >> 24) == 0) return false;
   gool::rect r = p.caret_rect();
   if (r.right <= r.left) r.right = r.left + 1;

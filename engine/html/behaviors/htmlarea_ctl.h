@@ -68,7 +68,9 @@ public:
   gool::rect caret_area(view* v, const bookmark& b) const;
   bool is_collapsed() const;
   // The caret colour with the fading alpha.
-  gool::argb caret_color(view* v);
+  virtual gool::argb caret_color(view* v);
+  // The caret of the selection's painting, in its colour; false when nothing was drawn.
+  virtual bool draw_caret(view* v, gool::graphics* gx, const text_position& p);
   selection_ctx::colors colors(view* v) const;
   int caret_alpha() const { return caret_alpha_; }
 
@@ -90,6 +92,8 @@ public:
   virtual bool on_key_char(view*, element*, event&) { return false; }
   virtual bool on_ime_composition(view*, element*, event&) { return false; }
   virtual bool on_ime_result(view*, element*, event&) { return false; }
+  // The position under the pointer of a mouse or exchange record.
+  bookmark position_under(view* v, const event& ev) const;
 
   // ---- Commands, copying and dragging (htmlarea_commands.cpp) ----
   bool on_command(view* v, element* e, event& ev) override;

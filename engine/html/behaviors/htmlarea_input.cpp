@@ -96,8 +96,7 @@ bool htmlarea_ctl::on_mouse(view* v, element* e, event& ev) {
     if (press_in_selection_ == 1 && selection_->selection_type(v) == selection_ctx::type_text) start_selection_drag(v, e, ev);
     return false;
   }
-  gool::point at = element_->get_position_in_view(v), p = ev.get_view_position();
-  bookmark hit = element_->find_position_at(v, {p.x - at.x, p.y - at.y}, 0);
+  bookmark hit = position_under(v, ev);
   if (!hit.is_live() || !hit.target->is_inside(element_, true)) return false;
   switch (code) {
     case event_mouse::mouse_move:
@@ -112,6 +111,11 @@ bool htmlarea_ctl::on_mouse(view* v, element* e, event& ev) {
     case event_mouse::mouse_triple: return ev.get_buttons() == main_button && select_block(v, hit);
     default: return false;
   }
+}
+
+bookmark htmlarea_ctl::position_under(view* v, const event& ev) const {
+  gool::point at = element_->get_position_in_view(v), p = ev.get_view_position();
+  return element_->find_position_at(v, {p.x - at.x, p.y - at.y}, 0);
 }
 
 bool htmlarea_ctl::mouse_down(view* v, element*, event& ev, const bookmark& hit) {
@@ -140,8 +144,7 @@ bool htmlarea_ctl::mouse_up(view* v, element*, event& ev) {
   element* under = ev.target.ptr();
   if (pressed && under && pressed->is_inside(element_, true)) {
     if (press_in_selection_ == 1) {
-      gool::point at = element_->get_position_in_view(v), p = ev.get_view_position();
-      bookmark hit = element_->find_position_at(v, {p.x - at.x, p.y - at.y}, 0);
+      bookmark hit = position_under(v, ev);
       if (hit.is_live()) select(v, hit, bookmark());
     } else {
       node* common = common_ancestor_a(pressed, under);

@@ -46,8 +46,8 @@ void wrap_content(view* v, editing_ctx& ctx, action* a, element* container, int3
 
 // An element of the tag that holds blocks lets them out, last first, and goes when left
 // empty; one holding inline content becomes a p where it stands. A p never ends up holding
-// the blocks.
-void lift_out(view* v, editing_ctx& ctx, action* a, const element_handle& e, uint32_t tag) {
+// the blocks. Answers the first element lifted, if any.
+element_handle lift_out(view* v, editing_ctx& ctx, action* a, const element_handle& e, uint32_t tag) {
   element_list children;
   bool holds_blocks = false;
   for (const node_handle& c : e->children) {
@@ -55,11 +55,10 @@ void lift_out(view* v, editing_ctx& ctx, action* a, const element_handle& e, uin
     children.push(element_handle(static_cast<element*>(c.ptr())));
     holds_blocks = holds_blocks || !children.last()->is_non_block_display(v);
   }
-  if (!holds_blocks) {
-    lift_block(v, ctx, a, e, tag);
-    return;
-  }
-  for (size_t i = children.length(); i-- > 0;) lift_block(v, ctx, a, children[i], tag);
+  if (!holds_blocks) return lift_block(v, ctx, a, e, tag);
+  element_handle first;
+  for (size_t i = children.length(); i-- > 0;) first = lift_block(v, ctx, a, children[i], tag);
+  return first;
 }
 
 }  // namespace
@@ -126,8 +125,17 @@ bool richtext_ctl::wrap_block(view* v, bookmark start, bookmark end, uint32_t ta
   if (blocks.is_empty()) return false;
   return history.run_edit_action(v, u"apply block", [&](action* a) {
     for (const element_handle& block : blocks) wrap_block_into(v, a, block.ptr(), tag, blocks.length() == 1);
+    keep_selection_in_root(v, blocks[0]);
     return true;
   });
+}
+
+void richtext_ctl::keep_selection_in_root(view* v, const element_handle& near) {
+  element* root = get_root();
+  auto gone = [&](const bookmark& b) { return b.is_valid() && !(b.is_live() && b.target->is_inside(root, false)); };
+  if (!root || (!gone(caret) && !gone(anchor))) return;
+  const bool near_kept = near && near->is_inside(root, false);
+  select(v, (near_kept ? near.ptr() : root)->first_caret_position(), {});
 }
 
 bool richtext_ctl::reset_block(view* v, bookmark start, bookmark end, uint32_t tag) {
@@ -145,7 +153,9 @@ bool richtext_ctl::reset_block(view* v, bookmark start, bookmark end, uint32_t t
   drop_nested(found);
   if (found.is_empty()) return false;
   return history.run_edit_action(v, u"reset block", [&](action* a) {
-    for (size_t i = found.length(); i-- > 0;) lift_out(v, *this, a, found[i], tag);
+    element_handle first;
+    for (size_t i = found.length(); i-- > 0;) first = lift_out(v, *this, a, found[i], tag);
+    keep_selection_in_root(v, first);
     return true;
   });
 }

@@ -9,7 +9,21 @@
 #include "html/behaviors/action_stack.h"
 #include "html/behaviors/htmlarea_ctl.h"
 #include "html/behaviors/selection_walkers.h"
+#include "html/behaviors/table_edits.h"
 #include "html/dom/document.h"
+
+namespace gool {
+class image;
+}
+
+namespace html {
+class event_exchange;
+}
+
+namespace html::clipboard {
+class data;
+class html_item;
+}  // namespace html::clipboard
 
 namespace html::behavior {
 
@@ -75,6 +89,24 @@ public:
   // Whether a group of tags to remove, the newest first, shares a tag with the list.
   bool pending_remove_contains_any(tag_list tags) const;
   bool insert_row_at_boundary(view* v, bookmark position);
+
+  // ---- Table editing (richtext_tables.cpp) ----
+  // Each works on the cell selection when it spans more than one cell, else on the cell the
+  // caret is in; the steps "merge cells", "insert row", "insert column", "delete rows",
+  // "delete cols" and "split cells". False, with nothing changed, without a table to work on.
+  virtual bool merge_cells(view* v);
+  bool insert_table_row(view* v, bool after);
+  bool insert_table_column(view* v, bool after);
+  bool delete_table_rows(view* v);
+  bool delete_table_columns(view* v);
+  bool split_cells(view* v);
+  // The bodies of those steps, recording into the action; the new row's or column's cells
+  // selected, or the caret moved out of what was deleted.
+  virtual bool insert_row(view* v, action* a, bool after);
+  virtual bool insert_column(view* v, action* a, bool after);
+  bool delete_rows(view* v, action* a);
+  bool delete_columns(view* v, action* a);
+  bool split_selected_cells(view* v, action* a);
 
   // ---- Range deletion (richtext_deletion.cpp) ----
   // Inside the open action, when both ends lie in one editing container: the caret and anchor
@@ -145,6 +177,71 @@ public:
   // a new p, the position to its start.
   element* wrap_run_in_paragraph(view* v, action* a, element* container, bookmark& position);
 
+  // ---- Pasted HTML and images (richtext_import.cpp) ----
+  // The UTF-8 markup (up to 64 MiB) parsed apart and its fragment put in at the position, else
+  // at the selection (deleted first), inside the open action; the new caret selected. With the
+  // clipboard item it came from, "pastehtml" lets the page's handlers take the paste (true,
+  // nothing inserted) or hand over another fragment. False when nothing could go in.
+  virtual bool import_html(view* v, action* a, tool::bytes markup, bookmark position, clipboard::html_item* item);
+  // "pasteimage" first; then the image as a data URL in one img, as the action "insert html".
+  virtual bool paste_image(view* v, gool::image* image, bookmark position);
+  // import_html as the action "insert html".
+  bool run_insert_html(view* v, tool::bytes markup, bookmark position, tool::handle<clipboard::html_item> item);
+
+  // ---- Typed characters and compositions (richtext_input.cpp) ----
+  // A character above 31 (but 127) typed at the selection; a running composition goes first.
+  bool on_key_char(view* v, element* e, event& ev) override;
+  bool on_ime_composition(view* v, element* e, event& ev) override;
+  bool on_ime_result(view* v, element* e, event& ev) override;
+  // The selection collapsed at a live position first, then the text typed over the selection.
+  bool insert_text_at(view* v, tool::wchars chars, bookmark at);
+  // The composition's text shown at the caret, unrecorded; the caret at its end, or the
+  // cursor's number of characters into it.
+  bool show_composition(view* v, tool::wchars chars, int32_t cursor);
+  // Into the position's text node, spaces as no-break spaces in the rich editor; the position
+  // after the last character put in.
+  bookmark insert_composition_chars(view* v, bookmark at, tool::wchars chars);
+  // The composition's text taken out again, the caret where it began; false when read-only.
+  virtual bool cancel_composition(view* v);
+  // Around the composition's text while one runs; both invalid otherwise.
+  bookmark composition_start, composition_end;
+
+  // ---- Cut and paste (richtext_clipboard.cpp) ----
+  // A caret, an editable editor and text, HTML or an image on the clipboard.
+  virtual bool can_paste();
+  bool paste(view* v);
+  // The clipboard's text alone.
+  bool paste_text(view* v);
+  // The data's HTML, else its image, else its text, at the position (else the selection).
+  bool paste_data(view* v, const clipboard::data& d, bookmark at);
+  // The selection copied, then deleted as one step.
+  bool cut(view* v);
+
+  // ---- Drops (richtext_drag_drop.cpp) ----
+  bool on_exchange(view* v, element* e, event& ev) override;
+  // The drop caret shown at the position, none for an invalid one.
+  bool set_drop_caret(view* v, bookmark at);
+
+  // ---- The caret (richtext_caret.cpp) ----
+  // Focused: shown and blinking when editable, else hidden; unfocused: none.
+  void show_caret(view* v, bool focused) override;
+  // The blink; false (the timer stops) once the editor lost the focus or holds a range.
+  bool on_timer(view* v, element* e, uint64_t key, uint32_t kind) override;
+  // Text input for compositions as the editor allows them.
+  bool on_focus(view* v, element* e, event& ev) override;
+  gool::argb caret_color(view* v) override;
+  bool draw_caret(view* v, gool::graphics* gx, const text_position& p) override;
+  // The selection's bounds relative to the editor element; false without a selection.
+  bool get_selection_rect(view* v, element* e, gool::rect& out) override;
+  static constexpr int32_t no_caret_phase = int32_t(0x80000000u);
+  // No caret, 1 and 2 the blink's hidden and shown phases, 3 a steady caret.
+  int32_t caret_phase = no_caret_phase;
+
+  // ---- Caret steps (richtext_caret_steps.cpp) ----
+  // The next caret stop in the root that way; false, the bookmark as it was, at the end.
+  bool step_caret_forward(view* v, bookmark& b);
+  bool step_caret_backward(view* v, bookmark& b);
+
   // ---- Spans (richtext_spans.cpp) ----
   // Over the selection (each selected cell's whole content for a cell selection), selected
   // afterwards with the caret at its start; at a collapsed caret, pending for the next text.
@@ -166,12 +263,33 @@ public:
   action_stack history;
   pending_spans pending;
 
+protected:
+  // The text appended to the newest step's insertion when the position is where it ends.
+  bool continue_typing(view* v, const bookmark& at, tool::wchars chars);
+
 private:
+  // Where a paste goes: the position, or the selection deleted when the position is not given
+  // or lies after it.
+  bookmark settle_insertion_point(view* v, action* a, const bookmark& position, bookmark s, bookmark e);
+  // At the start or end of a row, the pasted rows beside it; false elsewhere.
+  bool insert_rows_at_boundary(view* v, action* a, element* source, bookmark& w);
+  void insert_fragment_runs(view* v, action* a, node_list& nodes, bookmark& w);
+  // Split at the position up to the limit and put the run there; the position after it.
+  void insert_run_split(view* v, action* a, const node_list& run, element* limit, bookmark& w);
+  // A selection end that a block step took out of the tree comes back at the start of the
+  // element near it (the root's when that went too).
+  void keep_selection_in_root(view* v, const element_handle& near);
+  // A focus asked for by a control in the content goes to the editor; the caret is set first.
+  bool takes_focus_request(view* v, event& ev);
+  bool step_caret(view* v, bookmark& b, bool forward);
+  // A stop inside the root, but for the edge of an inline element beside a text block.
+  bool takes_caret_stop(view* v, const bookmark& b, bool forward);
+  bool takes_dropped_kind(uint32_t kind) const;
+  // A drag from this editor that would land inside its own selection.
+  bool on_the_dragged_selection(const event_exchange& r, const bookmark& at) const;
   bool delete_at_selection(view* v, bool forward);
   // The removal as the newest step's own when it takes the character beside the last one.
   bool extend_removal(view* v, node* t, int32_t start, int32_t end, bool forward, bookmark& out);
-  // The text appended to the newest step's insertion when the position is where it ends.
-  bool continue_typing(view* v, const bookmark& at, tool::wchars chars);
   // A text for the caret at the child index: the text before it, else the one there, else a
   // new empty one.
   bookmark text_place_at(view* v, action* a, element* holder, int32_t index);
@@ -180,6 +298,13 @@ private:
   void open_paragraph_beside(view* v, action* a, bookmark& caret);
   // The range operation over the selection or each selected cell, then the result selected.
   bool over_selection(view* v, tool::function_ref<void(bookmark&, bookmark&)> over);
+};
+
+// The "richtext" behavior's maker: a new rich-text editor.
+class richtext_ctl_factory : public ctl_factory {
+public:
+  using ctl_factory::ctl_factory;
+  tool::handle<ctl> create(element*) override { return new richtext_ctl(); }
 };
 
 }  // namespace html::behavior

@@ -3,6 +3,7 @@
 // text would go and inserts it there, a move within one editor being one undo step. A drop on
 // the dragged selection itself does nothing, and a move the editor could not take whole (its
 // filter or its length limit would cut the text) is refused, so that the source keeps it.
+#include "html/behaviors/drop_caret.h"
 #include "html/behaviors/text_editors.h"
 #include "html/dom/element.h"
 #include "html/view/clipboard_data.h"
@@ -13,8 +14,6 @@
 namespace html::behavior {
 
 namespace {
-
-constexpr int32_t copy_effect = 1, move_effect = 2;
 
 const clipboard::text_item* dragged_text(const event_exchange& r) {
   return r.exchanged ? r.exchanged->find_item<clipboard::text_item>(clipboard::kind_text) : nullptr;
@@ -39,11 +38,7 @@ void textarea_ctl::drag_selected_text(view* v) {
 }
 
 void textarea_ctl::show_drop_caret(view* v, int at) {
-  bookmark next = at < 0 ? bookmark() : bookmark_at(at);
-  bookmark& shown = selection_->alt_caret;
-  if (next.is_valid() == shown.is_valid() && (!next.is_valid() || next.same_as(shown))) return;
-  shown = next;
-  refresh_area(v);
+  if (move_drop_caret(*selection_, at < 0 ? bookmark() : bookmark_at(at))) refresh_area(v);
 }
 
 bool textarea_ctl::takes_whole(tool::wchars text, bool replacing_selection) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "html/behaviors/behavior_events.h"
+#include "html/behaviors/caret_blink.h"
 #include "html/behaviors/control_keys.h"
 #include "html/behaviors/text_editors.h"
 #include "html/dom/element.h"
@@ -20,8 +21,8 @@ namespace html::behavior {
 namespace {
 
 enum editor_key_code : int { key_down_code = 0, key_up_code = 1, key_char_code = 2, composition_update = 3, composition_end = 4 };
-constexpr uint64_t blink_timer = 0, spellcheck_timer = 6;
-constexpr uint32_t blink_ms = 500, spellcheck_ms = 400;
+constexpr uint64_t spellcheck_timer = 6;
+constexpr uint32_t spellcheck_ms = 400;
 
 // The caret move of a key, -1 for other keys.
 int caret_move_of(int key, bool ctrl) {
@@ -222,7 +223,7 @@ bool textarea_ctl::on_timer(view* v, element* e, uint64_t key, uint32_t kind) {
     run_spellcheck(v);
     return false;
   }
-  if (key != blink_timer) return false;
+  if (key != caret_blink_timer) return false;
   if (is_caret_visible() && !has_selection()) {
     blink_phase = blink_phase == 1 ? 2 : 1;
     refresh_area(v);
@@ -241,14 +242,14 @@ bool textarea_ctl::is_caret_visible() {
 void textarea_ctl::start_blinking(view* v) {
   if (!v || !element_) return;
   blink_phase = is_caret_visible() ? 2 : 1;
-  if (blink_phase == 2) v->set_element_timer(element_, blink_ms, blink_timer, view::view_timer_kind);
+  if (blink_phase == 2) v->set_element_timer(element_, caret_blink_ms, caret_blink_timer, view::view_timer_kind);
   refresh_area(v);
 }
 
 void textarea_ctl::stop_blinking(view* v) {
   blink_phase = 0;
   if (!v || !element_) return;
-  v->kill_element_timer(element_, blink_timer, view::view_timer_kind);
+  v->kill_element_timer(element_, caret_blink_timer, view::view_timer_kind);
   refresh_area(v);
 }
 

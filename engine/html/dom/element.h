@@ -383,6 +383,10 @@ public:
   int element_index();
   int element_child_count();
   element* nth_element_child(int n);
+  // In a container of blocks (and the ones inside it), each run of inline content beside a
+  // block goes into a generated text element of its own, so that every line has its block
+  // (element_normalizing.cpp).
+  void normalize_content(view* v);
   element* get_first_element_child();
   element* get_last_element_child();
   element* get_next_element_sibling() const;

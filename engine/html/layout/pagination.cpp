@@ -17,6 +17,8 @@ gool::point document_span(element& e, view* v) {
   return {margin.top + y, margin.bottom + y};
 }
 
+bool ends_above(int top, int bottom, gool::point band) { return bottom < band.x || (bottom == band.x && top < bottom); }
+
 int32_t break_value(int32_t v) {
   if (v == style_marker::not_set) return -1;
   if (v == style_marker::inherit) return 0;
@@ -61,7 +63,7 @@ int block::paginate(element& e, view* v, gool::point band, gool::rect& brk, int&
   const style* s = e.get_style(v);
   if (!s) return 0;
   auto [t, b] = pagination::document_span(e, v);
-  if (b < band.x) return 0;
+  if (pagination::ends_above(t, b, band)) return 0;
   if (t >= band.y) {
     d->first_page = d->last_page = 0;
     return 0;
@@ -87,18 +89,38 @@ int block::paginate(element& e, view* v, gool::point band, gool::rect& brk, int&
 
 void block::reset_pagination(element& e, view* v) const {
   html::layout_data* d = e.layout.ptr();
-  if (d && d != html::layout_data::default_data()) d->first_page = d->last_page = 0;
+  if (d && d != html::layout_data::default_data()) {
+    d->first_page = d->last_page = 0;
+    d->children_above_pages = 0;
+    d->pages_cut_to = 0;
+  }
   e.visit_layout_children([&](element* c) {
     c->reset_pagination(v);
     return false;
   });
 }
 
+// Pages are cut from the top down, so a child that ends above one page ends above every later
+// one: the children ending above are skipped without asking their place again, which would
+// make cutting a long document cost its pages times its elements. A band higher up counts
+// them again.
 bool element::paginate_children(view* v, gool::point band, gool::rect& brk, int& count, int page, int& n) {
-  return visit_layout_children([&](element* c) {
+  html::layout_data* d = layout && layout != html::layout_data::default_data() ? layout.ptr() : nullptr;
+  uint32_t above = d && band.x >= d->pages_cut_to ? d->children_above_pages : 0, index = 0;
+  bool leading = true;
+  bool stopped = visit_layout_children([&](element* c) {
+    if (index++ < above) return false;
     n += c->paginate(v, band, brk, count, page);
+    gool::point span = pagination::document_span(*c, v);
+    if (leading && pagination::ends_above(span.x, span.y, band)) ++above;
+    else leading = false;
     return false;
   });
+  if (d) {
+    d->children_above_pages = above;
+    d->pages_cut_to = band.x;
+  }
+  return stopped;
 }
 
 int element::paginate_pages(view* v, gool::size page_size, tool::array<page_range>& pages) {

@@ -18,6 +18,9 @@ namespace pagination {
 
 // The element's margin box from top to bottom in document coordinates.
 gool::point document_span(element& e, view* v);
+// Whether a box spanning (top, bottom) lies wholly above the band: bottoms are exclusive, so a
+// box ending where the band starts is above it; an empty one there is the band's.
+bool ends_above(int top, int bottom, gool::point band);
 
 // Which rule ended the page above an element.
 enum class rule { none, before, inside };

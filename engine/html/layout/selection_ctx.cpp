@@ -82,7 +82,7 @@ int selection_ctx::selection_type(view* v) {
 }
 
 int selection_ctx::compute_type(view* v) {
-  table = nullptr;
+  table = section = nullptr;
   if (!caret.is_live() || !anchor.is_live() || alt_caret.is_live()) return type_none;
   element_list next;
   int result = type_text;
@@ -121,6 +121,7 @@ bool selection_ctx::select_cells(view* v, element_list& next) {
   table_cell_range a, b;
   if (!selection_cell_range(body, caret.target.ptr(), a) || !selection_cell_range(body, anchor.target.ptr(), b)) return false;
   table = body->get_layout_parent();
+  section = body;
   first_row = std::min(a.row_first, b.row_first), last_row = std::max(a.row_last, b.row_last);
   first_column = std::min(a.col_first, b.col_first), last_column = std::max(a.col_last, b.col_last);
   // The cells anchored inside the range, walked by cell rather than by slot.

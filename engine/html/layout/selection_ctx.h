@@ -76,7 +76,9 @@ public:
   virtual void find_all_in_selection(view* v, element_list& out, tool::wchars selector);
   // The table cell the selection is in: a cell selection's one cell, else the cell around the
   // caret's element when the anchor is in the same one (or not live); null otherwise.
-  element* current_table_cell(view* v);
+  element* caret_element(view* v);
+  // A cell selection over more than one row or more than one column.
+  bool has_selection(view* v);
   // The selection starts at or before the element's start and ends at or after its end.
   virtual bool contains_element(element* e) {
     bookmark_range r = normalized_range();
@@ -90,8 +92,9 @@ public:
   bookmark clause_start, clause_end;
   int32_t caret_x = 0, caret_y = 0;
   int32_t type = type_unknown;
-  // A cell selection: its table, and the rows and columns it spans (first and last of each).
-  element_handle table;
+  // A cell selection: its table and row group, and the rows and columns it spans (first and
+  // last of each, in the row group's grid).
+  element_handle table, section;
   int32_t first_row = 0, last_row = 0, first_column = 0, last_column = 0;
   // The elements that carry the selected state.
   element_list selected;

@@ -1,6 +1,6 @@
 // What scripts do with a selection context beyond reading it: setting both ends at once, asking
 // whether a position or an element lies inside, finding the elements inside, and the table cell
-// the selection is in.
+// the selection is in or the cells it spans.
 #include "html/dom/common_ancestors.h"
 #include "html/dom/node.h"
 #include "html/dom/selector_query.h"
@@ -44,7 +44,7 @@ element* selection_ctx::find_first_in_selection(view* v, tool::wchars selector) 
   return found.length() ? found[0].ptr() : nullptr;
 }
 
-element* selection_ctx::current_table_cell(view* v) {
+element* selection_ctx::caret_element(view* v) {
   if (!has_valid_position()) return nullptr;
   if (selection_type(v) == type_cells && first_row == last_row && first_column == last_column)
     return selected.length() == 1 ? selected[0].ptr() : nullptr;
@@ -54,6 +54,11 @@ element* selection_ctx::current_table_cell(view* v) {
   if (!cell || !anchor.is_live()) return cell;
   element* from = anchor.target->get_element_self();
   return from && from->get_table_cell_ancestor() == cell ? cell : nullptr;
+}
+
+bool selection_ctx::has_selection(view* v) {
+  if (!has_valid_position() || selection_type(v) != type_cells || !section) return false;
+  return first_row != last_row || first_column != last_column;
 }
 
 }  // namespace html

@@ -37,7 +37,7 @@ int text_block::paginate(element& e, view* v, gool::point band, gool::rect& brk,
   tool::handle<text_block_layout_data> hold(d);
   auto [t, b] = pagination::document_span(e, v);
   int at_y = e.get_position_in_document(v).y;
-  if (b < band.x) return 0;
+  if (pagination::ends_above(t, b, band)) return 0;
   if (t >= band.y) {
     d->first_page = d->last_page = 0;
     return 0;

@@ -54,15 +54,24 @@ protected:
 
 class html_item final : public item {
 public:
-  html_item(tool::string html, tool::string source_url) : item(kind_html), html(std::move(html)), source_url(std::move(source_url)) {}
+  // The title and generator of the copied page travel beside it; empty when the clipboard
+  // does not say.
+  html_item(tool::string html, tool::string source_url, tool::string title = {}, tool::string generator = {})
+      : item(kind_html), html(std::move(html)), source_url(std::move(source_url)), title(std::move(title)),
+        generator(std::move(generator)) {}
   tool::chars type_name() const override { return tool::chars("html"); }
   // From "HTML Format" text of another program or window: its fragment passed through the
   // sanitizing reader and written again as "HTML Format"; null when it holds no HTML.
   static tool::handle<html_item> from_cf_html(tool::bytes cf_html);
+  // The markup of the "HTML Format" text, from its StartHTML offset (else its first tag) on:
+  // no header line becomes text.
+  tool::bytes markup() const;
 
   // The "HTML Format" text.
   const tool::string html;
   const tool::string source_url;
+  const tool::string title;
+  const tool::string generator;
 };
 
 class link_item final : public item {

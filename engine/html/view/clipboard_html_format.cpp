@@ -149,4 +149,12 @@ tool::handle<html_item> html_item::from_cf_html(tool::bytes cf_html) {
   return new html_item(tool::string(reinterpret_cast<const char*>(text.data()), text.length()), header.source_url);
 }
 
+tool::bytes html_item::markup() const {
+  tool::bytes text(reinterpret_cast<const uint8_t*>(html.c_str()), html.length());
+  const int64_t start = read_cf_html_header(text).start_html;
+  if (start >= 0 && start <= int64_t(text.length)) return text.sub(size_t(start));
+  const int64_t first_tag = text.index_of(uint8_t('<'));
+  return first_tag < 0 ? tool::bytes() : text.sub(size_t(first_tag));
+}
+
 }  // namespace html::clipboard

@@ -90,7 +90,7 @@ JSValue selection_type_name(JSContext* ctx, JSValueConst self) {
 }
 
 JSValue selection_in_table_cell(JSContext* ctx, JSValueConst self) {
-  return element_to_js(ctx, selection_this(self).current_table_cell(selection_view(ctx)));
+  return element_to_js(ctx, selection_this(self).caret_element(selection_view(ctx)));
 }
 
 // [first column, first row, last column, last row] of a cell selection.

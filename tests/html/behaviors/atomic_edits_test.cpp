@@ -102,6 +102,13 @@ const atomic_case atomic_cases[] = {
        return "";
      },
      "div id=\"r\"\n  p title=\"new\" dir=\"rtl\"\n    \"x\"\n"},
+    {"attributes removed come back in their places", "<p title=t lang=en dir=ltr>x</p>",
+     [](editing_page& p, action* a) {
+       change_attr::exec_remove(p.v(), as_element(p.node_at({0})), a, "title");
+       change_attr::exec_remove(p.v(), as_element(p.node_at({0})), a, "lang");
+       return "";
+     },
+     "div id=\"r\"\n  p dir=\"ltr\"\n    \"x\"\n"},
     {"a, three spaces and b typed singly", "<p>x</p>",
      [](editing_page& p, action* a) {
        delete_text_range::exec(p.v(), p.ctx, a, p.node_at({0, 0}), 0, -1);

@@ -3,6 +3,8 @@
 // answer without applying; nesting pruned; refusals.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "block_steps.h"
 #include "html/behaviors/block_edges.h"
 #include "html/markup/tags.h"
@@ -73,6 +75,37 @@ const block_step_case reset_cases[] = {
 TEST(BlockFormat, ResetBlock) {
   controls_test::run_block_cases(
       reset_cases, [](richtext_page& p, bookmark s, bookmark e) { return p.editor->reset_block(p.v(), s, e, tag_named("blockquote")); });
+}
+
+// A caret at a position of an element the step takes out of the tree would be left in it.
+TEST(BlockFormat, BlockStepsMoveACaretOutOfRemovedElements) {
+  struct caret_case {
+    const char* name;
+    const char* content;
+    std::vector<int> caret_in;
+    int at;
+    const char* tag;
+    bool (*step)(richtext_page& p, const char* tag);
+  };
+  auto reset = [](richtext_page& p, const char* tag) {
+    return p.editor->reset_block(p.v(), p.in({0, 0, 0}, 0), p.in({0, 0, 0}, 0), tag_named(tag));
+  };
+  auto wrap = [](richtext_page& p, const char* tag) { return p.editor->wrap_block(p.v(), p.in({0, 0}, 1), p.in({0, 0}, 1), tag_named(tag)); };
+  const caret_case cases[] = {
+      {"reset: at the quote's start", "<blockquote><p>a</p><p>b</p></blockquote>", {0}, 0, "blockquote", reset},
+      {"reset: at the quote's second child", "<blockquote><p>a</p><p>b</p></blockquote>", {0}, 1, "blockquote", reset},
+      {"apply: at the retagged paragraph", "<p>ab</p>", {0}, 0, "h2", wrap},
+      {"apply: into the quote before it", "<blockquote><p>a</p></blockquote><p>ab</p>", {1}, 0, "blockquote", wrap},
+  };
+  for (const caret_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    richtext_page p(c.content);
+    p.editor->select(p.v(), p.in(c.caret_in, c.at), {});
+    ASSERT_TRUE(p.editor->get_caret().is_valid());
+    ASSERT_TRUE(c.step(p, c.tag));
+    const bookmark caret = p.editor->get_caret();
+    EXPECT_TRUE(caret.is_live() && caret.target->is_inside(p.root(), false));
+  }
 }
 
 TEST(BlockFormat, DropNestedKeepsTheOutermostInOrder) {

@@ -3,57 +3,12 @@
 // (thicker under its target clause), the password's mask and the placeholder of an empty field.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-
-#include "html/behaviors/builtin_behaviors.h"
+#include "editor_paint_fixture.h"
 #include "html/behaviors/text_editors.h"
-#include "html/paint/page_paint_fixture.h"
-#include "html/view/view.h"
-#include "winapi_testing.h"
 
 namespace {
 
-class EditorPixels : public mswin::testing::PagePaintFixture {
-protected:
-  void SetUp() override {
-    PagePaintFixture::SetUp();
-    html::register_builtin_behaviors();
-    winapi_testing::use_manual_clock(true);
-  }
-  void TearDown() override {
-    winapi_testing::use_manual_clock(false);
-    PagePaintFixture::TearDown();
-  }
-  // Pixels inside the element's border box close to the colour.
-  int count_in(gool::bitmap* b, const char16_t* id, gool::argb color, int tolerance = 60) {
-    gool::rect r = doc_.by_id(id)->border_box(doc_.view.ptr(), 4);
-    int n = 0;
-    for (int y = std::max(0, r.top); y < std::min(r.bottom, b->height()); ++y)
-      for (int x = std::max(0, r.left); x < std::min(r.right, b->width()); ++x) {
-        gool::argb p = at(b, x, y);
-        int d = 0;
-        for (int s = 0; s < 24; s += 8) d += std::abs(int((p >> s) & 0xFF) - int((color >> s) & 0xFF));
-        n += d < tolerance ? 1 : 0;
-      }
-    return n;
-  }
-  // Whether two elements of one size show the same pixels in their border boxes.
-  bool same_pixels(gool::bitmap* b, const char16_t* one, const char16_t* other) {
-    gool::rect r = doc_.by_id(one)->border_box(doc_.view.ptr(), 4), o = doc_.by_id(other)->border_box(doc_.view.ptr(), 4);
-    if (r.right - r.left != o.right - o.left || r.bottom - r.top != o.bottom - o.top) return false;
-    for (int y = 0; y < r.bottom - r.top; ++y)
-      for (int x = 0; x < r.right - r.left; ++x)
-        if (at(b, r.left + x, r.top + y) != at(b, o.left + x, o.top + y)) return false;
-    return true;
-  }
-  tool::handle<gool::bitmap> focused(const char16_t* id, int reason) {
-    doc_.view->set_focus(doc_.by_id(id), reason, false);
-    doc_.view->drain_posted(false);
-    doc_.view->update(false);
-    return repaint(420, 60);
-  }
-};
+class EditorPixels : public controls_test::editor_paint_fixture {};
 
 TEST_F(EditorPixels, CaretAndSelection) {
   page("<input id=a value=x style='text-selection-caret-color:#ff0000'> "

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "richtext_page.h"
+#include "html/behaviors/atomic_edits.h"
 #include "html/behaviors/richtext_ctl.h"
 #include "html/dom/text.h"
 

@@ -8,6 +8,7 @@
 
 #include "controls_page.h"
 #include "html/behaviors/richtext_ctl.h"
+#include "html/markup/ostream.h"
 #include "support/edit_dump.h"
 
 namespace controls_test {
@@ -16,6 +17,12 @@ struct richtext_page : controls_page {
   explicit richtext_page(const std::string& content, const std::string& attributes = "", const std::string& after = "")
       : controls_page("<div id=ed " + attributes + ">" + content + "</div>" + after) {
     editor = new html::behavior::richtext_ctl();
+    root()->attach_behavior(v(), editor);
+  }
+  // The editor replaced by another, for the plain editor's differences.
+  void swap_editor(html::behavior::richtext_ctl* other) {
+    root()->detach_behavior(v(), editor);
+    editor = other;
     root()->attach_behavior(v(), editor);
   }
   html::element* root() const { return at(u"ed"); }
@@ -40,6 +47,19 @@ struct richtext_page : controls_page {
 
   html::behavior::richtext_ctl* editor;
 };
+
+// The rich-text editor with the plain editor's difference, for the behaviors it keeps
+// behind is_plain_text.
+struct plain_text_editor : html::behavior::richtext_ctl {
+  bool is_plain_text() const override { return true; }
+};
+
+// The element's content written as HTML.
+inline std::string markup_of(const html::element* e) {
+  html::ostream_8 out;
+  e->emit_children(out);
+  return std::string(reinterpret_cast<const char*>(out.buffer.data()), out.buffer.length());
+}
 
 // A position as its node's first dump line and the caret offset, "invalid" without a node.
 inline std::string position_text(const html::bookmark& b) {

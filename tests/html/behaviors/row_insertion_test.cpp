@@ -9,6 +9,7 @@
 
 #include "editing_page.h"
 #include "html/dom/dom_fixture.h"
+#include "html/markup/tags.h"
 
 namespace {
 

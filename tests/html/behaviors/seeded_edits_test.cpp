@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "html/behaviors/lifting.h"
+#include "html/dom/text.h"
+#include "html/markup/tags.h"
+#include "html/view/clipboard_data.h"
+#include "html/view/event_key.h"
 #include "richtext_page.h"
 #include "support/tree_soundness.h"
 
@@ -238,6 +242,26 @@ void row_inserted(seeded_run& r) {
   if (e) r.ed().insert_row_at_boundary(r.v(), r.below(2) ? e->make_start_position() : e->make_end_position());
 }
 
+// A caret in a cell, or a cell selection from one cell to another, then a table step.
+void table_edited(seeded_run& r) {
+  std::vector<html::node*> cells;
+  for (html::node* n : r.nodes())
+    if (n->is_element() && static_cast<html::element*>(n)->is_table_cell()) cells.push_back(n);
+  if (cells.empty()) return;
+  html::node* caret = cells[size_t(r.below(int(cells.size())))];
+  html::node* anchor = r.below(2) ? cells[size_t(r.below(int(cells.size())))] : caret;
+  r.ed().select(r.v(), caret->first_caret_position(), anchor->last_caret_position());
+  switch (r.below(8)) {
+    case 0: r.ed().merge_cells(r.v()); break;
+    case 1: r.ed().split_cells(r.v()); break;
+    case 2: r.ed().delete_table_rows(r.v()); break;
+    case 3: r.ed().delete_table_columns(r.v()); break;
+    case 4:
+    case 5: r.ed().insert_table_row(r.v(), r.below(2) == 1); break;
+    default: r.ed().insert_table_column(r.v(), r.below(2) == 1);
+  }
+}
+
 // Backspace or Delete at a caret or over a range the user selected.
 void key_deleted(seeded_run& r) {
   html::bookmark start, end;
@@ -279,6 +303,54 @@ void block_reset(seeded_run& r) {
   r.ed().reset_block(r.v(), start, end, r.any_block_tag());
 }
 
+// Markup of each shape pasted at a random position, or over the selection.
+void html_pasted(seeded_run& r) {
+  static const char* const pastes[] = {
+      "<html><!--StartFragment--><b>x</b>y<!--EndFragment--></html>", "<p>p1</p><h2>h</h2>", "<ul><li>i1</li><li>i2</li></ul>",
+      "<table><tr><td>c</td></tr></table>", "<html><body><p>a<!--StartFragment-->b</p><p>c<!--EndFragment-->d</p></body></html>",
+      "t<pre>q</pre>u", "<!--StartFragment--><!--EndFragment-->"};
+  html::bookmark start, end;
+  r.any_range(start, end);
+  r.ed().select(r.v(), start, end);
+  const std::string markup = pastes[r.below(int(std::size(pastes)))];
+  const tool::bytes bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size());
+  r.ed().run_insert_html(r.v(), bytes, r.below(2) ? r.any_position() : html::bookmark(), nullptr);
+}
+
+// A key's character at the caret: letters, a pair above U+FFFF, control characters.
+void character_typed(seeded_run& r) {
+  static const int chars[] = {'q', ' ', 0x1F600, 9, 127, 0xE9};
+  r.ed().select(r.v(), r.any_position(), {});
+  html::event_key ev(r.page.root(), 2);
+  ev.key_code = chars[r.below(int(std::size(chars)))];
+  r.ed().on_key_char(r.v(), r.page.root(), ev);
+}
+
+// A composition shown, then committed, replaced or cancelled.
+void composition(seeded_run& r) {
+  r.ed().select(r.v(), r.any_position(), r.below(3) ? html::bookmark() : r.any_position());
+  auto compose = [&](int code, const char16_t* text) {
+    html::event_key ev(r.page.root(), code);
+    ev.data = tool::value::make_string(tool::wchars(text));
+    if (code == 3) r.ed().on_ime_composition(r.v(), r.page.root(), ev);
+    else r.ed().on_ime_result(r.v(), r.page.root(), ev);
+  };
+  compose(3, u"k a");
+  switch (r.below(3)) {
+    case 0: compose(4, u"K A"); break;
+    case 1: compose(3, u"kx"); compose(4, u""); break;
+    default: r.ed().cancel_composition(r.v());
+  }
+}
+
+// Text or HTML dropped at a random position.
+void dropped(seeded_run& r) {
+  tool::handle<html::clipboard::data> d(new html::clipboard::data());
+  if (r.below(2)) d->add_item(new html::clipboard::text_item(tool::ustring(r.any_text())));
+  else d->add_item(new html::clipboard::html_item("<html><!--StartFragment--><i>d</i><p>e</p><!--EndFragment--></html>", ""));
+  r.ed().paste_data(r.v(), *d, r.any_position());
+}
+
 // Several edits in one transaction: one undo step for all of them.
 void grouped(seeded_run& r) {
   r.ed().history.run_edit_action(r.v(), u"grouped", [&](action* a) {
@@ -316,6 +388,11 @@ const seeded_operation seeded_operations[] = {
     {"blocks morphed", blocks_morphed},
     {"block wrapped", block_wrapped},
     {"block reset", block_reset},
+    {"table edited", table_edited},
+    {"HTML pasted", html_pasted},
+    {"character typed", character_typed},
+    {"composition", composition},
+    {"dropped", dropped},
 };
 
 constexpr int operations_per_seed = 300;

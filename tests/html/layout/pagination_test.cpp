@@ -124,4 +124,16 @@ TEST(Pagination, PagesAboveKeepTheirNumbersBelowLoseThemAndResetClears) {
   EXPECT_EQ(page_dump(root, {}), "| a:0-0 b:0-0 c:0-0");
 }
 
+// A box ending where the next page starts is on its own page only, a text block as a box, and
+// an empty box at a page's top is that page's.
+TEST(Pagination, ABoxEndingAtThePageEdgeStaysAbove) {
+  layout_test::laid_out r = layout_test::lay_out(
+      "<body style='margin:0'><div id=a style='height:100px'></div><p id=t style='margin:0;height:100px'>text</p>"
+      "<div id=e style='height:0'></div><div id=b style='height:100px'></div></body>",
+      200, 1);
+  tool::array<html::page_range> pages;
+  ASSERT_EQ(r.doc->paginate_pages(r.view.ptr(), {200, 100}, pages), 3);
+  EXPECT_EQ(page_dump(r.doc.ptr(), {}), "| a:1-1 t:2-2 e:3-3 b:3-3");
+}
+
 }  // namespace

@@ -1,11 +1,15 @@
 // The selection context's operations for scripts: both ends set at once (a lone caret collapses,
 // a position outside the control's element is refused), the half-open containment of a position,
-// and the elements found wholly inside.
+// the elements found wholly inside, and the table cell or cell block the selection is in.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "html/dom/element.h"
 #include "html/layout/selection_ctx.h"
+#include "html/markup/attribute_names.h"
 #include "layout_fixture.h"
+#include "support/strings.h"
 
 namespace {
 
@@ -67,7 +71,52 @@ TEST(SelectionQueries, ContainmentIsHalfOpenAndFindsWholeElements) {
   ASSERT_EQ(found.length(), 2u);
   EXPECT_EQ(found[0].ptr(), r.by_id(u"a"));
   EXPECT_EQ(sel.find_first_in_selection(v, u"#b"), r.by_id(u"b"));
-  EXPECT_EQ(sel.current_table_cell(v), nullptr);
+  EXPECT_EQ(sel.caret_element(v), nullptr);
+}
+
+const char* cells_page =
+    "<p id=out>outside</p><table><tr><td id=a1>a1</td><td id=s colspan=2>s</td></tr>"
+    "<tr><td id=b1>b1</td><td id=b2>b2</td><td id=b3>b3</td></tr></table>";
+
+struct cell_case {
+  const char* name;
+  const char16_t* caret;  // the id of the element whose text holds the end
+  const char16_t* anchor;
+  bool whole;             // both ends at the element's own start and end instead
+  const char* caret_element;
+  bool has_selection;
+};
+
+const cell_case cell_cases[] = {
+    {"both ends in one cell's text", u"a1", u"a1", false, "a1", false},
+    {"a cell selected whole", u"a1", u"a1", true, "a1", false},
+    {"a spanning cell selected whole covers two columns", u"s", u"s", true, "s", true},
+    {"ends in two cells", u"b2", u"a1", false, "", true},
+    {"ends in two cells of one row", u"b3", u"b1", false, "", true},
+    {"one end outside the table", u"a1", u"out", false, "", false},
+    {"no table", u"out", u"out", false, "", false},
+};
+
+TEST(SelectionQueries, CaretElementAndCellBlocks) {
+  layout_test::laid_out r = layout_test::lay_out(cells_page, 400, 200);
+  html::view* v = r.view.ptr();
+  for (const cell_case& c : cell_cases) {
+    SCOPED_TRACE(c.name);
+    html::element* caret_host = r.by_id(c.caret);
+    html::element* anchor_host = r.by_id(c.anchor);
+    html::selection_ctx sel;
+    if (c.whole)
+      sel.select(v, caret_host->make_end_position(), anchor_host->make_start_position());
+    else
+      sel.select(v, caret_place(caret_host->get_first_child(), 1, false), caret_place(anchor_host->get_first_child(), 0, false));
+    html::element* cell = sel.caret_element(v);
+    EXPECT_EQ(cell ? test_support::ascii(cell->attributes.get(html::attribute::id_id)) : std::string(), c.caret_element);
+    EXPECT_EQ(sel.has_selection(v), c.has_selection);
+    if (c.has_selection) EXPECT_TRUE(sel.section && sel.section->is_table_body());
+  }
+  html::selection_ctx none;
+  EXPECT_FALSE(none.has_selection(v));
+  EXPECT_EQ(none.caret_element(v), nullptr);
 }
 
 }  // namespace

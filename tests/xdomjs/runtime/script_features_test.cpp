@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "api/engine_options.h"
+#include "html/behaviors/plaintext_ctl.h"
 #include "html/dom/document.h"
 #include "html/markup/tags.h"
 #include "html/markup/user_agent.h"
@@ -307,6 +308,22 @@ bool zip_writes_a_file(JSContext* ctx, const std::string& folder) {
   return std::filesystem::exists(path);
 }
 
+// The plain editor's save of its lines, from an editor on an element of the document.
+bool plaintext_saves(JSContext* ctx, const std::string& folder) {
+  html::document* d = qjs::xcontext(ctx).get_document();
+  if (!d) return false;
+  html::element_handle e(new html::element(html::tag::id_plaintext));
+  d->append_child(html::node_handle(e), nullptr);
+  tool::handle<html::behavior::plaintext_ctl> editor(new html::behavior::plaintext_ctl());
+  e->attach_behavior(nullptr, editor.ptr());
+  const std::string path = folder + "/gated.txt";
+  std::remove(path.c_str());
+  const std::u16string url = u"file://" + std::u16string(path.begin(), path.end());
+  bool saved = editor->save_text(tool::wchars(url.data(), url.size())) == html::behavior::plaintext_ctl::save_result::saved;
+  e->remove_from_parent(true, nullptr);
+  return saved && std::filesystem::exists(path);
+}
+
 const gated_case gated[] = {
     {"@storage open", feature::file_access, storage_opens},
     {"@env exec", feature::processes, env_exec_starts},
@@ -318,6 +335,7 @@ const gated_case gated[] = {
     {"Audio load of a file", 0, audio_loads_a_file},
     {"Zip openFile", 0, zip_opens_a_file},
     {"Zip toFile", feature::file_access, zip_writes_a_file},
+    {"plaintext save", feature::file_access, plaintext_saves},
     {"@sys TCP", feature::sockets, sys_exports<tcp_class>},
     {"@sys TTY", feature::sockets, sys_exports<tty_class>},
     {"@sys Pipe", feature::sockets, sys_exports<pipe_class>},

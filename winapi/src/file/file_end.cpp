@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "base/last_error.h"
+#include "file/file_faults.h"
 #include "file/open_file.h"
 #include "fileapi.h"
 #include "winerror.h"
@@ -44,6 +45,7 @@ BOOL SetEndOfFile(HANDLE file) {
 BOOL FlushFileBuffers(HANDLE file) {
   auto* open = winapi::object_of_kind<winapi::open_file>(file);
   if (!open) return FALSE;
+  if (winapi::take_file_fault(winapi::file_fault::failed_flush)) return winapi::fail(ERROR_IO_DEVICE, FALSE);
   if (fsync(open->descriptor()) != 0) {
     winapi::set_last_error_from_errno();
     return FALSE;

@@ -21,8 +21,7 @@ DWORD attributes_from(const std::string& path, const struct stat& status, bool i
   if (S_ISDIR(status.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
   if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) attributes |= FILE_ATTRIBUTE_DEVICE;
   if (is_link) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-  if (!S_ISDIR(status.st_mode) && access(path.c_str(), W_OK) != 0 && errno == EACCES)
-    attributes |= FILE_ATTRIBUTE_READONLY;
+  if (is_read_only(path, status)) attributes |= FILE_ATTRIBUTE_READONLY;
   size_t name = path.find_last_of('/', path.size() - 2);
   name = name == std::string::npos ? 0 : name + 1;
   if (path[name] == '.' && path.compare(name, std::string::npos, ".") != 0 &&
@@ -36,6 +35,12 @@ FILETIME file_time_from(const timespec& t) {
 }
 
 }  // namespace
+
+bool is_read_only(const std::string& posix_path, const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return false;
+  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return access(posix_path.c_str(), W_OK) != 0 && errno == EACCES;
+}
 
 DWORD attributes_of(const std::string& posix_path) {
   struct stat status, link_status;

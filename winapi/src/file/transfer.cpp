@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "base/last_error.h"
+#include "file/file_faults.h"
 #include "file/open_file.h"
 #include "winerror.h"
 
@@ -43,6 +44,7 @@ BOOL transfer_call(HANDLE file, transfer_kind kind, void* buffer, DWORD count, L
   if (!done && !at) return fail(ERROR_INVALID_PARAMETER, FALSE);
   auto* open = object_of_kind<open_file>(file);
   if (!open) return FALSE;
+  if (kind == transfer_kind::write && count > 1 && take_file_fault(file_fault::short_write)) count /= 2;
   ssize_t n = transfer(open->descriptor(), kind, buffer, count, at);
   if (n < 0) {
     set_last_error_from_errno();

@@ -1,0 +1,126 @@
+// Typing, Enter and copying in the plain editor: text goes into the line's text node (a line
+// without one gets one first), a separator in the text splits the line, Enter at either end of
+// a line opens an empty line beside it, and copying puts plain text only on the clipboard.
+#include <windows.h>
+
+#include "html/behaviors/atomic_edits.h"
+#include "html/behaviors/plaintext_ctl.h"
+#include "html/behaviors/range_edits.h"
+#include "html/behaviors/text_insertion.h"
+#include "html/dom/text.h"
+#include "html/layout/range_markup.h"
+#include "html/markup/ostream.h"
+#include "html/view/clipboard.h"
+#include "html/view/view.h"
+
+namespace html::behavior {
+
+element* plaintext_ctl::line_of(const bookmark& b) const {
+  if (!element_ || !b.is_live()) return nullptr;
+  node* n = b.target.ptr();
+  while (n && n->parent() != element_) n = n->parent();
+  return n && n->is_element() ? static_cast<element*>(n) : nullptr;
+}
+
+void plaintext_ctl::give_text_node(view* v, action* a, bookmark& at) {
+  if (at.target->is_text()) return;
+  element* line = line_of(at);
+  if (!line || at.target.ptr() != line) return;
+  if (text* t = text_of_line(line)) {
+    // Text put at the line element itself would land beside the line.
+    at = position_in(at, line, t) == 0 ? t->make_start_position() : t->make_end_position();
+    return;
+  }
+  if (line->child_count()) return;
+  node_handle empty(new text(tool::wchars()));
+  insert_node::exec(v, *this, a, line, 0, empty);
+  at = {empty, 0, false};
+}
+
+element* plaintext_ctl::put_empty_line(view* v, action* a, element* line, bool after) {
+  // A shallow copy of a text block comes with an empty text for the caret.
+  element_handle copy = line->clone_element(false, true);
+  insert_node::exec(v, *this, a, element_, line->get_index() + (after ? 1 : 0), node_handle(copy));
+  return copy.ptr();
+}
+
+bool plaintext_ctl::input_text(view* v, action* a, bookmark start, bookmark end, tool::wchars chars) {
+  refresh_caret(v);
+  if (!line_of(start) || !line_of(end)) return false;
+  tool::array<text_line> pieces;
+  for_each_text_line(chars, [&](const text_line& piece) { pieces.push(piece); });
+  const bool collapsed = start.same_as(end);
+  if (collapsed && pieces.length() == 1 && continue_typing(v, start, chars)) return true;
+
+  select(v, {}, {});
+  a->change_kind = code_point_count(chars) == 1 ? 0 : 1;
+  bookmark at = start;
+  if (!collapsed) {
+    if (end < start) start.swap(end);
+    at = delete_range(v, *this, a, start, end, false);
+    if (!line_of(at)) return false;
+  }
+  for (size_t i = 0; i < pieces.length(); ++i) {
+    if (i > 0) {
+      element* line = line_of(at);
+      if (!line) break;
+      bool split = false;
+      bookmark tracked = at;
+      split_up_to(v, *this, a, at, element_, true, split, tracked);
+      if (split && tracked.is_valid()) {
+        at = tracked;
+      } else {
+        at = put_empty_line(v, a, line, true)->first_caret_position();
+      }
+    }
+    give_text_node(v, a, at);
+    if (pieces[i].chars.length && !insert_text::exec(v, *this, a, at, pieces[i].chars)) return false;
+  }
+  v->update(true);
+  select(v, at, {});
+  return true;
+}
+
+bool plaintext_ctl::insert_break(view* v, action* a, bookmark start, bookmark end) {
+  refresh_caret(v);
+  if (!line_of(start) || !line_of(end)) return false;
+  bookmark at = start;
+  if (!start.same_as(end)) {
+    if (end < start) start.swap(end);
+    at = delete_range(v, *this, a, start, end, false);
+  }
+  if (!line_of(at)) return false;
+  at = adjust_break_position(v, element_, at);
+  element* line = line_of(at);
+  if (!line) return false;
+  int32_t index = 0, position = 0;
+  line_position_of(at, index, position);
+  text* t = line_text(index);
+  if (position >= (t ? t->length() : 0)) {
+    at = put_empty_line(v, a, line, true)->first_caret_position();
+  } else if (position == 0) {
+    put_empty_line(v, a, line, false);
+    at = {node_handle(t), 0, false};
+  } else {
+    bookmark tracked = at;
+    element* second = split_up_to_element(v, *this, a, at, line, tracked);
+    at = second->first_caret_position();
+  }
+  v->update(true);
+  select(v, at, {});
+  return true;
+}
+
+bool plaintext_ctl::copy(view* v) {
+  if (anchor.same_as(caret) || !anchor.is_live() || !caret.is_live()) return false;
+  bookmark start = anchor, end = caret;
+  if (end < start) start.swap(end);
+  ostream_w out;
+  range_to_text(v, out, start, end);
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  CloseClipboard();
+  return clipboard::put_text(out.buffer.to_slice());
+}
+
+}  // namespace html::behavior
