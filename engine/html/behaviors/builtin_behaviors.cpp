@@ -73,7 +73,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"output", behavior::register_range_behaviors},
     {"video", behavior::register_video_factories}, {"custom-video", behavior::register_video_factories},
     {"video-coordinator", behavior::register_video_factories},
-    {"pager", behavior::register_pager_behaviors}, {"page-box", nullptr}, {"page-content-box", behavior::register_pager_behaviors},
+    {"pager", behavior::register_pager_behaviors}, {"page-box", behavior::register_pager_behaviors}, {"page-content-box", behavior::register_pager_behaviors},
     {"reactor", behavior::register_reactor_factory},
 };
 

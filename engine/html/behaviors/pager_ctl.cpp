@@ -48,6 +48,8 @@ pager_ctl::~pager_ctl() {
   document.reset();
   pages.clear();
   content_boxes.clear();
+  page_boxes.clear();
+  page_width.clear(), page_height.clear();
   print_view.reset();
   print_target.reset();
 }
@@ -75,6 +77,7 @@ void pager_ctl::detach(view*, element* e) {
     print_view.reset();
   }
   print_target.reset();
+  page_boxes.clear();
   content_boxes.clear();
   pages.clear();
 }
@@ -133,8 +136,14 @@ bool pager_ctl::on_content_data(request* r) {
   return v && on_data_arrived(v, element_, r);
 }
 
+bool pager_ctl::draw_background(view* v, gool::graphics*, element* e, gool::point) {
+  if (e && print_target) layout_page_boxes(v, e);
+  return false;
+}
+
 void register_pager_behaviors(const char* name) {
   static constexpr factory_row rows[] = {{"pager", register_factory_of<pager_ctl_factory>},
+                                         {"page-box", register_factory_of<page_box_ctl_factory>},
                                          {"page-content-box", register_factory_of<page_content_box_ctl_factory>}};
   register_factory_row({rows, std::size(rows)}, name);
 }

@@ -1,11 +1,14 @@
 // The pager family: the pager, which shows and prints a document page by page through a page
-// template loaded into a private print view, and the page content box, the template's
-// "pageframe", which cuts the document into pages and draws one page of it at a time.
+// template loaded into a private print view; the page content box, the template's "pageframe",
+// which cuts the document into pages and draws one page of it at a time; and the page box, a
+// preview cell of the pager showing one page as an image.
 #pragma once
 
+#include "gool/bitmap.h"
 #include "gool/print_target.h"
 #include "html/behaviors/ctl_factory.h"
 #include "html/behaviors/frame_ctl.h"
+#include "html/css/length.h"
 #include "html/layout/pagination.h"
 
 namespace html {
@@ -36,6 +39,7 @@ public:
                            tool::value& out) override;
   bool on_data_arrived(view* v, element* e, request* r) override;
   bool on_data_request(view* v, element* e, request* r) override;
+  bool draw_background(view* v, gool::graphics* gx, element* e, gool::point origin) override;
   // The requests of the printed document, seen by the application as the pager's.
   virtual bool on_content_request(request* r);
   virtual bool on_content_data(request* r);
@@ -52,6 +56,17 @@ public:
   element* find_content_box(page_content_box_ctl*& box);
   bool set_page(int n);
   void on_pagination_end(int count);
+  // The preview: rows x cols page boxes placed in the element, each an image of its page.
+  void layout_page_boxes(view* v, element* e);
+  tool::handle<gool::bitmap> render_page_image(view* v, element* box, int page);
+  void drop_page_images();
+
+  // Printing: the value's page numbers (an array), every page for an empty list or another
+  // value; false without a view, without a printer, or when the job failed (it leaves no file).
+  bool print(const tool::value& pages);
+  bool print_pages(view* v, element* e, tool::slice<int32_t> list);
+  bool render_page(gool::graphics* g, int page);
+
   // Printer choice, answered as the script interface needs: true when a target came back.
   bool choose_printer(view* parent, tool::wchars name);
 
@@ -64,7 +79,11 @@ public:
   element* element_ = nullptr;
   tool::handle<gool::print_target> print_target;
   tool::handle<html::print_view> print_view;
+  int32_t rows = not_set, cols = not_set;
   int32_t page = not_set;
+  length page_width, page_height;
+  gool::size preview_size;
+  tool::array<tool::handle<element>> page_boxes;
   tool::array<page_content_box_ctl*> content_boxes;
   gool::size paginated_size;
   tool::array<page_range> pages;
@@ -76,6 +95,12 @@ private:
   // The URL an attribute names, resolved against the pager's document; "#..." as it is.
   tool::string attribute_url(uint32_t name) const;
   void set_print_view_resolution();
+  // The page's width over its height: the printer's page, else "page-size"; 0 without either.
+  double page_aspect() const;
+  // The print job's name: the set name, else the document's title, else the default.
+  tool::ustring job_name();
+  // Paints the page on the surface, scaled from the printer's page by the factors.
+  void paint_page_on(gool::graphics* g, int page, gool::sizef scale);
 };
 
 class page_content_box_ctl : public frame_ctl {
@@ -102,6 +127,22 @@ private:
   void paginate(view* v, element* e, pager_ctl* pager, element* d);
 };
 
+// A preview cell: draws the image of the page its place in the grid shows, made again when
+// that page or the box's size changes.
+class page_box_ctl : public frame_ctl {
+public:
+  explicit page_box_ctl(tool::chars name = "page-box") : frame_ctl(name) {}
+  ~page_box_ctl() override;
+
+  bool attach(view* v, element* e) override;
+  void detach(view* v, element* e) override;
+  bool draw_background(view* v, gool::graphics* gx, element* e, gool::point origin) override;
+  bool draw_content(view* v, gool::graphics* gx, element* e, gool::point origin) override;
+
+  int32_t page_no = pager_ctl::not_set;
+  tool::handle<gool::bitmap> image;
+};
+
 class pager_ctl_factory : public ctl_factory {
 public:
   using ctl_factory::ctl_factory;
@@ -109,6 +150,7 @@ public:
 };
 
 using page_content_box_ctl_factory = named_ctl_factory<page_content_box_ctl>;
+using page_box_ctl_factory = named_ctl_factory<page_box_ctl>;
 
 // Makes the pager family's factories; the name picks the row.
 void register_pager_behaviors(const char* name);

@@ -87,6 +87,8 @@ bool pager_ctl::load_document_html(view* v, element* e, tool::bytes html, tool::
 bool pager_ctl::repaginate(view* v, element* e) {
   if (!print_view) return false;
   set_print_view_resolution();
+  preview_size = {};
+  page_boxes.clear();
   content_boxes.clear();
   pages.clear();
   paginated_size = {};
@@ -134,10 +136,23 @@ void pager_ctl::prepare_page(int n) {
   }
 }
 
+void pager_ctl::paint_page_on(gool::graphics* g, int n, gool::sizef scale) {
+  // Held for the run: the page's preparation lays out and may paint on it already.
+  tool::handle<gool::graphics> previous = print_view->exchange_paint_graphics(g);
+  prepare_page(n);
+  if (scale.width != 1 || scale.height != 1) g->scale(scale, {0, 0});
+  gool::size paper = printer_page();
+  g->clip_box = {0, 0, paper.width, paper.height};
+  print_view->do_idle();
+  print_view->paint(nullptr, false);
+  print_view->exchange_paint_graphics(previous.ptr());
+}
+
 bool pager_ctl::set_page(int n) {
   view* v = element_view();
   if (!v) return false;
   page = std::clamp(n, 1, std::max(1, page_count()));
+  layout_page_boxes(v, element_);
   v->refresh_element_area(element_, {});
   return true;
 }
@@ -149,6 +164,7 @@ void pager_ctl::on_pagination_end(int count) {
   end.set_source(element_);
   end.reason = count;
   v->post_event(end, false);
+  drop_page_images();
   v->refresh_element_area(element_, {});
 }
 

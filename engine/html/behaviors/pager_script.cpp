@@ -1,6 +1,6 @@
 // The pager's script class "pager" and its older calls by name: loading documents and
-// templates, the current page, the page count, the job's name and the printer choice. Each
-// answers false (printers: undefined) while the pager's element is in no view.
+// templates, the current page, the page count, the job's name, the printer choice and
+// printing. Each answers false (printers: undefined) while the pager's element is in no view.
 #include <algorithm>
 
 #include "api/named_passport.h"
@@ -100,6 +100,11 @@ bool pager_choose_member(trovex::om::iasset* a, uintptr_t, const tool::value* ar
   return true;
 }
 
+bool pager_print_member(trovex::om::iasset* a, uintptr_t, const tool::value* argv, tool::value* out) {
+  *out = tool::value::make_bool(pager_of_asset(a).print(argv[0]));
+  return true;
+}
+
 bool pager_printers_member(trovex::om::iasset* a, uintptr_t, const tool::value*, tool::value* out) {
   *out = pager_of_asset(a).element_view() ? pager_printers_value() : tool::value();
   return true;
@@ -140,6 +145,7 @@ constexpr trovex::om::named_method pager_methods[] = {
     {"selectPrinterDialog", 0, trovex::om::native<pager_choose_member<0>>},
     {"selectDefaultPrinter", 0, trovex::om::native<pager_choose_member<1>>},
     {"selectPrinter", 1, trovex::om::native<pager_choose_member<2>>},
+    {"print", 1, trovex::om::native<pager_print_member>},
     {"printers", 0, trovex::om::native<pager_printers_member>},
 };
 constexpr trovex::om::named_property pager_properties[] = {
@@ -194,6 +200,13 @@ bool pager_ctl::call_method_by_name(view* v, element* e, tool::chars name, const
     page = std::clamp(tool::to_int_rounded(argv[0]), 1, std::max(1, page_count()));
     v->refresh_element_area(e, {});
     out = tool::value::make_int(page);
+  } else if (is("print", 0)) {
+    print_pages(v, e, {});
+  } else if (is("print", 1)) {
+    if (argv[0].is_array() || (argv[0].type() == tool::value::t_object && argv[0].units() == 0))
+      print(argv[0]);
+    else
+      out = tool::value::make_error("expecting array of page numbers");
   } else if (is("pagesTotal", 0)) {
     out = tool::value::make_int(page_count());
   } else if (is("printers", 0)) {

@@ -1,54 +1,21 @@
 // The pager on the Direct2D application and the layer's virtual printer (A4 at 300 DPI): a
 // three-page document cut into pages in its template (page numbers, totals, parity, where each
-// element lies), the refusal inside a print view, and a remote page's pager, which loads no
-// local template or document.
+// element lies), the calls by name, the refusal inside a print view, and a remote page's pager,
+// which loads no local template or document.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "api/asset_property.h"
-#include "html/behaviors/pager_ctl.h"
-#include "html/dom/document.h"
-#include "html/dom/selector_query.h"
 #include "html/layout/layout_data.h"
-#include "html/markup/attribute_names.h"
 #include "html/style/style.h"
-#include "html/view/print_view.h"
-#include "platform/windows/window_fixture.h"
-#include "support/strings.h"
-#include "support/temp_folder.h"
+#include "platform/windows/pager_fixture.h"
 #include "winapi/print/printers_guard.h"
 #include "tool/debug_output.h"
 
 namespace mswin::testing {
 namespace {
-
-// A heading that starts a page, a table kept whole and a paragraph of thirty lines: the heading
-// at the top makes no empty page before it, the paragraph runs from page 1 onto page 2 by its
-// lines, and the table, which would cross the end of page 2, moves whole onto page 3.
-const char* const pager_three_pages = R"(<html><head><title>Three pages</title><style>
-  body { margin: 0; padding: 0; font-size: 0.25in; }
-  h1 { margin: 0; height: 0.7in; page-break-before: always; background: #0000FF; }
-  td { background: #FF0000; }
-  p { margin: 0; line-height: 0.4in; }
-  table { page-break-inside: avoid; height: 1.5in; }
-</style></head><body>
-<h1 id="alpha">Alpha</h1>
-<p id="lines">L01<br>L02<br>L03<br>L04<br>L05<br>L06<br>L07<br>L08<br>L09<br>L10<br>L11<br>L12<br>L13<br>L14<br>L15<br>
-L16<br>L17<br>L18<br>L19<br>L20<br>L21<br>L22<br>L23<br>L24<br>L25<br>L26<br>L27<br>L28<br>L29<br>L30</p>
-<div id="spacer" style="height: 6in"></div>
-<table id="cells"><tr><td>Cell</td></tr></table>
-<p id="omega">Omega</p>
-</body></html>)";
-
-// A template of known geometry: the page frame 10 inches high, the footer below it.
-const char* const pager_plain_template = R"(<html><head><style>
-  body { margin: 0; padding: 0; }
-  pageframe { display: block; height: 10in; }
-</style></head><body><pageframe></pageframe>
-<footer>Page <span id="page-no"></span> of <span id="total-pages"></span></footer></body></html>)";
 
 // The diagnostics written while it lives.
 class pager_diagnostics {
@@ -71,63 +38,6 @@ private:
   tool::debug_output saved_;
 };
 
-// The pager's behavior events as they bubble through the document: name and reason.
-class pager_events : public html::ctl {
-public:
-  bool on_event(html::view*, html::element*, html::event& ev) override {
-    int code = ev.get_type();
-    if (!ev.is_sinking() && (code == 224 || code == 226 || code == 240))
-      seen.push_back(test_support::ascii(ev.get_event_name()) + " " + std::to_string(ev.get_reason()));
-    return false;
-  }
-  std::vector<std::string> seen;
-};
-
-class Pager : public WindowFixture {
-protected:
-  void SetUp() override {
-    WindowFixture::SetUp();
-    write("doc.htm", pager_three_pages);
-    write("template.htm", pager_plain_template);
-  }
-
-  void write(const std::string& name, const std::string& text) { std::ofstream(folder.path() / name) << text; }
-  std::string url(const std::string& name) const { return "file://" + (folder.path() / name).string(); }
-
-  // A window showing the body; the pager element "p" once set-up and loading have run.
-  html::element* open(const std::string& body, bool remote = false) {
-    write("page.htm", "<html><body>" + body + "</body></html>");
-    window = make_frame(600, 400);
-    ShowWindow(window->get_hwnd(), SW_SHOW);
-    EXPECT_TRUE(window->load_url(url("page.htm").c_str()));
-    if (remote) window->get_document()->remote_origin = true;
-    events = new pager_events();
-    window->get_document()->attach_behavior(window.ptr(), events.ptr());
-    for (int i = 0; i < 20; ++i) advance(20);
-    return window->get_document()->find_by_id(tool::wchars(u"p"));
-  }
-  html::behavior::pager_ctl* open_three_pages() {
-    return pager_of(open("<frame type=pager id=p page-template='template.htm' src='doc.htm'></frame>"));
-  }
-  static html::behavior::pager_ctl* pager_of(html::element* e) {
-    return e ? static_cast<html::behavior::pager_ctl*>(e->find_behavior(tool::chars("pager"))) : nullptr;
-  }
-  // The text of the template's element after the page was prepared.
-  static std::string template_text(html::behavior::pager_ctl* p, const char16_t* selector) {
-    html::print_view* pv = p->print_view.ptr();
-    html::element* e = html::select_first(pv, pv->get_document(), tool::wchars(selector), false, false);
-    return e ? test_support::ascii(e->get_value_text(pv)) : "(none)";
-  }
-  static std::string root_attribute(html::behavior::pager_ctl* p, const char* name) {
-    tool::ustring value;
-    p->print_view->get_document()->attributes.try_get(html::attribute_id_of_cstr(name), value);
-    return test_support::ascii(value);
-  }
-
-  winapi_test::temp_folder folder;
-  tool::handle<d2d::frame_window> window;
-  tool::handle<pager_events> events;
-};
 
 TEST_F(Pager, CutsTheDocumentIntoThreePagesOfItsTemplate) {
   html::behavior::pager_ctl* p = open_three_pages();
@@ -189,16 +99,7 @@ TEST_F(Pager, EachPageDrawsItsSliceOfTheDocument) {
     bool blue, red;
   } sheets[] = {{1, true, false}, {2, false, false}, {3, false, true}, {4, true, false}, {0, true, false}};  // none: the top
   for (const sheet& want : sheets) {
-    tool::handle<gool::bitmap> image = app->create_bitmap({width, height});
-    {
-      tool::handle<gool::graphics> g = app->create_bits_graphics(image.ptr(), 0xFFFFFFFF);
-      g->scale({0.1f, 0.1f}, {0, 0});
-      g->clip_box = {0, 0, paper.width, paper.height};
-      p->print_view->graphics = g;
-      p->prepare_page(want.page);
-      p->print_view->paint(nullptr, false);
-      p->print_view->graphics = nullptr;
-    }
+    tool::handle<gool::bitmap> image = page_painted(p, want.page, {width, height});
     bool blue = false, red = false;
     for (gool::argb px : image->pixels()) {
       blue |= px == 0xFF0000FF;
@@ -231,6 +132,7 @@ TEST_F(Pager, CallsByName) {
       {"setPrinter", {text(u"PDF")}, "true"},
       {"loadHtml", {value::make_int(5), text(u"about:blank")}, "bytes or string expected"},
       {"loadDocument", {text(u"missing.htm"), text(u"doc.htm")}, "loading template"},
+      {"print", {value::make_int(5)}, "expecting array of page numbers"},
       {"noSuchCall", {}, "-"},
   };
   for (const call& c : calls) {
@@ -369,6 +271,5 @@ TEST_F(Pager, ARemotePagesPagerLoadsNoLocalFiles) {
   EXPECT_EQ(p->page_count(), 1);
   EXPECT_TRUE(static_cast<html::document*>(p->document.ptr())->is_remote());
 }
-
 }  // namespace
 }  // namespace mswin::testing

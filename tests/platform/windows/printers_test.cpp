@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/windows/print_target_cases.h"
 #include "platform/windows/window_fixture.h"
 #include "support/pdf_oracle.h"
 #include "support/temp_folder.h"
@@ -98,16 +99,7 @@ TEST_F(PrintTargets, SelectionByNameIdDialogAndDefault) {
   }
 }
 
-// The print target each application makes: the Direct2D application's prints through the
-// print path, the GDI+ application's on the printer's device context, clipped to its printable
-// area; both jobs end at the same virtual printer.
-struct target_case {
-  const char* name;
-  const char16_t* command_line;
-  bool device_context;
-};
-
-class PrintJobs : public PrintTargets, public ::testing::WithParamInterface<target_case> {
+class PrintJobs : public PrintTargets, public ::testing::WithParamInterface<print_target_case> {
 protected:
   void SetUp() override {
     PrintTargets::SetUp();
@@ -213,10 +205,7 @@ TEST_F(PrintTargets, ThePrintPathWithoutTicketFunctionsAnswersFalse) {
       ::testing::ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, PrintJobs,
-                         ::testing::Values(target_case{"PrintPath", u"velko.exe", false},
-                                           target_case{"DeviceContext", u"velko.exe trovex-gfx=gdi", true}),
-                         [](const ::testing::TestParamInfo<target_case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Backends, PrintJobs, print_target_cases(), print_target_case_name);
 
 }  // namespace
 }  // namespace mswin::testing
