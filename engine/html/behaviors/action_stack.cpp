@@ -35,10 +35,17 @@ bool action_stack::run_action(view* v, tool::handle<action> fresh, tool::functio
   } catch (const tool::exception&) {
     MessageBeep(MB_ICONWARNING);
   }
+  drop_stale_selection(v);
   if (open_action) return done;
   commit_action(v, a.ptr());
   if (done && v) v->update(false);
   return done;
+}
+
+void action_stack::drop_stale_selection(view* v) {
+  element* root = ctx_.get_root();
+  auto stale = [&](const bookmark& b) { return b.is_valid() && (!b.is_live() || !root || !b.target->is_inside(root, false)); };
+  if (stale(ctx_.get_caret()) || stale(ctx_.get_anchor())) ctx_.set_selection(v, bookmark(), bookmark());
 }
 
 void action_stack::commit_action(view* v, action* a) {

@@ -50,6 +50,9 @@ public:
   bool is_modified() const { return undo_position != saved_position_; }
 
 private:
+  // An edit that stopped at a failed check may have removed the node the caret or anchor
+  // stood in: such a selection is dropped rather than left in a removed node.
+  void drop_stale_selection(view* v);
   // Undoes the action before the position or redoes the one at it, moving the position.
   void replay(view* v, bool backward);
   void notify_modified(view* v, bool modified);

@@ -209,6 +209,19 @@ node* joined_text(element* p, int32_t i) {
   return p->child(i).ptr();
 }
 
+// A selection end in a text joined into the one before it goes with its characters, rather than
+// stay in a node that left the tree.
+void follow_join(view* v, editing_ctx& ctx, const node* joined, const node_handle& into, int32_t at) {
+  bookmark caret = ctx.get_caret(), anchor = ctx.get_anchor();
+  bool moved = false;
+  for (bookmark* b : {&caret, &anchor}) {
+    if (b->target.ptr() != joined) continue;
+    *b = {into, at + b->pos, b->after};
+    moved = true;
+  }
+  if (moved) ctx.set_selection(v, caret, anchor);
+}
+
 }  // namespace
 
 bookmark delete_node::exec(view* v, editing_ctx& ctx, action* a, node* n) {
@@ -225,8 +238,10 @@ bookmark delete_node::exec(view* v, editing_ctx& ctx, action* a, node* n) {
   int32_t c = p->child_count();
   if (i > 0 && i < c && is_text_child(p, i - 1) && is_text_child(p, i)) {
     d->merged = p->child(i);
-    d->merge_position = p->child(i - 1)->merge_with_next_sibling(v);
-    return {p->child(i - 1), d->merge_position, false};
+    node_handle into = p->child(i - 1);
+    d->merge_position = into->merge_with_next_sibling(v);
+    follow_join(v, ctx, d->merged.ptr(), into, d->merge_position);
+    return {into, d->merge_position, false};
   }
   if (i == 0 && c > 0 && is_text_child(p, 0)) return p->child(0)->first_caret_position();
   if (i == c && i > 0 && is_text_child(p, i - 1)) return p->child(i - 1)->last_caret_position();

@@ -88,6 +88,8 @@ public:
   bool on_mouse(view* v, element* e, event& ev) override;
   bool on_focus(view* v, element* e, event& ev) override;
   bool on_event(view* v, element* e, event& ev) override;
+  // The built-in menu, unless the page's style names one.
+  virtual tool::chars context_menu_url() const { return tool::chars("trovex:menu-selectable.htm"); }
   virtual bool on_key_down(view* v, element* e, event& ev);
   virtual bool on_key_char(view*, element*, event&) { return false; }
   virtual bool on_ime_composition(view*, element*, event&) { return false; }

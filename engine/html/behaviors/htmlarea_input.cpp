@@ -20,7 +20,6 @@ constexpr int windows_key = 0x10;
 constexpr uint32_t main_button = 1, secondary_button = 2;
 constexpr int sinking_flag = 0x10000;
 constexpr int context_menu_request = 0x10;
-constexpr const char* area_menu_url = "trovex:menu-selectable.htm";
 
 struct key_commands {
   int key;
@@ -54,7 +53,8 @@ bool in_popup(element* target, element* area) {
 
 bool htmlarea_ctl::on_key(view* v, element* e, event& ev) {
   element* target = ev.target.ptr();
-  if (!element_ || !target || !target->is_inside(element_, true)) return false;
+  // The area answers a key on its way back up, once.
+  if (!element_ || ev.is_sinking() || !target || !target->is_inside(element_, true)) return false;
   switch (ev.get_type()) {
     case area_key_down: return on_key_down(v, e, ev);
     case area_key_char: return on_key_char(v, e, ev);
@@ -200,7 +200,7 @@ bool htmlarea_ctl::on_event(view* v, element* e, event& ev) {
   int code = ev.get_type();
   // The area's own menu, unless the page's style named one for it or for an element inside.
   if (code == context_menu_request && !ev.is_sinking() && !ev.get_source())
-    return element_->get_context_menu(v, tool::chars(area_menu_url), ev) != nullptr;
+    return element_->get_context_menu(v, context_menu_url(), ev) != nullptr;
   if (code == behavior_code::content_change) {
     bool caret_gone = caret.is_live() ? !caret.target->is_inside(element_, false) : caret.is_valid();
     bool anchor_gone = anchor.is_live() ? !anchor.target->is_inside(element_, false) : anchor.is_valid();

@@ -15,11 +15,6 @@ namespace html::behavior {
 
 namespace {
 
-uint32_t blockquote_tag() {
-  static const uint32_t id = uint32_t(intern_tag_name("blockquote", false));
-  return id;
-}
-
 struct lift_target {
   uint32_t new_tag;
   element* reference;

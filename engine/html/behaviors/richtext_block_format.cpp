@@ -20,20 +20,9 @@ void add_once(element_list& list, element* e) {
 
 // The text blocks that the range touches and that lack the tag, in document order.
 element_list blocks_to_morph(view* v, const bookmark& start, const bookmark& end, uint32_t tag) {
-  element_list blocks;
-  auto take = [&](const node* n) {
-    element* block = enclosing_block(v, n, true);
-    if (!block || !block->is_text_block()) return false;
-    if (block->tag_id() != tag) add_once(blocks, block);
-    return true;
-  };
-  // The ends' own text blocks first: a loose run has no element of its own to be handed over.
-  if (start.is_live()) take(start.target.ptr());
-  for_each_element_in_range(start, end, [&](element* e, bool& skip) {
-    skip = take(e);
-    return false;
-  });
-  if (end.is_live()) take(end.target.ptr());
+  element_list blocks = text_blocks_in_range(v, start, end);
+  for (size_t i = blocks.length(); i-- > 0;)
+    if (blocks[i]->tag_id() == tag) blocks.remove(i);
   return blocks;
 }
 
@@ -114,14 +103,7 @@ bool richtext_ctl::wrap_block(view* v, bookmark start, bookmark end, uint32_t ta
       return true;
     });
   }
-  element_list blocks;
-  for_each_element_in_range(start, end, [&](element* e, bool& skip) {
-    element* block = enclosing_block(v, e, false);
-    if (block && block->is_inside(container, false)) add_once(blocks, block);
-    skip = true;
-    return false;
-  });
-  drop_nested(blocks);
+  element_list blocks = blocks_in_range(v, start, end, container);
   if (blocks.is_empty()) return false;
   return history.run_edit_action(v, u"apply block", [&](action* a) {
     for (const element_handle& block : blocks) wrap_block_into(v, a, block.ptr(), tag, blocks.length() == 1);

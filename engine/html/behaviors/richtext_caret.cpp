@@ -46,6 +46,10 @@ void richtext_ctl::show_caret(view* v, bool focused) {
 }
 
 bool richtext_ctl::on_timer(view* v, element*, uint64_t key, uint32_t kind) {
+  if (kind == view::view_timer_kind && key == spell_check_timer_id) {
+    spell_check_timer(v);
+    return false;
+  }
   if (!element_ || kind != view::view_timer_kind || key != caret_blink_timer) return false;
   const bool blinking = has_caret_focus(element_) && is_collapsed() && is_editable(element_);
   if (!blinking) caret_phase = no_caret_phase;

@@ -16,7 +16,9 @@ richtext_ctl::~richtext_ctl() {
 
 bool richtext_ctl::attach(view* v, element* e) {
   history.set_host(e);
-  return htmlarea_ctl::attach(v, e);
+  bool attached = htmlarea_ctl::attach(v, e);
+  schedule_spell_check(v);
+  return attached;
 }
 
 void richtext_ctl::detach(view* v, element* e) {
@@ -36,11 +38,19 @@ int richtext_ctl::is_empty(const element* e) const {
   return static_cast<const element*>(only)->is_empty_content() ? 1 : 0;
 }
 
+namespace {
+
+// A position before the start of its node: edits from it record places that undo cannot find
+// again. (Past the end, edits take the end.)
+bool before_start(const bookmark& b) { return b.pos != bookmark::unset && b.pos < 0; }
+
+}  // namespace
+
 bool richtext_ctl::select(view* v, bookmark to_caret, bookmark to_anchor) {
   pending.clear();
   element* root = get_root();
   for (bookmark* b : {&to_caret, &to_anchor})
-    if (!root || (b->is_valid() && !b->target->is_inside(root, false))) *b = bookmark();
+    if (!root || (b->is_valid() && (!b->target->is_inside(root, false) || before_start(*b)))) *b = bookmark();
   return htmlarea_ctl::select(v, std::move(to_caret), std::move(to_anchor));
 }
 

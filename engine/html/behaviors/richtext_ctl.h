@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "html/behaviors/action_stack.h"
 #include "html/behaviors/htmlarea_ctl.h"
 #include "html/behaviors/selection_walkers.h"
 #include "html/behaviors/table_edits.h"
 #include "html/dom/document.h"
+#include "tool/text/spell_checker.h"
 
 namespace gool {
 class image;
@@ -49,6 +51,30 @@ public:
   richtext_ctl();
   ~richtext_ctl() override;
 
+  // ---- Spelling and the context menu (richtext_spelling.cpp) ----
+  // Off while "spellcheck" reads false ("false", "no", "off") or the editor is read-only.
+  virtual bool is_spell_check_enabled();
+  // The content checked 400 ms from now (timer 6) when enabled; always true.
+  bool schedule_spell_check(view* v);
+  // The content re-marked by the checker of the element's "lang", else of the view's locale.
+  void spell_check_timer(view* v);
+  static constexpr uint64_t spell_check_timer_id = 6;
+  // Checks again after each change and language switch; fills the context menu (placed at the
+  // caret when opened by the keyboard) with the proposals for the misspelled word at the
+  // caret, which it selects, and enables "li.table-operations" in a table; a chosen proposal
+  // replaces the word as "insert text".
+  bool on_event(view* v, element* e, event& ev) override;
+  tool::chars context_menu_url() const override { return tool::chars("trovex:menu-richtext.htm"); }
+  // The checker in use; made by the first check.
+  tool::handle<tool::spell_checker> spell_checker;
+
+  // ---- Commands and their keys (richtext_commands.cpp, richtext_shortcuts.cpp) ----
+  // A query stores the command's state (bit 1 on, bit 2 unavailable) and answers whether the
+  // editor handled it; a run answers the operation's result. Other names go to the area.
+  bool on_command(view* v, element* e, event& ev) override;
+  // The format and edit shortcuts while the element has the focus; other keys go to the area.
+  bool on_key_down(view* v, element* e, event& ev) override;
+
   // ---- The control (richtext_ctl.cpp) ----
   int get_type() const override { return control_type::richtext; }
   bool attach(view* v, element* e) override;
@@ -67,8 +93,8 @@ public:
   // ---- The editing root and the selection in it (richtext_ctl.cpp) ----
   // The loaded content's body, else the element.
   element* get_root() override { return content_root ? content_root.ptr() : element_; }
-  // Clears the pending spans; a position that is not strictly inside the root is dropped, so
-  // there is no caret rather than one outside the content.
+  // Clears the pending spans; a position that is not strictly inside the root, or lies before
+  // the start of its node, is dropped, so there is no caret rather than one outside the content.
   bool select(view* v, bookmark to_caret, bookmark to_anchor) override;
 
   virtual bool delete_prefers_right() const { return true; }
@@ -158,6 +184,61 @@ public:
   // step "reset block".
   bool reset_block(view* v, bookmark start, bookmark end, uint32_t tag);
 
+  // ---- Lists and indentation (richtext_lists.cpp) ----
+  // The selected blocks become items of a list of the tag ("apply list"): the list before or
+  // after them when it has the tag, else a new one with the attributes.
+  bool apply_list(view* v, uint32_t list_tag, const attribute_list& attributes);
+  bool make_list(view* v, action* a, uint32_t list_tag, const attribute_list& attributes);
+  // The body of "remove list": the selected items of such a list lifted out of it.
+  bool remove_list(view* v, action* a, uint32_t list_tag);
+  // The plain-text editor has none of these: it answers false.
+  virtual bool can_indent(view* v, bookmark start, bookmark end);
+  virtual bool can_unindent(view* v, bookmark start, bookmark end);
+  virtual bool indent(view* v, bookmark start, bookmark end);
+  virtual bool unindent(view* v, bookmark start, bookmark end);
+  bool can_indent(view* v) { return can_indent(v, caret, anchor); }
+  bool can_unindent(view* v) { return can_unindent(v, caret, anchor); }
+  bool indent(view* v) { return indent(v, caret, anchor); }
+  bool unindent(view* v) { return unindent(v, caret, anchor); }
+  // An item goes into a list nested in the item before it; any other block into a quote, or
+  // becomes one (allow_morph, a text block). False when nothing changed.
+  bool indent_block(view* v, action* a, element* e, bool allow_morph);
+
+  // ---- Preformatted blocks (richtext_pre.cpp) ----
+  // The selected text blocks become one pre of their text, white space flattened, selected
+  // whole ("apply pre"); pre blocks around the selection become a p a line ("remove pre").
+  bool apply_pre(view* v);
+  bool remove_pre(view* v);
+  // The selection's text blocks share one layout parent.
+  bool can_toggle_pre(view* v);
+  // From the index on: no-break spaces, CR and LF become spaces, and a run of white space
+  // shrinks to its last character.
+  static void flatten_white_space(tool::array<char16_t>& text, size_t from);
+  // The pre's lines as paragraphs in its place: the first and the last.
+  std::pair<element_handle, element_handle> pre_to_paragraphs(view* v, action* a, element* pre);
+
+  // ---- List, pre and block toggles (richtext_toggles.cpp) ----
+  // make (no item of the kind, or no pre, around the selection) applies, else removes; the
+  // selection is set again after a change.
+  bool toggle_list(view* v, uint32_t list_tag, const attribute_list& attributes, bool make);
+  bool toggle_pre(view* v, bool make);
+  // Over the elements reset_block looks at: 255 when they lie in more than one block
+  // container before an element of the tags with the attributes is found below its
+  // container, 1 when one is found, else 0.
+  int block_toggle_state(view* v, tag_list tags, const attribute_list& attributes);
+
+  // ---- Span commands (richtext_span_commands.cpp) ----
+  // A span of the tag with the attributes, after any of the tag was removed (two steps then).
+  bool apply_span_command(view* v, uint32_t tag, const attribute_list& attributes);
+  // Removes spans of the tags when one is around the selection or pending, else applies the
+  // first tag.
+  bool toggle_span(view* v, tag_list tags, const attribute_list& attributes);
+  // The element of the tag around the selection pulled out; false without one.
+  bool pull_element_command(view* v, uint32_t tag);
+  // remove_spans as the action "remove spans".
+  bool run_remove_spans(view* v, tag_list tags, const attribute_list& attributes);
+  bool run_apply_span(view* v, uint32_t tag, const attribute_list& attributes);
+
   // ---- Typed and pasted text (richtext_text_input.cpp) ----
   // The range replaced by the text, its pending spans applied; the new caret selected. Typing
   // at the end of the run the newest undo step inserted joins that step instead (the given
@@ -225,7 +306,8 @@ public:
   // ---- The caret (richtext_caret.cpp) ----
   // Focused: shown and blinking when editable, else hidden; unfocused: none.
   void show_caret(view* v, bool focused) override;
-  // The blink; false (the timer stops) once the editor lost the focus or holds a range.
+  // The blink; false (the timer stops) once the editor lost the focus or holds a range. The
+  // spelling timer runs the check once.
   bool on_timer(view* v, element* e, uint64_t key, uint32_t kind) override;
   // Text input for compositions as the editor allows them.
   bool on_focus(view* v, element* e, event& ev) override;
@@ -247,7 +329,8 @@ public:
   // afterwards with the caret at its start; at a collapsed caret, pending for the next text.
   bool apply_span(view* v, action* a, uint32_t tag, const attribute_list& attributes);
   bool remove_spans(view* v, action* a, tool::slice<uint32_t> tags, const attribute_list& attributes);
-  // The element's children take its place, selected, as one undo step.
+  // The element's children take its place, selected, as one undo step; false for the root or
+  // anything outside it.
   bool pull_element(view* v, element* e);
   // False when the tag is pending already; a pending removal of it is cancelled instead.
   bool add_pending_span(view* v, uint32_t tag);
@@ -268,6 +351,7 @@ protected:
   bool continue_typing(view* v, const bookmark& at, tool::wchars chars);
 
 private:
+  void prepare_context_menu(view* v, element* menu, event& ev);
   // Where a paste goes: the position, or the selection deleted when the position is not given
   // or lies after it.
   bookmark settle_insertion_point(view* v, action* a, const bookmark& position, bookmark s, bookmark e);
@@ -288,6 +372,13 @@ private:
   // A drag from this editor that would land inside its own selection.
   bool on_the_dragged_selection(const event_exchange& r, const bookmark& at) const;
   bool delete_at_selection(view* v, bool forward);
+  // Both ends name places of their nodes inside the root.
+  bool ends_in_root(const bookmark& a, const bookmark& b);
+  // The blocks of a range whose ends lie in the root; none otherwise.
+  element_list blocks_to_indent(view* v, const bookmark& start, const bookmark& end);
+  // Neither the block container the element stands in nor straight in it.
+  bool stands_below_its_container(element* e);
+  bool cell_selection_active() const;
   // The removal as the newest step's own when it takes the character beside the last one.
   bool extend_removal(view* v, node* t, int32_t start, int32_t end, bool forward, bookmark& out);
   // A text for the caret at the child index: the text before it, else the one there, else a

@@ -51,6 +51,8 @@ bool richtext_ctl::remove_spans(view* v, action* a, tool::slice<uint32_t> tags, 
 }
 
 bool richtext_ctl::pull_element(view* v, element* e) {
+  // The editing root and what holds it are the editor's own, never content to take out.
+  if (!e || !get_root() || !e->is_inside(get_root(), false)) return false;
   int32_t tag = int32_t(e->tag_id());
   tool::string name = tag_name_of(tag);
   std::u16string title = u"pull <" + std::u16string(name.begin(), name.end()) + u"> element";

@@ -5,6 +5,7 @@
 #include "html/behaviors/behavior_events.h"
 #include "html/behaviors/caret_blink.h"
 #include "html/behaviors/control_keys.h"
+#include "html/behaviors/spelling_menu.h"
 #include "html/behaviors/text_editors.h"
 #include "html/dom/element.h"
 #include "html/markup/attribute_names.h"
@@ -208,8 +209,8 @@ bool textarea_ctl::on_event(view* v, element* e, event& ev) {
       return false;
     case behavior_code::context_menu_setup: prepare_context_menu(v, ev); return false;
     case behavior_code::menu_item_click: {
-      element* chosen = ev.target.ptr();
-      if (!chosen || !chosen->has_class(tool::wchars(u"replacement")) || !editable()) return false;
+      element* chosen = chosen_replacement(ev);
+      if (!chosen || !editable()) return false;
       paste_text(v, chosen->get_text().to_slice());
       return true;
     }

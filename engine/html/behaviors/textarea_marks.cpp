@@ -1,6 +1,7 @@
 // What the editors mark in their text: the pending input-method composition (the second painted
 // range of the selection context), the words spell checking finds misspelled, and the colours
 // of the selection and the caret.
+#include "html/behaviors/spelling_menu.h"
 #include "html/behaviors/text_editors.h"
 #include "html/behaviors/text_units.h"
 #include "html/dom/element.h"
@@ -121,28 +122,19 @@ bool textarea_ctl::misspelled_word_at_caret(int& start, int& end) const {
 }
 
 void textarea_ctl::prepare_context_menu(view* v, event& ev) {
-  if (ev.data.get_item_by_name("x").get_double() == 0 && caret.is_live()) {
+  if (caret.is_live()) {
     ensure_element_layout(element_, v);
     gool::rect r = caret.caret_rect(v);
-    gool::pointf at = v->get_resolution_provider().to_dips_f({float(r.left), float(r.bottom)});
-    if (!ev.data.is_map()) ev.data = tool::value::make_map();
-    ev.data.set_map_item(tool::value::make_string(u"x"), tool::value::make_float(at.x));
-    ev.data.set_map_item(tool::value::make_string(u"y"), tool::value::make_float(at.y));
+    place_menu_unless_placed(v, ev, {r.left, r.bottom});
   }
   element* menu = ev.get_source();
   int start = 0, end = 0;
   if (!menu || !spell_checker_ || !misspelled_word_at_caret(start, end)) return;
   select(v, start, end);
-  tool::array<tool::ustring> proposals = spell_checker_->suggest(text_slice().sub(size_t(start), size_t(end - start)));
   // The proposals go on top of the menu, in the checker's order, with a rule below them.
-  int at = 0;
-  for (const tool::ustring& word : proposals) {
-    element_handle item(new element(tag::id_li));
-    item->attributes.set(attribute::id_class, tool::ustring(u"replacement"));
-    item->append_child(node_handle(new text(word.to_slice())), v);
-    menu->insert_child_at(at++, node_handle(item.ptr()), v);
-  }
-  if (at > 0) menu->insert_child_at(at, node_handle(new element(tag::id_hr)), v);
+  tool::array<tool::ustring> proposals = spell_checker_->suggest(text_slice().sub(size_t(start), size_t(end - start)));
+  insert_replacements(v, menu, 0, proposals);
+  if (proposals.length()) menu->insert_child_at(int(proposals.length()), node_handle(new element(tag::id_hr)), v);
 }
 
 gool::argb textarea_ctl::get_selection_background(view* v) {

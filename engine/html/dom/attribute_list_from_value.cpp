@@ -69,3 +69,8 @@ bool attribute_list::set_from_value(const tool::value& v) {
 }
 
 }  // namespace html
+
+bool tool::value::to_attribute_list(const value& v, html::attribute_list& out) {
+  out = html::attribute_list();
+  return out.set_from_value(v);
+}

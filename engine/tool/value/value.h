@@ -15,6 +15,9 @@ class object_proxy;
 namespace trovex::om {
 class iasset;
 }
+namespace html {
+class attribute_list;
+}
 
 namespace tool {
 
@@ -277,6 +280,9 @@ public:
   static void parse_literal(value& out, wchars text);
   // The display text as UTF-8 without a byte-order mark.
   static string to_utf8(const value& v);
+  // The attributes a command or script value names, in place of what out held
+  // (attribute_list_from_value.cpp): false, out left empty, for a value that names none.
+  static bool to_attribute_list(const value& v, html::attribute_list& out);
   static value from_number_unit(double number, wchars unit);
 
 private:

@@ -145,6 +145,21 @@ TEST(ActionStack, FailedEditsCommitWhatTheyRecorded) {
   }
 }
 
+// An edit that removed the node the caret stood in and then failed a check leaves no caret in
+// the removed node.
+TEST(ActionStack, AFailedEditDropsASelectionInARemovedNode) {
+  editing_page p(content);
+  html::bookmark in_second{p.node_at({1, 0}), 1, false};
+  p.ctx.set_selection(p.v(), in_second, in_second);
+  EXPECT_FALSE(p.stack.run_edit_action(p.v(), u"delete range", [&](action* a) {
+    html::behavior::delete_node::exec(p.v(), p.ctx, a, p.node_at({1}));
+    throw tool::exception("r");
+    return true;
+  }));
+  EXPECT_FALSE(p.ctx.caret.is_valid());
+  EXPECT_FALSE(p.ctx.anchor.is_valid());
+}
+
 // An action that no longer fits the tree (a text it split was joined outside the history):
 // undo and redo move the position, post "change" and keep the failure inside.
 TEST(ActionStack, UnfittingActionsStillMoveThePosition) {

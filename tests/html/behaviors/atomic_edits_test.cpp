@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editing_page.h"
+#include "richtext_page.h"
 #include "html/dom/text.h"
 #include "html/markup/tags.h"
 #include "tool/exception.h"
@@ -194,6 +195,16 @@ const atomic_case atomic_cases[] = {
      },
      "div id=\"r\"\n  p\n    \"ad\"\n  p\n    \"f\"\n", "\"ad\" 1 / div id=\"r\" 1"},
 };
+
+// The texts either side of a deleted node join: a selection end in the second one moves with
+// its characters into the first, rather than stay in a node out of the tree.
+TEST(AtomicEdits, TheSelectionFollowsTextsJoinedByADeletion) {
+  editing_page p("<p>ab<img>cd</p>");
+  p.ctx.set_selection(p.v(), {p.node_at({0, 2}), 1, false}, {p.node_at({0, 0}), 1, false});
+  ASSERT_TRUE(p.stack.run_edit_action(p.v(), u"edit", [&](action* a) { return delete_node::exec(p.v(), p.ctx, a, p.node_at({0, 1})).is_valid(); }));
+  EXPECT_EQ(controls_test::position_text(p.ctx.caret), "\"abcd\" 3");
+  EXPECT_EQ(controls_test::position_text(p.ctx.anchor), "\"abcd\" 1");
+}
 
 TEST(AtomicEdits, ExecUndoRedo) {
   for (const atomic_case& c : atomic_cases) {

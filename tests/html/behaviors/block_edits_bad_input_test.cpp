@@ -33,6 +33,21 @@ const block_step block_steps[] = {
     [](richtext_page& p, bookmark at) { return p.editor->morph_blocks(p.v(), at, at, html::tag::id_div, true); },
     [](richtext_page& p, bookmark at) { return p.editor->wrap_block(p.v(), at, at, blockquote_id()); },
     [](richtext_page& p, bookmark at) { return p.editor->reset_block(p.v(), at, at, html::tag::id_p); },
+    [](richtext_page& p, bookmark at) { return p.editor->indent(p.v(), at, at); },
+    [](richtext_page& p, bookmark at) { return p.editor->unindent(p.v(), at, at); },
+    [](richtext_page& p, bookmark at) {
+      p.editor->select(p.v(), at, {});
+      return p.editor->toggle_list(p.v(), html::tag::id_ul, html::attribute_list(), true);
+    },
+    [](richtext_page& p, bookmark at) {
+      p.editor->select(p.v(), at, {});
+      return p.editor->toggle_pre(p.v(), true);
+    },
+    [](richtext_page& p, bookmark at) {
+      p.editor->select(p.v(), at, at);
+      const uint32_t tags[] = {html::tag::id_p, html::tag::id_div};
+      return p.editor->toggle_span(p.v(), tool::slice<uint32_t>(tags, 2), html::attribute_list());
+    },
 };
 
 // The steps at the bottom of a p nested that deep, each undone to the starting tree.
@@ -57,7 +72,8 @@ class BlockStepAtTenThousandLevels : public testing::TestWithParam<size_t> {};
 
 TEST_P(BlockStepAtTenThousandLevels, IsUndoneToTheStart) { run_at_depth(10000, {GetParam()}); }
 
-INSTANTIATE_TEST_SUITE_P(BlockEditsBadInput, BlockStepAtTenThousandLevels, testing::Values(0, 2, 4, 5, 6));
+// The block steps, then lists, quotes, pre and spans.
+INSTANTIATE_TEST_SUITE_P(BlockEditsBadInput, BlockStepAtTenThousandLevels, testing::Values(0, 2, 4, 5, 6, 7, 8, 9, 10, 11));
 
 // Splitting every level re-lays each one out under the view: quadratic in the depth, so a
 // thousand levels keep the test short.

@@ -39,17 +39,7 @@ void run_block_cases(const block_step_case (&cases)[N], const block_step& step) 
     richtext_page p(c.content);
     const std::string before = p.dump();
     const bool done = step(p, c.start.in(p), c.end.in(p));
-    if (!*c.edited) {
-      EXPECT_FALSE(done);
-      EXPECT_EQ(p.dump(), before);
-      EXPECT_FALSE(p.editor->history.can_undo());
-      continue;
-    }
-    EXPECT_TRUE(done);
-    EXPECT_EQ(p.dump(), c.edited);
-    ASSERT_EQ(p.editor->history.undo_stack.length(), 1u);
-    EXPECT_EQ(test_support::ascii(p.editor->history.undo_stack[0]->name), c.step);
-    p.expect_undo_redo(before, c.edited, c.name);
+    p.expect_step(done, before, p.dump(), c.edited, c.step);
   }
 }
 

@@ -34,6 +34,10 @@ TEST(RichtextEditor, TheSelectionStaysStrictlyInsideTheRoot) {
       {"on the root itself", {html::node_handle(p.at(u"ed")), 0, false}, false},
       {"outside the root", {p.at(u"outside")->children[0], 1, false}, false},
       {"detached", {html::node_handle(new html::text(u"x")), 0, false}, false},
+      {"at the text's end", {p.at(u"p1")->children[0], 3, false}, true},
+      {"before the text's start", {p.at(u"p1")->children[0], -1, false}, false},
+      {"past the text's end", {p.at(u"p1")->children[0], 4, false}, true},
+      {"before the paragraph's children", {html::node_handle(p.at(u"p1")), -2, false}, false},
   };
   for (const place& c : places) {
     p.editor->pending.pending_add.push(1);

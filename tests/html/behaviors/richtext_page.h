@@ -10,12 +10,14 @@
 #include "html/behaviors/richtext_ctl.h"
 #include "html/markup/ostream.h"
 #include "support/edit_dump.h"
+#include "support/strings.h"
 
 namespace controls_test {
 
 struct richtext_page : controls_page {
-  explicit richtext_page(const std::string& content, const std::string& attributes = "", const std::string& after = "")
-      : controls_page("<div id=ed " + attributes + ">" + content + "</div>" + after) {
+  explicit richtext_page(const std::string& content, const std::string& attributes = "", const std::string& after = "",
+                         html::view* host = nullptr)
+      : controls_page("<div id=ed " + attributes + ">" + content + "</div>" + after, 500, 400, host) {
     editor = new html::behavior::richtext_ctl();
     root()->attach_behavior(v(), editor);
   }
@@ -43,6 +45,23 @@ struct richtext_page : controls_page {
     EXPECT_EQ(dump(), before) << name << " undone";
     editor->history.redo(v());
     EXPECT_EQ(dump(), edited) << name << " redone";
+  }
+
+  // A step's outcome against its case: with nothing expected, refused, the tree and history as
+  // before; else done, shown (the tree as the test writes it) as expected, and one undo step of
+  // that name that undo and redo take exactly back and forth.
+  void expect_step(bool done, const std::string& before, const std::string& shown, const char* expected, const char* step) {
+    if (!*expected) {
+      EXPECT_FALSE(done);
+      EXPECT_EQ(dump(), before);
+      EXPECT_FALSE(editor->history.can_undo());
+      return;
+    }
+    EXPECT_TRUE(done);
+    EXPECT_EQ(shown, expected);
+    ASSERT_EQ(editor->history.undo_stack.length(), 1u);
+    EXPECT_EQ(test_support::ascii(editor->history.undo_stack[0]->name), step);
+    expect_undo_redo(before, dump(), step);
   }
 
   html::behavior::richtext_ctl* editor;

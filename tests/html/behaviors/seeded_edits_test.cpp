@@ -303,6 +303,42 @@ void block_reset(seeded_run& r) {
   r.ed().reset_block(r.v(), start, end, r.any_block_tag());
 }
 
+uint32_t any_list_tag(seeded_run& r) {
+  static const uint32_t tags[] = {html::tag::id_ul, html::tag::id_ol, html::tag::id_dl, html::tag::id_menu};
+  return tags[r.below(4)];
+}
+
+// A list made or removed over a selected range, whichever the command would choose or not.
+void list_toggled(seeded_run& r) {
+  r.ed().select(r.v(), r.any_position(), r.any_position());
+  r.ed().toggle_list(r.v(), any_list_tag(r), html::attribute_list(), r.below(2) == 0);
+}
+
+void indented_or_outdented(seeded_run& r) {
+  html::bookmark start, end;
+  r.any_range(start, end);
+  if (r.below(2))
+    r.ed().indent(r.v(), start, end);
+  else
+    r.ed().unindent(r.v(), start, end);
+}
+
+void pre_toggled(seeded_run& r) {
+  r.ed().select(r.v(), r.any_position(), r.any_position());
+  r.ed().toggle_pre(r.v(), r.below(2) == 0);
+}
+
+void span_toggled(seeded_run& r) {
+  r.ed().select(r.v(), r.any_position(), r.any_position());
+  const uint32_t tags[] = {r.any_span_tag(), r.any_span_tag()};
+  if (r.below(3) == 0)
+    r.ed().pull_element_command(r.v(), tags[0]);
+  else if (r.below(2))
+    r.ed().toggle_span(r.v(), tool::slice<uint32_t>(tags, 2), html::attribute_list());
+  else
+    r.ed().apply_span_command(r.v(), tags[0], html::attribute_list());
+}
+
 // Markup of each shape pasted at a random position, or over the selection.
 void html_pasted(seeded_run& r) {
   static const char* const pastes[] = {
@@ -369,6 +405,17 @@ void grouped(seeded_run& r) {
   });
 }
 
+// An editing command sent through the view over a random selection, as a script sends it.
+void command_sent(seeded_run& r) {
+  static const char16_t* const names[] = {u"edit:delete-prev",        u"edit:delete-next",       u"edit:delete-word-prev",
+                                          u"edit:delete-line-end",    u"edit:insert-break",      u"edit:insert-soft-break",
+                                          u"edit:insert-block-break", u"format:morph-block:h3",  u"format:morph-block:p",
+                                          u"format:morph-block:div"};
+  r.ed().select(r.v(), r.any_position(), r.any_position());
+  const char16_t* name = names[r.below(int(std::size(names)))];
+  r.v()->check_and_exec_command(r.page.root(), r.page.root(), tool::wchars(name, std::char_traits<char16_t>::length(name)), {});
+}
+
 // The operations the seeds draw from; a new edit joins them by a row.
 const seeded_operation seeded_operations[] = {
     {"typed text", typed_text},
@@ -388,6 +435,11 @@ const seeded_operation seeded_operations[] = {
     {"blocks morphed", blocks_morphed},
     {"block wrapped", block_wrapped},
     {"block reset", block_reset},
+    {"list toggled", list_toggled},
+    {"indented or outdented", indented_or_outdented},
+    {"pre toggled", pre_toggled},
+    {"span command", span_toggled},
+    {"command sent", command_sent},
     {"table edited", table_edited},
     {"HTML pasted", html_pasted},
     {"character typed", character_typed},

@@ -71,6 +71,11 @@ TEST_F(AttributeListFromValue, SetsNamesPairsAndMaps) {
     attribute_list list;
     EXPECT_EQ(list.set_from_value(c.v), c.result);
     EXPECT_EQ(described(list), c.expected);
+    // The command form gives the same list whatever the out list held before.
+    attribute_list out;
+    out.set(attribute::id_id, tool::ustring(u"stale"));
+    EXPECT_EQ(value::to_attribute_list(c.v, out), c.result);
+    EXPECT_EQ(described(out), c.expected);
   }
 }
 

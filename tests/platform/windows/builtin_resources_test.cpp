@@ -15,7 +15,7 @@ TEST(BuiltinResources, TheCarriedEntriesAreFoundByName) {
                              u"tree-icons-x1.png", u"tree-icons-x2.png", u"red-wave.png",     u"red-wave-2x.png",
                              u"highlight.png",     u"nwse-hatch.png",    u"nesw-hatch.png",   u"menu-edit.htm",
                              u"copy.png",          u"cut.png",           u"paste.png",        u"undo.png",
-                             u"redo.png",          u"icon-copy-sign.png", u"menu-selectable.htm"};
+                             u"redo.png",          u"icon-copy-sign.png", u"menu-selectable.htm", u"menu-richtext.htm"};
   for (const char16_t* name : names) {
     tool::bytes found = mswin::builtin_resource(name);
     EXPECT_GT(found.length, 0u) << std::string(name, name + std::char_traits<char16_t>::length(name));
