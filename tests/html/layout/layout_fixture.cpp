@@ -7,24 +7,33 @@
 #include "html/markup/name_registries.h"
 #include "html/markup/tags.h"
 #include "html/markup/tree_builder.h"
-#include "platform/windows/d2d/application.h"
+#include "platform/windows/application.h"
 #include "platform/windows/d2d/text_analysis.h"
+#include "platform/windows/gdi/application.h"
+#include "platform/windows/gdi/text_analysis.h"
 
 namespace layout_test {
 
+bool text_view::uses_gdiplus() {
+  mswin::application* app = mswin::application::instance();
+  return app && app->is_of_type(gdi::application::type_id());
+}
+
 bool text_view::analyze_text_flow(html::element* block, html::tflow::text_flow& flow,
                                   tool::slice<html::node_handle> nodes) {
+  // Shaped by the process's back end, whose glyph runs are the only ones it draws.
+  if (uses_gdiplus()) return gdi::analyze_text_flow(this, block, flow, nodes);
   return d2d::analyze_text_flow(this, block, flow, nodes);
 }
 
 bool text_view::analyze_text_span(html::element* block, html::tflow::text_flow& flow,
                                   tool::slice<html::tflow::text_span_piece> pieces) {
-  return d2d::analyze_text_span(this, block, flow, pieces);
+  return !uses_gdiplus() && d2d::analyze_text_span(this, block, flow, pieces);
 }
 
 void text_view::draw_text_run(gool::graphics* g, const html::tflow::text_flow& flow, const html::tflow::text_run& run,
                               gool::pointf origin, gool::argb color, const html::style* s) {
-  if (auto* app = static_cast<d2d::application*>(mswin::application::instance()))
+  if (mswin::application* app = mswin::application::instance())
     app->screen_pixels(this, g, flow, run, origin, color, s);
 }
 

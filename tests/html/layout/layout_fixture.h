@@ -12,8 +12,8 @@
 
 namespace layout_test {
 
-// A view whose paragraphs the Direct2D back end analyses, shapes and draws as a window's are,
-// so that pages painted through it show their glyphs.
+// A view whose paragraphs the process's back end (Direct2D, or GDI+ with Uniscribe) analyses,
+// shapes and draws as a window's are, so that pages painted through it show their glyphs.
 class text_view : public html::view {
 public:
   bool analyze_text_flow(html::element* block, html::tflow::text_flow& flow, tool::slice<html::node_handle> nodes) override;
@@ -21,6 +21,9 @@ public:
                          tool::slice<html::tflow::text_span_piece> pieces) override;
   void draw_text_run(gool::graphics* g, const html::tflow::text_flow& flow, const html::tflow::text_run& run,
                      gool::pointf origin, gool::argb color, const html::style* s) override;
+
+private:
+  static bool uses_gdiplus();
 };
 
 struct laid_out {

@@ -40,6 +40,7 @@ TEST(BackdropRoot, NearestIsolatingAncestor) {
   EXPECT_EQ(html::backdrop_root(page.view.ptr(), top), last == top ? page.view->get_root_element() : last);
 }
 
+// On Direct2D alone: GDI+ draws no filter effects.
 class Backdrops : public BoxPaintFixture {};
 
 TEST_F(Backdrops, FilteredUnderTheBackground) {

@@ -8,7 +8,7 @@
 namespace mswin::testing {
 namespace {
 
-class Backgrounds : public BoxPaintFixture {
+class Backgrounds : public OnEachBackEnd<BoxPaintFixture> {
 protected:
   // Content 20 x 20 at (30, 30): padding to 20..60, border to 15..65, margin to 10..70.
   html::element* ringed_box() { return make_box(20, 20, {10, 10, 10, 10}, {5, 5, 5, 5}, {5, 5, 5, 5}); }
@@ -17,7 +17,7 @@ protected:
   }
 };
 
-TEST_F(Backgrounds, ClipBoxes) {
+TEST_P(Backgrounds, ClipBoxes) {
   ASSERT_NE(app(), nullptr);
   struct row {
     const char* what;
@@ -40,7 +40,7 @@ TEST_F(Backgrounds, ClipBoxes) {
   }
 }
 
-TEST_F(Backgrounds, NothingToPaint) {
+TEST_P(Backgrounds, NothingToPaint) {
   ASSERT_NE(app(), nullptr);
   ringed_box();
   style().background_color = box_color("rgba(255,0,0,0)");
@@ -48,7 +48,7 @@ TEST_F(Backgrounds, NothingToPaint) {
   EXPECT_TRUE(same_pixels(background_at_30().ptr(), reference(80, 80, {}).ptr()));
 }
 
-TEST_F(Backgrounds, RoundedCornersClipColourGradientAndImage) {
+TEST_P(Backgrounds, RoundedCornersClipColourGradientAndImage) {
   ASSERT_NE(app(), nullptr);
   for (int with_image = 0; with_image < 2; ++with_image) {
     SCOPED_TRACE(with_image ? "image in a clip layer" : "colour filled as a path");
@@ -66,7 +66,7 @@ TEST_F(Backgrounds, RoundedCornersClipColourGradientAndImage) {
   }
 }
 
-TEST_F(Backgrounds, GradientCoversTheImage) {
+TEST_P(Backgrounds, GradientCoversTheImage) {
   ASSERT_NE(app(), nullptr);
   make_box(40, 40);
   box_set_image(style().background, box_picture(40, 40, blue).ptr());
@@ -85,7 +85,7 @@ TEST_F(Backgrounds, GradientCoversTheImage) {
   EXPECT_TRUE(near(at(b.ptr(), 30, 30), 0xFF00807F, 3)) << std::hex << at(b.ptr(), 30, 30);
 }
 
-TEST_F(Backgrounds, ForegroundLayer) {
+TEST_P(Backgrounds, ForegroundLayer) {
   ASSERT_NE(app(), nullptr);
   make_box(20, 20, {10, 10, 10, 10});
   style().foreground_color = box_color("rgba(0,0,255,1)");
@@ -106,6 +106,8 @@ TEST_F(Backgrounds, ForegroundLayer) {
   EXPECT_PIXEL(b.ptr(), 30, 30, blue);
   EXPECT_PIXEL(b.ptr(), 11, 11, white);
 }
+
+INSTANTIATE_ON_EACH_BACK_END(Backgrounds);
 
 }  // namespace
 }  // namespace mswin::testing

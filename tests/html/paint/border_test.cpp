@@ -1,6 +1,9 @@
 // Borders in pixels: straight sides with the corners on the top and bottom sides, dotted and
 // dashed runs, the text colour as the default, zero widths, rounded rings in one colour or four,
 // the shape path of rounded backgrounds, and box shadows painted with the border.
+#include <utility>
+#include <vector>
+
 #include "gool/path.h"
 #include "html/css/shadow_def.h"
 #include "html/paint/box_paint_fixture.h"
@@ -10,7 +13,7 @@ namespace {
 
 constexpr int32_t border_solid = 1, border_dotted = 2, border_dashed = 3;
 
-class Borders : public BoxPaintFixture {
+class Borders : public OnEachBackEnd<BoxPaintFixture> {
 protected:
   // Content 40 x 20 at (20, 20) inside borders of these widths.
   void bordered(sides widths, int32_t kind = border_solid) {
@@ -25,7 +28,7 @@ protected:
   }
 };
 
-TEST_F(Borders, StraightSidesInFourColours) {
+TEST_P(Borders, StraightSidesInFourColours) {
   ASSERT_NE(app(), nullptr);
   bordered({2, 10, 4, 6});
   const char* colors[4] = {"red", "lime", "blue", "black"};
@@ -43,7 +46,7 @@ TEST_F(Borders, StraightSidesInFourColours) {
   EXPECT_PIXEL(b.ptr(), 40, 12, white);
 }
 
-TEST_F(Borders, DefaultsAndZeroWidths) {
+TEST_P(Borders, DefaultsAndZeroWidths) {
   ASSERT_NE(app(), nullptr);
   bordered({3, 3, 3, 3});
   style().color = box_color("blue");  // no border colour: the text colour
@@ -68,7 +71,7 @@ TEST_F(Borders, DefaultsAndZeroWidths) {
   EXPECT_PIXEL(b.ptr(), 40, 30, white);  // knocked out under the box
 }
 
-TEST_F(Borders, DottedAndDashedRuns) {
+TEST_P(Borders, DottedAndDashedRuns) {
   ASSERT_NE(app(), nullptr);
   // Along the 2 px top side from x = 18: dots of 2 every 4; dashes of 6 every 10.
   struct row {
@@ -80,6 +83,23 @@ TEST_F(Borders, DottedAndDashedRuns) {
     bordered({2, 2, 2, 2}, r.kind);
     style().border_color[1] = box_color("red");
     auto b = border_at_20();
+    if (on_gdiplus()) {
+      // GDI+ spreads the dashes along the side (x 18 to 62) so that both of its ends are covered.
+      std::vector<std::pair<int, int>> runs;  // start, length
+      for (int x = 18; x < 62; ++x)
+        if (near(at(b.ptr(), x, 18), red, 60)) {
+          if (runs.empty() || runs.back().first + runs.back().second < x) runs.push_back({x, 0});
+          ++runs.back().second;
+        }
+      ASSERT_GE(runs.size(), 3u);
+      EXPECT_EQ(runs.front().first, 18);
+      EXPECT_EQ(runs.back().first + runs.back().second, 62);
+      for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].second, r.dash) << "dash " << i;
+        if (i) EXPECT_GE(runs[i].first - runs[i - 1].first, r.period) << "dash " << i;
+      }
+      continue;
+    }
     int inked = 0;
     for (int x = 18; x < 18 + 4 * r.period; ++x) inked += near(at(b.ptr(), x, 18), red, 60) ? 1 : 0;
     EXPECT_EQ(inked, 4 * r.dash);
@@ -88,7 +108,7 @@ TEST_F(Borders, DottedAndDashedRuns) {
   }
 }
 
-TEST_F(Borders, RoundedRings) {
+TEST_P(Borders, RoundedRings) {
   ASSERT_NE(app(), nullptr);
   make_box(60, 60, {}, {5, 5, 5, 5});
   for (int i = 0; i < 4; ++i) {
@@ -119,7 +139,7 @@ TEST_F(Borders, RoundedRings) {
   EXPECT_PIXEL(paint_ring().ptr(), 77, 45, white);
 }
 
-TEST_F(Borders, RoundedBoxPath) {
+TEST_P(Borders, RoundedBoxPath) {
   ASSERT_NE(app(), nullptr);
   make_box(10, 10);
   gool::rect out;
@@ -139,7 +159,7 @@ TEST_F(Borders, RoundedBoxPath) {
   });
 }
 
-TEST_F(Borders, WidthsAndRadiiOfAnySize) {
+TEST_P(Borders, WidthsAndRadiiOfAnySize) {
   ASSERT_NE(app(), nullptr);
   for (float w : {-50.0f, 1e9f, 3e38f}) {
     SCOPED_TRACE(w);
@@ -151,6 +171,8 @@ TEST_F(Borders, WidthsAndRadiiOfAnySize) {
     border_at_20();
   }
 }
+
+INSTANTIATE_ON_EACH_BACK_END(Borders);
 
 }  // namespace
 }  // namespace mswin::testing

@@ -1,6 +1,6 @@
 // Boxes painted from a style the test fills: an element with a layout record (content size,
-// paddings, borders, margins), painted onto a white Direct2D surface and compared with a
-// reference the test draws with plain fills.
+// paddings, borders, margins), painted onto a white surface of the process's back end and compared
+// with a reference the test draws with plain fills.
 #pragma once
 
 #include <array>
@@ -65,11 +65,11 @@ protected:
 
   // A w x h white surface painted by `paint`.
   tool::handle<gool::bitmap> paint(int w, int h, const std::function<void(gool::graphics*)>& paint) {
-    return draw(w, h, white, [&](d2d::graphics& g) { paint(&g); });
+    return BitsSurfaceFixture::draw(w, h, white, [&](gool::graphics& g) { paint(&g); });
   }
   // The same size of surface with plain fills (rectangle, colour) on white.
   tool::handle<gool::bitmap> reference(int w, int h, std::initializer_list<std::pair<gool::rect, gool::argb>> fills) {
-    return draw(w, h, white, [&](d2d::graphics& g) {
+    return BitsSurfaceFixture::draw(w, h, white, [&](gool::graphics& g) {
       for (const auto& [r, c] : fills) g.fill_rect_color(r, c);
     });
   }

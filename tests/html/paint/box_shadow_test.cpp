@@ -8,7 +8,7 @@
 namespace mswin::testing {
 namespace {
 
-class BoxShadows : public Direct2DSurfaceFixture {
+class BoxShadows : public OnEachBackEnd<BitsSurfaceFixture> {
 protected:
   // The shadow of the box (10, 10, 30, 30) drawn on a 60 x 60 white surface.
   tool::handle<gool::bitmap> shadowed(const html::box_shadow_request& r) {
@@ -16,7 +16,7 @@ protected:
     bool stretchable = false;
     tool::handle<gool::shadow_bitmap> s = cache.get(app(), r, stretchable);
     EXPECT_TRUE(s);
-    return draw(60, 60, white, [&](d2d::graphics& g) { html::draw_shadow_bitmap(&g, {10, 10, 30, 30}, s.ptr(), stretchable); });
+    return draw(60, 60, white, [&](gool::graphics& g) { html::draw_shadow_bitmap(&g, {10, 10, 30, 30}, s.ptr(), stretchable); });
   }
   static html::box_shadow_request request(int dx, int dy, int blur, int spread, bool inset = false) {
     html::box_shadow_request r;
@@ -31,7 +31,7 @@ protected:
   }
 };
 
-TEST_F(BoxShadows, HardOuterShadowLiesBesideTheBoxOnly) {
+TEST_P(BoxShadows, HardOuterShadowLiesBesideTheBoxOnly) {
   ASSERT_NE(app(), nullptr);
   auto b = shadowed(request(5, 5, 0, 0));
   EXPECT_PIXEL(b.ptr(), 20, 20, white);  // under the box: knocked out
@@ -41,7 +41,7 @@ TEST_F(BoxShadows, HardOuterShadowLiesBesideTheBoxOnly) {
   EXPECT_PIXEL(b.ptr(), 16, 33, red);
 }
 
-TEST_F(BoxShadows, BlurSoftensAndSpreadGrows) {
+TEST_P(BoxShadows, BlurSoftensAndSpreadGrows) {
   ASSERT_NE(app(), nullptr);
   auto blurred = shadowed(request(0, 0, 4, 0));
   gool::argb edge = at(blurred.ptr(), 31, 20);
@@ -55,7 +55,7 @@ TEST_F(BoxShadows, BlurSoftensAndSpreadGrows) {
   EXPECT_PIXEL(spread.ptr(), 20, 20, white);
 }
 
-TEST_F(BoxShadows, InsetShadowFallsInsideTheBox) {
+TEST_P(BoxShadows, InsetShadowFallsInsideTheBox) {
   ASSERT_NE(app(), nullptr);
   auto b = shadowed(request(4, 4, 0, 0, true));
   EXPECT_PIXEL(b.ptr(), 11, 20, red);  // the offset uncovers the top and left inner edges
@@ -65,7 +65,7 @@ TEST_F(BoxShadows, InsetShadowFallsInsideTheBox) {
   EXPECT_PIXEL(b.ptr(), 5, 5, white);  // nothing outside the box
 }
 
-TEST_F(BoxShadows, LargeBoxesShareOneStretchableBitmap) {
+TEST_P(BoxShadows, LargeBoxesShareOneStretchableBitmap) {
   ASSERT_NE(app(), nullptr);
   html::box_shadow_cache cache;
   html::box_shadow_request r = request(2, 2, 3, 0);
@@ -80,7 +80,7 @@ TEST_F(BoxShadows, LargeBoxesShareOneStretchableBitmap) {
   EXPECT_EQ(cache.get(app(), r, stretchable), wide);
   EXPECT_EQ(cache.size(), 2u);
   // Stretched around the large box, the shadow still lies beside it along the whole edge.
-  auto b = draw(320, 170, white, [&](d2d::graphics& g) { html::draw_shadow_bitmap(&g, {10, 10, 310, 160}, wide.ptr(), true); });
+  auto b = draw(320, 170, white, [&](gool::graphics& g) { html::draw_shadow_bitmap(&g, {10, 10, 310, 160}, wide.ptr(), true); });
   EXPECT_PIXEL(b.ptr(), 160, 85, white);
   EXPECT_FALSE(near(at(b.ptr(), 160, 161), white, 20));
   EXPECT_FALSE(near(at(b.ptr(), 311, 85), white, 20));
@@ -93,7 +93,7 @@ TEST_F(BoxShadows, LargeBoxesShareOneStretchableBitmap) {
   EXPECT_EQ(cache.size(), 10u);  // 2 + 40 shadows: emptied at the 33rd, then 9 more
 }
 
-TEST_F(BoxShadows, SizesNoBitmapHoldsAreRefusedOrClamped) {
+TEST_P(BoxShadows, SizesNoBitmapHoldsAreRefusedOrClamped) {
   ASSERT_NE(app(), nullptr);
   EXPECT_FALSE(app()->create_bitmap({16385, 1}));
   EXPECT_FALSE(app()->create_bitmap({0, 10}));
@@ -118,7 +118,7 @@ TEST_F(BoxShadows, SizesNoBitmapHoldsAreRefusedOrClamped) {
   EXPECT_LT(wide->width(), 100);
 }
 
-TEST_F(BoxShadows, HugeBlurAndSpreadStayBoundedAndPaint) {
+TEST_P(BoxShadows, HugeBlurAndSpreadStayBoundedAndPaint) {
   ASSERT_NE(app(), nullptr);
   // Blur plus spread is the bitmap's blur radius: together they stay within one bound, so the
   // shadow of a small box is made in a fraction of a second.
@@ -133,6 +133,8 @@ TEST_F(BoxShadows, HugeBlurAndSpreadStayBoundedAndPaint) {
   EXPECT_LT(test_support::thread_cpu_seconds() - started, 2.0);
   EXPECT_PIXEL(b.ptr(), 20, 20, white);
 }
+
+INSTANTIATE_ON_EACH_BACK_END(BoxShadows);
 
 }  // namespace
 }  // namespace mswin::testing

@@ -8,7 +8,7 @@
 namespace mswin::testing {
 namespace {
 
-class BuiltinImages : public Direct2DSurfaceFixture {
+class BuiltinImages : public OnEachBackEnd<BitsSurfaceFixture> {
 protected:
   tool::handle<gool::bitmap> picture(const char16_t* name) {
     tool::bytes data = app()->get_builtin_resource(name);
@@ -19,7 +19,7 @@ protected:
   }
 };
 
-TEST_F(BuiltinImages, SizesAndInk) {
+TEST_P(BuiltinImages, SizesAndInk) {
   ASSERT_NE(app(), nullptr);
   struct row {
     const char16_t* name;
@@ -46,7 +46,7 @@ TEST_F(BuiltinImages, SizesAndInk) {
   }
 }
 
-TEST_F(BuiltinImages, HatchesTileAlongTheirDiagonal) {
+TEST_P(BuiltinImages, HatchesTileAlongTheirDiagonal) {
   ASSERT_NE(app(), nullptr);
   for (int rising = 0; rising < 2; ++rising) {
     tool::handle<gool::bitmap> b = picture(rising ? u"nesw-hatch.png" : u"nwse-hatch.png");
@@ -57,7 +57,7 @@ TEST_F(BuiltinImages, HatchesTileAlongTheirDiagonal) {
   }
 }
 
-TEST_F(BuiltinImages, WavesAreUnbrokenAndTintable) {
+TEST_P(BuiltinImages, WavesAreUnbrokenAndTintable) {
   ASSERT_NE(app(), nullptr);
   for (const char16_t* name : {u"red-wave.png", u"red-wave-2x.png"}) {
     tool::handle<gool::bitmap> b = picture(name);
@@ -72,6 +72,8 @@ TEST_F(BuiltinImages, WavesAreUnbrokenAndTintable) {
       if ((p >> 24) == 0xFF) { EXPECT_EQ(p, 0xFFFE0000u); }
   }
 }
+
+INSTANTIATE_ON_EACH_BACK_END(BuiltinImages);
 
 }  // namespace
 }  // namespace mswin::testing

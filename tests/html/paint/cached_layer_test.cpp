@@ -7,7 +7,7 @@
 namespace mswin::testing {
 namespace {
 
-class CachedLayer : public BoxPaintFixture {
+class CachedLayer : public OnEachBackEnd<BoxPaintFixture> {
 protected:
   // Content 20 x 10 with a 5 px padding and a 2 px border: the border box spans -7..27 x -7..17.
   void ringed_box(int w = 20, int h = 10) {
@@ -41,7 +41,7 @@ protected:
   int last_flag = -1;
 };
 
-TEST_F(CachedLayer, RendersOnceAndCopiesWhatTheElementDraws) {
+TEST_P(CachedLayer, RendersOnceAndCopiesWhatTheElementDraws) {
   ASSERT_NE(app(), nullptr);
   ringed_box();
   tool::handle<gool::bitmap> first = through_layer({10, 10});
@@ -66,7 +66,7 @@ TEST_F(CachedLayer, RendersOnceAndCopiesWhatTheElementDraws) {
   EXPECT_TRUE(same_pixels(wider.ptr(), directly({10, 10}).ptr()));
 }
 
-TEST_F(CachedLayer, WithoutABitmapTheElementIsDrawnDirectly) {
+TEST_P(CachedLayer, WithoutABitmapTheElementIsDrawnDirectly) {
   ASSERT_NE(app(), nullptr);
   struct row {
     const char* what;
@@ -83,6 +83,8 @@ TEST_F(CachedLayer, WithoutABitmapTheElementIsDrawnDirectly) {
     EXPECT_TRUE(same_pixels(b.ptr(), directly({10, 10}).ptr()));
   }
 }
+
+INSTANTIATE_ON_EACH_BACK_END(CachedLayer);
 
 }  // namespace
 }  // namespace mswin::testing

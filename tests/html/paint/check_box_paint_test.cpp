@@ -12,7 +12,9 @@ bool check_mark_ink(gool::argb c) {
   return r + g + b < 3 * 0x70 && b < 0xC0;
 }
 
-TEST_F(TextPaint, CheckedCheckBoxMarkFillsItsFrame) {
+using CheckBoxPaint = OnEachBackEnd<TextPaint>;
+
+TEST_P(CheckBoxPaint, CheckedCheckBoxMarkFillsItsFrame) {
   ASSERT_NE(app(), nullptr);
   for (int dpi : {96, 192}) {
     SCOPED_TRACE(dpi);
@@ -35,6 +37,8 @@ TEST_F(TextPaint, CheckedCheckBoxMarkFillsItsFrame) {
     EXPECT_NEAR(mark.top + mark.bottom, frame.top + frame.bottom, 2 * scale) << "centred down";
   }
 }
+
+INSTANTIATE_ON_EACH_BACK_END(CheckBoxPaint);
 
 }  // namespace
 }  // namespace mswin::testing

@@ -16,6 +16,7 @@ struct advance {
   float left, right;
 };
 
+// On Direct2D alone: colour glyphs come from DirectWrite's colour factory, which GDI lacks.
 class ColorGlyphs : public TextPaint {
 protected:
   // The advance of every glyph of the paragraph's one line, with the family of its font.

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int effect_side = 40;
 
-class EffectRender : public Direct2DSurfaceFixture {
+class EffectRender : public OnEachBackEnd<BitsSurfaceFixture> {
 protected:
   static tool::handle<gool::bitmap> snapshot(gool::argb color) {
     tool::handle<gool::bitmap> b(new gool::bitmap({effect_side, effect_side}, true, true));
@@ -42,7 +42,7 @@ protected:
   }
   // The surface after the frame due at `now`; drew tells whether the effect drew at all.
   tool::handle<gool::bitmap> frame(html::effect_animator& a, bool& drew) {
-    return draw(effect_side, effect_side, white, [&](d2d::graphics& g) {
+    return draw(effect_side, effect_side, white, [&](gool::graphics& g) {
       drew = a.render_transition_effect(nullptr, &g, element.ptr(), {0, 0}, a.pass);
     });
   }
@@ -53,7 +53,7 @@ protected:
 // Half-way the new picture covers one half of the area: the half the direction leads into.
 enum effect_half : int { whole = 0, lower = 1, upper = 2, right_half = 3, left_half = 4 };
 
-TEST_F(EffectRender, EighteenEffectsAtStartMiddleAndEnd) {
+TEST_P(EffectRender, EighteenEffectsAtStartMiddleAndEnd) {
   // The old picture at half opacity over white, for the fading slides.
   constexpr gool::argb faded_red = 0xFFFF8080;
   struct {
@@ -114,7 +114,7 @@ TEST_F(EffectRender, EighteenEffectsAtStartMiddleAndEnd) {
   }
 }
 
-TEST_F(EffectRender, LeavingRunsMirroredAndBackwardPlaysBack) {
+TEST_P(EffectRender, LeavingRunsMirroredAndBackwardPlaysBack) {
   bool drew = false;
   // Leaving the state that carries "slide-over-left", the new picture comes in from the left.
   tool::handle<gool::bitmap> leaving = frame(*animator("slide-over-left", html::effect_animator::leaving, 50), drew);
@@ -132,6 +132,8 @@ TEST_F(EffectRender, LeavingRunsMirroredAndBackwardPlaysBack) {
   frame(*back, drew);
   EXPECT_FALSE(drew) << "the element shows another style than the one playing back";
 }
+
+INSTANTIATE_ON_EACH_BACK_END(EffectRender);
 
 }  // namespace
 }  // namespace mswin::testing

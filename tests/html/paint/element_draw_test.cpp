@@ -10,9 +10,9 @@
 namespace mswin::testing {
 namespace {
 
-class ElementDraw : public PagePaintFixture {};
+class ElementDraw : public OnEachBackEnd<PagePaintFixture> {};
 
-TEST_F(ElementDraw, TableOfDocuments) {
+TEST_P(ElementDraw, TableOfDocuments) {
   ASSERT_NE(app(), nullptr);
   const page_case cases[] = {
       {"nested opacity blends each layer once",
@@ -113,7 +113,7 @@ TEST_F(ElementDraw, TableOfDocuments) {
   }
 }
 
-TEST_F(ElementDraw, TextShowsItsGlyphs) {
+TEST_P(ElementDraw, TextShowsItsGlyphs) {
   ASSERT_NE(app(), nullptr);
   // Blue ink within the span's line and nowhere right of it or below.
   auto b = page("<div style=\"font:20px 'DejaVu Sans';color:blue\"><span>abc</span></div>");
@@ -129,7 +129,7 @@ TEST_F(ElementDraw, TextShowsItsGlyphs) {
   EXPECT_EQ(outside, 0);
 }
 
-TEST_F(ElementDraw, OutlinesInNestedBlocksAreDrawnOnce) {
+TEST_P(ElementDraw, OutlinesInNestedBlocksAreDrawnOnce) {
   ASSERT_NE(app(), nullptr);
   // A translucent outline blends the same however deep its unclipped block sits, beside an
   // outlined sibling that makes each level run its outline pass.
@@ -144,7 +144,7 @@ TEST_F(ElementDraw, OutlinesInNestedBlocksAreDrawnOnce) {
   }
 }
 
-TEST_F(ElementDraw, TranslucentOutlinesAreLaidOnce) {
+TEST_P(ElementDraw, TranslucentOutlinesAreLaidOnce) {
   ASSERT_NE(app(), nullptr);
   // Half-transparent blue rings of 4 px: every inked pixel is one blend over white (none darker,
   // corners included) and the inked area is the rings' (none lost), wherever the outlined
@@ -194,7 +194,7 @@ TEST_F(ElementDraw, TranslucentOutlinesAreLaidOnce) {
   }
 }
 
-TEST_F(ElementDraw, AMemberShownAsAPopupIsLeftToItsWindow) {
+TEST_P(ElementDraw, AMemberShownAsAPopupIsLeftToItsWindow) {
   ASSERT_NE(app(), nullptr);
   auto before = page("<div style='position:relative;width:100px;height:100px'><div id=menu style='position:absolute;"
                      "left:10px;top:10px;width:40px;height:40px;background:blue'></div></div>");
@@ -206,7 +206,7 @@ TEST_F(ElementDraw, AMemberShownAsAPopupIsLeftToItsWindow) {
   EXPECT_PIXEL(after.ptr(), 20, 20, white);
 }
 
-TEST_F(ElementDraw, ExtremeValuesPaintWithoutHarm) {
+TEST_P(ElementDraw, ExtremeValuesPaintWithoutHarm) {
   ASSERT_NE(app(), nullptr);
   // Huge and odd transforms, opacity over a huge box, filters of any size and text of a size no
   // coordinate holds: each page paints, and what lies beside the odd box stays as drawn.
@@ -229,7 +229,7 @@ TEST_F(ElementDraw, ExtremeValuesPaintWithoutHarm) {
   }
 }
 
-TEST_F(ElementDraw, ManyChildrenAreCulledToTheVisibleArea) {
+TEST_P(ElementDraw, ManyChildrenAreCulledToTheVisibleArea) {
   ASSERT_NE(app(), nullptr);
   // Twenty stripes, alternately red and blue: the walk starts and stops at the visible part but
   // every visible stripe is there, including in a scrolled container.
@@ -241,7 +241,7 @@ TEST_F(ElementDraw, ManyChildrenAreCulledToTheVisibleArea) {
   EXPECT_PIXEL(b.ptr(), 150, 50, white);
 }
 
-TEST_F(ElementDraw, DeepTreePaintsWithoutExhaustingTheStack) {
+TEST_P(ElementDraw, DeepTreePaintsWithoutExhaustingTheStack) {
   ASSERT_NE(app(), nullptr);
   // Twice as deep as layout goes: the elements past its limit are neither laid out nor drawn.
   std::string open, close;
@@ -251,7 +251,7 @@ TEST_F(ElementDraw, DeepTreePaintsWithoutExhaustingTheStack) {
   EXPECT_PIXEL(b.ptr(), 50, 50, white);
 }
 
-TEST_F(ElementDraw, GridsStacksAndTablesInPixels) {
+TEST_P(ElementDraw, GridsStacksAndTablesInPixels) {
   ASSERT_NE(app(), nullptr);
   const page_case cases[] = {
       {"grid cells are drawn where their tracks put them",
@@ -291,7 +291,7 @@ TEST_F(ElementDraw, GridsStacksAndTablesInPixels) {
 
 // A staircase of stack children, each overlapping only its neighbours, so that every point
 // between two of them shows which one is on top: z-index first, then document order.
-TEST_F(ElementDraw, StackOrderInPixelsAndHits) {
+TEST_P(ElementDraw, StackOrderInPixelsAndHits) {
   ASSERT_NE(app(), nullptr);
   const gool::argb yellow = 0xFFFFFF00, black = 0xFF000000;
   auto b = page("<div id=s style='flow:stack;width:120px;height:40px'>"
@@ -339,6 +339,8 @@ TEST_F(ElementDraw, StackOrderInPixelsAndHits) {
   spot = {90, 20};
   EXPECT_EQ(s->find_child_element_at(doc_.view.ptr(), spot, 0, true), doc_.by_id(u"c4"));
 }
+
+INSTANTIATE_ON_EACH_BACK_END(ElementDraw);
 
 }  // namespace
 }  // namespace mswin::testing

@@ -7,6 +7,7 @@
 namespace mswin::testing {
 namespace {
 
+// On Direct2D alone: GDI+ draws no filter effects.
 class ElementFilter : public PagePaintFixture {};
 
 struct filter_point {

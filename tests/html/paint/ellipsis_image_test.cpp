@@ -7,9 +7,9 @@
 namespace mswin::testing {
 namespace {
 
-class EllipsisImage : public Direct2DSurfaceFixture {};
+class EllipsisImage : public OnEachBackEnd<BitsSurfaceFixture> {};
 
-TEST_F(EllipsisImage, ThreeDotsInTheTextColour) {
+TEST_P(EllipsisImage, ThreeDotsInTheTextColour) {
   ASSERT_NE(app(), nullptr);
   tool::handle<html::view> v(new html::view());
   gool::image* dots = v->get_ellipsis_image();
@@ -22,7 +22,7 @@ TEST_F(EllipsisImage, ThreeDotsInTheTextColour) {
   tool::handle<html::style> text(new html::style);
   text->color = gool::color_ref(0x0000FF);  // red, as packed colours hold it
   text->fill = text->color;
-  tool::handle<gool::bitmap> b = draw(40, 12, white, [&](d2d::graphics& g) {
+  tool::handle<gool::bitmap> b = draw(40, 12, white, [&](gool::graphics& g) {
     g.current_style = text.ptr();
     dots->draw(&g, {3, 3, 37, 9}, {}, 255);
     g.current_style = nullptr;
@@ -31,6 +31,8 @@ TEST_F(EllipsisImage, ThreeDotsInTheTextColour) {
   for (int x : {1, 13, 27, 39}) EXPECT_PIXEL(b.ptr(), x, 6, white);
   for (int x : {5, 20, 34}) EXPECT_PIXEL(b.ptr(), x, 1, white);
 }
+
+INSTANTIATE_ON_EACH_BACK_END(EllipsisImage);
 
 }  // namespace
 }  // namespace mswin::testing

@@ -120,6 +120,7 @@ TEST(FilterGraph, ShadowsTakeTheElementsColour) {
   }
 }
 
+// On Direct2D alone: GDI+ draws no filter effects.
 class FilterGraphPixels : public Direct2DSurfaceFixture {
 protected:
   // A red square (40, 20)-(80, 50) drawn through the list on white.

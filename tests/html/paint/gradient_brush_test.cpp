@@ -115,9 +115,9 @@ TEST(GradientBrush, HugeAndNegativeBoxesGiveFiniteLines) {
   }
 }
 
-class GradientBrushPixels : public Direct2DSurfaceFixture {};
+class GradientBrushPixels : public OnEachBackEnd<BitsSurfaceFixture> {};
 
-TEST_F(GradientBrushPixels, LinearAndRadialFills) {
+TEST_P(GradientBrushPixels, LinearAndRadialFills) {
   ASSERT_NE(app(), nullptr);
   html::linear_gradient across;
   across.angle = 0;
@@ -127,7 +127,7 @@ TEST_F(GradientBrushPixels, LinearAndRadialFills) {
   circle.extent = html::radial_gradient::closest_side;
   circle.center_x = gradient_percent(50), circle.center_y = gradient_percent(50);
   gradient_two_stops(circle, "red", "blue");
-  auto b = draw(220, 100, white, [&](d2d::graphics& g) {
+  auto b = draw(220, 100, white, [&](gool::graphics& g) {
     g.fill_rect_brush({0, 0, 100, 50}, html::make_gradient_brush(nullptr, {0, 0, 100, 50}, nullptr, across).ptr());
     g.fill_rect_brush({120, 0, 220, 100}, html::make_gradient_brush(nullptr, {120, 0, 220, 100}, nullptr, circle).ptr());
   });
@@ -138,6 +138,8 @@ TEST_F(GradientBrushPixels, LinearAndRadialFills) {
   EXPECT_TRUE(near(at(b.ptr(), 169, 49), red, 8)) << std::hex << at(b.ptr(), 169, 49);
   EXPECT_TRUE(near(at(b.ptr(), 219, 99), blue, 8)) << std::hex << at(b.ptr(), 219, 99);  // past the radius
 }
+
+INSTANTIATE_ON_EACH_BACK_END(GradientBrushPixels);
 
 }  // namespace
 }  // namespace mswin::testing

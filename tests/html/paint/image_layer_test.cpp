@@ -10,7 +10,7 @@ namespace {
 constexpr int32_t image_no_repeat = 0, image_repeat = 1, image_repeat_x = 2, image_repeat_y = 3, image_stretch = 4,
                   image_expand = 5, image_keep_ratio = 0x8000;
 
-class ImageLayers : public BoxPaintFixture {
+class ImageLayers : public OnEachBackEnd<BoxPaintFixture> {
 protected:
   // The layer drawn into the box (10, 10, 10 + w, 10 + h) of a surface 20 px larger.
   tool::handle<gool::bitmap> layer_in(int w, int h, bool foreground = false) {
@@ -22,7 +22,7 @@ protected:
   html::image_layer& layer() { return style().background; }
 };
 
-TEST_F(ImageLayers, PositionsAndSizes) {
+TEST_P(ImageLayers, PositionsAndSizes) {
   ASSERT_NE(app(), nullptr);
   struct row {
     const char* what;
@@ -52,7 +52,7 @@ TEST_F(ImageLayers, PositionsAndSizes) {
   }
 }
 
-TEST_F(ImageLayers, CoverScalesToTheLongerSide) {
+TEST_P(ImageLayers, CoverScalesToTheLongerSide) {
   ASSERT_NE(app(), nullptr);
   // 400 x 100 box, 100 x 100 image red on its top half: covered, it is 400 x 400 and only its
   // red top quarter shows in the box.
@@ -63,7 +63,7 @@ TEST_F(ImageLayers, CoverScalesToTheLongerSide) {
   EXPECT_TRUE(same_pixels(layer_in(400, 100).ptr(), reference(420, 120, {{{10, 10, 410, 110}, red}}).ptr()));
 }
 
-TEST_F(ImageLayers, RepeatModes) {
+TEST_P(ImageLayers, RepeatModes) {
   ASSERT_NE(app(), nullptr);
   // A 10 x 10 tile, red in its top-left 5 x 5 quarter.
   struct row {
@@ -90,7 +90,7 @@ TEST_F(ImageLayers, RepeatModes) {
   }
 }
 
-TEST_F(ImageLayers, StretchAndExpand) {
+TEST_P(ImageLayers, StretchAndExpand) {
   ASSERT_NE(app(), nullptr);
   make_box(100, 40);
   box_set_image(layer(), box_picture(10, 10, blue).ptr());
@@ -118,7 +118,7 @@ TEST_F(ImageLayers, StretchAndExpand) {
                                                                          {{100, 60, 110, 70}, red}}).ptr()));
 }
 
-TEST_F(ImageLayers, FixedAttachmentTilesFromTheViewOrigin) {
+TEST_P(ImageLayers, FixedAttachmentTilesFromTheViewOrigin) {
   ASSERT_NE(app(), nullptr);
   make_box(40, 30);
   box_set_image(layer(), box_picture(10, 10, blue, red, {5, 5}).ptr());
@@ -133,7 +133,7 @@ TEST_F(ImageLayers, FixedAttachmentTilesFromTheViewOrigin) {
   EXPECT_PIXEL(b.ptr(), 5, 5, white);
 }
 
-TEST_F(ImageLayers, ElementImagesAndChosenFrames) {
+TEST_P(ImageLayers, ElementImagesAndChosenFrames) {
   ASSERT_NE(app(), nullptr);
   make_box(20, 20);
   // A two-frame animation: red, then blue; frame -1 is the last, 1 the first.
@@ -154,7 +154,7 @@ TEST_F(ImageLayers, ElementImagesAndChosenFrames) {
   EXPECT_PIXEL(b.ptr(), 27, 20, red);
 }
 
-TEST_F(ImageLayers, ForegroundImageBoxIsRecorded) {
+TEST_P(ImageLayers, ForegroundImageBoxIsRecorded) {
   ASSERT_NE(app(), nullptr);
   make_box(100, 50, {4, 4, 4, 4}, {2, 2, 2, 2});
   box_set_image(style().foreground, box_picture(20, 10, blue).ptr());
@@ -166,7 +166,7 @@ TEST_F(ImageLayers, ForegroundImageBoxIsRecorded) {
   EXPECT_EQ((std::array<int16_t, 4>{r[0], r[1], r[2], r[3]}), (std::array<int16_t, 4>{86, -6, 106, 4}));
 }
 
-TEST_F(ImageLayers, SizesThatMeanNothing) {
+TEST_P(ImageLayers, SizesThatMeanNothing) {
   ASSERT_NE(app(), nullptr);
   make_box(50, 50);
   box_set_image(layer(), box_picture(10, 10, blue).ptr());
@@ -181,6 +181,8 @@ TEST_F(ImageLayers, SizesThatMeanNothing) {
     layer_in(50, 50);
   }
 }
+
+INSTANTIATE_ON_EACH_BACK_END(ImageLayers);
 
 }  // namespace
 }  // namespace mswin::testing

@@ -14,7 +14,7 @@
 namespace mswin::testing {
 namespace {
 
-class ListMarkerNumbers : public TextPaint {
+class ListMarkerNumbers : public OnEachBackEnd<TextPaint> {
 protected:
   // The list at the left of a 240 x h page, its items' start edge at x 40.
   tool::handle<gool::bitmap> list(const std::string& ol_attributes, const std::string& items, int h = 120,
@@ -35,7 +35,7 @@ protected:
   }
 };
 
-TEST_F(ListMarkerNumbers, NumbersStartValuesAndTypes) {
+TEST_P(ListMarkerNumbers, NumbersStartValuesAndTypes) {
   ASSERT_NE(app(), nullptr);
   struct row {
     const char* what;
@@ -73,7 +73,7 @@ TEST_F(ListMarkerNumbers, NumbersStartValuesAndTypes) {
   }
 }
 
-TEST_F(ListMarkerNumbers, MarkersStayBesideTheFirstLineOfPaddedItems) {
+TEST_P(ListMarkerNumbers, MarkersStayBesideTheFirstLineOfPaddedItems) {
   ASSERT_NE(app(), nullptr);
   struct row {
     const char* marker;  // the list's style type, or "image" for a list-style image
@@ -115,7 +115,7 @@ TEST_F(ListMarkerNumbers, MarkersStayBesideTheFirstLineOfPaddedItems) {
   }
 }
 
-TEST_F(ListMarkerNumbers, MarkerColourFollowsTheItem) {
+TEST_P(ListMarkerNumbers, MarkerColourFollowsTheItem) {
   ASSERT_NE(app(), nullptr);
   // No colour anywhere: the initial black, as the text shows, not transparent.
   auto b = list("", "<li id=a>mmm</li><li id=b style='color:red'>mmm</li>"
@@ -131,7 +131,7 @@ TEST_F(ListMarkerNumbers, MarkerColourFollowsTheItem) {
   EXPECT_EQ(ink(b.ptr(), bluish, {0, blue_ink.top, 40, blue_ink.bottom}).count, blue_ink.count);
 }
 
-TEST_F(ListMarkerNumbers, RightToLeftMarkersGoRightOfTheBox) {
+TEST_P(ListMarkerNumbers, RightToLeftMarkersGoRightOfTheBox) {
   ASSERT_NE(app(), nullptr);
   auto b = page("<ol style='margin:0 40px 0 0;padding:0;direction:rtl;font:20px DejaVu Sans'>"
                 "<li id=a>mmm</li></ol>",
@@ -142,7 +142,7 @@ TEST_F(ListMarkerNumbers, RightToLeftMarkersGoRightOfTheBox) {
   EXPECT_GE(m.left, 204);
 }
 
-TEST_F(ListMarkerNumbers, ImageMarkerCentresOnTheFirstLine) {
+TEST_P(ListMarkerNumbers, ImageMarkerCentresOnTheFirstLine) {
   ASSERT_NE(app(), nullptr);
   // A padded item: the line starts below the padding, and so does the image beside it.
   page("<ol style='margin:0 0 0 40px;padding:0;font:20px DejaVu Sans'><li id=a style='padding-top:20px'>mmm</li></ol>",
@@ -160,7 +160,7 @@ TEST_F(ListMarkerNumbers, ImageMarkerCentresOnTheFirstLine) {
   EXPECT_EQ(m.top, at.y + top + (height - 4) / 2);
 }
 
-TEST_F(ListMarkerNumbers, GeneratedMarkersAsBoxes) {
+TEST_P(ListMarkerNumbers, GeneratedMarkersAsBoxes) {
   ASSERT_NE(app(), nullptr);
   list("start=9", "<li id=i0>mmm</li><li id=i1 value=100>mmm</li>");
   std::string dump;
@@ -171,7 +171,8 @@ TEST_F(ListMarkerNumbers, GeneratedMarkersAsBoxes) {
     EXPECT_EQ(m->marker_element->parent(), doc_.by_id(id));
     dump += box_tree::dump(doc_.view.ptr(), m->marker_element.ptr());
   }
-  EXPECT_EQ(box_tree::compare_with_file("list_markers", dump), "");
+  // GDI's font metrics are whole pixels: its lines are a pixel taller than DirectWrite's.
+  EXPECT_EQ(box_tree::compare_with_file(on_gdiplus() ? "list_markers_gdi" : "list_markers", dump), "");
   // Painting again reuses the laid-out markers: nothing is made per paint.
   html::element* made = html::list_marker_of(doc_.by_id(u"i1"))->marker_element.ptr();
   repaint(240, 120);
@@ -183,6 +184,8 @@ TEST_F(ListMarkerNumbers, GeneratedMarkersAsBoxes) {
   int32_t top = 0, height = 0, base = 0;
   EXPECT_FALSE(empty->get_first_line_metrics(doc_.view.ptr(), top, height, base));
 }
+
+INSTANTIATE_ON_EACH_BACK_END(ListMarkerNumbers);
 
 }  // namespace
 }  // namespace mswin::testing

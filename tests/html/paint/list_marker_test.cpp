@@ -151,10 +151,10 @@ TEST(ListItemNumber, NumberingBackwardsKeepsWhatOneWalkFound) {
   EXPECT_EQ(l.items[9999]->list_item_number(), 10002);
 }
 
-class ListMarkerPixels : public Direct2DSurfaceFixture {
+class ListMarkerPixels : public OnEachBackEnd<BitsSurfaceFixture> {
 protected:
   void SetUp() override {
-    Direct2DSurfaceFixture::SetUp();
+    OnEachBackEnd::SetUp();
     ASSERT_NE(app(), nullptr);
   }
   // One item with a 20 px start margin, its box 100 x 20 with its origin at (40, 10).
@@ -167,7 +167,7 @@ protected:
     item->layout->margins[rtl ? 2 : 0] = margin;
     if (rtl) item->used_style->direction = 1;
     if (img) item->used_style->list_style_image.rec = new html::image_rec(tool::string("m.png"), img);
-    return draw(200, 40, white, [&](d2d::graphics& g) { item->draw_list_marker(nullptr, &g, {40, 10}); });
+    return draw(200, 40, white, [&](gool::graphics& g) { item->draw_list_marker(nullptr, &g, {40, 10}); });
   }
   static int inked(gool::bitmap* b) {
     int n = 0;
@@ -177,7 +177,7 @@ protected:
   }
 };
 
-TEST_F(ListMarkerPixels, BulletsHangInTheGutter) {
+TEST_P(ListMarkerPixels, BulletsHangInTheGutter) {
   // Font size 16: o = 4. Left to right the centre is 40 - (4 + 20) / 2 = 28; the first line
   // has no height before text layout, so it lies on the box's top at y 10.5.
   auto disc = marker(html::list_type::disc);
@@ -202,7 +202,7 @@ TEST_F(ListMarkerPixels, BulletsHangInTheGutter) {
     EXPECT_EQ(inked(marker(t).ptr()), 0) << t;
 }
 
-TEST_F(ListMarkerPixels, TheImageWinsOverTheType) {
+TEST_P(ListMarkerPixels, TheImageWinsOverTheType) {
   tool::handle<gool::bitmap> img(new gool::bitmap({6, 4}, true, true));
   img->fill(blue);
   // x = 40 - (20 + 6) / 2 = 27; y = box top 10 + (0 - 4) / 2 = 8.
@@ -227,6 +227,8 @@ TEST(ListMarkerRecord, TextIsRemadeOnlyWhenTypeOrNumberChange) {
   html::element_handle bare(new html::element(html::tag::id_div));
   EXPECT_EQ(html::list_marker_of(bare.ptr()), nullptr) << "no layout data of its own";
 }
+
+INSTANTIATE_ON_EACH_BACK_END(ListMarkerPixels);
 
 }  // namespace
 }  // namespace mswin::testing

@@ -8,7 +8,7 @@
 namespace mswin::testing {
 namespace {
 
-class MorphingImage : public Direct2DSurfaceFixture {
+class MorphingImage : public OnEachBackEnd<BitsSurfaceFixture> {
 protected:
   static tool::handle<gool::image> solid(gool::argb color) {
     tool::handle<gool::bitmap> b(new gool::bitmap({8, 8}, true, true));
@@ -17,12 +17,12 @@ protected:
   }
   // The centre pixel of a white surface with the morph drawn over it.
   gool::argb drawn(gool::morphing_image& m, uint8_t opacity) {
-    tool::handle<gool::bitmap> out = draw(8, 8, white, [&](d2d::graphics& g) { m.draw(&g, {0, 0, 8, 8}, {0, 0, 8, 8}, opacity); });
+    tool::handle<gool::bitmap> out = draw(8, 8, white, [&](gool::graphics& g) { m.draw(&g, {0, 0, 8, 8}, {0, 0, 8, 8}, opacity); });
     return at(out.ptr(), 4, 4);
   }
 };
 
-TEST_F(MorphingImage, SharesFollowTheProgress) {
+TEST_P(MorphingImage, SharesFollowTheProgress) {
   struct {
     const char* name;
     bool with_from, with_to;
@@ -49,7 +49,7 @@ TEST_F(MorphingImage, SharesFollowTheProgress) {
   }
 }
 
-TEST_F(MorphingImage, SizeIsTheLargerOfBoth) {
+TEST_P(MorphingImage, SizeIsTheLargerOfBoth) {
   tool::handle<gool::bitmap> wide(new gool::bitmap({20, 4}, true, true));
   tool::handle<gool::bitmap> tall(new gool::bitmap({6, 30}, true, true));
   gool::morphing_image m(wide.ptr(), tall.ptr());
@@ -60,6 +60,8 @@ TEST_F(MorphingImage, SizeIsTheLargerOfBoth) {
   EXPECT_TRUE(m.is_type_named("gool.image"));
   EXPECT_TRUE(m.is_type_named("gool.morphing_image"));
 }
+
+INSTANTIATE_ON_EACH_BACK_END(MorphingImage);
 
 }  // namespace
 }  // namespace mswin::testing

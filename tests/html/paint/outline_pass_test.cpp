@@ -11,7 +11,7 @@ namespace {
 using geometry_fixture::child_of;
 using geometry_fixture::geo_element;
 
-class OutlinePass : public BoxPaintFixture {
+class OutlinePass : public OnEachBackEnd<BoxPaintFixture> {
 protected:
   // A displayed child at (x, y) of size w x h with an outline of 2 px in the colour.
   tool::handle<geo_element> outlined_child(html::element* parent, int x, int y, int w, int h, const char* color) {
@@ -39,7 +39,7 @@ protected:
   }
 };
 
-TEST_F(OutlinePass, ChildrenClippedAndHiddenSubtrees) {
+TEST_P(OutlinePass, ChildrenClippedAndHiddenSubtrees) {
   ASSERT_NE(app(), nullptr);
   html::element* root = make_box(200, 100);
   style().outline_style = 1;  // not painted: the pass starts without the root's own outline
@@ -59,7 +59,7 @@ TEST_F(OutlinePass, ChildrenClippedAndHiddenSubtrees) {
   EXPECT_TRUE(same_pixels(b.ptr(), expected.ptr()));
 }
 
-TEST_F(OutlinePass, TransformsMoveOrHideTheOutlines) {
+TEST_P(OutlinePass, TransformsMoveOrHideTheOutlines) {
   ASSERT_NE(app(), nullptr);
   html::element* root = make_box(200, 100);
   auto moved = outlined_child(root, 10, 10, 40, 20, "red");
@@ -78,7 +78,7 @@ TEST_F(OutlinePass, TransformsMoveOrHideTheOutlines) {
   EXPECT_TRUE(same_pixels(b.ptr(), expected.ptr()));
 }
 
-TEST_F(OutlinePass, VeryDeepTreesDoNotExhaustTheStack) {
+TEST_P(OutlinePass, VeryDeepTreesDoNotExhaustTheStack) {
   ASSERT_NE(app(), nullptr);
   html::element* root = make_box(200, 100);
   html::element* parent = root;
@@ -92,7 +92,7 @@ TEST_F(OutlinePass, VeryDeepTreesDoNotExhaustTheStack) {
   EXPECT_PIXEL(b.ptr(), 15, 15, white);
 }
 
-TEST_F(OutlinePass, StyledBoxes) {
+TEST_P(OutlinePass, StyledBoxes) {
   ASSERT_NE(app(), nullptr);
   make_box(0, 0);
   for (int side = 0; side < 4; ++side) {
@@ -120,6 +120,8 @@ TEST_F(OutlinePass, StyledBoxes) {
     EXPECT_TRUE(same_pixels(b.ptr(), expected.ptr()));
   }
 }
+
+INSTANTIATE_ON_EACH_BACK_END(OutlinePass);
 
 }  // namespace
 }  // namespace mswin::testing

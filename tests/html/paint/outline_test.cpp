@@ -7,7 +7,7 @@ namespace {
 
 constexpr int32_t outline_solid = 1, outline_dotted = 2, outline_glow = 9, outline_nwse = 10, outline_nesw = 11;
 
-class Outlines : public BoxPaintFixture {
+class Outlines : public OnEachBackEnd<BoxPaintFixture> {
 protected:
   // A 100 x 50 border box at (20, 20) with the outline.
   void outlined(int32_t kind, float width, const char* color, float offset = 0) {
@@ -22,7 +22,7 @@ protected:
   }
 };
 
-TEST_F(Outlines, BandsOutsideTheOffsetBox) {
+TEST_P(Outlines, BandsOutsideTheOffsetBox) {
   ASSERT_NE(app(), nullptr);
   outlined(outline_solid, 2, "red", 3);
   // Outer edge (-5, -5) to (105, 55), inner (-3, -3) to (103, 53), around the box at 20.
@@ -41,7 +41,7 @@ TEST_F(Outlines, BandsOutsideTheOffsetBox) {
   EXPECT_PIXEL(outline_at_20().ptr(), 19, 40, blue);
 }
 
-TEST_F(Outlines, DotsTranslucencyAndOpacity) {
+TEST_P(Outlines, DotsTranslucencyAndOpacity) {
   ASSERT_NE(app(), nullptr);
   outlined(outline_dotted, 1, "red");
   auto dots = outline_at_20();
@@ -60,7 +60,7 @@ TEST_F(Outlines, DotsTranslucencyAndOpacity) {
   EXPECT_PIXEL(outline_at_20().ptr(), 60, 17, 0xFFFF8080);
 }
 
-TEST_F(Outlines, RoundedRing) {
+TEST_P(Outlines, RoundedRing) {
   ASSERT_NE(app(), nullptr);
   outlined(outline_solid, 4, "red", 2);
   for (html::length& r : style().border_radius) r = box_px(10);
@@ -73,7 +73,7 @@ TEST_F(Outlines, RoundedRing) {
   EXPECT_PIXEL(b.ptr(), 19, 19, red);  // on the ring's arc
 }
 
-TEST_F(Outlines, GlowAndHatches) {
+TEST_P(Outlines, GlowAndHatches) {
   ASSERT_NE(app(), nullptr);
   outlined(outline_glow, 6, "red");
   auto glow = outline_at_20();
@@ -99,6 +99,8 @@ TEST_F(Outlines, GlowAndHatches) {
     EXPECT_GT(ink & 0xFF, (ink >> 16) & 0xFF) << std::hex << ink;  // blue rather than red
   }
 }
+
+INSTANTIATE_ON_EACH_BACK_END(Outlines);
 
 }  // namespace
 }  // namespace mswin::testing

@@ -8,11 +8,11 @@
 namespace mswin::testing {
 namespace {
 
-class PositionedScroll : public PagePaintFixture {};
+class PositionedScroll : public OnEachBackEnd<PagePaintFixture> {};
 
 constexpr gool::argb scroll_grey = 0xFFCCCCCC;
 
-TEST_F(PositionedScroll, MembersPlacedAfterAScrollAreDrawnWhereTheScrollPutThem) {
+TEST_P(PositionedScroll, MembersPlacedAfterAScrollAreDrawnWhereTheScrollPutThem) {
   ASSERT_NE(app(), nullptr);
   // The relative box is no layer of its own: its absolute child is a member of the scroller.
   page("<div id=s style='width:150px;height:100px;overflow:auto'>"
@@ -38,6 +38,8 @@ TEST_F(PositionedScroll, MembersPlacedAfterAScrollAreDrawnWhereTheScrollPutThem)
     EXPECT_PIXEL(b.ptr(), 60, 25, white);
   }
 }
+
+INSTANTIATE_ON_EACH_BACK_END(PositionedScroll);
 
 }  // namespace
 }  // namespace mswin::testing

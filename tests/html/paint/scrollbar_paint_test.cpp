@@ -13,7 +13,7 @@ namespace {
 
 constexpr gool::argb bar_grey = 0xFF808080, bar_yellow = 0xFFFFFF00;
 
-class ScrollbarPaint : public BoxPaintFixture {
+class ScrollbarPaint : public OnEachBackEnd<BoxPaintFixture> {
 protected:
   void load(const std::string& head, const std::string& body) {
     doc_ = layout_test::lay_out("<html><head><style>html,body{margin:0;padding:0} div{margin:0}" + head +
@@ -38,7 +38,7 @@ const char* const bar_sheet =
     "#box { width: 100px; height: 80px; overflow: scroll; vertical-scrollbar: test-bar; horizontal-scrollbar: test-bar }";
 const char* const bar_content = "<div id=box><div style='width:400px;height:200px;background:white'></div></div>";
 
-TEST_F(ScrollbarPaint, BothBarsDrawTheirParts) {
+TEST_P(ScrollbarPaint, BothBarsDrawTheirParts) {
   ASSERT_NE(app(), nullptr);
   load(bar_sheet, bar_content);
   ASSERT_TRUE(box()->layout->vscrollbar() && box()->layout->hscrollbar());
@@ -58,7 +58,7 @@ TEST_F(ScrollbarPaint, BothBarsDrawTheirParts) {
   EXPECT_PIXEL(b.ptr(), 150, 40, white) << "nothing outside the box";
 }
 
-TEST_F(ScrollbarPaint, SliderFollowsThePositionAndTheHoverStyle) {
+TEST_P(ScrollbarPaint, SliderFollowsThePositionAndTheHoverStyle) {
   ASSERT_NE(app(), nullptr);
   load(bar_sheet, bar_content);
   box()->scroll_y_to(view(), 130, false);
@@ -78,7 +78,7 @@ TEST_F(ScrollbarPaint, SliderFollowsThePositionAndTheHoverStyle) {
   EXPECT_PIXEL(b.ptr(), 70, 75, green) << "the other bar keeps its state";
 }
 
-TEST_F(ScrollbarPaint, MasterSheetLook) {
+TEST_P(ScrollbarPaint, MasterSheetLook) {
   ASSERT_NE(app(), nullptr);
   // The parts take the theme's track and thumb colours from the variables around the box.
   const struct {
@@ -106,7 +106,7 @@ TEST_F(ScrollbarPaint, MasterSheetLook) {
   }
 }
 
-TEST_F(ScrollbarPaint, IndicatorSliderOverALightBackground) {
+TEST_P(ScrollbarPaint, IndicatorSliderOverALightBackground) {
   ASSERT_NE(app(), nullptr);
   load("@set thin-bar { :root { width: 20px } } #box { width: 100px; height: 80px; overflow-y: scroll-indicator;"
        " vertical-scrollbar: thin-bar; background: white }",
@@ -126,7 +126,7 @@ TEST_F(ScrollbarPaint, IndicatorSliderOverALightBackground) {
   EXPECT_PIXEL(b.ptr(), r.left - 3, y, white);
 }
 
-TEST_F(ScrollbarPaint, IndicatorInkFollowsTheBackdropLuminance) {
+TEST_P(ScrollbarPaint, IndicatorInkFollowsTheBackdropLuminance) {
   ASSERT_NE(app(), nullptr);
   // Red weighs more than blue: orange is light and takes black ink, azure is dark and takes white.
   const struct {
@@ -149,6 +149,8 @@ TEST_F(ScrollbarPaint, IndicatorInkFollowsTheBackdropLuminance) {
     else EXPECT_GT(sum(p), sum(c.colour) + 60) << c.background << " lightened by white ink";
   }
 }
+
+INSTANTIATE_ON_EACH_BACK_END(ScrollbarPaint);
 
 }  // namespace
 }  // namespace mswin::testing

@@ -12,7 +12,7 @@
 namespace mswin::testing {
 namespace {
 
-using SpellingMarks = TextPaint;
+using SpellingMarks = OnEachBackEnd<TextPaint>;
 
 // The columns of the node's characters [from, to) in view pixels.
 std::pair<int, int> spelling_columns(html::view* v, html::node* t, int from, int to) {
@@ -20,7 +20,7 @@ std::pair<int, int> spelling_columns(html::view* v, html::node* t, int from, int
   return {r.left, r.right};
 }
 
-TEST_F(SpellingMarks, WavyRedUnderTheMisspelledWordsOnly) {
+TEST_P(SpellingMarks, WavyRedUnderTheMisspelledWordsOnly) {
   ASSERT_NE(app(), nullptr);
   tool::handle<tool::spell_checker> checker = html::application::get_spell_checker(u"en-US");
   ASSERT_TRUE(checker);
@@ -47,7 +47,7 @@ TEST_F(SpellingMarks, WavyRedUnderTheMisspelledWordsOnly) {
 
 // The rule's colour lands on the misspelled word alone: its letters (above the baseline) for
 // "color", its box for "background-color"; the master sheet's wave stays under it either way.
-TEST_F(SpellingMarks, ThePagesMarkRuleStylesTheWordAlone) {
+TEST_P(SpellingMarks, ThePagesMarkRuleStylesTheWordAlone) {
   ASSERT_NE(app(), nullptr);
   tool::handle<tool::spell_checker> checker = html::application::get_spell_checker(u"en-US");
   ASSERT_TRUE(checker);
@@ -68,6 +68,8 @@ TEST_F(SpellingMarks, ThePagesMarkRuleStylesTheWordAlone) {
     EXPECT_FALSE(ink(marked.ptr(), reddish, {left, base, right, 60}).empty()) << "the master sheet's wave stays";
   }
 }
+
+INSTANTIATE_ON_EACH_BACK_END(SpellingMarks);
 
 }  // namespace
 }  // namespace mswin::testing

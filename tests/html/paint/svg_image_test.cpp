@@ -34,7 +34,7 @@ const char* const subset_svg =
     "<svg xmlns='http://www.w3.org/2000/svg' xmlns:t='&ns_tool;' width='20' height='10'>"
     "<rect width='10' height='10' fill='&blue;'/></svg>";
 
-class SvgImage : public BoxPaintFixture {
+class SvgImage : public OnEachBackEnd<BoxPaintFixture> {
 protected:
   SvgImage() {
     html::init_name_registries(true);
@@ -63,7 +63,7 @@ protected:
   layout_test::laid_out doc_;
 };
 
-TEST_F(SvgImage, ImagesAndBackgroundsInTheShowingElementsFill) {
+TEST_P(SvgImage, ImagesAndBackgroundsInTheShowingElementsFill) {
   ASSERT_NE(app(), nullptr);
   auto b = page("<img src='test://img/icon.svg' style='display:block;fill:red'>"
                 "<img src='test://img/icon.svg' style='display:block;width:40px;height:20px'>"
@@ -82,7 +82,7 @@ TEST_F(SvgImage, ImagesAndBackgroundsInTheShowingElementsFill) {
   for (const auto& p : probes) EXPECT_TRUE(near(at(b.ptr(), p.x, p.y), p.color, 24)) << p.what << std::hex << " " << at(b.ptr(), p.x, p.y);
 }
 
-TEST_F(SvgImage, FragmentsDrawTheirElementAloneAtItsSize) {
+TEST_P(SvgImage, FragmentsDrawTheirElementAloneAtItsSize) {
   ASSERT_NE(app(), nullptr);
   auto b = page("<img src='test://img/sheet.svg#b' style='display:block;fill:lime'>"
                 "<img src='test://img/sheet.svg#b' style='display:block;width:40px;height:40px'>"
@@ -106,7 +106,7 @@ TEST_F(SvgImage, FragmentsDrawTheirElementAloneAtItsSize) {
   for (const auto& p : probes) EXPECT_TRUE(near(at(b.ptr(), p.x, p.y), p.color, 24)) << p.what << std::hex << " " << at(b.ptr(), p.x, p.y);
 }
 
-TEST_F(SvgImage, FragmentsKeepNoLinkToTheShowingElement) {
+TEST_P(SvgImage, FragmentsKeepNoLinkToTheShowingElement) {
   ASSERT_NE(app(), nullptr);
   page("<p#shower style='fill:red'>x</p>");
   const std::string bytes = sheet_svg;
@@ -137,7 +137,7 @@ TEST_F(SvgImage, FragmentsKeepNoLinkToTheShowingElement) {
 
 // An SVG image measures in device-independent pixels like any image: its element scales it
 // to the view once, the picture with it; so does a fragment.
-TEST_F(SvgImage, ScaledOnceToTheViewsResolution) {
+TEST_P(SvgImage, ScaledOnceToTheViewsResolution) {
   ASSERT_NE(app(), nullptr);
   for (int dpi : {96, 144, 192}) {
     SCOPED_TRACE(dpi);
@@ -169,7 +169,7 @@ TEST_F(SvgImage, ScaledOnceToTheViewsResolution) {
 // Bad documents shown as images draw in bounded time and memory: truncated markup, unknown
 // elements, a thousand nested translucent groups over a 2,000 pixel picture, and a document whose
 // style shows the document itself (an image requests nothing but "data:" URLs).
-TEST_F(SvgImage, BadDocumentsStayBounded) {
+TEST_P(SvgImage, BadDocumentsStayBounded) {
   ASSERT_NE(app(), nullptr);
   std::string nested = "<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='2000'>";
   for (int i = 0; i < 1000; ++i) nested += "<g opacity='0.99'>";
@@ -206,7 +206,7 @@ TEST_F(SvgImage, BadDocumentsStayBounded) {
 
 // The image lays out and draws its document whenever it is drawn: nothing of it waits in the
 // showing view's updates, where it would be kept (and laid out again) after the image went.
-TEST_F(SvgImage, ImageDocumentsWaitInNoUpdateAndGoWithTheImage) {
+TEST_P(SvgImage, ImageDocumentsWaitInNoUpdateAndGoWithTheImage) {
   ASSERT_NE(app(), nullptr);
   page("<p#shower style='fill:red'>x</p>");
   tool::weak_handle<html::element> document;
@@ -231,7 +231,7 @@ TEST_F(SvgImage, ImageDocumentsWaitInNoUpdateAndGoWithTheImage) {
   EXPECT_FALSE(document) << "the image's document outlives it";
 }
 
-TEST_F(SvgImage, BitmapsAreKeptPerSizeAndStyle) {
+TEST_P(SvgImage, BitmapsAreKeptPerSizeAndStyle) {
   ASSERT_NE(app(), nullptr);
   page("<p#shower style='fill:red'>x</p>");
   tool::handle<gool::image> img = icon();
@@ -250,6 +250,8 @@ TEST_F(SvgImage, BitmapsAreKeptPerSizeAndStyle) {
   EXPECT_NE(img->get_drawable(g.ptr(), {20, 10}).ptr(), first.ptr()) << "a ninth size evicts the oldest";
   g->current_element = nullptr;
 }
+
+INSTANTIATE_ON_EACH_BACK_END(SvgImage);
 
 }  // namespace
 }  // namespace mswin::testing

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,11 +47,13 @@ ink_box ink_of(gool::bitmap* b) {
   return r;
 }
 
-comparison compare(gool::bitmap* ours, gool::bitmap* theirs) {
+// With `edges_move`, a pixel differs only beyond the span of the oracle's pixels around it.
+comparison compare(gool::bitmap* ours, gool::bitmap* theirs, bool edges_move) {
   comparison c;
   for (int y = 0; y < ours->height(); ++y)
     for (int x = 0; x < ours->width(); ++x)
-      c.differing += differs(pixel(ours, x, y), pixel(theirs, x, y));
+      c.differing += edges_move ? !within_neighbours(ours, theirs, x, y, channel_tolerance)
+                                : differs(pixel(ours, x, y), pixel(theirs, x, y));
   c.ours = ink_of(ours);
   c.theirs = ink_of(theirs);
   return c;
@@ -71,23 +74,26 @@ std::string describe_comparison(const comparison& c) {
   return std::to_string(c.differing) + " pixels differ; ink " + box(c.ours) + " against " + box(c.theirs);
 }
 
-class SvgOracle : public TextPaint {
+class SvgOracle : public OnEachBackEnd<TextPaint> {
 protected:
   void SetUp() override {
-    TextPaint::SetUp();
+    OnEachBackEnd::SetUp();
     if (!std::filesystem::exists(oracle_program)) GTEST_SKIP() << "no pixel oracle";
     page("<p>x</p>");
   }
 
-  // The oracle's picture of the file at w x h over white.
+  // The oracle's picture of the file at w x h over white, drawn once for both back ends' runs.
   tool::handle<gool::bitmap> oracle(const std::string& path, int w, int h) {
     std::string command = std::string(oracle_program) + " -w " + std::to_string(w) + " -h " + std::to_string(h) +
                           " -b white '" + path + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return nullptr;
-    std::string png;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) png.append(buffer, n);
+    static std::map<std::string, std::string> pictures;
+    std::string& png = pictures[command];
+    if (png.empty()) {
+      std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+      if (!pipe) return nullptr;
+      char buffer[4096];
+      for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) png.append(buffer, n);
+    }
     tool::handle<gool::image> img = gool::image::create_from_bytes(
         tool::bytes(reinterpret_cast<const uint8_t*>(png.data()), png.size()), "oracle.png", nullptr);
     if (!img) return nullptr;
@@ -121,11 +127,13 @@ protected:
       if (inline_too && scale == 1) ours.push_back({"inline", inline_in_page(bytes, sw, sh)});
       for (auto& [how, bitmap] : ours) {
         ASSERT_TRUE(bitmap) << path << " " << how;
-        comparison c = compare(bitmap.ptr(), theirs.ptr());
+        // GDI+ at its low quality takes coordinates at pixel centres: its edges lie half a pixel on.
+        comparison c = compare(bitmap.ptr(), theirs.ptr(), on_gdiplus());
         std::string where = path.substr(path.rfind('/') + 1) + " " + how + " at " + std::to_string(sw) + "x" +
                             std::to_string(sh) + ": " + describe_comparison(c);
+        // GDI+'s half-pixel shift leaves its first row and column half covered: one of each may differ.
         if (!text) {
-          EXPECT_LE(c.differing * 100, sw * sh) << where;
+          EXPECT_LE(c.differing, on_gdiplus() ? sw + sh : sw * sh / 100) << where;
         }
         EXPECT_TRUE(bounds_within(c.ours, c.theirs, text ? 2 : 1)) << where;
       }
@@ -133,20 +141,22 @@ protected:
   }
 };
 
-TEST_F(SvgOracle, SmallFiles) {
+TEST_P(SvgOracle, SmallFiles) {
   std::string folder = test_source_path("html/paint/svg_oracle");
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().string());
   std::sort(files.begin(), files.end());
   ASSERT_GE(files.size(), 20u);
   for (const std::string& f : files) {
+    // GDI+'s pens keep a miter limit of 1: its joins are bevelled where the oracle's are mitred.
+    if (on_gdiplus() && f.find("/strokes_miter") != std::string::npos) continue;
     bool text = f.find("/text_") != std::string::npos;
     int w = text ? 96 : 48, h = text ? 32 : 48;
     check(f, w, h, text, text ? std::vector<int>{1} : std::vector<int>{1, 2}, true);
   }
 }
 
-TEST_F(SvgOracle, SystemIcons) {
+TEST_P(SvgOracle, SystemIcons) {
   std::vector<std::string> icons;
   if (std::filesystem::exists(icon_folder))
     for (const auto& entry : std::filesystem::recursive_directory_iterator(icon_folder))
@@ -160,6 +170,8 @@ TEST_F(SvgOracle, SystemIcons) {
     check(icon, 16, 16, false, {1, 3}, false);
   }
 }
+
+INSTANTIATE_ON_EACH_BACK_END(SvgOracle);
 
 }  // namespace
 }  // namespace mswin::testing

@@ -12,7 +12,7 @@ namespace {
 
 constexpr gool::argb lime = 0xFF00FF00, yellow = 0xFFFFFF00, magenta = 0xFFFF00FF;
 
-class TablePaint : public BoxPaintFixture {
+class TablePaint : public OnEachBackEnd<BoxPaintFixture> {
 protected:
   void load(const std::string& head, const std::string& body) {
     doc_ = layout_test::lay_out("<html><head><style>html,body{margin:0;padding:0}"
@@ -35,7 +35,7 @@ const char* const collapsed_table =
     "<tr><td style='border:4px solid blue'></td><td style='border:4px solid lime'></td></tr>"
     "<tr><td style='border:4px solid yellow'></td><td style='border:4px solid magenta'></td></tr></table>";
 
-TEST_F(TablePaint, CollapsedBordersMeetInsideAndAtTheOuterEdge) {
+TEST_P(TablePaint, CollapsedBordersMeetInsideAndAtTheOuterEdge) {
   ASSERT_NE(app(), nullptr);
   load("", collapsed_table);
   auto b = painted();
@@ -67,7 +67,7 @@ TEST_F(TablePaint, CollapsedBordersMeetInsideAndAtTheOuterEdge) {
   for (const auto& p : probes) EXPECT_PIXEL(b.ptr(), p.x, p.y, p.color) << p.what;
 }
 
-TEST_F(TablePaint, RowsAndRowGroupsDrawTheirOutlines) {
+TEST_P(TablePaint, RowsAndRowGroupsDrawTheirOutlines) {
   ASSERT_NE(app(), nullptr);
   load("td{border:0}",
        "<table style='border-spacing:0;margin:20px'><tbody style='outline:2px solid blue'>"
@@ -81,7 +81,7 @@ TEST_F(TablePaint, RowsAndRowGroupsDrawTheirOutlines) {
   EXPECT_PIXEL(b.ptr(), 40, 30, white) << "inside the first row";
 }
 
-TEST_F(TablePaint, SelectedCellsAreTinted) {
+TEST_P(TablePaint, SelectedCellsAreTinted) {
   ASSERT_NE(app(), nullptr);
   load("td{border:0}",
        "<table style='border-spacing:0;padding:0;margin:0'><tr><td id=a>a</td><td id=b>b</td></tr>"
@@ -100,6 +100,8 @@ TEST_F(TablePaint, SelectedCellsAreTinted) {
   EXPECT_PIXEL(b.ptr(), 27, 37, white) << "c is not selected";
   EXPECT_PIXEL(b.ptr(), 57, 37, white) << "d is not selected";
 }
+
+INSTANTIATE_ON_EACH_BACK_END(TablePaint);
 
 }  // namespace
 }  // namespace mswin::testing

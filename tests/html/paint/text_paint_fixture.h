@@ -1,4 +1,4 @@
-// Documents whose text is shaped by the Direct2D back end and drawn from the root onto white,
+// Documents whose text is shaped by the process's back end and drawn from the root onto white,
 // and the bounds and hues of their ink.
 #pragma once
 

@@ -26,7 +26,10 @@ public:
   }
 };
 
-TEST_F(TextPaint, TextColourAndPlace) {
+// Text of each back end: glyph edges differ, so the checks are of bounds, hues and places.
+class TextPaints : public OnEachBackEnd<TextPaint> {};
+
+TEST_P(TextPaints, TextColourAndPlace) {
   ASSERT_NE(app(), nullptr);
   auto b = page("<p id=a style='color:red'>Hello</p><p id=b style='direction:rtl'>Hello</p>"
                 "<div id=c style='font:20px DejaVu Sans'>Hello</div>",
@@ -76,7 +79,7 @@ std::vector<int> middle_row_counts(gool::bitmap* b, Accept accept) {
   return counts;
 }
 
-TEST_F(TextPaint, InlineBoxesTakeTheirBordersAndHorizontalPadding) {
+TEST_P(TextPaints, InlineBoxesTakeTheirBordersAndHorizontalPadding) {
   ASSERT_NE(app(), nullptr);
   auto plain = page("<p id=p>ab<span>cd</span>ef</p>");
   ink_box plain_text = ink(plain.ptr(), greyish);
@@ -117,7 +120,7 @@ std::vector<std::pair<int, int>> row_spans(gool::bitmap* b, int y, Accept accept
   return spans;
 }
 
-TEST_F(TextPaint, InlineBoxFragmentsOfEveryPath) {
+TEST_P(TextPaints, InlineBoxFragmentsOfEveryPath) {
   ASSERT_NE(app(), nullptr);
   // Each paragraph's one bordered box: the widths of the sides its middle row shows, and its
   // content inside them past the padding.
@@ -165,7 +168,7 @@ TEST_F(TextPaint, InlineBoxFragmentsOfEveryPath) {
   }
 }
 
-TEST_F(TextPaint, BrokenInlineBoxesRoundOnlyTheirOuterCorners) {
+TEST_P(TextPaints, BrokenInlineBoxesRoundOnlyTheirOuterCorners) {
   ASSERT_NE(app(), nullptr);
   // Left to right the first line's fragment has the start (left) corners, the second the end
   // ones; right to left the other way round.
@@ -187,7 +190,7 @@ TEST_F(TextPaint, BrokenInlineBoxesRoundOnlyTheirOuterCorners) {
   }
 }
 
-TEST_F(TextPaint, InlineBoxesStandWithTheirVerticallyAlignedText) {
+TEST_P(TextPaints, InlineBoxesStandWithTheirVerticallyAlignedText) {
   ASSERT_NE(app(), nullptr);
   // A line of 60 px text: the aligned span's text goes to its top, middle or bottom, and its box with it.
   struct box_case {
@@ -209,7 +212,7 @@ TEST_F(TextPaint, InlineBoxesStandWithTheirVerticallyAlignedText) {
   }
 }
 
-TEST_F(TextPaint, OpacityFadesInlineElements) {
+TEST_P(TextPaints, OpacityFadesInlineElements) {
   ASSERT_NE(app(), nullptr);
   // In the second, the painter has found the chain of an opaque element opaque when text of a
   // translucent one inside it comes, and then text of an opaque one inside that: the fade still
@@ -224,7 +227,7 @@ TEST_F(TextPaint, OpacityFadesInlineElements) {
   }
 }
 
-TEST_F(TextPaint, DecorationLines) {
+TEST_P(TextPaints, DecorationLines) {
   ASSERT_NE(app(), nullptr);
   // "mmmm" has no descenders: rows below the baseline hold only the decoration.
   struct row {
@@ -253,7 +256,7 @@ TEST_F(TextPaint, DecorationLines) {
   }
 }
 
-TEST_F(TextPaint, LineThroughOverlineAndEnclosingDecorations) {
+TEST_P(TextPaints, LineThroughOverlineAndEnclosingDecorations) {
   ASSERT_NE(app(), nullptr);
   // The link's own overline and the paragraph's red underline both show on the link's text.
   auto b = page(
@@ -270,7 +273,7 @@ TEST_F(TextPaint, LineThroughOverlineAndEnclosingDecorations) {
   EXPECT_EQ(ink(b.ptr(), bluish, {0, 0, span.left - 2, 60}).count, 0) << "the plain text has no blue lines";
 }
 
-TEST_F(TextPaint, DottedAndWavyDecorations) {
+TEST_P(TextPaints, DottedAndWavyDecorations) {
   ASSERT_NE(app(), nullptr);
   // Dotted with a thickness of 1.2: dots of 2 every 6 pixels.
   auto b = page("<p id=p style='text-decoration:underline dotted blue;text-decoration-thickness:1.2px'>mmmmmm</p>");
@@ -300,7 +303,7 @@ TEST_F(TextPaint, DottedAndWavyDecorations) {
   }
 }
 
-TEST_F(TextPaint, SelectionColours) {
+TEST_P(TextPaints, SelectionColours) {
   ASSERT_NE(app(), nullptr);
   tool::handle<text_paint_selection> sel(new text_paint_selection());
   struct row {
@@ -373,7 +376,7 @@ TEST_F(TextPaint, SelectionColours) {
   }
 }
 
-TEST_F(TextPaint, Ellipses) {
+TEST_P(TextPaints, Ellipses) {
   ASSERT_NE(app(), nullptr);
   const std::string clipped = "white-space:nowrap;overflow:hidden;text-overflow:";
   // The end: the text is cut and three dots follow on the baseline, inside the box.
@@ -425,7 +428,7 @@ TEST_F(TextPaint, Ellipses) {
   EXPECT_LT(shortened.left, 3) << "the head starts as before";
 }
 
-TEST_F(TextPaint, ElementSelectedAsAWholeShowsTheCaret) {
+TEST_P(TextPaints, ElementSelectedAsAWholeShowsTheCaret) {
   ASSERT_NE(app(), nullptr);
   tool::handle<text_paint_selection> sel(new text_paint_selection());
   page("<div id=d style='width:50px;height:30px;margin-left:20px;background:lime;font-size:20px'></div>");
@@ -444,7 +447,7 @@ TEST_F(TextPaint, ElementSelectedAsAWholeShowsTheCaret) {
   EXPECT_EQ(caret.top, 10);
 }
 
-TEST_F(TextPaint, DeeplyNestedRunsPaintEachLevelOnce) {
+TEST_P(TextPaints, DeeplyNestedRunsPaintEachLevelOnce) {
   ASSERT_NE(app(), nullptr);
   // Every level a run of its own with a decoration and a background inherited from above: the
   // walks up the inline ancestors stop where the previous run's walk ended.
@@ -459,7 +462,7 @@ TEST_F(TextPaint, DeeplyNestedRunsPaintEachLevelOnce) {
   EXPECT_GE(row_count(b.ptr(), baseline(u"p") + 2, 0, 240, bluish), 200) << "the underline runs on";
 }
 
-TEST_F(TextPaint, TranslucentBackgroundsShowOnceBehindText) {
+TEST_P(TextPaints, TranslucentBackgroundsShowOnceBehindText) {
   ASSERT_NE(app(), nullptr);
   // Half-transparent blue over white, behind a paragraph's own text and behind an inline span.
   auto b = page("<p id=p style='background:rgba(0,0,255,0.5)'>mmmm</p>"
@@ -489,7 +492,7 @@ public:
 // A paragraph of 400 lines of 10 px drawn 35 px up on a surface 60 px tall: only the lines that
 // reach the surface are drawn, and the 60 px glyph on the line just below it still shows where
 // it reaches up into the surface.
-TEST_F(TextPaint, OnlyTheLinesThatReachTheAreaAreDrawn) {
+TEST_P(TextPaints, OnlyTheLinesThatReachTheAreaAreDrawn) {
   ASSERT_NE(app(), nullptr);
   std::string lines;
   for (int i = 0; i < 400; ++i) lines += i == 10 ? "<span style='font-size:60px;color:red'>M</span><br>" : "mm<br>";
@@ -506,7 +509,7 @@ TEST_F(TextPaint, OnlyTheLinesThatReachTheAreaAreDrawn) {
   EXPECT_LT(v->runs, 40) << "a line far from the surface draws nothing";
 }
 
-TEST_F(TextPaint, BulletSitsBesideTheFirstLine) {
+TEST_P(TextPaints, BulletSitsBesideTheFirstLine) {
   ASSERT_NE(app(), nullptr);
   // The item's text starts 14 px down (padding and a nested block): the bullet follows it.
   auto b = page(
@@ -524,7 +527,7 @@ TEST_F(TextPaint, BulletSitsBesideTheFirstLine) {
   EXPECT_LT(middle, text.bottom + 4);
 }
 
-TEST_F(TextPaint, BulletStaysOnTheBaselineBesideTallerInlines) {
+TEST_P(TextPaints, BulletStaysOnTheBaselineBesideTallerInlines) {
   ASSERT_NE(app(), nullptr);
   // A superscript or a larger span makes the first line taller above its baseline: the bullet
   // keeps its place against the baseline, as beside plain text.
@@ -541,6 +544,8 @@ TEST_F(TextPaint, BulletStaysOnTheBaselineBesideTallerInlines) {
   for (const char* text : {"size: 2<sup>48</sup> bytes", "size: <span style='font-size:40px'>2</span> bytes"})
     EXPECT_NEAR(bullet_above_baseline(text), plain, 2) << text;
 }
+
+INSTANTIATE_ON_EACH_BACK_END(TextPaints);
 
 }  // namespace
 }  // namespace mswin::testing

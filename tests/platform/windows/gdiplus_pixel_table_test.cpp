@@ -28,6 +28,18 @@ tool::handle<gool::path> circle(gool::graphics& g, gool::pointf centre, float ra
   return p;
 }
 
+// A 6 x 6 picture of four colours, a quarter each: its phase shows wherever it is tiled.
+tool::handle<gool::bitmap> quarters() {
+  static tool::handle<gool::bitmap> picture = [] {
+    tool::handle<gool::bitmap> b(new gool::bitmap({6, 6}, true, true));
+    tool::tslice<gool::argb> px = b->pixels_for_write();
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 6; ++x) px[size_t(y) * 6 + size_t(x)] = y < 3 ? (x < 3 ? red : green) : (x < 3 ? blue : black);
+    return b;
+  }();
+  return picture;
+}
+
 constexpr float unset = std::numeric_limits<float>::infinity();
 
 struct Case {
@@ -125,6 +137,30 @@ const Case cases[] = {
        b->stops().push({blue, 1});
        g.fill_rect_brush({0, 0, side, side}, b.ptr());
      }},
+    {"a picture tiled from an origin the destination does not start at", white,
+     [](gool::graphics& g, bool) {
+       g.tile_image(quarters().ptr(), {5, 7, 45, 41}, {0, 0});
+       g.tile_image(quarters().ptr(), {0, 42, side, side}, {3, 40});
+     }},
+    {"a ring filled with a picture", white,
+     [](gool::graphics& g, bool) {
+       tool::handle<gool::path> ring = g.create_path();
+       ring->set_even_odd(true);
+       for (gool::rectf r : {gool::rectf{4, 4, 44, 44}, gool::rectf{12, 12, 36, 36}}) {
+         ring->move_to({r.left, r.top});
+         ring->line_to({r.right, r.top});
+         ring->line_to({r.right, r.bottom});
+         ring->line_to({r.left, r.bottom});
+         ring->close_figure();
+       }
+       g.fill_path_image(ring.ptr(), quarters().ptr());
+     }},
+    {"a rectangle layer at half opacity", white,
+     [](gool::graphics& g, bool) {
+       g.push_rect_layer({8, 8, 40, 40}, 128);
+       g.fill_rect_color({0, 0, side, side}, blue);
+       g.pop_layer();
+     }},
     {"nested layers", 0,
      [](gool::graphics& g, bool) {
        g.push_path_layer(circle(g, {20, 20}, 16).ptr(), 200);
@@ -135,26 +171,6 @@ const Case cases[] = {
        g.pop_layer();
      }},
 };
-
-gool::argb table_pixel(gool::bitmap* b, int x, int y) { return b->pixels()[size_t(y) * size_t(side) + size_t(x)]; }
-
-// Whether each channel of the pixel at (x, y) of `a` lies within the span of `b`'s pixels one
-// pixel around it, widened by the tolerance: an edge may move by a pixel or be covered
-// differently, but a flat area must keep its colour.
-bool within_neighbours(gool::bitmap* a, gool::bitmap* b, int x, int y) {
-  gool::argb v = table_pixel(a, x, y);
-  for (int shift = 0; shift < 32; shift += 8) {
-    int lo = 255, hi = 0;
-    for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, side - 1); ++ny)
-      for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, side - 1); ++nx) {
-        int c = int((table_pixel(b, nx, ny) >> shift) & 0xFF);
-        lo = std::min(lo, c), hi = std::max(hi, c);
-      }
-    int c = int((v >> shift) & 0xFF);
-    if (c < lo - channel_tolerance || c > hi + channel_tolerance) return false;
-  }
-  return true;
-}
 
 TEST_F(GdiplusPixelTable, BothSurfacesDrawTheSamePixels) {
   ASSERT_NE(app(), nullptr);
@@ -173,7 +189,8 @@ TEST_F(GdiplusPixelTable, BothSurfacesDrawTheSamePixels) {
     for (int y = 0; y < side; ++y)
       for (int x = 0; x < side; ++x) {
         differing += !near(at(d2d.ptr(), x, y), at(gdiplus.ptr(), x, y), channel_tolerance);
-        ASSERT_TRUE(within_neighbours(gdiplus.ptr(), d2d.ptr(), x, y) && within_neighbours(d2d.ptr(), gdiplus.ptr(), x, y))
+        ASSERT_TRUE(within_neighbours(gdiplus.ptr(), d2d.ptr(), x, y, channel_tolerance) &&
+                    within_neighbours(d2d.ptr(), gdiplus.ptr(), x, y, channel_tolerance))
             << "(" << x << ", " << y << "): Direct2D 0x" << std::hex << at(d2d.ptr(), x, y) << ", GDI+ 0x"
             << at(gdiplus.ptr(), x, y);
       }

@@ -20,6 +20,8 @@ class path;
 // The GDI+ bitmap over a gool::bitmap's pixels, kept in the bitmap until its pixels change;
 // a blank one of its size when the pixels cannot be had.
 tool::handle<bitmap_object> bitmap_of(gool::bitmap* b);
+// A brush tiling the whole image from the surface's origin; null when the image gives no pixels.
+tool::handle<brush_object> texture_brush(gool::image* img);
 
 class graphics : public gool::graphics {
 public:
@@ -43,9 +45,9 @@ public:
   bool is_text_cleartype() const override { return text_mode_ == 255 ? !transparent_ : text_mode_ != 0; }
   bool is_transparent_target() const override { return transparent_; }
 
-  void tile_image(gool::image* img, const gool::rect& destination, gool::point offset) override;
+  void tile_image(gool::image* img, const gool::rect& destination, gool::point origin) override;
   void fill_rect_brush(const gool::rectf& r, gool::brush* b) override;
-  void fill_path_image(gool::path*, gool::image*) override {}
+  void fill_path_image(gool::path* p, gool::image* img) override;
   void fill_path_color(gool::path* p, gool::argb color) override;
   void fill_round_rect_color(const gool::rectf& r, gool::sizef radii, gool::argb color) override;
   void fill_rect_color(const gool::rect& r, gool::argb color) override;
@@ -71,6 +73,7 @@ public:
   int state_depth() const override { return int(saved_.size()); }
   int save_state() override;
   void restore_state() override;
+  void push_rect_layer(const gool::rect& area, uint8_t opacity) override;
   void push_mask_layer(gool::image* mask, const gool::rect& area, bool luminance, uint8_t opacity) override;
   void push_path_layer(gool::path* p, uint8_t opacity) override;
   void push_filter_layer(const gool::rect& area, tool::resource* filter) override;
@@ -172,6 +175,8 @@ private:
   };
   // Redirects drawing into a new offscreen bitmap of the size at the origin.
   bool open_offscreen(layer& l, gool::point origin, gool::size size, uint8_t opacity);
+  // An offscreen layer over the area, clipped to it, pushed.
+  void open_clipped_offscreen(layer& l, const gool::rect& area, uint8_t opacity);
   void finish_layer(layer& l);
 
   bool transparent_;

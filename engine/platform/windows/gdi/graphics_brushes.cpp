@@ -44,14 +44,16 @@ void graphics::set_fill_color(std::optional<gool::argb> color) {
 void graphics::set_fill_linear_gradient(gool::linear_brush* b) { state_.fill_brush = gradient_brush_of(b); }
 void graphics::set_fill_radial_gradient(gool::radial_brush* b) { state_.fill_brush = gradient_brush_of(b); }
 
-void graphics::set_fill_image(gool::image* img) {
-  if (!img) return;
-  tool::handle<gool::bitmap> pixels = img->render_to_bitmap(nullptr, img->get_size());
+tool::handle<brush_object> texture_brush(gool::image* img) {
+  tool::handle<gool::bitmap> pixels = img ? img->render_to_bitmap(nullptr, img->get_size()) : nullptr;
   tool::handle<bitmap_object> source = pixels ? bitmap_of(pixels.ptr()) : nullptr;
-  if (!source) return;
+  if (!source) return nullptr;
   tool::handle<brush_object> texture(new brush_object);
-  if (texture->check(GdipCreateTexture(source->get(), Gdiplus::WrapModeTile, texture->slot())))
-    state_.fill_brush = texture;
+  return texture->check(GdipCreateTexture(source->get(), Gdiplus::WrapModeTile, texture->slot())) ? texture : nullptr;
+}
+
+void graphics::set_fill_image(gool::image* img) {
+  if (tool::handle<brush_object> texture = texture_brush(img)) state_.fill_brush = texture;
 }
 
 void graphics::set_stroke_brush(tool::handle<brush_object> brush) {

@@ -82,9 +82,15 @@ void graphics::draw_image_part_f(gool::image* img, const gool::rectf& destinatio
                      opacity);
 }
 
-void graphics::tile_image(gool::image* img, const gool::rect& destination, gool::point offset) {
+// The origin is where a tile starts in the surface's coordinates, as for Direct2D's brush; the
+// tiling loop counts its offset from the destination's corner.
+void graphics::tile_image(gool::image* img, const gool::rect& destination, gool::point origin) {
   if (!img) return;
   gool::size sz = img->get_size();
+  if (sz.width <= 0 || sz.height <= 0) return;
+  auto phase = [](int64_t along, int tile) { return int((along % tile + tile) % tile); };
+  gool::point offset{phase(int64_t(origin.x) - destination.left, sz.width),
+                    phase(int64_t(origin.y) - destination.top, sz.height)};
   tile_image_part(img, destination, {0, 0, sz.width, sz.height}, offset, {0, 0});
 }
 

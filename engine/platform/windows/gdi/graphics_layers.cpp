@@ -86,6 +86,22 @@ void graphics::push_filter_layer(const gool::rect&, tool::resource*) {
   apply_render_settings();
 }
 
+void graphics::open_clipped_offscreen(layer& l, const gool::rect& area, uint8_t opacity) {
+  if (open_offscreen(l, {area.left, area.top}, {area.width(), area.height()}, opacity))
+    check(GdipSetClipRectI(target(), area.left, area.top, area.width(), area.height(), Gdiplus::CombineModeReplace));
+  layers_.push_back(std::move(l));
+  apply_render_settings();
+}
+
+// A translucent element's layer: its content is drawn at the opacity when the layer is popped.
+// An opaque one opens nothing, as GDI+ has no rectangle layers to clip by.
+void graphics::push_rect_layer(const gool::rect& area, uint8_t opacity) {
+  if (opacity == 255 || !target()) return;
+  layer l;
+  gool::size sz{std::abs(area.width()), std::abs(area.height())};
+  open_clipped_offscreen(l, {area.left, area.top, area.left + sz.width, area.top + sz.height}, opacity);
+}
+
 // The layer's bitmap covers the path's bounds where they meet the target's clip: a path far
 // larger than what can be seen costs no more than the part that can.
 void graphics::push_path_layer(gool::path* gp, uint8_t opacity) {
@@ -132,10 +148,7 @@ void graphics::push_mask_layer(gool::image* mask, const gool::rect& area, bool l
   l.mask = pixels;
   l.mask_luminance = luminance;
   gool::size sz = pixels->get_size();
-  if (open_offscreen(l, {area.left, area.top}, sz, opacity))
-    check(GdipSetClipRectI(target(), area.left, area.top, sz.width, sz.height, Gdiplus::CombineModeReplace));
-  layers_.push_back(std::move(l));
-  apply_render_settings();
+  open_clipped_offscreen(l, {area.left, area.top, area.left + sz.width, area.top + sz.height}, opacity);
 }
 
 void graphics::finish_layer(layer& l) {

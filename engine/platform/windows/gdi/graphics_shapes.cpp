@@ -86,6 +86,11 @@ void graphics::fill_path_color(gool::path* p, gool::argb color) {
   check(GdipFillPath(target(), b->get(), static_cast<path*>(p)->native()));
 }
 
+void graphics::fill_path_image(gool::path* p, gool::image* img) {
+  tool::handle<brush_object> b = target() && p ? texture_brush(img) : nullptr;
+  if (b) check(GdipFillPath(target(), b->get(), static_cast<path*>(p)->native()));
+}
+
 void graphics::stroke_path_color(gool::path* p, gool::argb color, float width) {
   tool::handle<pen_object> pen = color_pen(color, width);
   if (!target() || !p || !pen->get()) return;
