@@ -16,6 +16,7 @@
 #include "platform/windows/d2d/font.h"
 #include "platform/windows/d2d/graphics.h"
 #include "cairo_scene.h"
+#include "scene_gradient.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -60,17 +61,10 @@ bench_scene& scene() {
   return s;
 }
 
-tool::handle<gool::linear_brush> bench_gradient(int i) {
-  tool::handle<gool::linear_brush> b(new gool::linear_brush({0, 0}, {float(50 + i % 7), 40}));
-  b->stops().push({0xFFFF0000, 0});
-  b->stops().push({0xFF0000FF, 1});
-  return b;
-}
-
 void BM_scene_d2d(benchmark::State& state) {
   bench_scene& s = scene();
   std::vector<tool::handle<gool::linear_brush>> brushes;
-  for (int i = 0; i < gradients; ++i) brushes.push_back(bench_gradient(i));
+  for (int i = 0; i < gradients; ++i) brushes.push_back(scene_gradient(i));
   for (auto _ : state) {
     tool::handle<gool::graphics> gg = s.app->create_bits_graphics(s.frame.ptr(), 0xFFFFFFFF);
     auto* g = static_cast<d2d::graphics*>(gg.ptr());

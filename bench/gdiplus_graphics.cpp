@@ -14,6 +14,7 @@
 #include "platform/windows/gdi/font_pool.h"
 #include "platform/windows/gdi/graphics.h"
 #include "cairo_scene.h"
+#include "scene_gradient.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -62,19 +63,12 @@ bench_scene& scene() {
   return s;
 }
 
-tool::handle<gool::linear_brush> bench_gradient(int i) {
-  tool::handle<gool::linear_brush> b(new gool::linear_brush({0, 0}, {float(50 + i % 7), 40}));
-  b->stops().push({0xFFFF0000, 0});
-  b->stops().push({0xFF0000FF, 1});
-  return b;
-}
-
 void BM_scene_gdiplus(benchmark::State& state) {
   bench_scene& s = scene();
   auto* font = s.font ? static_cast<gdi::font*>(s.font.ptr())->gdiplus_font() : nullptr;
   if (!s.app || !font) return state.SkipWithError("the GDI+ application or its font could not be made");
   std::vector<tool::handle<gool::linear_brush>> brushes;
-  for (int i = 0; i < gradients; ++i) brushes.push_back(bench_gradient(i));
+  for (int i = 0; i < gradients; ++i) brushes.push_back(scene_gradient(i));
   GpSolidFill* black = nullptr;
   GdipCreateSolidFill(0xFF000000, &black);
   std::vector<Gdiplus::PointF> placed = s.pen;
