@@ -22,6 +22,14 @@ struct cairo_scene {
   const std::vector<cairo_glyph_t>& glyphs;  // one run, from x 0 on the baseline
 };
 
+// The run's glyphs moved so that it starts at (x, y).
+inline void place_glyphs(std::vector<cairo_glyph_t>& placed, const std::vector<cairo_glyph_t>& run, int x, int y) {
+  for (size_t k = 0; k < placed.size(); ++k) {
+    placed[k].x = run[k].x + x;
+    placed[k].y = y;
+  }
+}
+
 inline void run_cairo_scene(benchmark::State& state, const cairo_scene& s) {
   cairo_surface_t* surface =
       cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s.frame), CAIRO_FORMAT_ARGB32, s.width, s.height, s.width * 4);
@@ -68,10 +76,7 @@ inline void run_cairo_scene(benchmark::State& state, const cairo_scene& s) {
     std::vector<cairo_glyph_t> placed = s.glyphs;
     for (int i = 0; i < s.runs; ++i) {
       const scene_rect& r = s.boxes[size_t(i)];
-      for (size_t k = 0; k < placed.size(); ++k) {
-        placed[k].x = s.glyphs[k].x + r.x;
-        placed[k].y = r.y + 20;
-      }
+      place_glyphs(placed, s.glyphs, r.x, r.y + 20);
       cairo_show_glyphs(cr, placed.data(), int(placed.size()));
     }
     cairo_destroy(cr);

@@ -151,10 +151,7 @@ void BM_glyphs_cairo(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < glyph_runs; ++i) {
       const scene_rect& r = s.fill_rects[size_t(i)];
-      for (size_t k = 0; k < placed.size(); ++k) {
-        placed[k].x = s.cairo_glyphs[k].x + r.x;
-        placed[k].y = r.y + 14;
-      }
+      place_glyphs(placed, s.cairo_glyphs, r.x, r.y + 14);
       cairo_show_glyphs(cr, placed.data(), int(placed.size()));
     }
   }
