@@ -19,10 +19,11 @@
 namespace html {
 namespace pagination {
 
-gool::point document_span(element& e, view* v) {
+gool::point document_span(element& e, view* v) { return document_span(e, v, e.get_position_in_document(v).y); }
+
+gool::point document_span(element& e, view* v, int at_y) {
   gool::rect margin = e.margin_box(v, 0);
-  int y = e.get_position_in_document(v).y;
-  return {margin.top + y, margin.bottom + y};
+  return {margin.top + at_y, margin.bottom + at_y};
 }
 
 bool ends_above(int top, int bottom, gool::point band) { return bottom < band.x || (bottom == band.x && top < bottom); }

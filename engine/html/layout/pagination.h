@@ -18,6 +18,8 @@ namespace pagination {
 
 // The element's margin box from top to bottom in document coordinates.
 gool::point document_span(element& e, view* v);
+// The same for an element whose box lies at_y down the document.
+gool::point document_span(element& e, view* v, int at_y);
 // Whether a box spanning (top, bottom) lies wholly above the band: bottoms are exclusive, so a
 // box ending where the band starts is above it; an empty one there is the band's.
 bool ends_above(int top, int bottom, gool::point band);

@@ -35,8 +35,8 @@ int text_block::paginate(element& e, view* v, gool::point band, gool::rect& brk,
   text_block_layout_data* d = flow_of(e, v);
   if (!d || d->lines.is_empty()) return 0;
   tool::handle<text_block_layout_data> hold(d);
-  auto [t, b] = pagination::document_span(e, v);
   int at_y = e.get_position_in_document(v).y;
+  auto [t, b] = pagination::document_span(e, v, at_y);
   if (pagination::ends_above(t, b, band)) return 0;
   if (t >= band.y) {
     d->first_page = d->last_page = 0;
