@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "html/dom/element_class.h"
 #include "html/layout/layout_data.h"
@@ -64,12 +65,14 @@ void break_after(const style& s, gool::point band, int b, gool::rect& brk) {
   if (after >= 0 && int64_t(after) * h / 100 < int64_t(b) - band.x) brk.top = std::min(brk.top, b);
 }
 
+namespace {
+
 // An element's layout children as the cut in progress knows them.
 struct children_cut {
   element_list children;
   // Each child's document span, and the highest top among the child and those after it.
-  tool::array<gool::point> spans;
-  tool::array<int32_t> highest_top_after;
+  std::vector<gool::point> spans;
+  std::vector<int32_t> highest_top_after;
   // How many leading children end above the last page cut.
   size_t above = 0;
 };
@@ -99,9 +102,8 @@ children_cut& cut_in_progress::of(const element& e, view* v) {
   e.collect_children_with_generated(cut.children);
   size_t n = cut.children.length();
   cut.spans.reserve(n);
-  for (const element_handle& c : cut.children) cut.spans.push(document_span(*c, v));
-  cut.highest_top_after.reserve(n);
-  for (size_t i = 0; i < n; ++i) cut.highest_top_after.push(0);
+  for (const element_handle& c : cut.children) cut.spans.push_back(document_span(*c, v));
+  cut.highest_top_after.resize(n);
   int32_t highest = INT32_MAX;
   for (size_t i = n; i-- > 0;) highest = cut.highest_top_after[i] = std::min(highest, cut.spans[i].x);
   return cut;
@@ -117,6 +119,7 @@ void paginate_cut(children_cut& cut, view* v, gool::point band, gool::rect& brk,
   }
 }
 
+}  // namespace
 }  // namespace pagination
 
 int block::paginate(element& e, view* v, gool::point band, gool::rect& brk, int& count, int page) const {
