@@ -6,7 +6,8 @@
 // one, and when every child from some child on starts below a page, none of them can have been
 // on a page yet. Each page's pass over the children runs from the first that does not end
 // above it to the last that can reach it, so cutting a long document costs its pages plus its
-// elements rather than their product. Asked outside such a cut, an element asks every child.
+// elements rather than their product; a paragraph across many pages skips its lines above the
+// same way. Asked outside such a cut, an element asks every child and every line.
 #include "html/layout/pagination.h"
 
 #include <algorithm>
@@ -86,11 +87,13 @@ public:
   cut_in_progress& operator=(const cut_in_progress&) = delete;
   static cut_in_progress* current() { return current_; }
   children_cut& of(const element& e, view* v);
+  size_t& lines_above(const element& e) { return lines_above_[&e]; }
 
 private:
   static thread_local cut_in_progress* current_;
   cut_in_progress* outer_;
   std::unordered_map<const element*, children_cut> cuts_;
+  std::unordered_map<const element*, size_t> lines_above_;
 };
 
 thread_local cut_in_progress* cut_in_progress::current_ = nullptr;
@@ -120,6 +123,12 @@ void paginate_cut(children_cut& cut, view* v, gool::point band, gool::rect& brk,
 }
 
 }  // namespace
+
+size_t* lines_above_pages(const element& e) {
+  cut_in_progress* cut = cut_in_progress::current();
+  return cut ? &cut->lines_above(e) : nullptr;
+}
+
 }  // namespace pagination
 
 int block::paginate(element& e, view* v, gool::point band, gool::rect& brk, int& count, int page) const {

@@ -3,6 +3,7 @@
 // up to where the page must end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gool/geom.h"
@@ -36,6 +37,10 @@ void grow_break(gool::rect& brk, int top, int bottom);
 rule break_above(const style& s, gool::point band, int t, int b, gool::rect& brk, int count);
 // page-break-after of an element wholly on the page that ends at b.
 void break_after(const style& s, gool::point band, int b, gool::rect& brk);
+
+// While a root cuts its pages from the top down: how many of a paragraph's leading lines end
+// above the pages still to cut, which no later page need look at; null outside such a cut.
+size_t* lines_above_pages(const element& e);
 
 }  // namespace pagination
 

@@ -8,6 +8,7 @@
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/pagination.h"
+#include "html/layout/text_block.h"
 #include "layout_fixture.h"
 
 namespace {
@@ -32,11 +33,16 @@ std::string page_dump(html::element* e, const tool::array<html::page_range>& pag
   return out;
 }
 
-// "first-last" of every element the walk reaches, in document order.
+// "first-last" of every element the walk reaches, in document order, a paragraph's line pages
+// after it.
 std::string every_page_number(html::element* e) {
   std::string out;
   auto walk = [&](auto& self, html::element* at) -> void {
     if (at->layout) out += std::to_string(at->layout->first_page) + "-" + std::to_string(at->layout->last_page) + " ";
+    if (at->layout && at->layout->is_of_type(html::text_block_layout_data::text_block_data_type_id())) {
+      for (const html::tflow::text_line& l : static_cast<html::text_block_layout_data&>(*at->layout).lines)
+        out += "L" + std::to_string(l.page) + " ";
+    }
     at->visit_layout_children([&](html::element* c) {
       self(self, c);
       return false;
@@ -168,6 +174,9 @@ TEST(Pagination, PagesCutInOneGoMatchEachPageCutAlone) {
       {"a row of cells of unequal heights",
        "<div style='flow:horizontal'><div style='width:50px;height:260px'></div><div style='width:50px;height:90px'></div>"
        "<div style='width:50px;height:170px;page-break-inside:avoid'></div></div><div style='height:60px'></div>"},
+      {"a paragraph over pages beside a float",
+       "<div style='float:left;width:40px;height:180px'></div><p style='margin:0;font:16px DejaVu Sans;line-height:30px'>"
+       "a<br>b<br>c<br>d<br>e<br>f<br>g<br>h<br>i<br>j<br>k</p><div style='height:50px;page-break-inside:avoid'></div>"},
       {"nested boxes with break rules",
        "<div><div style='height:70px'></div><div style='height:70px;page-break-after:always'></div></div>"
        "<div><div style='height:90px;page-break-inside:avoid'></div><div style='height:30px'></div></div>"},
