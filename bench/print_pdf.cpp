@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "page_file.h"
 #include "process_tree.h"
 #include "ratio_reporter.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -48,18 +48,9 @@ const page_file& printing_file() {
   return f;
 }
 
-// Where the files are printed, emptied before each run and removed at the end.
-struct print_folder {
-  std::string path = "/tmp/velko-bench-" + std::to_string(getpid()) + "-prints";
-  ~print_folder() { std::filesystem::remove_all(path); }
-  const std::string& emptied() const {
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-  }
-};
-const print_folder& prints() {
-  static const print_folder f;
+// Where the files are printed, emptied before each run.
+const scratch_folder& prints() {
+  static const scratch_folder f("prints");
   return f;
 }
 

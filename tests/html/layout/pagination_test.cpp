@@ -157,9 +157,9 @@ TEST(Pagination, ABoxEndingAtThePageEdgeStaysAbove) {
   EXPECT_EQ(page_dump(r.doc.ptr(), {}), "| a:1-1 t:2-2 e:3-3 b:3-3");
 }
 
-// Cutting remembers, from one page to the next, which children lie above and below: children
-// out of document order (a negative margin, a float, a row of cells) get the pages that asking
-// every child on every page gives them.
+// Cutting remembers, from one page to the next, which children and lines lie above and below:
+// children out of document order (a negative margin, a float, a row of cells) and a paragraph's
+// lines get the pages that asking every child and line on every page gives them.
 TEST(Pagination, PagesCutInOneGoMatchEachPageCutAlone) {
   struct row {
     const char* name;
