@@ -32,7 +32,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -46,6 +45,7 @@
 #include "page_file.h"
 #include "process_tree.h"
 #include "ratio_reporter.h"
+#include "scratch_folder.h"
 #include "tool/debug_output.h"
 
 namespace {
@@ -101,20 +101,6 @@ const page_file& component_file() {
   }());
   return f;
 }
-
-// A folder of this run's own, emptied when asked and removed at the end.
-struct scratch_folder {
-  std::string path;
-  explicit scratch_folder(const char* name) : path("/tmp/velko-bench-" + std::to_string(getpid()) + "-" + name) {
-    std::filesystem::create_directories(path);
-  }
-  ~scratch_folder() { std::filesystem::remove_all(path); }
-  const std::string& emptied() const {
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-  }
-};
 
 // Where the runner writes its window's image.
 const scratch_folder& snapshots() {

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -12,7 +13,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,4 +100,34 @@ inline bool end_process_group(pid_t group, int grace_ms = 2000) {
     usleep(5000);
   }
   return false;
+}
+
+struct process_run {
+  double seconds = 0;
+  std::string output;
+  bool ok = false;
+};
+
+// Runs argv (with the environment settings given) to its exit: the wall time from its spawn to
+// its reaped exit, its standard output, and whether it exited with 0.
+inline process_run run_process(std::vector<std::string> argv, const std::vector<std::string>& settings = {}) {
+  std::string out_file = "/tmp/velko-bench-" + std::to_string(getpid()) + "-out.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  auto started = std::chrono::steady_clock::now();
+  pid_t pid = spawn_in_own_group(std::move(argv), &actions, settings);
+  posix_spawn_file_actions_destroy(&actions);
+  process_run r;
+  if (!pid) return r;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  end_process_group(pid, 0);
+  std::ifstream in(out_file);
+  r.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::remove(out_file.c_str());
+  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return r;
 }

@@ -1,7 +1,7 @@
 // Scripts run as whole processes, as users start them: `velko script.js` against the unpatched
 // qjs that scripts/bench.sh builds, on the same file. Each run is one fresh process, timed by
-// wall time from the spawn to the reaped exit; its standard output is kept for comparing the
-// sides' results.
+// wall time from the spawn to the reaped exit (run_process); its standard output is kept for
+// comparing the sides' results.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -23,34 +23,6 @@ inline std::string written_script(const char* name, const std::string& text) {
   std::string path = "/tmp/velko-bench-" + std::to_string(getpid()) + "-" + name + ".js";
   std::ofstream(path) << text;
   return path;
-}
-
-struct process_run {
-  double seconds = 0;
-  std::string output;
-  bool ok = false;
-};
-
-inline process_run run_process(std::vector<std::string> argv) {
-  std::string out_file = "/tmp/velko-bench-" + std::to_string(getpid()) + "-out.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  auto started = std::chrono::steady_clock::now();
-  pid_t pid = spawn_in_own_group(std::move(argv), &actions);
-  posix_spawn_file_actions_destroy(&actions);
-  process_run r;
-  if (!pid) return r;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  end_process_group(pid, 0);
-  std::ifstream in(out_file);
-  r.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  std::remove(out_file.c_str());
-  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return r;
 }
 
 // The printed "result ..." line, without what the console puts before it.

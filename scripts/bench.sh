@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 # Peers that only the benchmarks run (the libraries they link, scripts/setup.sh installs).
 # Peers of the page painting and hover benchmarks: headless Chromium (driven over its
-# remote-debugging pipe for hover) and wkhtmltoimage.
+# remote-debugging pipe for hover) and wkhtmltoimage; of printing to PDF, Chromium and
+# wkhtmltopdf (whose files pdfinfo and pdftotext check, which setting up installs).
 bench_packages=(chromium-headless-shell wkhtmltopdf)
 # (The X server in which the popup benchmark shows GTK 3's menus, its peer, is Xvfb, which
 # setting up installs.)
@@ -32,7 +33,7 @@ fi
 # one of them runs.
 release=${RELEASE_DIR:-build/release}
 case " ${names[*]} " in
-  *" paint_pages "* | *" three_frames "* | *" standalone_script "* | *" regular_expressions "*)
+  *" paint_pages "* | *" three_frames "* | *" standalone_script "* | *" regular_expressions "* | *" print_pdf "*)
     cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$release" --target velko
     ;;

@@ -113,10 +113,6 @@ public:
   int32_t notified_width = 0, notified_height = 0;
   // The first and last printed page the element lies on; 0 when not on any page yet.
   uint16_t first_page = 0, last_page = 0;
-  // While a document is cut into pages: how many leading layout children end above the page
-  // whose top is `pages_cut_to`, and so above every page below it.
-  uint32_t children_above_pages = 0;
-  int32_t pages_cut_to = 0;
   // The foreground image's box relative to the content box: left, top, right, bottom.
   int16_t foreground_box[4] = {};
   tool::handle<tool::resource> handle_a, handle_b;

@@ -1,8 +1,18 @@
 // Cutting a laid-out document into pages: the element kinds' page breaking, their children's,
 // and the page list of a document root.
+//
+// A root cuts its pages from the top down in one go, and while it does, each element keeps its
+// layout children with their places: a child that ends above one page ends above every later
+// one, and when every child from some child on starts below a page, none of them can have been
+// on a page yet. Each page's pass over the children runs from the first that does not end
+// above it to the last that can reach it, so cutting a long document costs its pages plus its
+// elements rather than their product; a paragraph across many pages skips its lines above the
+// same way. Asked outside such a cut, an element asks every child and every line.
 #include "html/layout/pagination.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "html/dom/element_class.h"
 #include "html/layout/layout_data.h"
@@ -11,10 +21,11 @@
 namespace html {
 namespace pagination {
 
-gool::point document_span(element& e, view* v) {
+gool::point document_span(element& e, view* v) { return document_span(e, v, e.get_position_in_document(v).y); }
+
+gool::point document_span(element& e, view* v, int at_y) {
   gool::rect margin = e.margin_box(v, 0);
-  int y = e.get_position_in_document(v).y;
-  return {margin.top + y, margin.bottom + y};
+  return {margin.top + at_y, margin.bottom + at_y};
 }
 
 bool ends_above(int top, int bottom, gool::point band) { return bottom < band.x || (bottom == band.x && top < bottom); }
@@ -55,6 +66,69 @@ void break_after(const style& s, gool::point band, int b, gool::rect& brk) {
   if (after >= 0 && int64_t(after) * h / 100 < int64_t(b) - band.x) brk.top = std::min(brk.top, b);
 }
 
+namespace {
+
+// An element's layout children as the cut in progress knows them.
+struct children_cut {
+  element_list children;
+  // Each child's document span, and the highest top among the child and those after it.
+  std::vector<gool::point> spans;
+  std::vector<int32_t> highest_top_after;
+  // How many leading children end above the last page cut.
+  size_t above = 0;
+};
+
+// The cut a root makes of its pages, live while it makes them.
+class cut_in_progress {
+public:
+  cut_in_progress() : outer_(current_) { current_ = this; }
+  ~cut_in_progress() { current_ = outer_; }
+  cut_in_progress(const cut_in_progress&) = delete;
+  cut_in_progress& operator=(const cut_in_progress&) = delete;
+  static cut_in_progress* current() { return current_; }
+  children_cut& of(const element& e, view* v);
+  size_t& lines_above(const element& e) { return lines_above_[&e]; }
+
+private:
+  static thread_local cut_in_progress* current_;
+  cut_in_progress* outer_;
+  std::unordered_map<const element*, children_cut> cuts_;
+  std::unordered_map<const element*, size_t> lines_above_;
+};
+
+thread_local cut_in_progress* cut_in_progress::current_ = nullptr;
+
+children_cut& cut_in_progress::of(const element& e, view* v) {
+  auto [at, made] = cuts_.try_emplace(&e);
+  children_cut& cut = at->second;
+  if (!made) return cut;
+  e.collect_children_with_generated(cut.children);
+  size_t n = cut.children.length();
+  cut.spans.reserve(n);
+  for (const element_handle& c : cut.children) cut.spans.push_back(document_span(*c, v));
+  cut.highest_top_after.resize(n);
+  int32_t highest = INT32_MAX;
+  for (size_t i = n; i-- > 0;) highest = cut.highest_top_after[i] = std::min(highest, cut.spans[i].x);
+  return cut;
+}
+
+// The children that can reach the band, each asked once.
+void paginate_cut(children_cut& cut, view* v, gool::point band, gool::rect& brk, int& count, int page, int& n) {
+  bool leading = true;
+  for (size_t i = cut.above; i < cut.children.length() && cut.highest_top_after[i] < band.y; ++i) {
+    n += cut.children[i]->paginate(v, band, brk, count, page);
+    if (leading && ends_above(cut.spans[i].x, cut.spans[i].y, band)) ++cut.above;
+    else leading = false;
+  }
+}
+
+}  // namespace
+
+size_t* lines_above_pages(const element& e) {
+  cut_in_progress* cut = cut_in_progress::current();
+  return cut ? &cut->lines_above(e) : nullptr;
+}
+
 }  // namespace pagination
 
 int block::paginate(element& e, view* v, gool::point band, gool::rect& brk, int& count, int page) const {
@@ -89,43 +163,28 @@ int block::paginate(element& e, view* v, gool::point band, gool::rect& brk, int&
 
 void block::reset_pagination(element& e, view* v) const {
   html::layout_data* d = e.layout.ptr();
-  if (d && d != html::layout_data::default_data()) {
-    d->first_page = d->last_page = 0;
-    d->children_above_pages = 0;
-    d->pages_cut_to = 0;
-  }
+  if (d && d != html::layout_data::default_data()) d->first_page = d->last_page = 0;
   e.visit_layout_children([&](element* c) {
     c->reset_pagination(v);
     return false;
   });
 }
 
-// Pages are cut from the top down, so a child that ends above one page ends above every later
-// one: the children ending above are skipped without asking their place again, which would
-// make cutting a long document cost its pages times its elements. A band higher up counts
-// them again.
 bool element::paginate_children(view* v, gool::point band, gool::rect& brk, int& count, int page, int& n) {
-  html::layout_data* d = layout && layout != html::layout_data::default_data() ? layout.ptr() : nullptr;
-  uint32_t above = d && band.x >= d->pages_cut_to ? d->children_above_pages : 0, index = 0;
-  bool leading = true;
-  bool stopped = visit_layout_children([&](element* c) {
-    if (index++ < above) return false;
+  if (pagination::cut_in_progress* cut = pagination::cut_in_progress::current()) {
+    pagination::paginate_cut(cut->of(*this, v), v, band, brk, count, page, n);
+    return false;
+  }
+  return visit_layout_children([&](element* c) {
     n += c->paginate(v, band, brk, count, page);
-    gool::point span = pagination::document_span(*c, v);
-    if (leading && pagination::ends_above(span.x, span.y, band)) ++above;
-    else leading = false;
     return false;
   });
-  if (d) {
-    d->children_above_pages = above;
-    d->pages_cut_to = band.x;
-  }
-  return stopped;
 }
 
 int element::paginate_pages(view* v, gool::size page_size, tool::array<page_range>& pages) {
   pages.clear();
   reset_pagination(v);
+  pagination::cut_in_progress cut;
   int32_t h = page_size.height;
   if (h > 0) {
     // The content may reach past the root's box, which a view keeps at least its own height.

@@ -3,6 +3,7 @@
 // up to where the page must end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gool/geom.h"
@@ -18,6 +19,8 @@ namespace pagination {
 
 // The element's margin box from top to bottom in document coordinates.
 gool::point document_span(element& e, view* v);
+// The same for an element whose box lies at_y down the document.
+gool::point document_span(element& e, view* v, int at_y);
 // Whether a box spanning (top, bottom) lies wholly above the band: bottoms are exclusive, so a
 // box ending where the band starts is above it; an empty one there is the band's.
 bool ends_above(int top, int bottom, gool::point band);
@@ -34,6 +37,10 @@ void grow_break(gool::rect& brk, int top, int bottom);
 rule break_above(const style& s, gool::point band, int t, int b, gool::rect& brk, int count);
 // page-break-after of an element wholly on the page that ends at b.
 void break_after(const style& s, gool::point band, int b, gool::rect& brk);
+
+// While a root cuts its pages from the top down: how many of a paragraph's leading lines end
+// above the pages still to cut, which no later page need look at; null outside such a cut.
+size_t* lines_above_pages(const element& e);
 
 }  // namespace pagination
 

@@ -35,8 +35,8 @@ int text_block::paginate(element& e, view* v, gool::point band, gool::rect& brk,
   text_block_layout_data* d = flow_of(e, v);
   if (!d || d->lines.is_empty()) return 0;
   tool::handle<text_block_layout_data> hold(d);
-  auto [t, b] = pagination::document_span(e, v);
   int at_y = e.get_position_in_document(v).y;
+  auto [t, b] = pagination::document_span(e, v, at_y);
   if (pagination::ends_above(t, b, band)) return 0;
   if (t >= band.y) {
     d->first_page = d->last_page = 0;
@@ -53,10 +53,13 @@ int text_block::paginate(element& e, view* v, gool::point band, gool::rect& brk,
     count += 1;
     return 1;
   }
-  // Split by lines: the lines that end inside the band are on this page.
+  // Split by lines: the lines that end inside the band are on this page; those ending above it
+  // have nothing to do.
   if (d->first_page == 0) d->first_page = uint16_t(page);
   int32_t stopped = int32_t(d->lines.length());
-  for (int32_t i = 0; i < int32_t(d->lines.length()); ++i) {
+  size_t* lines_above = pagination::lines_above_pages(e);
+  bool leading = lines_above != nullptr;
+  for (int32_t i = lines_above ? int32_t(std::min(*lines_above, d->lines.length())) : 0; i < int32_t(d->lines.length()); ++i) {
     tflow::text_line& l = d->lines[size_t(i)];
     int top = at_y + l.top - d->content_offset_y, bottom = top + l.height;
     if (bottom > band.y) {
@@ -64,7 +67,12 @@ int text_block::paginate(element& e, view* v, gool::point band, gool::rect& brk,
       stopped = i;
       break;
     }
-    if (bottom > band.x) l.page = uint16_t(page);
+    if (bottom > band.x) {
+      l.page = uint16_t(page);
+      leading = false;
+    } else if (leading) {
+      ++*lines_above;
+    }
   }
   if (stopped == int32_t(d->lines.length())) d->last_page = uint16_t(page);
   count += stopped;
