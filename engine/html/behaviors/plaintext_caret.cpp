@@ -12,7 +12,7 @@ namespace html::behavior {
 namespace {
 
 constexpr int previous_caret_stop = 0, next_caret_stop = 1;
-constexpr int32_t caret_shown = 2;
+constexpr int32_t plain_caret_shown = 2;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ bool plaintext_ctl::ensure_editable_content(view* v, bookmark& b) {
 }
 
 bool plaintext_ctl::draw_caret(view* v, gool::graphics* gx, const text_position& p) {
-  if (caret_phase != caret_shown) return true;
+  if (caret_phase != plain_caret_shown) return true;
   gool::rect r = p.caret_rect();
   // A caret box may come without width; the bar is one pixel then.
   if (r.right <= r.left) r.right = r.left + 1;

@@ -155,6 +155,10 @@ private:
   bookmark delete_lines_range(view* v, action* a, bookmark start, bookmark end);
   // The position of an offset in a line's text, its end from the length on.
   static bookmark in_line_text(text* t, int32_t offset);
+  // The line broken at the position, which lies in it: at its end an empty line opens after
+  // it, at its start before it, elsewhere it is split. Answers where the next line's text
+  // begins.
+  bookmark break_line_at(view* v, action* a, element* line, bookmark at);
   // A copy of the line holding an empty text, put before or after it.
   element* put_empty_line(view* v, action* a, element* line, bool after);
 

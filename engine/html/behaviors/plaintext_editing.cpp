@@ -96,14 +96,7 @@ bool plaintext_ctl::input_text(view* v, action* a, bookmark start, bookmark end,
     if (i > 0) {
       element* line = line_of(at);
       if (!line) break;
-      bool split = false;
-      bookmark tracked = at;
-      split_up_to(v, *this, a, at, element_, true, split, tracked);
-      if (split && tracked.is_valid()) {
-        at = tracked;
-      } else {
-        at = put_empty_line(v, a, line, true)->first_caret_position();
-      }
+      at = break_line_at(v, a, line, at);
     }
     give_text_node(v, a, at);
     if (pieces[i].chars.length && !insert_text::exec(v, *this, a, at, pieces[i].chars)) return false;
@@ -111,6 +104,19 @@ bool plaintext_ctl::input_text(view* v, action* a, bookmark start, bookmark end,
   v->update(true);
   select(v, at, {});
   return true;
+}
+
+bookmark plaintext_ctl::break_line_at(view* v, action* a, element* line, bookmark at) {
+  text* t = text_of_line(line);
+  const int32_t position = position_in(at, line, t);
+  if (position >= (t ? t->length() : 0)) return put_empty_line(v, a, line, true)->first_caret_position();
+  // At the start the line stays as it is, and the text that follows goes on in it.
+  if (position == 0) {
+    put_empty_line(v, a, line, false);
+    return t->make_start_position();
+  }
+  bookmark tracked = at;
+  return split_up_to_element(v, *this, a, at, line, tracked)->first_caret_position();
 }
 
 bool plaintext_ctl::insert_break(view* v, action* a, bookmark start, bookmark end) {
@@ -122,19 +128,7 @@ bool plaintext_ctl::insert_break(view* v, action* a, bookmark start, bookmark en
   at = adjust_break_position(v, element_, at);
   element* line = line_of(at);
   if (!line) return false;
-  int32_t index = 0, position = 0;
-  line_position_of(at, index, position);
-  text* t = line_text(index);
-  if (position >= (t ? t->length() : 0)) {
-    at = put_empty_line(v, a, line, true)->first_caret_position();
-  } else if (position == 0) {
-    put_empty_line(v, a, line, false);
-    at = {node_handle(t), 0, false};
-  } else {
-    bookmark tracked = at;
-    element* second = split_up_to_element(v, *this, a, at, line, tracked);
-    at = second->first_caret_position();
-  }
+  at = break_line_at(v, a, line, at);
   v->update(true);
   select(v, at, {});
   return true;
