@@ -1,7 +1,7 @@
 // Seeded sequences of the plain editor's recorded edits (typing, pasting lines over ranges,
-// Enter, Backspace and Delete, range deletion, undo and redo) on generated texts: after every step the element holds only lines and
-// the tree keeps its links; undoing every step gives back the starting lines exactly, and
-// redoing them the newest ones.
+// Enter, Backspace and Delete, range deletion, undo and redo) on generated texts: after every
+// step the element holds only lines and the tree keeps its links; undoing every step gives
+// back the starting lines exactly, and redoing them the newest ones.
 #include <gtest/gtest.h>
 
 #include <random>
