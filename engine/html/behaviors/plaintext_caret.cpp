@@ -16,7 +16,9 @@ constexpr int32_t plain_caret_shown = 2;
 
 }  // namespace
 
-bool plaintext_ctl::step_caret_forward(view* v, bookmark& b) { return element::move_caret_within(v, get_root(), b, next_caret_stop, {}); }
+bool plaintext_ctl::step_caret_forward(view* v, bookmark& b) {
+  return element::move_caret_within(v, get_root(), b, next_caret_stop, {});
+}
 
 bool plaintext_ctl::step_caret_backward(view* v, bookmark& b) {
   return element::move_caret_within(v, get_root(), b, previous_caret_stop, {});

@@ -14,6 +14,7 @@
 #include "plaintext_oracle.h"
 #include "plaintext_page.h"
 #include "richtext_page.h"
+#include "support/strings.h"
 
 namespace {
 
@@ -98,8 +99,10 @@ TEST(PlaintextClipboard, TextOnly) {
       {"a file list", {a_file_list()}, false, "'ab'"},
       {"markup alone", {new html::clipboard::html_item(tool::string("<b>z</b>"), tool::string())}, false, "'ab'"},
       {"a file list with text", {a_file_list(), new html::clipboard::text_item(tool::ustring(u"q\nr"))}, true, "'aq'|'rb'"},
-      {"markup with its text", {new html::clipboard::html_item(tool::string("<b>z</b>"), tool::string()), new html::clipboard::text_item(tool::ustring(u"z"))},
-       true, "'azb'"},
+      {"markup with its text",
+       {new html::clipboard::html_item(tool::string("<b>z</b>"), tool::string()), new html::clipboard::text_item(tool::ustring(u"z"))},
+       true,
+       "'azb'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,6 +127,23 @@ TEST(PlaintextClipboard, TextOnly) {
   EXPECT_FALSE(p.editor->can_paste()) << "no caret";
   EXPECT_EQ(p.lines(), "'ab'");
   EXPECT_FALSE(p.editor->history.can_undo());
+}
+
+// The editing commands reach the plain editor's paste: markup on the clipboard goes in as its
+// text.
+TEST(PlaintextClipboard, PasteCommandsTakeTheText) {
+  for (const char16_t* command : {u"edit:paste", u"edit:paste-text"}) {
+    SCOPED_TRACE(test_support::ascii(tool::wchars(command)));
+    plaintext_page p;
+    p.reset(u"ab");
+    p.settle();
+    ASSERT_TRUE(p.editor->select(p.v(), p.in_line(0, 1), {}));
+    clip_data({new html::clipboard::html_item(tool::string("<html><body><b>z\n</b></body></html>"), tool::string()),
+               new html::clipboard::text_item(tool::ustring(u"z\ny"))});
+    html::user_gesture_scope gesture(p.v(), true);
+    EXPECT_TRUE(p.v()->check_and_exec_command(p.root(), p.root(), tool::wchars(command), tool::value()));
+    EXPECT_EQ(p.lines(), "'az'|'yb'");
+  }
 }
 
 TEST(PlaintextClipboard, RemotePagesPasteOnlyInAGesture) {
