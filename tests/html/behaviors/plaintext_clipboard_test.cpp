@@ -1,7 +1,7 @@
 // Pasting into the plain editor: the clipboard's text over the caret or a range, cut into lines
 // as Python's re.split cuts the whole line it lands in, one undo step; text only (file lists,
-// markup and nothing at all are refused); and cut and paste between the plain, rich and text
-// area editors.
+// markup and nothing at all are refused), through the commands and drops too; and cut and
+// paste between the plain, rich and text area editors.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "html/view/clipboard.h"
+#include "html/view/event_exchange.h"
 #include "html/view/user_gesture.h"
 #include "plaintext_oracle.h"
 #include "plaintext_page.h"
@@ -144,6 +145,23 @@ TEST(PlaintextClipboard, PasteCommandsTakeTheText) {
     EXPECT_TRUE(p.v()->check_and_exec_command(p.root(), p.root(), tool::wchars(command), tool::value()));
     EXPECT_EQ(p.lines(), "'az'|'yb'");
   }
+}
+
+// A drop is a paste at the pointer: of data with markup, the text alone.
+TEST(PlaintextClipboard, DropsPasteTheirText) {
+  plaintext_page p;
+  p.reset(u"abcd");
+  p.settle();
+  gool::rect box = p.in_line(0, 2).caret_rect(p.v());
+  tool::handle<html::clipboard::data> d(new html::clipboard::data());
+  d->add_item(new html::clipboard::html_item(tool::string("<b>q</b>"), tool::string()));
+  d->add_item(new html::clipboard::text_item(tool::ustring(u"x\ny")));
+  html::event_exchange drop(p.root(), html::event_exchange::drop);
+  drop.view_position = {box.left, (box.top + box.bottom) / 2};
+  drop.exchanged = d;
+  drop.operation = 1;
+  EXPECT_TRUE(p.editor->on_exchange(p.v(), p.root(), drop));
+  EXPECT_EQ(p.lines(), "'abx'|'ycd'");
 }
 
 TEST(PlaintextClipboard, RemotePagesPasteOnlyInAGesture) {
