@@ -1,8 +1,9 @@
 // Fuzzes the plain editor's content: texts of random characters (every separator, lone
-// surrogates, long runs) set with random offsets, then typing, Enter, the line methods, undo
-// and redo at random places. After each step the element holds only lines (a text element with
-// at most a text node), the tree keeps its links, the selection lies in a line or nowhere, and
-// a text just set reads back with every separator as CR LF.
+// surrogates, long runs) set with random offsets, then typing, Enter, Backspace and Delete,
+// range deletion, pasted text, the line methods, undo and redo at random places. After each
+// step the element holds only lines (a text element with at most a text node), the tree keeps
+// its links, the selection lies in a line or nowhere, and a text just set reads back with every
+// separator as CR LF.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include "html/behaviors/plaintext_ctl.h"
 #include "html/dom/text.h"
 #include "html/markup/tags.h"
+#include "html/view/clipboard_data.h"
 #include "support/tree_soundness.h"
 #include "winapi_testing.h"
 
@@ -90,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tool::handle<plaintext_ctl> ed(new plaintext_ctl());
   root->attach_behavior(v, ed.ptr());
   for (int step = 0; step < 40 && in.more(); ++step) {
-    switch (in.small(8)) {
+    switch (in.small(11)) {
       case 0: {
         std::u16string text = plaintext_fuzz_text(in);
         int32_t start = plaintext_fuzz_offset(in, text.size()), end = plaintext_fuzz_offset(in, text.size());
@@ -116,6 +118,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 4: ed->history.redo(v); break;
       case 5: ed->remove_lines(v, in.small(6) - 1, in.small(4) - 1); break;
       case 6: ed->insert_lines(v, in.small(6) - 1, tool::value::make_string(u"ins")); break;
+      case 7: {
+        html::bookmark a = plaintext_fuzz_place(in, *ed, root), b = plaintext_fuzz_place(in, *ed, root);
+        ed->run_delete_range(v, a, b, in.small(2) == 1);
+        break;
+      }
+      case 8: {
+        html::bookmark a = plaintext_fuzz_place(in, *ed, root), b = plaintext_fuzz_place(in, *ed, root);
+        ed->select(v, a, b);
+        in.small(2) ? ed->delete_backward(v) : ed->delete_forward(v);
+        break;
+      }
+      case 9: {
+        std::u16string text = plaintext_fuzz_text(in);
+        tool::handle<html::clipboard::data> d(new html::clipboard::data());
+        d->add_item(new html::clipboard::text_item(tool::ustring(tool::wchars(text.data(), text.size()))));
+        ed->paste_data(v, *d, plaintext_fuzz_place(in, *ed, root));
+        break;
+      }
       default: {
         int32_t line = in.small(6) - 1;
         ed->select_range(v, line, in.small(8) - 2, line + in.small(3) - 1, in.small(30000));

@@ -98,6 +98,40 @@ public:
   bool insert_break(view* v, action* a, bookmark start, bookmark end) override;
   // The selection as plain text only.
   bool copy(view* v) override;
+  // Ranges of lines go line by line (delete_lines_range); anything else as in the rich editor.
+  bookmark delete_range_in_container(view* v, action* a, bookmark start, bookmark end, bool prefer_right) override;
+
+  // ---- Pasting (plaintext_clipboard.cpp) ----
+  // Text only: the clipboard's text over the selection, its separators splitting lines; file
+  // lists, HTML and images are not taken.
+  bool can_paste() override;
+  bool paste(view* v) override;
+  bool paste_data(view* v, const clipboard::data& d, bookmark at) override;
+
+  // ---- The caret (plaintext_caret.cpp) ----
+  // One caret stop through the lines' layout, no stop passed over.
+  bool step_caret_forward(view* v, bookmark& b) override;
+  bool step_caret_backward(view* v, bookmark& b) override;
+  // Without a caret stop or without lines, a line is appended and the bookmark put on it.
+  bool ensure_editable_content(view* v, bookmark& b) override;
+  // A bar in the shown phase of the blink, beside elements too: there are no glyphs here.
+  bool draw_caret(view* v, gool::graphics* gx, const text_position& p) override;
+
+  // ---- What the plain editor has none of ----
+  using richtext_ctl::can_indent;
+  using richtext_ctl::can_unindent;
+  using richtext_ctl::indent;
+  using richtext_ctl::unindent;
+  bool can_indent(view*, bookmark, bookmark) override { return false; }
+  bool can_unindent(view*, bookmark, bookmark) override { return false; }
+  bool indent(view*, bookmark, bookmark) override { return false; }
+  bool unindent(view*, bookmark, bookmark) override { return false; }
+  // Only where "spellcheck" asks for it.
+  bool is_spell_check_enabled() override;
+  // The lines are the element's own children: there is no content document to edit in.
+  element* get_root() override { return element_; }
+  // Scripts reconcile into a read-only editor as into any element.
+  element* get_target_element(element* e) override { return e && is_readonly(e) ? e : nullptr; }
 
 private:
   // A change no action recorded: the history would replay paths into the old lines.
@@ -115,6 +149,16 @@ private:
   element* line_of(const bookmark& b) const;
   // A position on a line element goes into the line's text node, one made when it has none.
   void give_text_node(view* v, action* a, bookmark& at);
+  // The characters between the two positions taken out, line by line: the first line keeps
+  // its text node, the end's line goes and what followed the end joins the first. Answers
+  // where the range began.
+  bookmark delete_lines_range(view* v, action* a, bookmark start, bookmark end);
+  // The position of an offset in a line's text, its end from the length on.
+  static bookmark in_line_text(text* t, int32_t offset);
+  // The line broken at the position, which lies in it: at its end an empty line opens after
+  // it, at its start before it, elsewhere it is split. Answers where the next line's text
+  // begins.
+  bookmark break_line_at(view* v, action* a, element* line, bookmark at);
   // A copy of the line holding an empty text, put before or after it.
   element* put_empty_line(view* v, action* a, element* line, bool after);
 

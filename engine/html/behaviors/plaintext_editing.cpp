@@ -37,6 +37,39 @@ void plaintext_ctl::give_text_node(view* v, action* a, bookmark& at) {
   at = {empty, 0, false};
 }
 
+bookmark plaintext_ctl::delete_lines_range(view* v, action* a, bookmark start, bookmark end) {
+  if (end < start) start.swap(end);
+  element* first = line_of(start);
+  element* last = line_of(end);
+  text* rest_of = text_of_line(last);
+  // Lines holding more than their text (markup put there) go through the general deletion.
+  auto plain_line = [](element* line) { return line->child_count() == 0 || (text_of_line(line) && line->child_count() == 1); };
+  if (!first || !last || !plain_line(first) || !plain_line(last)) return delete_range(v, *this, a, start, end, false);
+  const int32_t from = position_in(start, first, text_of_line(first));
+  const int32_t to = position_in(end, last, rest_of);
+  // A line keeps its text node throughout: a line left without one would get a stand-in from
+  // layout that no action records, and undo would put the line's text back beside it.
+  bookmark at = {node_handle(first), 0, false};
+  give_text_node(v, a, at);
+  text* t = text_of_line(first);
+  if (!t) return {};
+  tool::ustring rest = first == last || !rest_of ? tool::ustring() : tool::ustring(rest_of->get_text_slice().sub(size_t(to)));
+  delete_text_range::exec(v, *this, a, t, from, first == last ? to : -1);
+  if (!rest.is_empty()) {
+    bookmark join = in_line_text(t, from);
+    insert_text::exec(v, *this, a, join, rest.to_slice());
+  }
+  if (first != last) delete_nodes_range::exec(v, *this, a, element_, first->get_index() + 1, last->get_index() + 1);
+  return in_line_text(t, from);
+}
+
+bookmark plaintext_ctl::delete_range_in_container(view* v, action* a, bookmark start, bookmark end, bool prefer_right) {
+  if (!line_of(start) || !line_of(end)) return richtext_ctl::delete_range_in_container(v, a, start, end, prefer_right);
+  refresh_caret(v);
+  caret = anchor = bookmark();
+  return delete_lines_range(v, a, start, end);
+}
+
 element* plaintext_ctl::put_empty_line(view* v, action* a, element* line, bool after) {
   // A shallow copy of a text block comes with an empty text for the caret.
   element_handle copy = line->clone_element(false, true);
@@ -56,22 +89,14 @@ bool plaintext_ctl::input_text(view* v, action* a, bookmark start, bookmark end,
   a->change_kind = code_point_count(chars) == 1 ? 0 : 1;
   bookmark at = start;
   if (!collapsed) {
-    if (end < start) start.swap(end);
-    at = delete_range(v, *this, a, start, end, false);
+    at = delete_lines_range(v, a, start, end);
     if (!line_of(at)) return false;
   }
   for (size_t i = 0; i < pieces.length(); ++i) {
     if (i > 0) {
       element* line = line_of(at);
       if (!line) break;
-      bool split = false;
-      bookmark tracked = at;
-      split_up_to(v, *this, a, at, element_, true, split, tracked);
-      if (split && tracked.is_valid()) {
-        at = tracked;
-      } else {
-        at = put_empty_line(v, a, line, true)->first_caret_position();
-      }
+      at = break_line_at(v, a, line, at);
     }
     give_text_node(v, a, at);
     if (pieces[i].chars.length && !insert_text::exec(v, *this, a, at, pieces[i].chars)) return false;
@@ -81,31 +106,29 @@ bool plaintext_ctl::input_text(view* v, action* a, bookmark start, bookmark end,
   return true;
 }
 
+bookmark plaintext_ctl::break_line_at(view* v, action* a, element* line, bookmark at) {
+  text* t = text_of_line(line);
+  const int32_t position = position_in(at, line, t);
+  if (position >= (t ? t->length() : 0)) return put_empty_line(v, a, line, true)->first_caret_position();
+  // At the start the line stays as it is, and the text that follows goes on in it.
+  if (position == 0) {
+    put_empty_line(v, a, line, false);
+    return t->make_start_position();
+  }
+  bookmark tracked = at;
+  return split_up_to_element(v, *this, a, at, line, tracked)->first_caret_position();
+}
+
 bool plaintext_ctl::insert_break(view* v, action* a, bookmark start, bookmark end) {
   refresh_caret(v);
   if (!line_of(start) || !line_of(end)) return false;
   bookmark at = start;
-  if (!start.same_as(end)) {
-    if (end < start) start.swap(end);
-    at = delete_range(v, *this, a, start, end, false);
-  }
+  if (!start.same_as(end)) at = delete_lines_range(v, a, start, end);
   if (!line_of(at)) return false;
   at = adjust_break_position(v, element_, at);
   element* line = line_of(at);
   if (!line) return false;
-  int32_t index = 0, position = 0;
-  line_position_of(at, index, position);
-  text* t = line_text(index);
-  if (position >= (t ? t->length() : 0)) {
-    at = put_empty_line(v, a, line, true)->first_caret_position();
-  } else if (position == 0) {
-    put_empty_line(v, a, line, false);
-    at = {node_handle(t), 0, false};
-  } else {
-    bookmark tracked = at;
-    element* second = split_up_to_element(v, *this, a, at, line, tracked);
-    at = second->first_caret_position();
-  }
+  at = break_line_at(v, a, line, at);
   v->update(true);
   select(v, at, {});
   return true;

@@ -17,12 +17,6 @@ namespace {
 
 bool plain_is_break_char(char16_t c) { return c == u'\r' || c == u'\n'; }
 
-// The position of an offset in a line that covers it: an offset at the line's end is its end.
-bookmark plain_position_in_line(text* t, size_t offset_in_line) {
-  if (offset_in_line >= size_t(t->length())) return t->make_end_position();
-  return {node_handle(t), int32_t(offset_in_line), false};
-}
-
 int32_t plain_given_offset(int32_t offset) { return offset == no_text_offset + 1 ? 0 : offset; }
 
 tool::ustring plain_value_text(const tool::value& v) { return v.is_string() ? v.get_string() : v.to_string(); }
@@ -60,6 +54,11 @@ element_handle plaintext_ctl::make_line(tool::wchars chars) const {
   element_handle line(new element(tag::id_text));
   line->append_child(node_handle(new text(chars)), nullptr);
   return line;
+}
+
+bookmark plaintext_ctl::in_line_text(text* t, int32_t offset) {
+  if (offset >= t->length()) return t->make_end_position();
+  return {node_handle(t), offset, false};
 }
 
 int32_t plaintext_ctl::line_count() const { return element_ ? element_->element_child_count() : 0; }
@@ -111,7 +110,7 @@ bool plaintext_ctl::set_content(view* v, tool::wchars chars, int32_t start, int3
     text* t = static_cast<text*>(line->child(0).ptr());
     for (auto [offset, mark] : {std::pair{start, &start_mark}, std::pair{end, &end_mark}})
       if (offset >= 0 && size_t(offset) >= piece.offset && size_t(offset) <= piece.offset + piece.chars.length)
-        *mark = plain_position_in_line(t, size_t(offset) - piece.offset);
+        *mark = in_line_text(t, int32_t(size_t(offset) - piece.offset));
     lines.push(node_handle(line));
   });
   element_->append_children(lines.to_slice(), v);
@@ -203,7 +202,7 @@ bool plaintext_ctl::select_range(view* v, int32_t start_line, int32_t start_posi
       out = {node_handle(e), 0, false};  // a line without a text node is empty
       return true;
     }
-    out = plain_position_in_line(t, size_t(std::max(position, 0)));
+    out = in_line_text(t, std::max(position, 0));
     return true;
   };
   bookmark start, end;

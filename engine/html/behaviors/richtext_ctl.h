@@ -142,7 +142,7 @@ public:
   // Inside the open action, when both ends lie in one editing container: the caret and anchor
   // cleared, the range deleted; answers the caret that replaces it. Otherwise a beep and the
   // invalid bookmark, nothing deleted.
-  bookmark delete_range_in_container(view* v, action* a, bookmark start, bookmark end, bool prefer_right);
+  virtual bookmark delete_range_in_container(view* v, action* a, bookmark start, bookmark end, bool prefer_right);
   // The action "delete range", its result selected collapsed; invalid when nothing was deleted
   // or a check failed (what was done by then is committed, and it beeps).
   bookmark run_delete_range(view* v, bookmark start, bookmark end, bool prefer_right);
@@ -294,11 +294,11 @@ public:
   // ---- Cut and paste (richtext_clipboard.cpp) ----
   // A caret, an editable editor and text, HTML or an image on the clipboard.
   virtual bool can_paste();
-  bool paste(view* v);
+  virtual bool paste(view* v);
   // The clipboard's text alone.
   bool paste_text(view* v);
   // The data's HTML, else its image, else its text, at the position (else the selection).
-  bool paste_data(view* v, const clipboard::data& d, bookmark at);
+  virtual bool paste_data(view* v, const clipboard::data& d, bookmark at);
   // The selection copied, then deleted as one step.
   bool cut(view* v);
 
@@ -325,8 +325,8 @@ public:
 
   // ---- Caret steps (richtext_caret_steps.cpp) ----
   // The next caret stop in the root that way; false, the bookmark as it was, at the end.
-  bool step_caret_forward(view* v, bookmark& b);
-  bool step_caret_backward(view* v, bookmark& b);
+  virtual bool step_caret_forward(view* v, bookmark& b);
+  virtual bool step_caret_backward(view* v, bookmark& b);
 
   // ---- Spans (richtext_spans.cpp) ----
   // Over the selection (each selected cell's whole content for a cell selection), selected
@@ -362,7 +362,7 @@ public:
   bool set_html_bytes(view* v, element* e, tool::bytes bytes);
   // An empty editing root gets one empty TEXT line (true, the bookmark its start); otherwise an
   // invalid bookmark goes to the start of the content.
-  bool ensure_editable_content(view* v, bookmark& b);
+  virtual bool ensure_editable_content(view* v, bookmark& b);
   // Replaces the content document by one parsed from the bytes (UTF-8 without a character set),
   // its "content-style" sheet applied inside only; the markup's U+0086 and U+0087 marks become
   // the selection, else the caret goes to the start.

@@ -1,7 +1,7 @@
 // Seeded sequences of the plain editor's recorded edits (typing, pasting lines over ranges,
-// Enter, undo and redo) on generated texts: after every step the element holds only lines and
-// the tree keeps its links; undoing every step gives back the starting lines exactly, and
-// redoing them the newest ones.
+// Enter, Backspace and Delete, range deletion, undo and redo) on generated texts: after every
+// step the element holds only lines and the tree keeps its links; undoing every step gives
+// back the starting lines exactly, and redoing them the newest ones.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -34,7 +34,7 @@ struct plain_seeded_run {
     return page.editor->run_input_text(page.v(), start, end, tool::wchars(chars.data(), chars.size()));
   }
   void step() {
-    switch (below(6)) {
+    switch (below(8)) {
       case 0:
       case 1: {
         html::bookmark at = place();
@@ -48,6 +48,14 @@ struct plain_seeded_run {
       }
       case 3: page.editor->history.undo(page.v()); break;
       case 4: page.editor->history.redo(page.v()); break;
+      case 5: {
+        // Backspace or Delete at a caret or over a range, as the keys run them.
+        html::bookmark at = place();
+        page.editor->select(page.v(), below(2) ? at : place(), at);
+        below(2) ? page.editor->delete_backward(page.v()) : page.editor->delete_forward(page.v());
+        break;
+      }
+      case 6: page.editor->run_delete_range(page.v(), place(), place(), false); break;
       default: {
         html::bookmark at = place();
         type(at, place(), u"");
