@@ -45,7 +45,7 @@
 // dropdown, the moving pictures, the terminal, the canvas, the code sample and the notes frame;
 // "writing" the writing panel. Each run after the first starts from the loaded page's image.
 // Beside each, the same steps run drawn through GDI+ (--gfx gdi), their images in gdi/, each
-// compared with its Direct2D twin (gdiTwins below). Another run, "debug", is the debug run
+// compared with its Direct2D twin (compareGdiTwins below). Another run, "debug", is the debug run
 // of the demo under velko-inspect (debugRun below).
 // usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page|writing|debug <velko-inspect>
 import { spawn, spawnSync } from "node:child_process";
@@ -165,9 +165,9 @@ function sameBox(a, b, { x, y, width, height }) {
 // Each GDI+ image of the steps against its Direct2D twin: the same size (a dialog, which its text
 // sizes, within a few pixels, compared where both have pixels), not of one colour, and the share
 // of its pixels off by more than a few steps in some channel, which is printed. GDI+
-// lays text out on its own metrics (other line heights) and draws the emoji without colour, so
-// a part of each image differs today (about a fifth of the sample's); a share above the bound is
-// a breakage (a shifted page, a missing control), not a difference of text.
+// lays text out on its own metrics (other line heights and widths) and its emoji differ, so a
+// part of each image differs today (up to about a quarter); a share above the bound is a
+// breakage (a shifted page, a missing control), not a difference of text.
 const twinTolerance = 24, twinShareBound = 0.35, leastUnlikeCorner = 0.02, dialogSizeSlack = 4;
 function compareGdiTwins(names, images, gdi, dialogs) {
   for (const name of names) {
