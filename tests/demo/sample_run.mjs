@@ -44,11 +44,11 @@
 // client; "page" the wheel, the page's ticker, its fields, its menu, its number input, its
 // dropdown, the moving pictures, the terminal, the canvas, the code sample and the notes frame;
 // "writing" the writing panel. Each run after the first starts from the loaded page's image.
-// Beside each, the same steps run drawn through GDI+ (--gfx gdi), their images in gdi/, each
+// After each, the same steps run drawn through GDI+ (--gfx gdi), their images in gdi/, each
 // compared with its Direct2D twin (compareGdiTwins below). Another run, "debug", is the debug run
 // of the demo under velko-inspect (debugRun below).
 // usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page|writing|debug <velko-inspect>
-import { spawn, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
@@ -68,26 +68,10 @@ const failures = [];
 // Leaks inside the system libraries' one-time set-up are not the engine's.
 const leakSuppressions = `suppressions=${join(demo, "..", "fuzz", "lsan.supp")}`;
 
-function environment(env) {
+function run(command, args, env = {}) {
   const base = { ...process.env, LSAN_OPTIONS: leakSuppressions };
   for (const name of Object.keys(base)) if (name.startsWith("VELKO_")) delete base[name];
-  return { ...base, ...env };
-}
-
-function run(command, args, env = {}) {
-  return spawnSync(command, args, { cwd: folder, env: environment(env), encoding: "utf8", timeout: 120000 });
-}
-
-// As run, while other runs go on: resolves to what spawnSync would return.
-function runBeside(command, args, env = {}) {
-  return new Promise((resolve) => {
-    const child = spawn(command, args, { cwd: folder, env: environment(env), timeout: 120000 });
-    const out = { stdout: "", stderr: "" };
-    child.stdout.setEncoding("utf8").on("data", (d) => (out.stdout += d));
-    child.stderr.setEncoding("utf8").on("data", (d) => (out.stderr += d));
-    child.on("error", (error) => resolve({ ...out, status: null, signal: null, error }));
-    child.on("close", (status, signal) => resolve({ ...out, status, signal }));
-  });
+  return spawnSync(command, args, { cwd: folder, env: { ...base, ...env }, encoding: "utf8", timeout: 120000 });
 }
 
 const ended = (r) => r.status ?? r.signal ?? r.error?.message;
@@ -166,9 +150,10 @@ function sameBox(a, b, { x, y, width, height }) {
 // sizes, within a few pixels, compared where both have pixels), not of one colour, and the share
 // of its pixels off by more than a few steps in some channel, which is printed. GDI+
 // lays text out on its own metrics (other line heights and widths) and its emoji differ, so a
-// part of each image differs today (up to about a quarter); a share above the bound is a
-// breakage (a shifted page, a missing control), not a difference of text.
-const twinTolerance = 24, twinShareBound = 0.35, leastUnlikeCorner = 0.02, dialogSizeSlack = 4;
+// part of each image differs today: most up to a fifth, the one the wheel scrolled while its
+// animation ran on the real clock over a third on a busy machine, as its text stands some 15
+// pixels lower there. A share above the bound is a breakage, not a difference of text.
+const twinTolerance = 24, twinShareBound = 0.45, leastUnlikeCorner = 0.02, dialogSizeSlack = 4;
 function compareGdiTwins(names, images, gdi, dialogs) {
   for (const name of names) {
     const path = join(gdi, `velko-${name}.png`);
@@ -284,16 +269,15 @@ try {
   // What the sound output plays is caught in a file by SDL's disk driver.
   const played = join(folder, "played.raw");
   const sampleEnvironment = { VELKO_INPUT: stepsFile, LC_ALL: "C.UTF-8", LANG: "C.UTF-8", SDL_AUDIODRIVER: "disk" };
-  // The GDI+ twin beside it keeps its settings, images, sound and printed pages in gdi/.
+  const sample = run(join(folder, "velko-sample"), [], { ...sampleEnvironment, XDG_CONFIG_HOME: join(folder, "config"), SDL_DISKAUDIOFILE: played });
+  // Then its GDI+ twin, which keeps its settings, images, sound and printed pages in gdi/ (one
+  // after the other: two at once on a busy machine make a dialog's closing outrun its image).
   const gdi = join(folder, "gdi");
   mkdirSync(gdi);
-  const [sample, gdiSample] = await Promise.all([
-    runBeside(join(folder, "velko-sample"), [], { ...sampleEnvironment, XDG_CONFIG_HOME: join(folder, "config"), SDL_DISKAUDIOFILE: played }),
-    runBeside(join(folder, "velko-sample"), ["--gfx", "gdi"], {
-      ...sampleEnvironment, XDG_CONFIG_HOME: join(gdi, "config"), SDL_DISKAUDIOFILE: join(gdi, "played.raw"),
-      VELKO_SNAPSHOTS: gdi, VELKO_PRINT_DIR: gdi,
-    }),
-  ]);
+  const gdiSample = run(join(folder, "velko-sample"), ["--gfx", "gdi"], {
+    ...sampleEnvironment, XDG_CONFIG_HOME: join(gdi, "config"), SDL_DISKAUDIOFILE: join(gdi, "played.raw"),
+    VELKO_SNAPSHOTS: gdi, VELKO_PRINT_DIR: gdi,
+  });
   if (sample.status !== 0) failures.push(`velko-sample ended with ${ended(sample)}: ${sample.stderr}`);
   if (gdiSample.status !== 0) failures.push(`velko-sample --gfx gdi ended with ${ended(gdiSample)}: ${gdiSample.stderr}`);
   if (readFileSync(join(folder, "settings.json"), "utf8") !== starting) failures.push("the sample changed the settings beside it");
@@ -451,11 +435,12 @@ try {
     if (shows("settings-done") && !(settingsNote("settings-done") > settingsNote("loaded") + 25))
       failures.push(`the settings answered do not show: ${settingsNote("loaded")} then ${settingsNote("settings-done")} pixels`);
     // The client's lines in their box beside the badge: standard output's in blue, standard
-    // error's in red, none before Start.
+    // error's in red, none before Start. The box shows the last five, the two kinds in turn, so
+    // two of one kind and three of the other, as the moment falls: a red line is some 49 pixels.
     const clientBox = { x: 634, y: 82, width: 340, height: 70 };
     const lines = (image) => ["#1d4e89", "#c62828"].map((colour) => pixelsNear(images[image], colour, clientBox));
     const [outBefore, errBefore] = lines("loaded"), [out, err] = shows("client") ? lines("client") : [];
-    if (shows("client") && !(outBefore + errBefore === 0 && out > 100 && err > 100))
+    if (shows("client") && !(outBefore + errBefore === 0 && out > 80 && err > 80))
       failures.push(`the client's lines do not show: ${outBefore} and ${errBefore}, then ${out} and ${err} pixels`);
     // The page's menu, opened by the right click over the half-transparent box, shows in the
     // window's image with its second item, "Reload", current after Down twice (the selection's
