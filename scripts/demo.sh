@@ -21,8 +21,8 @@
 # dialog's while one runs) after each as velko-NAME.png here, and at the end velko-window-1.png before its window is closed;
 # with VELKO_DISPLAY=sdl it shows a real window
 # until the user closes it. Headless, the same steps are played again with `--gfx gdi`, which
-# draws through GDI+, writing the same images and the printed PDF into gdi/ here. Headless, the sample then runs in debug mode under velko-inspect
-# (demo/debug-commands.txt, demo/debug-steps.txt), which stops it in a click listener, and the
+# draws through GDI+, writing the same images and the printed PDF into gdi/ here. Then the
+# sample runs in debug mode under velko-inspect (demo/debug-commands.txt, demo/debug-steps.txt), which stops it in a click listener, and the
 # transcript's summary is printed. Then it runs the standalone script demo/script-sample/run.js
 # with `velko` twice and prints the exit code of each.
 set -euo pipefail
