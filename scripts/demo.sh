@@ -14,11 +14,15 @@
 # Colour that colours the code sample through the Tokenizer and shows a date and a number in two
 # locales and a text read back from the clipboard, a click on the link in the notes frame below
 # the terminal, which loads its next page there, and Back beside it, which steps its history
-# back, writing the active window's image (the
+# back, then Write… below the tree of places, which opens the writing panel at the page's end: a
+# click into its rich-text editor, B and a word typed in bold, List, and Print, which prints the
+# pager's notes page on the virtual printer as velko-print-1.pdf here (its page count and title
+# are printed by pdfinfo), writing the active window's image (the
 # dialog's while one runs) after each as velko-NAME.png here, and at the end velko-window-1.png before its window is closed;
 # with VELKO_DISPLAY=sdl it shows a real window
-# until the user closes it. Headless, the sample then runs in debug mode under velko-inspect
-# (demo/debug-commands.txt, demo/debug-steps.txt), which stops it in a click listener, and the
+# until the user closes it. Headless, the same steps are played again with `--gfx gdi`, which
+# draws through GDI+, writing the same images and the printed PDF into gdi/ here. Then the
+# sample runs in debug mode under velko-inspect (demo/debug-commands.txt, demo/debug-steps.txt), which stops it in a click listener, and the
 # transcript's summary is printed. Then it runs the standalone script demo/script-sample/run.js
 # with `velko` twice and prints the exit code of each.
 set -euo pipefail
@@ -44,7 +48,7 @@ images=()
 if [ "${VELKO_DISPLAY:-null}" = null ]; then
   export VELKO_INPUT=$root/demo/sample-steps.txt
   for name in $(sed -n 's/^snap \([A-Za-z0-9_-]*\).*/\1/p' "$VELKO_INPUT") window-1; do images+=("velko-$name.png"); done
-  rm -f "${images[@]}"
+  rm -f "${images[@]}" velko-print-*.pdf
   # Nobody hears a headless run: what the sound output plays goes to a file here (SDL's disk driver).
   export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-disk} SDL_DISKAUDIOFILE=${SDL_DISKAUDIOFILE:-$here/velko-sound.raw}
 fi
@@ -58,9 +62,31 @@ unset VELKO_INPUT
 echo "velko-sample ended with $status"
 if pgrep -f "$root/demo/client/run.js" >/dev/null; then echo "  left its client running"; status=1; fi
 [ -f "$XDG_CONFIG_HOME/velko-sample/settings.json" ] && echo "  saved its settings in $XDG_CONFIG_HOME/velko-sample/settings.json"
-for image in "${images[@]}"; do
-  if [ -f "$image" ]; then echo "  wrote $here/$image"; else echo "  did not write $image"; status=1; fi
-done
+# Each image, then the printed document's page count and title, in the folder given.
+report_run() {
+  for image in "${images[@]}"; do
+    if [ -f "$1$image" ]; then echo "  wrote $here/$1$image"; else echo "  did not write $1$image"; status=1; fi
+  done
+  if [ -f "${1}velko-print-1.pdf" ]; then
+    echo "  printed $here/${1}velko-print-1.pdf:"
+    pdfinfo "${1}velko-print-1.pdf" | sed -n 's/^\(Pages\|Title\): */    \1: /p' || status=1
+  else
+    echo "  printed no velko-print-1.pdf"; status=1
+  fi
+}
+# The same steps drawn through GDI+: the images and the printed document go to gdi/.
+if [ "${VELKO_DISPLAY:-null}" = null ]; then
+  report_run ""
+  rm -rf gdi "$XDG_CONFIG_HOME/velko-sample"
+  mkdir gdi
+  code=0
+  VELKO_INPUT=$root/demo/sample-steps.txt VELKO_SNAPSHOTS=$here/gdi VELKO_PRINT_DIR=$here/gdi SDL_DISKAUDIOFILE=$here/gdi/velko-sound.raw \
+    ./velko-sample --gfx gdi || code=$?
+  echo "velko-sample --gfx gdi ended with $code"
+  [ "$code" = 0 ] || status=1
+  if pgrep -f "$root/demo/client/run.js" >/dev/null; then echo "  left its client running"; status=1; fi
+  report_run gdi/
+fi
 # Headless, the sample runs again in debug mode under velko-inspect, which plays
 # demo/debug-commands.txt while the sample plays demo/debug-steps.txt: the inspector highlights
 # the form, stops the second button's click listener at a breakpoint, reads its variables and

@@ -24,6 +24,11 @@
 // through the Tokenizer, which the page's ::mark rules colour, and writes a text read back from
 // the clipboard and a fixed instant and a number in two locales' words. Below the terminal a
 // frame inside a history shows its notes page; a click on its link shows the link's page there.
+// Write… below the tree opens the writing panel at the page's end, where the pager previews the
+// notes page; in its rich-text editor B and a typed word show the word in bold at the caret with
+// the paragraph's misspelled word underlined, List makes the paragraph a bulleted item, and Print
+// writes the notes page to the virtual printer's PDF (its page, title and words read back by
+// poppler) and a line telling so.
 // The settings dialog,
 // the about box and the quit question each write their own image while they run (the dialog
 // shows the word typed into it), the settings the dialog answered show beside the buttons, read
@@ -34,15 +39,17 @@
 // client is left once the sample has ended. Then the standalone
 // sample script prints through the console, counts its runs in the folder (the
 // second run prints one more) and ends with the code it quits with.
-// The steps are played in three runs, each a test of its own, so that none waits long:
+// The steps are played in four runs, each a test of its own, so that none waits long:
 // "buttons" to the Details panel, then the standalone script; "dialogs" the dialogs and the
 // client; "page" the wheel, the page's ticker, its fields, its menu, its number input, its
-// dropdown, the moving pictures, the terminal, the canvas, the code sample and the notes frame. Each
-// run after the first starts from the loaded page's image. A fourth run, "debug", is the debug run
+// dropdown, the moving pictures, the terminal, the canvas, the code sample and the notes frame;
+// "writing" the writing panel. Each run after the first starts from the loaded page's image.
+// After each, the same steps run drawn through GDI+ (--gfx gdi), their images in gdi/, each
+// compared with its Direct2D twin (compareGdiTwins below). Another run, "debug", is the debug run
 // of the demo under velko-inspect (debugRun below).
-// usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page|debug <velko-inspect>
+// usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page|writing|debug <velko-inspect>
 import { spawnSync } from "node:child_process";
-import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 
@@ -50,9 +57,9 @@ import { readPng } from "./png_pixels.mjs";
 
 const [velko, velkoPack, demo, clip, part, velkoInspect] = process.argv.slice(2);
 // Each part's last image.
-const parts = { buttons: "toggled", dialogs: "client", page: "frame-back" };
+const parts = { buttons: "toggled", dialogs: "client", page: "frame-back", writing: "printed" };
 if (!(part in parts) && part !== "debug") {
-  console.log("usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page|debug <velko-inspect>");
+  console.log("usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page|writing|debug <velko-inspect>");
   process.exit(2);
 }
 const folder = mkdtempSync(join(tmpdir(), "velko-sample-"));
@@ -139,6 +146,54 @@ function sameBox(a, b, { x, y, width, height }) {
   return true;
 }
 
+// Each GDI+ image of the steps against its Direct2D twin: the same size (a dialog, which its text
+// sizes, within a few pixels, compared where both have pixels), not of one colour, and the share
+// of its pixels off by more than a few steps in some channel, which is printed. GDI+
+// lays text out on its own metrics (other line heights and widths) and its emoji differ, so a
+// part of each image differs today: most up to a fifth, the one the wheel scrolled while its
+// animation ran on the real clock over a third on a busy machine, as its text stands some 15
+// pixels lower there. A share above the bound is a breakage, not a difference of text.
+const twinTolerance = 24, twinShareBound = 0.45, leastUnlikeCorner = 0.02, dialogSizeSlack = 4;
+function compareGdiTwins(names, images, gdi, dialogs) {
+  for (const name of names) {
+    const path = join(gdi, `velko-${name}.png`);
+    if (!existsSync(path)) {
+      failures.push(`the GDI+ run wrote no velko-${name}.png`);
+      continue;
+    }
+    const ours = images[name], twin = readPng(path);
+    const slack = dialogs.has(name) ? dialogSizeSlack : 0;
+    if (Math.abs(twin.width - ours.width) > slack || Math.abs(twin.height - ours.height) > slack) {
+      failures.push(`the GDI+ ${name} image is ${twin.width}x${twin.height}, its Direct2D twin ${ours.width}x${ours.height}`);
+      continue;
+    }
+    const width = Math.min(ours.width, twin.width), height = Math.min(ours.height, twin.height);
+    let differing = 0, unlikeCorner = 0;
+    const off = (a, at, b, bt) => [0, 1, 2].some((c) => Math.abs(a.pixels[at + c] - b.pixels[bt + c]) > twinTolerance);
+    for (let y = 0; y < height; ++y)
+      for (let x = 0; x < width; ++x) {
+        const at = y * ours.stride + x * ours.channels, tt = y * twin.stride + x * twin.channels;
+        differing += off(ours, at, twin, tt);
+        unlikeCorner += off(twin, 0, twin, tt);
+      }
+    const pixels = width * height, share = differing / pixels;
+    console.log(`GDI+ ${name}: ${(100 * share).toFixed(1)} % of the pixels differ from Direct2D`);
+    if (unlikeCorner < leastUnlikeCorner * pixels) failures.push(`the GDI+ ${name} image is blank: ${unlikeCorner} pixels unlike its corner`);
+    if (share > twinShareBound) failures.push(`the GDI+ ${name} image differs from its Direct2D twin in ${(100 * share).toFixed(1)} % of its pixels`);
+  }
+}
+
+// The printed notes page read back by poppler: one page, the notes page's title and its words,
+// with the page template's count below them.
+function checkPrinted(pdf, run) {
+  if (!existsSync(pdf)) return failures.push(`${run} printed no velko-print-1.pdf`);
+  const info = spawnSync("pdfinfo", [pdf], { encoding: "utf8" }), text = spawnSync("pdftotext", [pdf, "-"], { encoding: "utf8" });
+  if (!/^Pages:\s+1$/m.test(info.stdout ?? "") || !/^Title:\s+Notes$/m.test(info.stdout ?? ""))
+    failures.push(`${run}'s velko-print-1.pdf is not the notes page's one page: ${info.stdout}${info.stderr ?? info.error}`);
+  for (const words of ["Notes in a frame, kept by a history.", "More notes", "Page 1 of 1"])
+    if (!(text.stdout ?? "").includes(words)) failures.push(`${run}'s velko-print-1.pdf does not hold "${words}": ${text.stdout}${text.stderr ?? text.error}`);
+}
+
 // The part's lines of the demo's steps.
 function partSteps(lines) {
   const names = Object.keys(parts), index = names.indexOf(part);
@@ -213,11 +268,18 @@ try {
   // The spell checker follows the user's language: English here, whatever the machine's.
   // What the sound output plays is caught in a file by SDL's disk driver.
   const played = join(folder, "played.raw");
-  const sample = run(join(folder, "velko-sample"), [], {
-    VELKO_INPUT: stepsFile, LC_ALL: "C.UTF-8", LANG: "C.UTF-8", XDG_CONFIG_HOME: join(folder, "config"),
-    SDL_AUDIODRIVER: "disk", SDL_DISKAUDIOFILE: played,
+  const sampleEnvironment = { VELKO_INPUT: stepsFile, LC_ALL: "C.UTF-8", LANG: "C.UTF-8", SDL_AUDIODRIVER: "disk" };
+  const sample = run(join(folder, "velko-sample"), [], { ...sampleEnvironment, XDG_CONFIG_HOME: join(folder, "config"), SDL_DISKAUDIOFILE: played });
+  // Then its GDI+ twin, which keeps its settings, images, sound and printed pages in gdi/ (one
+  // after the other: two at once on a busy machine make a dialog's closing outrun its image).
+  const gdi = join(folder, "gdi");
+  mkdirSync(gdi);
+  const gdiSample = run(join(folder, "velko-sample"), ["--gfx", "gdi"], {
+    ...sampleEnvironment, XDG_CONFIG_HOME: join(gdi, "config"), SDL_DISKAUDIOFILE: join(gdi, "played.raw"),
+    VELKO_SNAPSHOTS: gdi, VELKO_PRINT_DIR: gdi,
   });
   if (sample.status !== 0) failures.push(`velko-sample ended with ${ended(sample)}: ${sample.stderr}`);
+  if (gdiSample.status !== 0) failures.push(`velko-sample --gfx gdi ended with ${ended(gdiSample)}: ${gdiSample.stderr}`);
   if (readFileSync(join(folder, "settings.json"), "utf8") !== starting) failures.push("the sample changed the settings beside it");
   // The client ends with the sample: none is left a moment after it ended.
   let left = "";
@@ -304,19 +366,19 @@ try {
       failures.push(`the component's bar did not grow: ${bar(images.wheel)} then ${bar(images.timers)} pixels`);
     // The text area beside the lists (the page scrolled as the wheel left it): a red wavy line
     // under "wrod" and under none of the other words.
-    const wavy = (box) => {
+    const wavy = (image, box) => {
       let count = 0;
       for (let j = box.y; j < box.y + box.height; ++j)
         for (let i = box.x; i < box.x + box.width; ++i) {
-          const [r, g, b] = images.field.at(i, j);
+          const [r, g, b] = image.at(i, j);
           if (r > g + 80 && r > b + 80) ++count;
         }
       return count;
     };
     const word = { x: 822, y: 182, width: 40, height: 8 };
     const line = { x: 534, y: 182, width: 436, height: 8 };
-    if (shows("field") && !(wavy(word) > 20 && wavy(line) === wavy(word)))
-      failures.push(`the misspelled word is not underlined alone: ${wavy(word)} red pixels under it, ${wavy(line)} on its line`);
+    if (shows("field") && !(wavy(images.field, word) > 20 && wavy(images.field, line) === wavy(images.field, word)))
+      failures.push(`the misspelled word is not underlined alone: ${wavy(images.field, word)} red pixels under it, ${wavy(images.field, line)} on its line`);
     // The composition in the field clicked, underlined in the selection's colour above the
     // field's bottom border.
     const underline = (image) => pixelsNear(image, "#0078d7", { x: 756, y: 242, width: 150, height: 5 });
@@ -326,15 +388,17 @@ try {
     // column dark all the way down the line (no letter's last column is).
     const typedField = { x: 646, y: 260, width: 200, height: 20 };
     const isDark = ([r, g, b]) => r + g + b < 300;
-    const typed = (image) => {
-      let dark = 0, last = -1;
-      for (let i = typedField.x; i < typedField.x + typedField.width; ++i)
-        for (let j = typedField.y; j < typedField.y + typedField.height; ++j)
-          if (isDark(image.at(i, j))) ++dark, last = i;
+    // The dark pixels in the box, its first dark column and how far down its last one is dark.
+    const darkAndCaret = (image, box) => {
+      let dark = 0, first = -1, last = -1;
+      for (let i = box.x; i < box.x + box.width; ++i)
+        for (let j = box.y; j < box.y + box.height; ++j)
+          if (isDark(image.at(i, j))) ++dark, last = i, first = first < 0 ? i : first;
       let caret = 0;
-      for (let j = typedField.y; last >= 0 && j < typedField.y + typedField.height; ++j) caret += isDark(image.at(last, j));
-      return { dark, caret };
+      for (let j = box.y; last >= 0 && j < box.y + box.height; ++j) caret += isDark(image.at(last, j));
+      return { dark, first, caret };
     };
+    const typed = (image) => darkAndCaret(image, typedField);
     const before = shows("compose", "typed") && typed(images.compose), after = before && typed(images.typed);
     if (before && !(before.dark < 5 && after.dark > 100 && after.caret >= 12))
       failures.push(`the typed line shows no text and caret: ${before.dark} then ${after.dark} dark pixels, a last column of ${after.caret}`);
@@ -371,11 +435,12 @@ try {
     if (shows("settings-done") && !(settingsNote("settings-done") > settingsNote("loaded") + 25))
       failures.push(`the settings answered do not show: ${settingsNote("loaded")} then ${settingsNote("settings-done")} pixels`);
     // The client's lines in their box beside the badge: standard output's in blue, standard
-    // error's in red, none before Start.
+    // error's in red, none before Start. The box shows the last five, the two kinds in turn, so
+    // two of one kind and three of the other, as the moment falls: a red line is some 49 pixels.
     const clientBox = { x: 634, y: 82, width: 340, height: 70 };
     const lines = (image) => ["#1d4e89", "#c62828"].map((colour) => pixelsNear(images[image], colour, clientBox));
     const [outBefore, errBefore] = lines("loaded"), [out, err] = shows("client") ? lines("client") : [];
-    if (shows("client") && !(outBefore + errBefore === 0 && out > 100 && err > 100))
+    if (shows("client") && !(outBefore + errBefore === 0 && out > 80 && err > 80))
       failures.push(`the client's lines do not show: ${outBefore} and ${errBefore}, then ${out} and ${err} pixels`);
     // The page's menu, opened by the right click over the half-transparent box, shows in the
     // window's image with its second item, "Reload", current after Down twice (the selection's
@@ -509,9 +574,43 @@ try {
       if (!(counts[0] > 8000 && counts[1] > 100 && pixelsNear(images[name], other, frameBox) === 0))
         failures.push(`the notes frame does not show its ${ground} page in the ${name} image: ${counts} pixels`);
     }
+    // The writing panel: the pager previews the notes page in its pale teal. B and a word typed
+    // in the editor show the word (bold, on the paragraph's second line) with the caret after it,
+    // and the paragraph's misspelled word underlined alone after the editor's pause; List moves
+    // the paragraph right of its bullet, the underline with it; Print's line below the button.
+    const pagerBox = { x: 438, y: 495, width: 324, height: 224 };
+    const editorBox = { x: 26, y: 524, width: 394, height: 126 }, typedLine = { x: 30, y: 545, width: 380, height: 18 };
+    const misspelled = [{ x: 240, y: 536, width: 60, height: 10 }, { x: 290, y: 542, width: 70, height: 10 }];
+    if (shows("writing") && pixelsNear(images.writing, "#e0f2f1", pagerBox) < 10000)
+      failures.push(`the pager previews no notes page: ${pixelsNear(images.writing, "#e0f2f1", pagerBox)} pixels of its ground`);
+    if (shows("writing", "richtext")) {
+      const [before, after] = [images.writing, images.richtext].map((image) => darkAndCaret(image, typedLine));
+      if (!(before.dark === 0 && after.dark > 120 && after.caret >= 12))
+        failures.push(`the editor shows no typed word with the caret after it: ${before.dark} then ${after.dark} dark pixels, a last column of ${after.caret}`);
+      const red = [images.writing, images.richtext].map((image) => [wavy(image, misspelled[0]), wavy(image, editorBox)]);
+      if (!(red[0][1] === 0 && red[1][0] > 20 && red[1][0] === red[1][1]))
+        failures.push(`the editor's misspelled word is not underlined alone: ${red.join(" then ")} red pixels under it and in the editor`);
+    }
+    if (shows("richtext", "list")) {
+      const [before, after] = [images.richtext, images.list].map((image) => darkAndCaret(image, editorBox).first);
+      const red = [wavy(images.list, misspelled[1]), wavy(images.list, editorBox)];
+      if (!(before < 40 && after > 60 && red[0] > 20 && red[0] === red[1]))
+        failures.push(`the paragraph is no list item: its text from x ${before} then ${after}, ${red} red pixels under its word and in the editor`);
+    }
+    const printedLine = (image) => pixelsNear(image, "#1d4e89", { x: 776, y: 533, width: 200, height: 18 });
+    if (shows("list", "printed") && !(printedLine(images.list) === 0 && printedLine(images.printed) > 30))
+      failures.push(`Print wrote no line: ${printedLine(images.list)} then ${printedLine(images.printed)} pixels`);
     // The badge's gradient runs from orange on the left to blue on the right.
     const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);
     if (!(lr > lb + 40 && rb > rr + 40)) failures.push("the badge shows no orange-to-blue gradient");
+    compareGdiTwins(steps, images, gdi, dialogs);
+  }
+  // One job each, the notes page's.
+  if (part === "writing") {
+    checkPrinted(join(folder, "velko-print-1.pdf"), "the sample");
+    checkPrinted(join(gdi, "velko-print-1.pdf"), "the GDI+ run");
+    for (const extra of [join(folder, "velko-print-2.pdf"), join(gdi, "velko-print-2.pdf")])
+      if (existsSync(extra)) failures.push(`a second job was printed: ${extra}`);
   }
   // Twice in the same folder: the second run counts one more.
   for (const count of part === "buttons" ? [1, 2] : []) {

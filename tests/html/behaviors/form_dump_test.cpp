@@ -2,12 +2,14 @@
 // size of its own (an edit "size" advances of "0", a text area its cols and rows, a select its
 // "size" rows, a submit its caption, a check box its box), a lone input that is not 0x0, fields
 // styled inline that keep their boxes, and the sample application's form as its window shows it,
-// with its terminal's rows.
+// with its terminal's rows, and its rich-text editor after its bold and list buttons' commands.
 #include <gtest/gtest.h>
 
 #include "controls_page.h"
+#include "html/behaviors/richtext_ctl.h"
 #include "html/behaviors/terminal_ctl.h"
 #include "html/layout/box_tree_dump.h"
+#include "support/edit_dump.h"
 #include "support/source_tree.h"
 
 namespace {
@@ -42,19 +44,28 @@ TEST(FormDumps, ControlsInDefaultStyle) {
 
 // The page and its style sheet (put in place of the link to it) at the window's size; its scripts
 // do not run, and the form needs none.
-TEST(FormDumps, SampleApplicationForm) {
+layout_test::laid_out sample_page() {
   std::string page = read_file(test_source_path("../demo/sample/main.htm"));
   const std::string link = "<link rel=\"stylesheet\" href=\"sample.css\">";
   size_t at = page.find(link);
-  ASSERT_NE(at, std::string::npos);
-  page.replace(at, link.size(), "<style>" + read_file(test_source_path("../demo/sample/sample.css")) + "</style>");
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos)
+    page.replace(at, link.size(), "<style>" + read_file(test_source_path("../demo/sample/sample.css")) + "</style>");
   html::register_builtin_behaviors();
-  layout_test::laid_out p = layout_test::lay_out(page, 1024, 768);
-  // The editors' posted work, as the window's first frames run it.
+  return layout_test::lay_out(page, 1024, 768);
+}
+
+// The editors' posted work, as the window's frames run it.
+void run_posted(layout_test::laid_out& p) {
   for (int i = 0; i < 8 && (!p.view->posted_events.is_empty() || p.view->count_pending()); ++i) {
     p.view->drain_posted(false);
     p.view->update(false);
   }
+}
+
+TEST(FormDumps, SampleApplicationForm) {
+  layout_test::laid_out p = sample_page();
+  run_posted(p);
   EXPECT_BOX_TREE("sample_form", p.view.ptr(), p.by_id(u"sample-form"));
   // Its terminal with the log its script writes (demo/sample/log.js): a row of TEXT each, the
   // rule's bytes as line drawing.
@@ -64,11 +75,35 @@ TEST(FormDumps, SampleApplicationForm) {
   const std::string written = "\x1b[32mok\x1b[0m   the page loaded\r\n\x1b[33mwarn\x1b[0m the clip waits for a click\r\n"
                               "\x1b[1;36mAll the pictures are ready\x1b[0m\r\n\x1b[35;11m" + std::string(36, '\xc4') + "\x1b[10;0m";
   terminal->write(tool::bytes(reinterpret_cast<const uint8_t*>(written.data()), written.size()));
-  for (int i = 0; i < 8 && (!p.view->posted_events.is_empty() || p.view->count_pending()); ++i) {
-    p.view->drain_posted(false);
-    p.view->update(false);
-  }
+  run_posted(p);
   EXPECT_BOX_TREE("sample_terminal", p.view.ptr(), log);
+}
+
+// The writing panel opened as Write… opens it, and the rich-text editor there given the commands
+// of its two buttons (demo/sample/writing.js) at the end of its paragraph, with a word typed
+// between them: the word in a b element, and the paragraph an item of a ul, in the tree and in
+// the boxes.
+TEST(FormDumps, SampleApplicationEditor) {
+  layout_test::laid_out p = sample_page();
+  html::view* v = p.view.ptr();
+  // the focus and the keys go to the view's document
+  v->current_document = p.doc;
+  p.by_id(u"writing")->set_state(v, html::state::expanded);
+  run_posted(p);
+  html::element* rich = p.by_id(u"rich");
+  auto* editor = controls_test::control_of<html::behavior::richtext_ctl>(rich);
+  ASSERT_TRUE(editor);
+  html::node* text = rich->get_first_element_child()->child(0).ptr();
+  v->set_focus(rich, 0, false);
+  editor->select(v, {html::node_handle(text), int(text->get_text_slice().length), false}, {});
+  EXPECT_TRUE(v->check_and_exec_command(rich, rich, u"format:toggle-span:b|strong", tool::value()));
+  for (char16_t c : std::u16string(u" bold")) v->on_key(2, c, 0, -1);
+  run_posted(p);
+  EXPECT_TRUE(v->check_and_exec_command(rich, rich, u"format:toggle-list:ul", tool::value()));
+  run_posted(p);
+  EXPECT_EQ(edit_dump(rich), "div id=\"rich\"\n  ul\n    li\n      \"A paragraph to edit, in which one wrod is misspelled.\"\n      b\n        \" bold\"\n");
+  EXPECT_BOX_TREE("sample_editor", v, rich);
+  v->current_document.reset();
 }
 
 }  // namespace
