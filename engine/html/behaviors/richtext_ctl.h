@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "gool/path.h"
 #include "html/behaviors/action_stack.h"
 #include "html/behaviors/htmlarea_ctl.h"
 #include "html/behaviors/selection_walkers.h"
@@ -322,6 +323,17 @@ public:
   static constexpr int32_t no_caret_phase = int32_t(0x80000000u);
   // No caret, 1 and 2 the blink's hidden and shown phases, 3 a steady caret.
   int32_t caret_phase = no_caret_phase;
+  // The glyphs of a caret beside an element (before, after) and at a block's corner (start,
+  // end), in units of 1/96 inch, each placed by its hotspot; made on first use.
+  struct caret_glyph {
+    int32_t hotspot_x = 0, hotspot_y = 0;
+    tool::handle<gool::path> glyph;
+  };
+  caret_glyph caret_glyphs[4];
+  // The element's style anew and the selection set again at the caret, after what it looks
+  // like depends on changed (the locale).
+  void restyle_and_reset_caret(view* v, element* e);
+  void on_locale_changed(view* v, element* e) override { restyle_and_reset_caret(v, e); }
 
   // ---- Caret steps (richtext_caret_steps.cpp) ----
   // The next caret stop in the root that way; false, the bookmark as it was, at the end.
@@ -413,6 +425,8 @@ private:
   // A focus asked for by a control in the content goes to the editor; the caret is set first.
   bool takes_focus_request(view* v, event& ev);
   bool step_caret(view* v, bookmark& b, bool forward);
+  // The glyph for the caret record, made through the graphics' application the first time.
+  const caret_glyph* caret_glyph_for(gool::graphics* gx, const text_position& p);
   // A stop inside the root, but for the edge of an inline element beside a text block.
   bool takes_caret_stop(view* v, const bookmark& b, bool forward);
   bool takes_dropped_kind(uint32_t kind) const;

@@ -1,6 +1,8 @@
 // The rich-text editor's caret in pixels: none without the focus, shown on focus and blinking
 // on the testing clock, gone again with the focus; in the style's caret colour, else in the
-// colour that contrasts with the background behind it; a read-only editor's caret stops.
+// colour that contrasts with the background behind it; a read-only editor's caret stops. At an
+// element selected whole it is a glyph: a bracket beside an inline box, a corner at a block,
+// scaled with the view's resolution.
 #include <gtest/gtest.h>
 
 #include "editor_paint_fixture.h"
@@ -26,6 +28,21 @@ protected:
     doc_.view->set_focus(doc_.by_id(id), 2, false);
     doc_.view->drain_posted(false);
     doc_.view->update(false);
+  }
+  // The box of the surface's pixels close to the colour, and how many there are.
+  std::pair<gool::rect, int> ink(gool::bitmap* b, gool::argb color) {
+    gool::rect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    int n = 0;
+    for (int y = 0; y < b->height(); ++y)
+      for (int x = 0; x < b->width(); ++x) {
+        gool::argb p = at(b, x, y);
+        int d = 0;
+        for (int s = 0; s < 24; s += 8) d += std::abs(int((p >> s) & 0xFF) - int((color >> s) & 0xFF));
+        if (d >= 60) continue;
+        ++n;
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+      }
+    return {n ? box : gool::rect(), n};
   }
   void wait(int ms) {
     winapi_testing::advance_clock(ms);
@@ -82,6 +99,53 @@ TEST_F(RichtextCaret, ControlsInTheContentGiveTheEditorTheFocus) {
   EXPECT_TRUE(editor()->get_caret().is_valid());
   focus(u"out");
   EXPECT_EQ(doc_.view->focus_element.ptr(), doc_.by_id(u"out")) << "outside, the control keeps its own";
+}
+
+// The glyph's ink from the left edge of the element "x" and the top of the caret's block (its
+// bottom after the element), at the resolution, and its pixel count: a corner at a block
+// selected whole, a bracket at an element's edge in a line.
+TEST_F(RichtextCaret, GlyphsAtElements) {
+  const std::string block = "<div id=x style='margin:20px 40px; width:60px; height:30px'><p>m</p></div>";
+  const std::string line = "<p id=y style='margin:20px 40px; line-height:30px'>m<span id=s>m<span id=x "
+                           "style='display:inline-block; width:20px; height:10px'></span>m</span></p>";
+  struct glyph_case {
+    const char* name;
+    const std::string& content;
+    const char16_t* at;
+    int pos;
+    bool after;
+    int dpi;
+    gool::rect ink;
+    int pixels;
+  } cases[] = {
+      {"corner before a block", block, u"x", 0, false, 96, {-1, -1, 8, 8}, 17},
+      {"corner after a block", block, u"x", 0, true, 96, {5, -8, 14, 1}, 17},
+      {"corner at twice the resolution", block, u"x", 0, false, 192, {-2, -2, 16, 16}, 68},
+      {"bracket before an element in a line", line, u"s", 1, false, 96, {-1, -5, 8, 6}, 19},
+      {"bracket after an element in a line (its right edge, the line's last row)", line, u"s", 1, true, 96, {19, -6, 28, 5}, 19},
+      {"bracket at twice the resolution", line, u"s", 1, false, 192, {-2, -10, 16, 12}, 76},
+  };
+  for (const glyph_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    page("<div id=ed style='behavior:richtext; text-selection-caret-color:#ff0000; font-size:20px; width:200px'>" + c.content + "</div>",
+         300, 120);
+    focus(u"ed");
+    ASSERT_TRUE(editor()->select(doc_.view.ptr(), html::bookmark{html::node_handle(doc_.by_id(c.at)), c.pos, c.after}, {}));
+    doc_.view->set_resolution(c.dpi, c.dpi);
+    doc_.view->update(false);
+    const gool::rect x = doc_.by_id(u"x")->border_box(doc_.view.ptr(), 4);
+    const gool::rect y = doc_.by_id(c.content == block ? u"x" : u"y")->border_box(doc_.view.ptr(), 4);
+    const int top = c.after ? y.bottom : y.top;
+    auto [shown, n] = ink(repaint(300, 120).ptr(), 0xFFFF0000);
+    EXPECT_EQ(n, c.pixels);
+    EXPECT_EQ(shown.left - x.left, c.ink.left);
+    EXPECT_EQ(shown.right - x.left, c.ink.right);
+    EXPECT_EQ(shown.top - top, c.ink.top);
+    EXPECT_EQ(shown.bottom - top, c.ink.bottom);
+    wait(510);
+    EXPECT_EQ(ink(repaint(300, 120).ptr(), 0xFFFF0000).second, 0) << "it blinks";
+    doc_.view->reset_resolution();
+  }
 }
 
 }  // namespace
