@@ -79,6 +79,8 @@ public:
   // ---- The control (richtext_ctl.cpp) ----
   int get_type() const override { return control_type::richtext; }
   bool attach(view* v, element* e) override;
+  // The element restyled at once, its content measured again when it clips.
+  void prepare_host(view* v, element* e);
   // The element stops being an editing host, then the area lets it go.
   void detach(view* v, element* e) override;
   bool is_readonly(element* e) override { return ctl::is_readonly(e); }
