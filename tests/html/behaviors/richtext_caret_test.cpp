@@ -104,7 +104,12 @@ TEST_F(RichtextCaret, ControlsInTheContentGiveTheEditorTheFocus) {
 // The glyph's ink from the left edge of the element "x" and the top of the caret's block (its
 // bottom after the element), at the resolution, and its pixel count: a corner at a block
 // selected whole, a bracket at an element's edge in a line.
-TEST_F(RichtextCaret, GlyphsAtElements) {
+using mswin::testing::back_end;
+using mswin::testing::back_end_name;
+
+class RichtextCaretGlyphs : public mswin::testing::OnEachBackEnd<RichtextCaret> {};
+
+TEST_P(RichtextCaretGlyphs, AtElements) {
   const std::string block = "<div id=x style='margin:20px 40px; width:60px; height:30px'><p>m</p></div>";
   const std::string line = "<p id=y style='margin:20px 40px; line-height:30px'>m<span id=s>m<span id=x "
                            "style='display:inline-block; width:20px; height:10px'></span>m</span></p>";
@@ -147,5 +152,7 @@ TEST_F(RichtextCaret, GlyphsAtElements) {
     doc_.view->reset_resolution();
   }
 }
+
+INSTANTIATE_ON_EACH_BACK_END(RichtextCaretGlyphs);
 
 }  // namespace
