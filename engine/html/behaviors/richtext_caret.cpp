@@ -7,7 +7,6 @@
 // bounds are the carets' boxes, or the selected elements' border boxes.
 #include <algorithm>
 
-#include "gool/application.h"
 #include "gool/color.h"
 #include "gool/graphics.h"
 #include "gool/path.h"
@@ -142,12 +141,14 @@ bool richtext_ctl::draw_caret(view* v, gool::graphics* gx, const text_position& 
 
 const richtext_ctl::caret_glyph* richtext_ctl::caret_glyph_for(gool::graphics* gx, const text_position& p) {
   caret_glyph& g = caret_glyphs[(p.kind == text_position::corner_caret ? 2 : 0) + (p.after ? 1 : 0)];
-  if (!g.glyph) {
+  // A printer's graphics may be of another back end than the window's (and know no
+  // application then): a path is drawn only by graphics of the back end that made it.
+  gool::application* app = gx->get_application();
+  if (!g.glyph || g.made_by != app) {
     const caret_glyph_shape& shape = caret_glyph_shapes[&g - caret_glyphs];
-    gool::application* app = gx->get_application();
-    tool::handle<gool::path> made = app ? app->create_path() : nullptr;
+    tool::handle<gool::path> made = gx->create_path();
     if (!made || !made->parse_svg_path(tool::wchars(shape.path_data))) return nullptr;
-    g = {shape.hotspot_x, shape.hotspot_y, made};
+    g = {shape.hotspot_x, shape.hotspot_y, made, app};
   }
   return &g;
 }

@@ -16,6 +16,7 @@
 #include "tool/text/spell_checker.h"
 
 namespace gool {
+class application;
 class image;
 }
 
@@ -326,10 +327,12 @@ public:
   // No caret, 1 and 2 the blink's hidden and shown phases, 3 a steady caret.
   int32_t caret_phase = no_caret_phase;
   // The glyphs of a caret beside an element (before, after) and at a block's corner (start,
-  // end), in units of 1/96 inch, each placed by its hotspot; made on first use.
+  // end), in units of 1/96 inch, each placed by its hotspot; made on first use, and again for
+  // graphics of another back end (a printer's), which draw only paths of their own.
   struct caret_glyph {
     int32_t hotspot_x = 0, hotspot_y = 0;
     tool::handle<gool::path> glyph;
+    gool::application* made_by = nullptr;
   };
   caret_glyph caret_glyphs[4];
   // The element's style anew and the selection set again at the caret, after what it looks
@@ -427,7 +430,7 @@ private:
   // A focus asked for by a control in the content goes to the editor; the caret is set first.
   bool takes_focus_request(view* v, event& ev);
   bool step_caret(view* v, bookmark& b, bool forward);
-  // The glyph for the caret record, made through the graphics' application the first time.
+  // The glyph for the caret record, made by the graphics when it has none of their kind.
   const caret_glyph* caret_glyph_for(gool::graphics* gx, const text_position& p);
   // A stop inside the root, but for the edge of an inline element beside a text block.
   bool takes_caret_stop(view* v, const bookmark& b, bool forward);

@@ -4,9 +4,11 @@
 // element selected whole it is a glyph: a bracket beside an inline box, a corner at a block,
 // scaled with the view's resolution.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "editor_paint_fixture.h"
 #include "html/behaviors/richtext_ctl.h"
+#include "platform/windows/gdi/graphics.h"
 
 namespace {
 
@@ -151,6 +153,34 @@ TEST_P(RichtextCaretGlyphs, AtElements) {
     EXPECT_EQ(ink(repaint(300, 120).ptr(), 0xFFFF0000).second, 0) << "it blinks";
     doc_.view->reset_resolution();
   }
+}
+
+// A printer draws through GDI+ over its device context, whatever the window's back end: the
+// glyph drawn on the screen first is made again for it.
+TEST_P(RichtextCaretGlyphs, OnAPrintersGraphicsAfterTheScreens) {
+  page("<div id=ed style='behavior:richtext; text-selection-caret-color:#ff0000; width:200px'>"
+       "<div id=x style='margin:20px 40px; height:30px'><p>m</p></div></div>",
+       300, 120);
+  focus(u"ed");
+  ASSERT_TRUE(editor()->select(doc_.view.ptr(), html::bookmark{html::node_handle(doc_.by_id(u"x")), 0, false}, {}));
+  doc_.view->update(false);
+  ASSERT_EQ(ink(repaint(300, 120).ptr(), 0xFFFF0000).second, 17);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 300, -120, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, section);
+  {
+    tool::handle<gdi::graphics> printer = gdi::graphics::create_for_dc(dc);
+    ASSERT_TRUE(printer);
+    doc_.doc->draw(doc_.view.ptr(), printer.ptr(), doc_.doc->get_position_in_view(doc_.view.ptr()), true);
+  }
+  int red = 0;
+  for (int i = 0; i < 300 * 120; ++i) red += (static_cast<const uint32_t*>(bits)[i] & 0xFFFFFF) == 0xFF0000 ? 1 : 0;
+  EXPECT_EQ(red, 17);
+  DeleteDC(dc);
+  DeleteObject(section);
 }
 
 INSTANTIATE_ON_EACH_BACK_END(RichtextCaretGlyphs);
