@@ -20,8 +20,8 @@ bool richtext_ctl::attach(view* v, element* e) {
   history.set_host(e);
   if (!htmlarea_ctl::attach(v, e)) return false;
   schedule_spell_check(v);
-  // The plain editor makes its lines itself.
-  if (!is_plain_text()) prepare_host(v, e);
+  // The plain editor makes its lines itself; without a view there is no style to renew.
+  if (v && !is_plain_text()) prepare_host(v, e);
   document* owner = e->get_owner_document();
   if (!owner) return false;
   if (is_plain_text()) return true;
@@ -39,7 +39,7 @@ void richtext_ctl::prepare_host(view* v, element* e) {
   // Loose inline runs beside blocks are left to layout's anonymous blocks, which the block
   // edits handle; wrapped into lines here they would be written back with the content and
   // refused by those edits. A box that clips measures its content again.
-  if (const style* s = v ? e->get_style(v) : nullptr; s && s->max_overflow() > style::overflow_visible) v->request_update(e, 5);
+  if (const style* s = e->get_style(v); s && s->max_overflow() > style::overflow_visible) v->request_update(e, 5);
   e->restyle_now(v);
 }
 
