@@ -3,8 +3,8 @@
 // gone without the focus. Its colour is the style's caret colour, else the one that contrasts
 // with the background behind the caret. Beside an element (no text to stand in) the caret is
 // a small bracket glyph at the element's edge, at a block selected whole a corner glyph, both
-// scaled with the resolution. The selection's
-// bounds are the carets' boxes, or the selected elements' border boxes.
+// scaled with the resolution. The selection's bounds are the carets' boxes, or the selected
+// elements' border boxes.
 #include <algorithm>
 
 #include "gool/color.h"

@@ -1,8 +1,8 @@
 // The rich-text editor's caret in pixels: none without the focus, shown on focus and blinking
 // on the testing clock, gone again with the focus; in the style's caret colour, else in the
 // colour that contrasts with the background behind it; a read-only editor's caret stops. At an
-// element selected whole it is a glyph: a bracket beside an inline box, a corner at a block,
-// scaled with the view's resolution.
+// element it is a glyph: a bracket at an element's edge in a line, a corner at a block selected
+// whole, scaled with the view's resolution and drawn on both back ends.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -30,21 +30,6 @@ protected:
     doc_.view->set_focus(doc_.by_id(id), 2, false);
     doc_.view->drain_posted(false);
     doc_.view->update(false);
-  }
-  // The box of the surface's pixels close to the colour, and how many there are.
-  std::pair<gool::rect, int> ink(gool::bitmap* b, gool::argb color) {
-    gool::rect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    int n = 0;
-    for (int y = 0; y < b->height(); ++y)
-      for (int x = 0; x < b->width(); ++x) {
-        gool::argb p = at(b, x, y);
-        int d = 0;
-        for (int s = 0; s < 24; s += 8) d += std::abs(int((p >> s) & 0xFF) - int((color >> s) & 0xFF));
-        if (d >= 60) continue;
-        ++n;
-        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
-      }
-    return {n ? box : gool::rect(), n};
   }
   void wait(int ms) {
     winapi_testing::advance_clock(ms);
@@ -103,14 +88,14 @@ TEST_F(RichtextCaret, ControlsInTheContentGiveTheEditorTheFocus) {
   EXPECT_EQ(doc_.view->focus_element.ptr(), doc_.by_id(u"out")) << "outside, the control keeps its own";
 }
 
-// The glyph's ink from the left edge of the element "x" and the top of the caret's block (its
-// bottom after the element), at the resolution, and its pixel count: a corner at a block
-// selected whole, a bracket at an element's edge in a line.
 using mswin::testing::back_end;
 using mswin::testing::back_end_name;
 
 class RichtextCaretGlyphs : public mswin::testing::OnEachBackEnd<RichtextCaret> {};
 
+// The glyph's ink from the left edge of the element "x" and the top of the caret's block (its
+// bottom after the element), at the resolution, and its pixel count: a corner at a block
+// selected whole, a bracket at an element's edge in a line.
 TEST_P(RichtextCaretGlyphs, AtElements) {
   const std::string block = "<div id=x style='margin:20px 40px; width:60px; height:30px'><p>m</p></div>";
   const std::string line = "<p id=y style='margin:20px 40px; line-height:30px'>m<span id=s>m<span id=x "
@@ -143,14 +128,14 @@ TEST_P(RichtextCaretGlyphs, AtElements) {
     const gool::rect x = doc_.by_id(u"x")->border_box(doc_.view.ptr(), 4);
     const gool::rect y = doc_.by_id(c.content == block ? u"x" : u"y")->border_box(doc_.view.ptr(), 4);
     const int top = c.after ? y.bottom : y.top;
-    auto [shown, n] = ink(repaint(300, 120).ptr(), 0xFFFF0000);
+    auto [shown, n] = ink_of(repaint(300, 120).ptr(), 0xFFFF0000);
     EXPECT_EQ(n, c.pixels);
     EXPECT_EQ(shown.left - x.left, c.ink.left);
     EXPECT_EQ(shown.right - x.left, c.ink.right);
     EXPECT_EQ(shown.top - top, c.ink.top);
     EXPECT_EQ(shown.bottom - top, c.ink.bottom);
     wait(510);
-    EXPECT_EQ(ink(repaint(300, 120).ptr(), 0xFFFF0000).second, 0) << "it blinks";
+    EXPECT_EQ(ink_of(repaint(300, 120).ptr(), 0xFFFF0000).second, 0) << "it blinks";
     doc_.view->reset_resolution();
   }
 }
@@ -164,7 +149,7 @@ TEST_P(RichtextCaretGlyphs, OnAPrintersGraphicsAfterTheScreens) {
   focus(u"ed");
   ASSERT_TRUE(editor()->select(doc_.view.ptr(), html::bookmark{html::node_handle(doc_.by_id(u"x")), 0, false}, {}));
   doc_.view->update(false);
-  ASSERT_EQ(ink(repaint(300, 120).ptr(), 0xFFFF0000).second, 17);
+  ASSERT_EQ(ink_of(repaint(300, 120).ptr(), 0xFFFF0000).second, 17);
   BITMAPINFO info{};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), 300, -120, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
