@@ -2,8 +2,9 @@
 // view's 500 ms element timer while the editor has the focus and the selection is collapsed,
 // gone without the focus. Its colour is the style's caret colour, else the one that contrasts
 // with the background behind the caret. Beside an element (no text to stand in) the caret is
-// a small bracket glyph at the element's edge, scaled with the resolution. The selection's
-// bounds are the carets' boxes, or the selected elements' border boxes.
+// a small bracket glyph at the element's edge, at a block selected whole a corner glyph, both
+// scaled with the resolution. The selection's bounds are the carets' boxes, or the selected
+// elements' border boxes.
 #include <algorithm>
 
 #include "gool/color.h"
@@ -21,9 +22,18 @@ namespace {
 
 constexpr int32_t phase_hidden = 1, phase_shown = 2, phase_steady = 3;
 
-// The caret beside an element, in a 9 by 11 box, its hotspot at (1, 5).
-constexpr gool::pointf element_glyph[] = {{0, 0}, {1, 0}, {1, 5}, {9, 5}, {9, 6}, {1, 6}, {1, 11}, {0, 11}};
-constexpr gool::pointf element_glyph_hotspot = {1, 5};
+// The caret glyphs in the order of the editor's cache: beside an element before and after it
+// (a bracket over the line), at a block's start and end corner.
+struct caret_glyph_shape {
+  const char16_t* path_data;
+  int32_t hotspot_x, hotspot_y;
+};
+constexpr caret_glyph_shape caret_glyph_shapes[] = {
+    {u"M 0 0 H 1 V 5 H 9 V 6 H 1 V 11 H 0 Z", 1, 5},
+    {u"M 0 0 H 1 V 5 H 9 V 6 H 1 V 11 H 0 Z", 1, 5},
+    {u"M 0 0 H 9 V 1 H 1 V 9 H 0 Z", 1, 1},
+    {u"M 0 8 H 8 V 0 H 9 V 9 H 0 Z", -5, 8},
+};
 
 bool has_caret_focus(const element* e) { return e->has_state(state::focus) || e->has_state(state::owns_focus); }
 
@@ -104,7 +114,7 @@ bool richtext_ctl::draw_caret(view* v, gool::graphics* gx, const text_position& 
     return false;
   }
   const bool dropping = selection_->alt_caret.is_valid();
-  if (!p.at_element) {
+  if (p.kind == text_position::text_caret) {
     if (caret_phase != phase_shown && caret_phase != phase_steady && !dropping) return false;
     gool::rect r = p.caret_rect();
     if (r.right <= r.left) r.right = r.left + 1;
@@ -112,19 +122,43 @@ bool richtext_ctl::draw_caret(view* v, gool::graphics* gx, const text_position& 
     return true;
   }
   if (caret_phase != phase_shown) return false;
+  const caret_glyph* g = caret_glyph_for(gx, p);
+  if (!g) return false;
   const gool::point dpi = v->get_resolution();
-  const gool::pointf scale = {float(dpi.x) / 96.f, float(dpi.y) / 96.f};
+  const gool::sizef scale = {float(dpi.x) / 96.f, float(dpi.y) / 96.f};
   const gool::rect box = p.caret_rect();
-  const gool::pointf origin = {float(box.left) - element_glyph_hotspot.x * scale.x,
-                               float(p.after ? box.bottom : box.top) - element_glyph_hotspot.y * scale.y};
-  gool::pointf points[std::size(element_glyph)];
-  for (size_t i = 0; i < std::size(element_glyph); ++i)
-    points[i] = {origin.x + element_glyph[i].x * scale.x, origin.y + element_glyph[i].y * scale.y};
-  tool::handle<gool::path> glyph = gx->create_path();
-  if (!glyph) return false;
-  glyph->add_polygon(tool::slice<gool::pointf>(points, std::size(points)), false);
-  gx->fill_path_color(glyph.ptr(), caret_color(v));
+  const gool::pointf origin = {float(box.left) - float(g->hotspot_x) * scale.width,
+                               float(p.after ? box.bottom : box.top) - float(g->hotspot_y) * scale.height};
+  gx->save_state();
+  gx->set_fill_color(caret_color(v));
+  gx->translate(origin);
+  gx->scale(scale, {0, 0});
+  gx->draw_path(g->glyph.ptr(), true, false);
+  gx->set_fill_color(std::nullopt);
+  gx->restore_state();
   return true;
+}
+
+const richtext_ctl::caret_glyph* richtext_ctl::caret_glyph_for(gool::graphics* gx, const text_position& p) {
+  caret_glyph& g = caret_glyphs[(p.kind == text_position::corner_caret ? 2 : 0) + (p.after ? 1 : 0)];
+  // A printer's graphics may be of another back end than the window's (and know no
+  // application then): a path is drawn only by graphics of the back end that made it.
+  gool::application* app = gx->get_application();
+  if (!g.glyph || g.made_by != app) {
+    const caret_glyph_shape& shape = caret_glyph_shapes[&g - caret_glyphs];
+    tool::handle<gool::path> made = gx->create_path();
+    if (!made || !made->parse_svg_path(tool::wchars(shape.path_data))) return nullptr;
+    g = {shape.hotspot_x, shape.hotspot_y, made, app};
+  }
+  return &g;
+}
+
+void richtext_ctl::restyle_and_reset_caret(view* v, element* e) {
+  if (!v || !e) return;
+  e->invalidate_style(v, false);
+  v->flush_updates_for(e);
+  // The caret is placed again in the new layout, collapsed.
+  if (caret.is_live()) select(v, caret, {});
 }
 
 bool richtext_ctl::get_selection_rect(view* v, element*, gool::rect& out) {

@@ -3,6 +3,8 @@
 #include "html/behaviors/richtext_ctl.h"
 
 #include "html/markup/attribute_names.h"
+#include "html/style/style.h"
+#include "html/view/view.h"
 
 namespace html::behavior {
 
@@ -18,9 +20,10 @@ bool richtext_ctl::attach(view* v, element* e) {
   history.set_host(e);
   if (!htmlarea_ctl::attach(v, e)) return false;
   schedule_spell_check(v);
+  // The plain editor makes its lines itself; without a view there is no style to renew.
+  if (v && !is_plain_text()) prepare_host(v, e);
   document* owner = e->get_owner_document();
   if (!owner) return false;
-  // The plain editor reads its lines itself.
   if (is_plain_text()) return true;
   // The content from "src", relative to the page; else what the element holds, with a line to
   // type into when it holds nothing.
@@ -30,6 +33,14 @@ bool richtext_ctl::attach(view* v, element* e) {
   // The line is laid out and selected in the view that shows the element.
   if (v && ensure_editable_content(v, start)) select(v, start, {});
   return true;
+}
+
+void richtext_ctl::prepare_host(view* v, element* e) {
+  // Loose inline runs beside blocks are left to layout's anonymous blocks, which the block
+  // edits handle; wrapped into lines here they would be written back with the content and
+  // refused by those edits. A box that clips measures its content again.
+  if (const style* s = e->get_style(v); s && s->max_overflow() > style::overflow_visible) v->request_update(e, 5);
+  e->restyle_now(v);
 }
 
 void richtext_ctl::detach(view* v, element* e) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "gool/path.h"
 #include "html/behaviors/action_stack.h"
 #include "html/behaviors/htmlarea_ctl.h"
 #include "html/behaviors/selection_walkers.h"
@@ -15,6 +16,7 @@
 #include "tool/text/spell_checker.h"
 
 namespace gool {
+class application;
 class image;
 }
 
@@ -78,6 +80,8 @@ public:
   // ---- The control (richtext_ctl.cpp) ----
   int get_type() const override { return control_type::richtext; }
   bool attach(view* v, element* e) override;
+  // The element restyled at once, its content measured again when it clips.
+  void prepare_host(view* v, element* e);
   // The element stops being an editing host, then the area lets it go.
   void detach(view* v, element* e) override;
   bool is_readonly(element* e) override { return ctl::is_readonly(e); }
@@ -322,6 +326,19 @@ public:
   static constexpr int32_t no_caret_phase = int32_t(0x80000000u);
   // No caret, 1 and 2 the blink's hidden and shown phases, 3 a steady caret.
   int32_t caret_phase = no_caret_phase;
+  // The glyphs of a caret beside an element (before, after) and at a block's corner (start,
+  // end), in units of 1/96 inch, each placed by its hotspot; made on first use, and again for
+  // graphics of another back end (a printer's), which draw only paths of their own.
+  struct caret_glyph {
+    int32_t hotspot_x = 0, hotspot_y = 0;
+    tool::handle<gool::path> glyph;
+    gool::application* made_by = nullptr;
+  };
+  caret_glyph caret_glyphs[4];
+  // The element's style anew and the selection set again at the caret, after what it looks
+  // like depends on changed (the locale).
+  void restyle_and_reset_caret(view* v, element* e);
+  void on_locale_changed(view* v, element* e) override { restyle_and_reset_caret(v, e); }
 
   // ---- Caret steps (richtext_caret_steps.cpp) ----
   // The next caret stop in the root that way; false, the bookmark as it was, at the end.
@@ -413,6 +430,8 @@ private:
   // A focus asked for by a control in the content goes to the editor; the caret is set first.
   bool takes_focus_request(view* v, event& ev);
   bool step_caret(view* v, bookmark& b, bool forward);
+  // The glyph for the caret record, made by the graphics when it has none of their kind.
+  const caret_glyph* caret_glyph_for(gool::graphics* gx, const text_position& p);
   // A stop inside the root, but for the edge of an inline element beside a text block.
   bool takes_caret_stop(view* v, const bookmark& b, bool forward);
   bool takes_dropped_kind(uint32_t kind) const;

@@ -20,8 +20,10 @@ struct text_position {
   bool after = false;
   // Left, top, right and bottom in the block's coordinates.
   gool::rect caret_box;
-  // The position is at an element (its caret spans the line).
-  bool at_element = false;
+  // What the caret stands beside: a character, an element's box in a line (its caret spans
+  // the line), or the corner of a block selected as a whole.
+  enum caret_kind : uint8_t { text_caret = 0, element_caret = 1, corner_caret = 2 };
+  caret_kind kind = text_caret;
   tool::handle<element> block;
 
   gool::rect caret_rect() const { return caret_box; }

@@ -26,7 +26,10 @@ void element_class::draw_selection(element& e, view* v, gool::graphics* gx, gool
   caret.caret_box = {box.left, top, box.left + 1, top + h};
   caret.line_top = caret.glyph_top = top;
   caret.line_bottom = caret.glyph_bottom = top + h;
-  caret.at_element = true;
+  caret.after = sel->caret.after;
+  // Only a block paints its own selection (an inline box's is its line's): the caret marks its
+  // corner.
+  caret.kind = text_position::corner_caret;
   sel->draw_caret(v, gx, caret);
 }
 

@@ -176,12 +176,12 @@ bool text_flow::get_text_position(view* v, element* block, const bookmark& b, te
   // An item without a font (a BR) has no glyph height: the caret there spans the line.
   if (!it.font) out.glyph_top = l.top, out.glyph_bottom = out.line_bottom;
   out.after = b.after;
-  out.at_element = b.target->is_element();
+  out.kind = b.target->is_element() ? text_position::element_caret : text_position::text_caret;
   // The caret is one pixel wide at the glyph's leading edge, never the glyph's box: drawn that
   // wide it would hide the character after it.
   int32_t x = int32_t(std::floor(out.leading + 0.5f));
-  out.caret_box = out.at_element ? gool::rect{x, out.line_top, x + 1, out.line_bottom}
-                                 : gool::rect{x, out.glyph_top, x + 1, out.glyph_bottom};
+  out.caret_box = out.kind == text_position::element_caret ? gool::rect{x, out.line_top, x + 1, out.line_bottom}
+                                                             : gool::rect{x, out.glyph_top, x + 1, out.glyph_bottom};
   out.block = block;
   return true;
 }

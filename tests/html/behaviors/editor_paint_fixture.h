@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "html/behaviors/builtin_behaviors.h"
 #include "html/paint/page_paint_fixture.h"
@@ -25,18 +27,31 @@ protected:
     winapi_testing::use_manual_clock(false);
     PagePaintFixture::TearDown();
   }
+  // The colour channels, summed, differ by less than the tolerance.
+  static bool close_to(gool::argb p, gool::argb color, int tolerance = 60) {
+    int d = 0;
+    for (int s = 0; s < 24; s += 8) d += std::abs(int((p >> s) & 0xFF) - int((color >> s) & 0xFF));
+    return d < tolerance;
+  }
   // Pixels inside the element's border box close to the colour.
   int count_in(gool::bitmap* b, const char16_t* id, gool::argb color, int tolerance = 60) {
     gool::rect r = doc_.by_id(id)->border_box(doc_.view.ptr(), 4);
     int n = 0;
     for (int y = std::max(0, r.top); y < std::min(r.bottom, b->height()); ++y)
-      for (int x = std::max(0, r.left); x < std::min(r.right, b->width()); ++x) {
-        gool::argb p = at(b, x, y);
-        int d = 0;
-        for (int s = 0; s < 24; s += 8) d += std::abs(int((p >> s) & 0xFF) - int((color >> s) & 0xFF));
-        n += d < tolerance ? 1 : 0;
-      }
+      for (int x = std::max(0, r.left); x < std::min(r.right, b->width()); ++x) n += close_to(at(b, x, y), color, tolerance) ? 1 : 0;
     return n;
+  }
+  // The box of the surface's pixels close to the colour (empty without any), and their count.
+  static std::pair<gool::rect, int> ink_of(gool::bitmap* b, gool::argb color) {
+    gool::rect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    int n = 0;
+    for (int y = 0; y < b->height(); ++y)
+      for (int x = 0; x < b->width(); ++x) {
+        if (!close_to(at(b, x, y), color)) continue;
+        ++n;
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+      }
+    return {n ? box : gool::rect(), n};
   }
   // Whether two elements of one size show the same pixels in their border boxes.
   bool same_pixels(gool::bitmap* b, const char16_t* one, const char16_t* other) {

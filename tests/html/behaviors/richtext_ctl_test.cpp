@@ -9,6 +9,7 @@
 #include "html/behaviors/atomic_edits.h"
 #include "html/behaviors/richtext_ctl.h"
 #include "html/dom/text.h"
+#include "html/markup/attribute_names.h"
 
 namespace {
 
@@ -124,6 +125,24 @@ TEST(RichtextEditor, DetachingEndsTheEditingHost) {
   p.at(u"ed")->set_state(p.v(), html::state::content_editable);
   p.at(u"ed")->detach_behavior(p.v(), p.editor);
   EXPECT_FALSE(p.at(u"ed")->has_state(html::state::content_editable));
+}
+
+// The locale changed: what the content's style read from its element is read again at once
+// (here its language), and the selection collapses at the caret in the new layout.
+TEST(RichtextEditor, ALocaleChangeRestylesAndCollapsesAtTheCaret) {
+  controls_test::richtext_page p("<p id=p1>one two</p>", "lang=en");
+  html::element* para = p.at(u"p1");
+  ASSERT_EQ(test_support::ascii(para->get_lang()), "en");
+  p.editor->select(p.v(), {para->children[0], 3, false}, {para->children[0], 0, false});
+  // Changed behind the style's back, as a new locale changes what the content reads.
+  p.at(u"ed")->attributes.set(html::attribute::id_lang, tool::ustring(u"de"));
+  p.editor->on_locale_changed(p.v(), p.at(u"ed"));
+  EXPECT_EQ(test_support::ascii(para->get_lang()), "de");
+  EXPECT_EQ(controls_test::position_text(p.editor->get_caret()), "\"one two\" 3");
+  EXPECT_TRUE(p.editor->get_anchor().same_as(p.editor->get_caret()));
+  p.editor->select(p.v(), {}, {});
+  p.editor->on_locale_changed(p.v(), p.at(u"ed"));
+  EXPECT_FALSE(p.editor->get_caret().is_valid()) << "without a caret none is made";
 }
 
 }  // namespace

@@ -26,4 +26,9 @@ TEST(SyntheticElement, IsStructureOfItsTagThatNoChildrenListNumbers) {
   EXPECT_EQ(made->get_index(), -2) << "the owner's numbering leaves it out";
 }
 
+// The markers of the pseudo-elements before and after.
+TEST(SyntheticElement, MarkerTagsBecomeNoTag) {
+  for (uint32_t marker : {0xFFFFFFFFu, 0xFFFFFFFEu}) EXPECT_EQ(html::create_synthetic_element(marker)->tag, 0u) << marker;
+}
+
 }  // namespace
