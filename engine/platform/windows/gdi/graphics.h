@@ -22,6 +22,9 @@ class path;
 tool::handle<bitmap_object> bitmap_of(gool::bitmap* b);
 // A brush tiling the whole image from the surface's origin; null when the image gives no pixels.
 tool::handle<brush_object> texture_brush(gool::image* img);
+// The rectangle as GDI+ takes one, a corner and a size taken positive; a size past the int range
+// (edges at both ends of it) is held at its end.
+Gdiplus::Rect gdiplus_rect(const gool::rect& r);
 
 class graphics : public gool::graphics {
 public:

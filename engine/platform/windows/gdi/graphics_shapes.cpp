@@ -7,11 +7,11 @@
 
 #include "platform/windows/gdi/graphics.h"
 #include "platform/windows/gdi/path.h"
+#include "tool/format/saturate.h"
 
 namespace gdi {
 
 namespace {
-
 
 tool::handle<brush_object> color_brush(gool::argb color) {
   tool::handle<brush_object> b(new brush_object);
@@ -51,14 +51,16 @@ void graphics::draw_shape(bool fill, bool stroke, Fill fill_with, Outline outlin
 void graphics::fill_rect_color(const gool::rect& r, gool::argb color) {
   tool::handle<brush_object> b = color_brush(color);
   if (!target() || !b->get()) return;
-  check(GdipFillRectangleI(target(), b->get(), r.left, r.top, std::abs(r.right - r.left), std::abs(r.bottom - r.top)));
+  Gdiplus::Rect area = gdiplus_rect(r);
+  check(GdipFillRectangleI(target(), b->get(), area.X, area.Y, area.Width, area.Height));
 }
 
 void graphics::fill_rect_brush(const gool::rectf& r, gool::brush* value) {
   tool::handle<brush_object> b = gradient_brush_of(value);
   if (!target() || !b || !b->get()) return;
-  check(GdipFillRectangleI(target(), b->get(), int(r.left), int(r.top), int(std::fabs(r.right - r.left)),
-                           int(std::fabs(r.bottom - r.top))));
+  Gdiplus::Rect area = gdiplus_rect({tool::saturate_int32(r.left), tool::saturate_int32(r.top),
+                                      tool::saturate_int32(r.right), tool::saturate_int32(r.bottom)});
+  check(GdipFillRectangleI(target(), b->get(), area.X, area.Y, area.Width, area.Height));
 }
 
 // Four quarter arcs of the corner size, each flush with its corner, then the top edge between
@@ -73,7 +75,7 @@ void graphics::fill_round_rect_color(const gool::rectf& r, gool::sizef radii, go
   p.check(GdipAddPathArc(native, r.right - w, r.bottom - h, w, h, 0, 90));
   p.check(GdipAddPathArc(native, r.left, r.bottom - h, w, h, 90, 90));
   p.check(GdipAddPathArc(native, r.left, r.top, w, h, 180, 90));
-  float half = float(int(w) / 2);
+  float half = float(tool::saturate_int32(w) / 2);
   p.check(GdipAddPathLine(native, r.left + half, r.top, r.right - half, r.top));
   antialiased_scope smooth(*this);
   check(GdipFillPath(target(), b->get(), native));
@@ -99,29 +101,31 @@ void graphics::stroke_path_color(gool::path* p, gool::argb color, float width) {
 }
 
 void graphics::draw_line_color(gool::pointf start, gool::pointf end, gool::argb color, float width) {
-  tool::handle<pen_object> pen = color_pen(color, float(int(width)));
+  tool::handle<pen_object> pen = color_pen(color, float(tool::saturate_int32(width)));
   if (!target() || !pen->get()) return;
   check(GdipDrawLine(target(), pen->get(), start.x, start.y, end.x, end.y));
 }
 
 void graphics::draw_dashes(const gool::rect& r, gool::argb color, int thickness, int step, bool vertical) {
   if ((color >> 24) == 0 || thickness <= 0 || step <= 0 || !target()) return;
-  int from = vertical ? r.top : r.left, to = vertical ? r.bottom : r.right;
-  int across = vertical ? r.left : r.top, width = std::abs(vertical ? r.right - r.left : r.bottom - r.top);
+  Gdiplus::Rect area = gdiplus_rect(r);
+  int from = vertical ? r.top : r.left, to = vertical ? r.bottom : r.right, length = vertical ? area.Height : area.Width;
+  int across = vertical ? r.left : r.top, width = vertical ? area.Width : area.Height;
   std::vector<Gdiplus::Rect> dashes;
-  auto add = [&](int at) {
+  auto add = [&](int64_t along) {
+    int at = tool::clamp_int32(along);
     dashes.push_back(vertical ? Gdiplus::Rect{across, at, width, thickness} : Gdiplus::Rect{at, across, thickness, width});
   };
   // Rectangles are exclusive at their far end: the last dash ends there.
-  int length = std::abs(to - from);
   add(from);
-  int gap = length - thickness - step, n = gap / step, at = from + step;
+  int gap = length - thickness - step, n = gap / step;
+  int64_t at = int64_t(from) + step;
   for (; n > 0; --n) {
     add(at);
     at += gap / n;
     gap -= gap / n;
   }
-  if (length > thickness) add(to - thickness);
+  if (length > thickness) add(int64_t(to) - thickness);
   tool::handle<brush_object> b = color_brush(color);
   if (b->get()) check(GdipFillRectanglesI(target(), b->get(), dashes.data(), INT(dashes.size())));
 }
@@ -129,11 +133,11 @@ void graphics::draw_dashes(const gool::rect& r, gool::argb color, int thickness,
 // The dash is the length of each piece along the run; a piece starts every period (twice the
 // dash unless longer).
 void graphics::draw_dashes_vertical(const gool::rect& r, gool::argb color, int dash, int period, int) {
-  draw_dashes(r, color, dash, period > dash ? period : 2 * dash, true);
+  draw_dashes(r, color, dash, period > dash ? period : tool::clamp_int32(2 * int64_t(dash)), true);
 }
 
 void graphics::draw_dashes_horizontal(const gool::rect& r, gool::argb color, int dash, int period, int) {
-  draw_dashes(r, color, dash, period > dash ? period : 2 * dash, false);
+  draw_dashes(r, color, dash, period > dash ? period : tool::clamp_int32(2 * int64_t(dash)), false);
 }
 
 void graphics::draw_line(gool::pointf start, gool::pointf end) {

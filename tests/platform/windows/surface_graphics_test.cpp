@@ -1,21 +1,23 @@
-// The Direct2D surface in pixels: fills, clips, layers, gradients, transforms, dashed runs,
-// shapes with the state's brushes, and input that means nothing.
+// The bits surface of each back end in pixels: fills, clips, layers, gradients, transforms,
+// dashed runs, shapes with the state's brushes, paths, and input that means nothing.
 #include <cmath>
 #include <limits>
 
 #include "gool/brush.h"
-#include "platform/windows/d2d/path.h"
-#include "platform/windows/d2d_surface_fixture.h"
+#include "gool/path.h"
+#include "platform/windows/bits_surface_fixture.h"
 
 namespace mswin::testing {
 namespace {
 
+class SurfaceGraphics : public OnEachBackEnd<BitsSurfaceFixture> {
+protected:
+  static tool::handle<gool::path> new_path() { return app()->create_path(); }
+};
 
-class Direct2DGraphics : public Direct2DSurfaceFixture {};
-
-TEST_F(Direct2DGraphics, FillsAndHalfTransparentFills) {
+TEST_P(SurfaceGraphics, FillsAndHalfTransparentFills) {
   ASSERT_NE(app(), nullptr);
-  auto b = draw(10, 10, white, [](d2d::graphics& g) {
+  auto b = draw(10, 10, white, [](gool::graphics& g) {
     g.fill_rect_color({2, 2, 8, 8}, red);
     g.fill_rect_color({0, 8, 10, 10}, 0x80FF0000);
   });
@@ -25,40 +27,45 @@ TEST_F(Direct2DGraphics, FillsAndHalfTransparentFills) {
   EXPECT_PIXEL(b.ptr(), 8, 5, white);
   EXPECT_PIXEL(b.ptr(), 5, 9, 0xFFFF7F7F);
   // A transparent clear leaves premultiplied transparency.
-  auto t = draw(4, 4, 0, [](d2d::graphics& g) { g.fill_rect_color({0, 0, 2, 4}, 0x80FF0000); });
+  auto t = draw(4, 4, 0, [](gool::graphics& g) { g.fill_rect_color({0, 0, 2, 4}, 0x80FF0000); });
   EXPECT_PIXEL(t.ptr(), 0, 0, 0x80800000);
   EXPECT_PIXEL(t.ptr(), 3, 0, 0x00000000);
 }
 
-TEST_F(Direct2DGraphics, KeepingTheBitmapsContent) {
+TEST_P(SurfaceGraphics, KeepingTheBitmapsContent) {
   ASSERT_NE(app(), nullptr);
-  auto b = draw(6, 6, blue, [](d2d::graphics&) {});
-  draw_on(b.ptr(), gool::application::keep_bitmap_content, [](d2d::graphics& g) { g.fill_rect_color({0, 0, 3, 6}, red); });
+  auto b = draw(6, 6, blue, [](gool::graphics&) {});
+  draw_on(b.ptr(), gool::application::keep_bitmap_content, [](gool::graphics& g) { g.fill_rect_color({0, 0, 3, 6}, red); });
   EXPECT_PIXEL(b.ptr(), 1, 1, red);
   EXPECT_PIXEL(b.ptr(), 4, 1, blue);
 }
 
 // A surface of the size of the thread's last one draws into its section again: it starts
 // cleared to its colour, or from its bitmap's content, never from the earlier surface's pixels.
-TEST_F(Direct2DGraphics, ASurfaceOnAReusedSectionStartsAsOnANewOne) {
-  draw(6, 6, red, [](d2d::graphics&) {});
-  auto cleared = draw(6, 6, 0, [](d2d::graphics& g) { g.fill_rect_color({0, 0, 2, 2}, blue); });
+TEST_P(SurfaceGraphics, ASurfaceOnAReusedSectionStartsAsOnANewOne) {
+  draw(6, 6, red, [](gool::graphics&) {});
+  auto cleared = draw(6, 6, 0, [](gool::graphics& g) { g.fill_rect_color({0, 0, 2, 2}, blue); });
   EXPECT_PIXEL(cleared.ptr(), 0, 0, blue);
   EXPECT_PIXEL(cleared.ptr(), 5, 5, 0u);
-  auto kept = draw(6, 6, green, [](d2d::graphics&) {});
-  draw(6, 6, red, [](d2d::graphics&) {});
-  draw_on(kept.ptr(), gool::application::keep_bitmap_content, [](d2d::graphics& g) { g.fill_rect_color({0, 0, 2, 2}, blue); });
+  auto kept = draw(6, 6, green, [](gool::graphics&) {});
+  draw(6, 6, red, [](gool::graphics&) {});
+  draw_on(kept.ptr(), gool::application::keep_bitmap_content, [](gool::graphics& g) { g.fill_rect_color({0, 0, 2, 2}, blue); });
   EXPECT_PIXEL(kept.ptr(), 1, 1, blue);
   EXPECT_PIXEL(kept.ptr(), 5, 5, green);
 }
 
-TEST_F(Direct2DGraphics, ClipsNestAndCount) {
+TEST_P(SurfaceGraphics, ClipsNestAndCount) {
   ASSERT_NE(app(), nullptr);
-  auto b = draw(10, 10, white, [](d2d::graphics& g) {
+  auto b = draw(10, 10, white, [](gool::graphics& g) {
     g.push_clip_rect({0, 0, 5, 10});
     g.push_clip_rect({0, 0, 10, 5});
-    EXPECT_EQ(g.layer_depth(), 2);
-    EXPECT_EQ(g.layer_count_ref().layer_count, 2);
+    // Direct2D's clips are layers it counts; GDI+'s are saved states.
+    if (on_gdiplus()) {
+      EXPECT_EQ(g.state_depth(), 2);
+    } else {
+      EXPECT_EQ(g.layer_depth(), 2);
+      EXPECT_EQ(g.layer_count_ref().layer_count, 2);
+    }
     g.fill_rect_color({0, 0, 10, 10}, red);
     g.pop_clip();
     g.fill_rect_color({0, 0, 10, 10}, 0xFF00FF00);
@@ -73,10 +80,10 @@ TEST_F(Direct2DGraphics, ClipsNestAndCount) {
   EXPECT_PIXEL(b.ptr(), 2, 2, 0xFF00FF00);
 }
 
-TEST_F(Direct2DGraphics, PathClipsAndOpacityLayers) {
+TEST_P(SurfaceGraphics, PathClipsAndOpacityLayers) {
   ASSERT_NE(app(), nullptr);
-  auto b = draw(20, 20, white, [](d2d::graphics& g) {
-    tool::handle<d2d::path> circle(new d2d::path);
+  auto b = draw(20, 20, white, [](gool::graphics& g) {
+    tool::handle<gool::path> circle(new_path());
     circle->start_figure({20, 10});
     circle->add_arc({10, 10}, {10, 10}, 0, 6.2831853f);
     circle->close_figure();
@@ -92,7 +99,7 @@ TEST_F(Direct2DGraphics, PathClipsAndOpacityLayers) {
   EXPECT_PIXEL(b.ptr(), 1, 1, 0xFF7F7FFF);
 }
 
-TEST_F(Direct2DGraphics, GradientsFillBetweenTheirStops) {
+TEST_P(SurfaceGraphics, GradientsFillBetweenTheirStops) {
   ASSERT_NE(app(), nullptr);
   tool::handle<gool::linear_brush> linear(new gool::linear_brush({0, 0}, {100, 0}));
   linear->stops().push({red, 0});
@@ -101,7 +108,7 @@ TEST_F(Direct2DGraphics, GradientsFillBetweenTheirStops) {
   tool::handle<gool::radial_brush> radial(new gool::radial_brush(numbers));
   radial->stops().push({red, 0});
   radial->stops().push({blue, 1});
-  auto b = draw(100, 100, white, [&](d2d::graphics& g) {
+  auto b = draw(100, 100, white, [&](gool::graphics& g) {
     g.fill_rect_brush({0, 0, 100, 50}, linear.ptr());
     g.fill_rect_brush({0, 50, 100, 100}, radial.ptr());
   });
@@ -116,13 +123,13 @@ TEST_F(Direct2DGraphics, GradientsFillBetweenTheirStops) {
   tool::handle<gool::linear_brush> point(new gool::linear_brush({5, 5}, {5, 5}));
   point->stops().push({red, 0});
   point->stops().push({blue, 1});
-  auto p = draw(10, 10, white, [&](d2d::graphics& g) { g.fill_rect_brush({0, 0, 10, 10}, point.ptr()); });
+  auto p = draw(10, 10, white, [&](gool::graphics& g) { g.fill_rect_brush({0, 0, 10, 10}, point.ptr()); });
   EXPECT_PIXEL(p.ptr(), 1, 1, blue);
 }
 
 // Past the cache's 512 gradients each new one replaces the oldest: every fill still shows its
 // own colours, whether it was made anew or found again.
-TEST_F(Direct2DGraphics, GradientsPastTheCacheKeepTheirColours) {
+TEST_P(SurfaceGraphics, GradientsPastTheCacheKeepTheirColours) {
   ASSERT_NE(app(), nullptr);
   auto gradient = [](int i) {
     gool::argb c = 0xFF000000u | uint32_t(i % 256) << 16 | uint32_t(i / 256) << 8;
@@ -132,7 +139,7 @@ TEST_F(Direct2DGraphics, GradientsPastTheCacheKeepTheirColours) {
     return b;
   };
   constexpr int count = 700, side = 32;
-  auto b = draw(side, side, white, [&](d2d::graphics& g) {
+  auto b = draw(side, side, white, [&](gool::graphics& g) {
     for (int i = 0; i < count; ++i) {
       float x = float(i % side), y = float(i / side);
       g.fill_rect_brush({x, y, x + 1, y + 1}, gradient(i).ptr());
@@ -147,9 +154,9 @@ TEST_F(Direct2DGraphics, GradientsPastTheCacheKeepTheirColours) {
   EXPECT_TRUE(near(at(b.ptr(), 1, side - 1), 0xFF030000u, 2));
 }
 
-TEST_F(Direct2DGraphics, ShapesUseTheStateBrushes) {
+TEST_P(SurfaceGraphics, ShapesUseTheStateBrushes) {
   ASSERT_NE(app(), nullptr);
-  auto b = draw(20, 20, white, [](d2d::graphics& g) {
+  auto b = draw(20, 20, white, [](gool::graphics& g) {
     g.set_fill_color(0x80FF0000);
     EXPECT_EQ(g.get_fill_color(), std::optional<gool::argb>(0x80FF0000));
     g.set_fill_color(red);
@@ -162,7 +169,7 @@ TEST_F(Direct2DGraphics, ShapesUseTheStateBrushes) {
     g.set_fill_color(std::nullopt);
     EXPECT_EQ(g.get_fill_color(), std::nullopt);
     g.ellipse({15, 5}, {4, 4}, true, false);  // no fill brush: nothing
-    tool::handle<d2d::path> empty(new d2d::path);
+    tool::handle<gool::path> empty(new_path());
     g.draw_path(empty.ptr(), true, true);
   });
   EXPECT_PIXEL(b.ptr(), 5, 5, red);
@@ -171,9 +178,9 @@ TEST_F(Direct2DGraphics, ShapesUseTheStateBrushes) {
   EXPECT_PIXEL(b.ptr(), 15, 5, white);
 }
 
-TEST_F(Direct2DGraphics, DashedRunsTakeCapsByThickness) {
+TEST_P(SurfaceGraphics, DashedRunsAlternateDashesAndGaps) {
   ASSERT_NE(app(), nullptr);
-  auto b = draw(30, 40, white, [](d2d::graphics& g) {
+  auto b = draw(30, 40, white, [](gool::graphics& g) {
     g.draw_dashes_vertical({10, 0, 12, 40}, red, 2);
     g.draw_dashes_horizontal({0, 30, 30, 32}, 0x00FF0000, 2);  // no alpha: nothing
   });
@@ -188,8 +195,12 @@ TEST_F(Direct2DGraphics, DashedRunsTakeCapsByThickness) {
   }
   EXPECT_PIXEL(b.ptr(), 12, 0, white);
   EXPECT_PIXEL(b.ptr(), 5, 31, white);
+}
+
+TEST_P(SurfaceGraphics, ThickDashesHaveRoundCaps) {
+  if (on_gdiplus()) GTEST_SKIP() << "GDI+ fills its dashes as plain rectangles";
   // From a thickness of 3 the dash caps are round: a dash's corner is only partly covered.
-  auto round = draw(30, 40, white, [](d2d::graphics& g) { g.draw_dashes_vertical({10, 0, 16, 40}, red, 12); });
+  auto round = draw(30, 40, white, [](gool::graphics& g) { g.draw_dashes_vertical({10, 0, 16, 40}, red, 12); });
   EXPECT_PIXEL(round.ptr(), 13, 6, red);
   EXPECT_TRUE(near(at(round.ptr(), 10, 0), white, 16));  // outside the round end
   gool::argb corner = at(round.ptr(), 10, 11);
@@ -197,11 +208,11 @@ TEST_F(Direct2DGraphics, DashedRunsTakeCapsByThickness) {
   EXPECT_PIXEL(round.ptr(), 13, 17, white);  // the gap
 }
 
-TEST_F(Direct2DGraphics, DashPhaseShiftsThePatternByThicknesses) {
-  ASSERT_NE(app(), nullptr);
+TEST_P(SurfaceGraphics, DashPhaseShiftsThePatternByThicknesses) {
+  if (on_gdiplus()) GTEST_SKIP() << "GDI+ spreads its dashes evenly between both ends and takes no phase";
   // Thickness 2, 2-pixel dashes every 4: a phase of one thickness swaps dashes and gaps, two
   // give the unshifted run back.
-  auto b = draw(40, 40, white, [](d2d::graphics& g) {
+  auto b = draw(40, 40, white, [](gool::graphics& g) {
     g.draw_dashes_vertical({0, 0, 2, 40}, red, 2, 4, 1);
     g.draw_dashes_vertical({10, 0, 12, 40}, red, 2, 4, 2);
     g.draw_dashes_horizontal({0, 30, 40, 32}, red, 2, 4, 1);
@@ -220,9 +231,9 @@ TEST_F(Direct2DGraphics, DashPhaseShiftsThePatternByThicknesses) {
   }
 }
 
-TEST_F(Direct2DGraphics, TransformsAndStates) {
+TEST_P(SurfaceGraphics, TransformsAndStates) {
   ASSERT_NE(app(), nullptr);
-  auto b = draw(20, 20, white, [](d2d::graphics& g) {
+  auto b = draw(20, 20, white, [](gool::graphics& g) {
     g.save_state();
     g.translate({10, 10});
     g.fill_rect_color({0, 0, 5, 5}, red);
@@ -231,6 +242,40 @@ TEST_F(Direct2DGraphics, TransformsAndStates) {
     g.fill_rect_color({0, 0, 5, 5}, blue);
     EXPECT_EQ(g.state_depth(), 0);
 
+    g.set_transform({2, 0, 0, 2, 0, 0});
+    EXPECT_NEAR(g.world_to_screen_length(10), 20, 1e-4);
+    g.set_transform({});
+    g.rotate(0.5f, {3, 4});
+    EXPECT_NEAR(g.world_to_screen_length(10), 10, 1e-4);
+    g.set_transform({0, 0, 0, 0, 1, 1});
+    gool::pointf p{7, 9};
+    g.screen_to_world_points({&p, 1});
+    EXPECT_EQ(p.x, 7);
+    EXPECT_EQ(p.y, 9);
+    g.set_transform({});
+    g.set_offset({5, 7});
+    g.set_offset({5, 7});
+    EXPECT_EQ(g.clip_box, (gool::rect{-10, -14, 10, 6}));
+    // Direct2D sets the offset as the transform; GDI+ adds it to the transform each time.
+    float shifted = on_gdiplus() ? 2 : 1;
+    EXPECT_EQ(g.get_transform(), (gool::affine_matrix{1, 0, 0, 1, 5 * shifted, 7 * shifted}));
+    EXPECT_EQ(g.get_image_interpolation(), 0);
+    // Grayscale text leaves ClearType to the opaque targets; a Direct2D bitmap surface is a
+    // transparent one whatever its clear colour.
+    EXPECT_EQ(g.is_transparent_target(), !on_gdiplus());
+    g.set_text_grayscale();
+    EXPECT_EQ(g.is_text_cleartype(), !g.is_transparent_target());
+    g.set_text_cleartype();
+    EXPECT_TRUE(g.is_text_cleartype());
+  });
+  EXPECT_PIXEL(b.ptr(), 12, 12, red);
+  EXPECT_PIXEL(b.ptr(), 2, 2, blue);
+  EXPECT_PIXEL(b.ptr(), 7, 7, white);
+}
+
+TEST_P(SurfaceGraphics, UnalignedTransformsAndTags) {
+  if (on_gdiplus()) GTEST_SKIP() << "GDI+ tells no unaligned transform and keeps no tags";
+  draw(4, 4, white, [](gool::graphics& g) {
     struct aligned_case {
       gool::affine_matrix m;
       bool unaligned;
@@ -246,38 +291,14 @@ TEST_F(Direct2DGraphics, TransformsAndStates) {
       g.set_transform(c.m);
       EXPECT_EQ(g.is_transform_unaligned(), c.unaligned) << c.m.m11 << " " << c.m.dx;
     }
-    g.set_transform({2, 0, 0, 2, 0, 0});
-    EXPECT_NEAR(g.world_to_screen_length(10), 20, 1e-4);
-    g.set_transform({});
-    g.rotate(0.5f, {3, 4});
-    EXPECT_NEAR(g.world_to_screen_length(10), 10, 1e-4);
-    g.set_transform({0, 0, 0, 0, 1, 1});
-    gool::pointf p{7, 9};
-    g.screen_to_world_points({&p, 1});
-    EXPECT_EQ(p.x, 7);
-    EXPECT_EQ(p.y, 9);
-    g.set_transform({});
-    g.set_offset({5, 7});
-    g.set_offset({5, 7});
-    EXPECT_EQ(g.clip_box, (gool::rect{-10, -14, 10, 6}));
-    EXPECT_EQ(g.get_transform(), (gool::affine_matrix{1, 0, 0, 1, 5, 7}));
-    EXPECT_EQ(g.get_image_interpolation(), 0);
-    // A bitmap surface is a transparent target: grayscale text unless ClearType is asked for.
-    g.set_text_grayscale();
-    EXPECT_FALSE(g.is_text_cleartype());
-    g.set_text_cleartype();
-    EXPECT_TRUE(g.is_text_cleartype());
     g.set_tags(77);
     EXPECT_EQ(g.get_tags(), 77u);
   });
-  EXPECT_PIXEL(b.ptr(), 12, 12, red);
-  EXPECT_PIXEL(b.ptr(), 2, 2, blue);
-  EXPECT_PIXEL(b.ptr(), 7, 7, white);
 }
 
-TEST_F(Direct2DGraphics, PopToLevelClosesTheLayersOfEveryState) {
+TEST_P(SurfaceGraphics, PopToLevelClosesTheLayersOfEveryState) {
   ASSERT_NE(app(), nullptr);
-  auto b = draw(20, 20, white, [](d2d::graphics& g) {
+  auto b = draw(20, 20, white, [](gool::graphics& g) {
     g.push_clip_rect({0, 0, 20, 10});  // the outer state's own clip stays
     int level = g.save_state();
     g.layer_count_ref().layer_count = 0;
@@ -289,7 +310,7 @@ TEST_F(Direct2DGraphics, PopToLevelClosesTheLayersOfEveryState) {
     ++g.layer_count_ref().layer_count;
     g.push_clip_rect({0, 0, 2, 20});
     EXPECT_EQ(g.pop_to_level(level), level);
-    EXPECT_EQ(g.layer_depth(), 1);
+    EXPECT_EQ(g.layer_depth(), on_gdiplus() ? 0 : 1);  // the outer clip, a layer on Direct2D
     EXPECT_EQ(g.get_transform(), gool::affine_matrix{});
     g.fill_rect_color({0, 0, 20, 20}, red);
     // A count above the layers really open stops at the first failed pop.
@@ -302,40 +323,46 @@ TEST_F(Direct2DGraphics, PopToLevelClosesTheLayersOfEveryState) {
   EXPECT_PIXEL(b.ptr(), 15, 15, white);
 }
 
-TEST_F(Direct2DGraphics, PathsHitTestAndCombine) {
+TEST_P(SurfaceGraphics, PathsHitTestTheirFillAndReopen) {
   ASSERT_NE(app(), nullptr);
-  tool::handle<d2d::path> a(new d2d::path);
+  tool::handle<gool::path> a(new_path());
   a->add_rect({0, 0, 10, 10});
-  gool::rectf single;
-  EXPECT_TRUE(a->is_single_rect(single));
   EXPECT_TRUE(a->fill_contains({5, 5}));
   EXPECT_FALSE(a->fill_contains({15, 5}));
-  EXPECT_EQ(a->stroke_contains({10, 5}, 2), 1);
-  EXPECT_EQ(a->stroke_contains({5, 5}, 2), 0);
-  tool::handle<d2d::path> b(new d2d::path);
-  b->add_rect({5, 5, 20, 20});
-  tool::handle<d2d::path> both = a->combine(D2D1_COMBINE_MODE_INTERSECT, b.ptr());
-  gool::rectf bounds = both->get_bounds();
-  EXPECT_NEAR(bounds.left, 5, 0.01);
-  EXPECT_NEAR(bounds.right, 10, 0.01);
-  tool::handle<d2d::path> either = a->combine(D2D1_COMBINE_MODE_UNION, b.ptr());
-  EXPECT_TRUE(either->fill_contains({15, 15}));
-  EXPECT_TRUE(either->fill_contains({2, 2}));
+  EXPECT_FALSE(new_path()->fill_contains({0, 0}));
   // Adding to a used path reopens it with its figures.
-  a->begin_figure({30, 30}, true);
+  a->start_figure({30, 30});
   a->line_to({40, 30});
   a->line_to({40, 40});
   a->close_figure();
   EXPECT_TRUE(a->fill_contains({5, 5}));
   EXPECT_TRUE(a->fill_contains({38, 32}));
-  EXPECT_FALSE(a->is_single_rect(single));
 }
 
-TEST_F(Direct2DGraphics, PathPolygonPairCutsAHoleAndRelativeSegmentsFollowTheCurrentPoint) {
+TEST_P(SurfaceGraphics, PathsHitTestTheirStrokeAndCombine) {
+  if (on_gdiplus()) GTEST_SKIP() << "GDI+ paths neither hit-test their stroke nor combine";
+  tool::handle<gool::path> a(new_path());
+  a->add_rect({0, 0, 10, 10});
+  EXPECT_EQ(a->stroke_contains({10, 5}, 2), 1);
+  EXPECT_EQ(a->stroke_contains({5, 5}, 2), 0);
+  tool::handle<gool::path> b(new_path());
+  b->add_rect({5, 5, 20, 20});
+  tool::handle<gool::path> both = a->combine(gool::path::combine_intersect, b.ptr());
+  ASSERT_TRUE(both);
+  gool::rectf bounds = both->get_bounds();
+  EXPECT_NEAR(bounds.left, 5, 0.01);
+  EXPECT_NEAR(bounds.right, 10, 0.01);
+  tool::handle<gool::path> either = a->combine(gool::path::combine_union, b.ptr());
+  ASSERT_TRUE(either);
+  EXPECT_TRUE(either->fill_contains({15, 15}));
+  EXPECT_TRUE(either->fill_contains({2, 2}));
+}
+
+TEST_P(SurfaceGraphics, PathPolygonPairCutsAHoleAndRelativeSegmentsFollowTheCurrentPoint) {
   ASSERT_NE(app(), nullptr);
   gool::pointf outer[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
   gool::pointf inner[] = {{5, 5}, {15, 5}, {15, 15}, {5, 15}};
-  tool::handle<d2d::path> ring(new d2d::path);
+  tool::handle<gool::path> ring(new_path());
   ring->add_polygon_pair(tool::slice<gool::pointf>(outer, 4), tool::slice<gool::pointf>(inner, 4));
   EXPECT_TRUE(ring->fill_contains({2, 2}));
   EXPECT_FALSE(ring->fill_contains({10, 10}));
@@ -344,29 +371,31 @@ TEST_F(Direct2DGraphics, PathPolygonPairCutsAHoleAndRelativeSegmentsFollowTheCur
   EXPECT_TRUE(ring->fill_contains({2, 2}));
   EXPECT_TRUE(ring->fill_contains({10, 10}));
 
-  tool::handle<d2d::path> p(new d2d::path);
+  tool::handle<gool::path> p(new_path());
   p->move_to({5, 5});
   p->line_to({1, 1}, true);
   EXPECT_EQ(p->get_last_point(), (gool::pointf{6, 6}));
   p->horizontal_line_to(10, true);
   p->vertical_line_to(20, false);
-  p->set_current_point({30, 0});  // no segment: the next one starts from there
+  // No segment: relative points count from there. The next line joins the figure's end on
+  // Direct2D, and passes through the placed point on GDI+, whose lines name both ends.
+  p->set_current_point({30, 0});
   p->line_to({0, 20}, true);
   p->close_figure();
   gool::rectf bounds = p->get_bounds();
   EXPECT_NEAR(bounds.left, 5, 0.01);
-  EXPECT_NEAR(bounds.top, 5, 0.01);
+  EXPECT_NEAR(bounds.top, on_gdiplus() ? 0 : 5, 0.01);
   EXPECT_NEAR(bounds.right, 30, 0.01);
   EXPECT_NEAR(bounds.bottom, 20, 0.01);
 }
 
-TEST_F(Direct2DGraphics, InputThatMeansNothingDrawsNothingWrong) {
+TEST_P(SurfaceGraphics, InputThatMeansNothingDrawsNothingWrong) {
   ASSERT_NE(app(), nullptr);
   constexpr float inf = std::numeric_limits<float>::infinity();
   const float nan = std::nanf("");
-  auto b = draw(10, 10, white, [&](d2d::graphics& g) {
-    tool::handle<d2d::path> p(new d2d::path);
-    p->begin_figure({0, 0}, true);
+  auto b = draw(10, 10, white, [&](gool::graphics& g) {
+    tool::handle<gool::path> p(new_path());
+    p->start_figure({0, 0});
     p->line_to({1e30f, 5});
     p->line_to({nan, inf});
     p->line_to({-1e12f, -1e12f});
@@ -378,6 +407,8 @@ TEST_F(Direct2DGraphics, InputThatMeansNothingDrawsNothingWrong) {
     g.draw_line_color({nan, 0}, {5, 5}, red, -3);
     g.draw_dashes_vertical({0, 0, 0, 10}, red, 0);
     g.draw_dashes_horizontal({0, 0, 10, 1000000}, red, -5);
+    g.draw_dashes_vertical({20, INT32_MIN, 22, INT32_MAX}, red, 1 << 29);
+    g.draw_dashes_horizontal({INT32_MIN, 20, INT32_MAX, 22}, red, INT32_MAX);
     g.set_transform({nan, 0, 0, inf, 0, 0});
     g.fill_rect_color({0, 0, 10, 10}, red);
     g.set_transform({});
@@ -389,6 +420,8 @@ TEST_F(Direct2DGraphics, InputThatMeansNothingDrawsNothingWrong) {
   });
   EXPECT_PIXEL(b.ptr(), 9, 9, white);
 }
+
+INSTANTIATE_ON_EACH_BACK_END(SurfaceGraphics);
 
 }  // namespace
 }  // namespace mswin::testing
