@@ -1,6 +1,7 @@
 // The bits surface of each back end in pixels: fills, clips, layers, gradients, transforms,
 // dashed runs, shapes with the state's brushes, paths, and input that means nothing.
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "gool/brush.h"
@@ -97,6 +98,39 @@ TEST_P(SurfaceGraphics, PathClipsAndOpacityLayers) {
   EXPECT_PIXEL(b.ptr(), 10, 10, red);
   EXPECT_PIXEL(b.ptr(), 1, 18, white);  // outside the circle
   EXPECT_PIXEL(b.ptr(), 1, 1, 0xFF7F7FFF);
+}
+
+// A layer opened under a transform takes its area and its content in the same world
+// coordinates as a drawing outside it.
+TEST_P(SurfaceGraphics, LayersKeepTheWorldTransform) {
+  ASSERT_NE(app(), nullptr);
+  tool::handle<gool::bitmap> mask(new gool::bitmap({10, 10}, true, true));
+  for (gool::argb& p : mask->pixels_for_write()) p = 0xFF000000;
+  struct layer_case {
+    const char* name;
+    std::function<void(gool::graphics&)> push;
+    gool::argb inside;
+  } cases[] = {
+      {"translucent", [](gool::graphics& g) { g.push_rect_layer({0, 0, 10, 10}, 128); }, 0xFFFF7F7F},
+      {"path", [](gool::graphics& g) {
+         tool::handle<gool::path> p = g.create_path();
+         p->add_rect({0, 0, 10, 10});
+         g.push_path_layer(p.ptr(), 255);
+       }, red},
+      {"mask", [&](gool::graphics& g) { g.push_mask_layer(mask.ptr(), {0, 0, 10, 10}, false, 255); }, red},
+  };
+  for (const layer_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto b = draw(30, 30, white, [&](gool::graphics& g) {
+      g.translate({10, 10});
+      c.push(g);
+      g.fill_rect_color({0, 0, 30, 30}, red);
+      g.pop_layer();
+    });
+    EXPECT_PIXEL(b.ptr(), 15, 15, c.inside);
+    EXPECT_PIXEL(b.ptr(), 5, 5, white);
+    EXPECT_PIXEL(b.ptr(), 25, 25, white);
+  }
 }
 
 TEST_P(SurfaceGraphics, GradientsFillBetweenTheirStops) {
