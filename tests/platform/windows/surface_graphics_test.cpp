@@ -133,6 +133,39 @@ TEST_P(SurfaceGraphics, LayersKeepTheWorldTransform) {
   }
 }
 
+TEST_P(SurfaceGraphics, OpaqueRectLayersAndClipShapesClip) {
+  if (on_gdiplus()) GTEST_SKIP() << "GDI+ opens no layer for an opaque rectangle or a clip shape";
+  struct clip_case {
+    const char* name;
+    std::function<void(gool::graphics&)> push;
+    gool::point inside, outside;
+  } cases[] = {
+      {"opaque rectangle layer", [](gool::graphics& g) { g.push_rect_layer({0, 0, 10, 20}, 255); }, {5, 15}, {15, 5}},
+      {"rectangle shape", [](gool::graphics& g) {
+         tool::handle<gool::path> p = g.create_path();
+         p->add_rect({10, 0, 20, 20});
+         g.push_clip_shape(p.ptr());
+       }, {15, 5}, {5, 5}},
+      {"triangle shape", [](gool::graphics& g) {
+         tool::handle<gool::path> p = g.create_path();
+         gool::pointf corners[] = {{0, 0}, {20, 0}, {0, 20}};
+         p->add_polygon(tool::slice<gool::pointf>(corners, 3), true);
+         g.push_clip_shape(p.ptr());
+       }, {4, 4}, {16, 16}},
+  };
+  for (const clip_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto b = draw(20, 20, white, [&](gool::graphics& g) {
+      c.push(g);
+      EXPECT_EQ(g.layer_depth(), 1);
+      g.fill_rect_color({0, 0, 20, 20}, red);
+      g.pop_layer();
+    });
+    EXPECT_PIXEL(b.ptr(), c.inside.x, c.inside.y, red);
+    EXPECT_PIXEL(b.ptr(), c.outside.x, c.outside.y, white);
+  }
+}
+
 TEST_P(SurfaceGraphics, GradientsFillBetweenTheirStops) {
   ASSERT_NE(app(), nullptr);
   tool::handle<gool::linear_brush> linear(new gool::linear_brush({0, 0}, {100, 0}));
@@ -210,6 +243,44 @@ TEST_P(SurfaceGraphics, ShapesUseTheStateBrushes) {
   EXPECT_PIXEL(b.ptr(), 10, 15, white);
   EXPECT_PIXEL(b.ptr(), 10, 17, blue);
   EXPECT_PIXEL(b.ptr(), 15, 5, white);
+}
+
+// Caps 0 flat, 1 square, 2 round: a 6 px line from x 10 to 20 reaches past its ends by the cap.
+TEST_P(SurfaceGraphics, LineCapsAndSavedStrokeAndFill) {
+  ASSERT_NE(app(), nullptr);
+  struct cap_case {
+    int cap;
+    bool past_the_end;
+  } cases[] = {{0, false}, {1, true}, {2, true}};
+  for (const cap_case& c : cases) {
+    SCOPED_TRACE(c.cap);
+    auto b = draw(30, 20, white, [&](gool::graphics& g) {
+      g.set_stroke_color(blue);
+      g.set_stroke_width(6);
+      g.set_line_cap(c.cap);
+      EXPECT_EQ(g.get_line_cap(), c.cap);
+      g.draw_line({10, 10}, {20, 10});
+    });
+    EXPECT_PIXEL(b.ptr(), 15, 10, blue);
+    EXPECT_PIXEL(b.ptr(), 15, 3, white);
+    EXPECT_EQ(near(at(b.ptr(), 8, 10), blue, 40), c.past_the_end);
+    EXPECT_PIXEL(b.ptr(), 25, 10, white);
+  }
+  // A saved state keeps the fill and the stroke that were set when it was saved.
+  auto b = draw(30, 20, white, [](gool::graphics& g) {
+    g.set_fill_color(red);
+    g.set_stroke_color(std::nullopt);
+    g.save_state();
+    g.set_fill_color(green);
+    g.set_stroke_color(blue);
+    g.set_stroke_width(4);
+    g.restore_state();
+    EXPECT_EQ(g.get_fill_color(), std::optional<gool::argb>(red));
+    EXPECT_EQ(g.get_stroke_color(), std::nullopt);
+    g.rectangle({4, 4}, {20, 10}, true, true);
+  });
+  EXPECT_PIXEL(b.ptr(), 14, 9, red);
+  EXPECT_PIXEL(b.ptr(), 2, 9, white);
 }
 
 TEST_P(SurfaceGraphics, DashedRunsAlternateDashesAndGaps) {
@@ -305,6 +376,37 @@ TEST_P(SurfaceGraphics, TransformsAndStates) {
   EXPECT_PIXEL(b.ptr(), 12, 12, red);
   EXPECT_PIXEL(b.ptr(), 2, 2, blue);
   EXPECT_PIXEL(b.ptr(), 7, 7, white);
+}
+
+// A 4 x 2 fill at (10, 10) under each transform, and where its middle lands.
+TEST_P(SurfaceGraphics, TransformsMoveWhatIsDrawn) {
+  ASSERT_NE(app(), nullptr);
+  struct transform_case {
+    const char* name;
+    std::function<void(gool::graphics&)> apply;
+    gool::pointf middle;
+  } cases[] = {
+      {"translation", [](gool::graphics& g) { g.translate({5, -4}); }, {17, 7}},
+      {"scale about a centre", [](gool::graphics& g) { g.scale({2, 3}, {10, 10}); }, {14, 13}},
+      {"quarter turn about a centre", [](gool::graphics& g) { g.rotate(3.1415927f / 2, {10, 10}); }, {9, 12}},
+      {"a matrix multiplied in", [](gool::graphics& g) { g.multiply_transform({0, 1, 1, 0, 0, 0}); }, {11, 12}},
+  };
+  for (const transform_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto b = draw(30, 30, white, [&](gool::graphics& g) {
+      c.apply(g);
+      gool::pointf p{12, 11};
+      g.world_to_screen_points({&p, 1});
+      EXPECT_NEAR(p.x, c.middle.x, 1e-3);
+      EXPECT_NEAR(p.y, c.middle.y, 1e-3);
+      g.screen_to_world_points({&p, 1});
+      EXPECT_NEAR(p.x, 12, 1e-3);
+      EXPECT_NEAR(p.y, 11, 1e-3);
+      g.fill_rect_color({10, 10, 14, 12}, red);
+    });
+    EXPECT_PIXEL(b.ptr(), int(c.middle.x), int(c.middle.y), red);
+    EXPECT_PIXEL(b.ptr(), 25, 25, white);
+  }
 }
 
 TEST_P(SurfaceGraphics, UnalignedTransformsAndTags) {
