@@ -1,6 +1,7 @@
 // Shapes and lines of the GDI+ surface: fills and strokes in an explicit colour with brushes
 // and pens made for the one call, the script shapes drawn with the state's fill and pen (fill
 // first, then outline), and dashed border runs spread evenly so that both ends are covered.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -106,28 +107,41 @@ void graphics::draw_line_color(gool::pointf start, gool::pointf end, gool::argb 
   check(GdipDrawLine(target(), pen->get(), start.x, start.y, end.x, end.y));
 }
 
+// The dashes are spread evenly: the first at the run's start, the last ending at its end, and n
+// between them from one step in, the spare length over n spaces giving each space spare / n and
+// the last spare % n of them one more. Only those in sight are made, so a run of any length costs
+// what the clip shows of it.
 void graphics::draw_dashes(const gool::rect& r, gool::argb color, int thickness, int step, bool vertical) {
   if ((color >> 24) == 0 || thickness <= 0 || step <= 0 || !target()) return;
-  Gdiplus::Rect area = gdiplus_rect(r);
+  Gdiplus::Rect area = gdiplus_rect(r), sight{0, 0, 0, 0};
+  if (!check(GdipGetClipBoundsI(target(), &sight))) return;
   int from = vertical ? r.top : r.left, to = vertical ? r.bottom : r.right, length = vertical ? area.Height : area.Width;
   int across = vertical ? r.left : r.top, width = vertical ? area.Width : area.Height;
+  int64_t sight_from = vertical ? sight.Y : sight.X, sight_to = sight_from + (vertical ? sight.Height : sight.Width);
   std::vector<Gdiplus::Rect> dashes;
   auto add = [&](int64_t along) {
+    if (along + thickness <= sight_from || along >= sight_to) return;
     int at = tool::clamp_int32(along);
     dashes.push_back(vertical ? Gdiplus::Rect{across, at, width, thickness} : Gdiplus::Rect{at, across, thickness, width});
   };
   // Rectangles are exclusive at their far end: the last dash ends there.
   add(from);
-  int gap = length - thickness - step, n = gap / step;
-  int64_t at = int64_t(from) + step;
-  for (; n > 0; --n) {
-    add(at);
-    at += gap / n;
-    gap -= gap / n;
+  int64_t spare = int64_t(length) - thickness - step;
+  if (spare >= step) {
+    int64_t n = spare / step, space = spare / n, wider_from = n - spare % n;
+    auto dash = [&](int64_t j) { return int64_t(from) + step + space * j + std::max<int64_t>(0, j - wider_from); };
+    // The first in sight, by halving, then each until one is past the sight.
+    int64_t j = 0;
+    for (int64_t hi = n; j < hi;) {
+      int64_t mid = j + (hi - j) / 2;
+      if (dash(mid) + thickness <= sight_from) j = mid + 1;
+      else hi = mid;
+    }
+    for (; j < n && dash(j) < sight_to; ++j) add(dash(j));
   }
   if (length > thickness) add(int64_t(to) - thickness);
   tool::handle<brush_object> b = color_brush(color);
-  if (b->get()) check(GdipFillRectanglesI(target(), b->get(), dashes.data(), INT(dashes.size())));
+  if (b->get() && !dashes.empty()) check(GdipFillRectanglesI(target(), b->get(), dashes.data(), INT(dashes.size())));
 }
 
 // The dash is the length of each piece along the run; a piece starts every period (twice the
