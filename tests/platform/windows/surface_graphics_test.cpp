@@ -409,6 +409,71 @@ TEST_P(SurfaceGraphics, TransformsMoveWhatIsDrawn) {
   }
 }
 
+// Every drawing under a translation lands where the same drawing without it lands, moved.
+TEST_P(SurfaceGraphics, EveryDrawingMovesWithATranslation) {
+  ASSERT_NE(app(), nullptr);
+  tool::handle<gool::bitmap> picture(new gool::bitmap({4, 4}, true, true));
+  tool::tslice<gool::argb> px = picture->pixels_for_write();
+  for (size_t i = 0; i < px.length; ++i) px[i] = (i % 4 < 2) == (i / 4 < 2) ? red : blue;
+  tool::handle<gool::linear_brush> linear(new gool::linear_brush({4, 0}, {36, 0}));
+  linear->stops().push({red, 0});
+  linear->stops().push({blue, 1});
+  float numbers[6] = {20, 14, 0, 0, 14, 10};
+  tool::handle<gool::radial_brush> radial(new gool::radial_brush(numbers));
+  radial->stops().push({green, 0});
+  radial->stops().push({blue, 1});
+  struct drawing_case {
+    const char* name;
+    std::function<void(gool::graphics&)> draw;
+  } cases[] = {
+      {"rounded fill", [](gool::graphics& g) { g.fill_round_rect_color({4, 4, 30, 20}, {8, 8}, red); }},
+      {"linear gradient", [&](gool::graphics& g) { g.fill_rect_brush({4, 4, 36, 24}, linear.ptr()); }},
+      {"radial gradient ellipse", [&](gool::graphics& g) {
+         g.set_fill_brush(radial.ptr());
+         g.ellipse({20, 14}, {14, 10}, true, false);
+       }},
+      {"gradient stroke", [&](gool::graphics& g) {
+         g.set_stroke(linear.ptr());
+         g.set_stroke_width(4);
+         g.draw_line({4, 12}, {36, 12});
+       }},
+      {"stretched picture", [&](gool::graphics& g) { g.draw_image_in_rect_int(picture.ptr(), {4, 4, 20, 20}); }},
+      {"tiled picture", [&](gool::graphics& g) { g.tile_image(picture.ptr(), {4, 4, 30, 20}, {5, 5}); }},
+      {"path clip", [](gool::graphics& g) {
+         tool::handle<gool::path> circle = g.create_path();
+         circle->add_arc({20, 14}, {10, 10}, 0, 6.2831853f);
+         circle->close_figure();
+         g.push_clip_path(circle.ptr());
+         g.fill_rect_color({0, 0, 40, 30}, red);
+         g.pop_clip();
+       }},
+      {"translucent layer", [](gool::graphics& g) {
+         g.push_rect_layer({4, 4, 30, 20}, 128);
+         g.fill_rect_color({0, 0, 40, 30}, blue);
+         g.pop_layer();
+       }},
+      {"dashes", [](gool::graphics& g) { g.draw_dashes_horizontal({4, 10, 36, 12}, red, 2); }},
+  };
+  constexpr int dx = 20, dy = 10;
+  for (const drawing_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto plain = draw(40, 30, white, c.draw);
+    auto moved = draw(40 + dx, 30 + dy, white, [&](gool::graphics& g) {
+      g.translate({float(dx), float(dy)});
+      c.draw(g);
+    });
+    tool::handle<gool::bitmap> expected(new gool::bitmap({40 + dx, 30 + dy}, true, true));
+    tool::tslice<gool::argb> e = expected->pixels_for_write();
+    for (gool::argb& p : e) p = white;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) e[size_t(y + dy) * size_t(40 + dx) + size_t(x + dx)] = at(plain.ptr(), x, y);
+    int differing = 0;
+    for (int y = 0; y < 30 + dy; ++y)
+      for (int x = 0; x < 40 + dx; ++x) differing += !within_neighbours(moved.ptr(), expected.ptr(), x, y, 8);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST_P(SurfaceGraphics, UnalignedTransformsAndTags) {
   if (on_gdiplus()) GTEST_SKIP() << "GDI+ tells no unaligned transform and keeps no tags";
   draw(4, 4, white, [](gool::graphics& g) {
