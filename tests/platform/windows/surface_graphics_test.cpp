@@ -524,6 +524,21 @@ TEST_P(SurfaceGraphics, PopToLevelClosesTheLayersOfEveryState) {
   EXPECT_PIXEL(b.ptr(), 15, 15, white);
 }
 
+// A surface that ends with clips, states and layers still open closes them first: what was
+// drawn in them reaches the bitmap.
+TEST_P(SurfaceGraphics, ASurfaceEndingWithOpenLayersKeepsWhatWasDrawn) {
+  ASSERT_NE(app(), nullptr);
+  auto b = draw(20, 20, white, [](gool::graphics& g) {
+    g.push_clip_rect({0, 0, 10, 20});
+    g.save_state();
+    g.push_rect_layer({0, 0, 20, 20}, 128);
+    ++g.layer_count_ref().layer_count;
+    g.fill_rect_color({0, 0, 20, 20}, red);
+  });
+  EXPECT_PIXEL(b.ptr(), 5, 5, 0xFFFF7F7F);
+  EXPECT_PIXEL(b.ptr(), 15, 5, white);
+}
+
 TEST_P(SurfaceGraphics, PathsHitTestTheirFillAndReopen) {
   ASSERT_NE(app(), nullptr);
   tool::handle<gool::path> a(new_path());
