@@ -166,6 +166,22 @@ TEST_P(SurfaceGraphics, OpaqueRectLayersAndClipShapesClip) {
   }
 }
 
+// A translucent layer far larger than the surface (an element millions of pixels wide) is still
+// translucent where the surface shows it.
+TEST_P(SurfaceGraphics, TranslucentLayersFarLargerThanTheSurface) {
+  ASSERT_NE(app(), nullptr);
+  for (int half : {30000, 1000000, INT32_MAX}) {
+    SCOPED_TRACE(half);
+    auto b = draw(20, 20, white, [&](gool::graphics& g) {
+      g.push_rect_layer({-half, -half, half, half}, 128);
+      g.fill_rect_color({2, 2, 10, 10}, red);
+      g.pop_layer();
+    });
+    EXPECT_PIXEL(b.ptr(), 5, 5, 0xFFFF7F7F);
+    EXPECT_PIXEL(b.ptr(), 15, 15, white);
+  }
+}
+
 TEST_P(SurfaceGraphics, GradientsFillBetweenTheirStops) {
   ASSERT_NE(app(), nullptr);
   tool::handle<gool::linear_brush> linear(new gool::linear_brush({0, 0}, {100, 0}));

@@ -180,6 +180,8 @@ private:
   bool open_offscreen(layer& l, gool::point origin, gool::size size, uint8_t opacity);
   // An offscreen layer over the area, clipped to it, pushed.
   void open_clipped_offscreen(layer& l, const gool::rect& area, uint8_t opacity);
+  // The whole pixels of the bounds that the target's clip shows.
+  gool::rect visible_part(const Gdiplus::RectF& bounds);
   void finish_layer(layer& l);
 
   bool transparent_;

@@ -93,34 +93,39 @@ void graphics::open_clipped_offscreen(layer& l, const gool::rect& area, uint8_t 
   apply_render_settings();
 }
 
-// A translucent element's layer: its content is drawn at the opacity when the layer is popped.
-// An opaque one opens nothing, as GDI+ has no rectangle layers to clip by.
-void graphics::push_rect_layer(const gool::rect& area, uint8_t opacity) {
-  if (opacity == 255 || !target()) return;
-  layer l;
-  gool::size sz{std::abs(area.width()), std::abs(area.height())};
-  open_clipped_offscreen(l, {area.left, area.top, area.left + sz.width, area.top + sz.height}, opacity);
-}
-
-// The layer's bitmap covers the path's bounds where they meet the target's clip: a path far
-// larger than what can be seen costs no more than the part that can.
-void graphics::push_path_layer(gool::path* gp, uint8_t opacity) {
-  if (!gp || !target()) return;
-  auto* p = static_cast<path*>(gp);
-  p->close_path();
-  Gdiplus::RectF b{0, 0, 0, 0};
+// Each edge is held within the target clip's, so that any bounds, however far, give whole pixels
+// and a layer far larger than what can be seen costs no more than the part that can.
+gool::rect graphics::visible_part(const Gdiplus::RectF& b) {
   Gdiplus::Rect clip{0, 0, 0, 0};
-  if (!p->check(GdipGetPathWorldBounds(p->native(), &b, nullptr, nullptr))) return;
   check(GdipGetClipBoundsI(target(), &clip));
-  // Each edge is held within the clip's, so that any bounds, however far, give whole pixels.
   double clip_left = clip.X, clip_top = clip.Y;
   double clip_right = clip_left + double(clip.Width), clip_bottom = clip_top + double(clip.Height);
   double left = std::clamp(std::floor(double(b.X)), clip_left, clip_right);
   double top = std::clamp(std::floor(double(b.Y)), clip_top, clip_bottom);
   double right = std::clamp(std::ceil(double(b.X) + double(b.Width)), left, clip_right);
   double bottom = std::clamp(std::ceil(double(b.Y) + double(b.Height)), top, clip_bottom);
-  gool::point origin{int(left), int(top)};
-  gool::size size{int(right - left), int(bottom - top)};
+  return {int(left), int(top), int(right), int(bottom)};
+}
+
+// A translucent element's layer: its content is drawn at the opacity when the layer is popped.
+// An opaque one opens nothing, as GDI+ has no rectangle layers to clip by.
+void graphics::push_rect_layer(const gool::rect& area, uint8_t opacity) {
+  if (opacity == 255 || !target()) return;
+  Gdiplus::RectF bounds{float(area.left), float(area.top), float(std::fabs(double(area.right) - area.left)),
+                        float(std::fabs(double(area.bottom) - area.top))};
+  layer l;
+  open_clipped_offscreen(l, visible_part(bounds), opacity);
+}
+
+void graphics::push_path_layer(gool::path* gp, uint8_t opacity) {
+  if (!gp || !target()) return;
+  auto* p = static_cast<path*>(gp);
+  p->close_path();
+  Gdiplus::RectF b{0, 0, 0, 0};
+  if (!p->check(GdipGetPathWorldBounds(p->native(), &b, nullptr, nullptr))) return;
+  gool::rect seen = visible_part(b);
+  gool::point origin{seen.left, seen.top};
+  gool::size size{seen.width(), seen.height()};
   layer l;
   GpPath* copy = nullptr;
   if (!p->check(GdipClonePath(p->native(), &copy))) return;
