@@ -649,6 +649,21 @@ TEST_P(SurfaceGraphics, InputThatMeansNothingDrawsNothingWrong) {
     g.polygon({}, true, true);
     g.draw_image_at(nullptr, {0, 0});
     g.fill_path_color(nullptr, red);
+    // Layers and clips by a path that means nothing, or by nothing.
+    g.push_path_layer(p.ptr(), 128);
+    g.fill_rect_color({0, 0, 10, 10}, red);
+    g.pop_layer();
+    g.push_clip_path(p.ptr());
+    g.fill_rect_color({0, 0, 10, 10}, red);
+    g.pop_clip();
+    tool::handle<gool::bitmap> no_pixels(new gool::bitmap({0, 0}, true, true));
+    g.push_mask_layer(no_pixels.ptr(), {0, 0, 10, 10}, false, 255);
+    g.pop_layer();
+    g.push_path_layer(nullptr, 128);
+    g.pop_layer();
+    g.push_rect_layer({0, 0, 0, 0}, 128);
+    g.pop_layer();
+    EXPECT_EQ(g.layer_depth(), 0);
   });
   EXPECT_PIXEL(b.ptr(), 9, 9, white);
 }
