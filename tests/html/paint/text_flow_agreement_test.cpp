@@ -48,9 +48,11 @@ TEST_F(TextFlowAgreement, PaintingPagesAnalyseAlikeOnBothBackEnds) {
     std::string body;
   } cases[] = {
       {"colour and direction",
-       "<p style='color:red'>Hello</p><p style='direction:rtl'>Hello</p><div style='font:20px DejaVu Sans'>Hello</div>"},
+       "<p style='color:red'>Hello</p><p style='direction:rtl'>Hello</p>"
+       "<div style='font:20px DejaVu Sans'>Hello</div>"},
       {"an inline box", "<p>ab<span style='border:2px solid blue;padding:0 8px;background:#ff0'>cd</span>ef</p>"},
-      {"a box over two lines", "<p style='width:120px;line-height:40px'>ab <span style='border:2px solid blue'>cdcd efef</span></p>"},
+      {"a box over two lines",
+       "<p style='width:120px;line-height:40px'>ab <span style='border:2px solid blue'>cdcd efef</span></p>"},
       {"right to left", "<p style='direction:rtl'>\u05d0\u05d1 " + box + "\u05d2\u05d3\u05d4</span> \u05d5</p>"},
       {"right-to-left text in a left-to-right line", "<p>ab " + box + "\u05d2\u05d3\u05d4</span> ef</p>"},
       {"an image in a box",
@@ -63,8 +65,10 @@ TEST_F(TextFlowAgreement, PaintingPagesAnalyseAlikeOnBothBackEnds) {
       {"path ellipsis", "<p style='" + clipped + "path-ellipsis'>C:\\folder\\nested\\file.txt</p>"},
       {"misspelt words", "<p>Some wrds are wrng here</p>"},
       {"translucent backgrounds",
-       "<p style='background:rgba(0,0,255,0.5)'>mmmm</p><p>mm<span style='background:rgba(0,0,255,0.5)'>mmmm</span></p>"},
-      {"numbered list", "<ol style='margin:0 0 0 40px;padding:0;font:20px DejaVu Sans'><li>mmm</li><li>Hello world</li></ol>"},
+       "<p style='background:rgba(0,0,255,0.5)'>mmmm</p>"
+       "<p>mm<span style='background:rgba(0,0,255,0.5)'>mmmm</span></p>"},
+      {"numbered list",
+       "<ol style='margin:0 0 0 40px;padding:0;font:20px DejaVu Sans'><li>mmm</li><li>Hello world</li></ol>"},
       {"right-to-left list",
        "<ol style='margin:0 40px 0 0;padding:0;direction:rtl;font:20px DejaVu Sans'><li>\u05d0\u05d1</li></ol>"},
   };

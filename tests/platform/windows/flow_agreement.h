@@ -30,7 +30,8 @@ struct flow_analysis {
   static flow_analysis of(const html::tflow::text_flow& f) {
     flow_analysis a;
     a.text.assign(f.text.data(), f.text.length());
-    for (const html::tflow::text_run& r : f.runs) a.runs.push_back({r.start, r.length, r.glyph_count, r.script(), r.level()});
+    for (const html::tflow::text_run& r : f.runs)
+      a.runs.push_back({r.start, r.length, r.glyph_count, r.script(), r.level()});
     a.char_flags.assign(f.char_flags.begin(), f.char_flags.end());
     a.glyphs.assign(f.glyph_data.begin(), f.glyph_data.end());
     a.advances.assign(f.advances.begin(), f.advances.end());
