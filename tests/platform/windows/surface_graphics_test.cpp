@@ -166,6 +166,46 @@ TEST_P(SurfaceGraphics, OpaqueRectLayersAndClipShapesClip) {
   }
 }
 
+// Under a scale or a turn a layer keeps the device's pixels: a one-unit square drawn in it lands
+// on the pixels it would outside a layer, crisp.
+TEST_P(SurfaceGraphics, ScaledAndTurnedLayersKeepTheDevicesPixels) {
+  ASSERT_NE(app(), nullptr);
+  struct layer_case {
+    const char* name;
+    std::function<void(gool::graphics&)> transform;
+    bool path;
+    gool::argb inside;
+    gool::rect square;  // on the device
+  } cases[] = {
+      {"scaled translucent", [](gool::graphics& g) { g.scale({2, 2}, {0, 0}); }, false, 0xFFFF7F7F, {4, 4, 6, 6}},
+      {"scaled path", [](gool::graphics& g) { g.scale({2, 2}, {0, 0}); }, true, red, {4, 4, 6, 6}},
+      {"turned translucent", [](gool::graphics& g) { g.rotate(3.1415927f / 2, {6, 6}); }, false, 0xFFFF7F7F,
+       {9, 2, 10, 3}},
+  };
+  for (const layer_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto b = draw(24, 24, white, [&](gool::graphics& g) {
+      c.transform(g);
+      if (c.path) {
+        tool::handle<gool::path> p = g.create_path();
+        p->add_rect({0, 0, 10, 10});
+        g.push_path_layer(p.ptr(), 255);
+      } else {
+        g.push_rect_layer({0, 0, 10, 10}, 128);
+      }
+      g.fill_rect_color({2, 2, 3, 3}, red);
+      g.pop_layer();
+    });
+    const gool::rect& q = c.square;
+    EXPECT_PIXEL(b.ptr(), q.left, q.top, c.inside);
+    EXPECT_PIXEL(b.ptr(), q.right - 1, q.bottom - 1, c.inside);
+    EXPECT_PIXEL(b.ptr(), q.left - 1, q.top, white);
+    EXPECT_PIXEL(b.ptr(), q.right, q.bottom - 1, white);
+    EXPECT_PIXEL(b.ptr(), q.left, q.top - 1, white);
+    EXPECT_PIXEL(b.ptr(), q.right - 1, q.bottom, white);
+  }
+}
+
 // A translucent layer far larger than the surface (an element millions of pixels wide) is still
 // translucent where the surface shows it.
 TEST_P(SurfaceGraphics, TranslucentLayersFarLargerThanTheSurface) {

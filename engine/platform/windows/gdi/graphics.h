@@ -170,7 +170,8 @@ private:
     Gdiplus::GraphicsContainer container = 0;
     tool::handle<bitmap_object> bitmap;  // none: an opaque filter layer
     tool::handle<graphics_object> saved_target;
-    gool::point origin{};
+    gool::point origin{};  // on the device
+    gool::affine_matrix outer;  // the target's transform when the layer was opened
     uint8_t opacity = 255;
     tool::handle<path> clip_path;
     tool::handle<gool::bitmap> mask;
@@ -178,10 +179,14 @@ private:
   };
   // Redirects drawing into a new offscreen bitmap of the size at the origin.
   bool open_offscreen(layer& l, gool::point origin, gool::size size, uint8_t opacity);
-  // An offscreen layer over the area, clipped to it, pushed.
-  void open_clipped_offscreen(layer& l, const gool::rect& area, uint8_t opacity);
-  // The whole pixels of the bounds that the target's clip shows.
-  gool::rect visible_part(const Gdiplus::RectF& bounds);
+  // An offscreen layer over the world area, clipped to it, pushed: over the part of it the
+  // target's clip shows, or the whole area.
+  void open_clipped_offscreen(layer& l, const Gdiplus::RectF& area, uint8_t opacity, bool whole);
+  struct layer_area {
+    Gdiplus::RectF world;
+    gool::rect device;
+  };
+  layer_area seen_area(const Gdiplus::RectF& bounds, bool whole);
   void finish_layer(layer& l);
 
   bool transparent_;
