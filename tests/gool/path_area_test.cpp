@@ -1,5 +1,6 @@
-// The area questions of a path made by the application: fill and stroke hit tests, the four
-// combinations, and bounds checked against the ink of rsvg-convert's picture of the same data.
+// The area questions of a path made by each back end's application: fill and stroke hit tests,
+// the four combinations (neither of the last two on GDI+), and bounds checked against the ink
+// of rsvg-convert's picture of the same data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,21 +14,21 @@
 
 #include "gool/image.h"
 #include "gool/path.h"
-#include "platform/windows/d2d_surface_fixture.h"
+#include "platform/windows/bits_surface_fixture.h"
 
 namespace mswin::testing {
 namespace {
 
-class PathArea : public Direct2DSurfaceFixture {
+class PathArea : public OnEachBackEnd<BitsSurfaceFixture> {
 protected:
-  tool::handle<gool::path> svg(std::u16string_view data) {
+  static tool::handle<gool::path> svg(std::u16string_view data) {
     tool::handle<gool::path> p = app()->create_path();
     EXPECT_TRUE(p && p->parse_svg_path(tool::wchars(data)));
     return p;
   }
 };
 
-TEST_F(PathArea, FillAndStrokeHitTests) {
+TEST_P(PathArea, FillAndStrokeHitTests) {
   struct row {
     const char16_t* data;
     bool even_odd;
@@ -52,13 +53,15 @@ TEST_F(PathArea, FillAndStrokeHitTests) {
     tool::handle<gool::path> p = svg(r.data);
     p->set_even_odd(r.even_odd);
     EXPECT_EQ(p->fill_contains(r.at), r.filled);
-    EXPECT_EQ(p->stroke_contains(r.at, 2), r.on_stroke);
+    // GDI+ cannot tell whether a point lies on the stroke.
+    EXPECT_EQ(p->stroke_contains(r.at, 2), on_gdiplus() ? 255 : r.on_stroke);
   }
 }
 
-TEST_F(PathArea, FillRuleChangesAfterUse) {
+TEST_P(PathArea, FillRuleChangesAfterUse) {
   tool::handle<gool::path> p = svg(u"M0 0H20V20H0Z M5 5H15V15H5Z");
-  EXPECT_TRUE(p->fill_contains({10, 10}));
+  // A new path fills by the non-zero rule on Direct2D, by the even-odd one on GDI+.
+  EXPECT_EQ(p->fill_contains({10, 10}), !on_gdiplus());
   p->set_even_odd(true);
   EXPECT_FALSE(p->fill_contains({10, 10}));
   EXPECT_TRUE(p->fill_contains({2, 2}));
@@ -66,7 +69,8 @@ TEST_F(PathArea, FillRuleChangesAfterUse) {
   EXPECT_TRUE(p->fill_contains({10, 10}));
 }
 
-TEST_F(PathArea, CombinesInFourModes) {
+TEST_P(PathArea, CombinesInFourModes) {
+  if (on_gdiplus()) GTEST_SKIP() << "GDI+ paths do not combine";
   // Two overlapping squares: a 0..10, b 5..20.
   struct row {
     gool::path::combine_mode mode;
@@ -95,7 +99,7 @@ TEST_F(PathArea, CombinesInFourModes) {
   }
 }
 
-TEST_F(PathArea, BoundsAgreeWithTheOracleInk) {
+TEST_P(PathArea, BoundsAgreeWithTheOracleInk) {
   const char* const oracle_program = "/usr/bin/rsvg-convert";
   if (!std::filesystem::exists(oracle_program)) GTEST_SKIP() << "no pixel oracle";
   const char* const rows[] = {
@@ -142,6 +146,8 @@ TEST_F(PathArea, BoundsAgreeWithTheOracleInk) {
   }
   std::filesystem::remove(file);
 }
+
+INSTANTIATE_ON_EACH_BACK_END(PathArea);
 
 }  // namespace
 }  // namespace mswin::testing

@@ -1,9 +1,10 @@
-// Tile brushes: equality by image, and fills by pixels of a surface of the application (the
-// fill a path takes from the surface's brush), beside solid and gradient fills the same way.
+// Tile brushes: equality by image, and fills by pixels of a surface of each back end's
+// application (the fill a path takes from the surface's brush), beside solid and gradient fills
+// the same way.
 #include <gtest/gtest.h>
 
 #include "gool/brush.h"
-#include "platform/windows/d2d_surface_fixture.h"
+#include "platform/windows/bits_surface_fixture.h"
 
 namespace mswin::testing {
 namespace {
@@ -32,9 +33,9 @@ TEST(TileBrush, EqualWhenTheyHoldTheSameImage) {
   EXPECT_EQ(none->get_image(), nullptr);
 }
 
-using BrushFill = Direct2DSurfaceFixture;
+class BrushFill : public OnEachBackEnd<BitsSurfaceFixture> {};
 
-TEST_F(BrushFill, PathsFillWithTheBrushOfTheSurface) {
+TEST_P(BrushFill, PathsFillWithTheBrushOfTheSurface) {
   tool::handle<gool::bitmap> picture = tile_picture();
   tool::handle<gool::linear_brush> ramp = new gool::linear_brush({0, 0}, {8, 0});
   ramp->stops().push({red, 0});
@@ -60,7 +61,7 @@ TEST_F(BrushFill, PathsFillWithTheBrushOfTheSurface) {
   };
   for (row& r : rows) {
     SCOPED_TRACE(r.name);
-    tool::handle<gool::bitmap> b = draw(8, 8, black, [&](d2d::graphics& g) {
+    tool::handle<gool::bitmap> b = draw(8, 8, black, [&](gool::graphics& g) {
       tool::handle<gool::path> p = g.create_path();
       p->add_rect({0, 0, 8, 8});
       if (r.stroke) {
@@ -79,6 +80,8 @@ TEST_F(BrushFill, PathsFillWithTheBrushOfTheSurface) {
     }
   }
 }
+
+INSTANTIATE_ON_EACH_BACK_END(BrushFill);
 
 }  // namespace
 }  // namespace mswin::testing

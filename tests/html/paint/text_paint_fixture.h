@@ -18,17 +18,20 @@ struct ink_box {
   bool empty() const { return count == 0; }
 };
 
+// The document of a text page: the body's paragraphs without margins, in 20 px DejaVu Sans.
+inline std::string text_page_markup(const std::string& body) {
+  return "<html><head><style>html,body{margin:0;padding:0;background:white} "
+         "p{margin:0;font:20px 'DejaVu Sans';color:black}</style></head><body>" +
+         body + "</body></html>";
+}
+
 class TextPaint : public BoxPaintFixture {
 protected:
-  // The body laid out at w x h (paragraphs without margins, 20 px DejaVu Sans) and drawn.
+  // The body laid out at w x h and drawn.
   tool::handle<gool::bitmap> page(const std::string& body, int w = 240, int h = 60, int dpi = 0) {
-    std::string markup =
-        "<html><head><style>html,body{margin:0;padding:0;background:white} "
-        "p{margin:0;font:20px 'DejaVu Sans';color:black}</style></head><body>" +
-        body + "</body></html>";
     tool::handle<html::view> v(new layout_test::text_view());
     if (dpi) v->set_resolution(dpi, dpi);
-    doc_ = layout_test::lay_out(markup, w, h, v.ptr());
+    doc_ = layout_test::lay_out(text_page_markup(body), w, h, v.ptr());
     return repaint(w, h);
   }
   tool::handle<gool::bitmap> repaint(int w, int h) {

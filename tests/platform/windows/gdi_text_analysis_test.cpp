@@ -8,6 +8,7 @@
 
 #include "html/layout/text_flow.h"
 #include "platform/windows/d2d/text_analysis.h"
+#include "platform/windows/flow_agreement.h"
 #include "platform/windows/gdi/application.h"
 #include "platform/windows/gdi/text_analysis.h"
 #include "platform/windows/gdi_stand_in_fonts.h"
@@ -184,26 +185,7 @@ TEST_F(GdiTextAnalysis, FlowsAgreeWithDirect2D) {
     add_text(block_.ptr(), c.text);
     tool::handle<text_flow> d2d_flow = analyze(false);
     tool::handle<text_flow> flow = analyze(true);
-    ASSERT_EQ(flow->runs.length(), d2d_flow->runs.length()) << runs(*flow) << runs(*d2d_flow);
-    for (size_t i = 0; i < flow->runs.length(); ++i) {
-      const text_run& a = flow->runs[i];
-      const text_run& b = d2d_flow->runs[i];
-      SCOPED_TRACE(i);
-      EXPECT_EQ(a.start, b.start);
-      EXPECT_EQ(a.length, b.length);
-      EXPECT_EQ(a.script(), b.script());
-      EXPECT_EQ(a.level(), b.level());
-      EXPECT_EQ(a.glyph_count, b.glyph_count);
-    }
-    EXPECT_EQ(line_ends(*flow), line_ends(*d2d_flow));
-    EXPECT_EQ(breaks(*flow), breaks(*d2d_flow));
-    ASSERT_EQ(flow->glyph_data.length(), d2d_flow->glyph_data.length());
-    for (size_t g = 0; g < flow->glyph_data.length(); ++g) {
-      EXPECT_EQ(flow->glyph_data[g], d2d_flow->glyph_data[g]) << g;
-      EXPECT_NEAR(flow->advances[g], d2d_flow->advances[g], 1.0f) << g;
-    }
-    // Carets and hits follow the clusters.
-    for (size_t u = 0; u < flow->cluster_map.length(); ++u) EXPECT_EQ(flow->cluster_map[u], d2d_flow->cluster_map[u]) << u;
+    expect_flows_agree(flow_analysis::of(*flow), flow_analysis::of(*d2d_flow));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "gool/brush.h"
 #include "platform/windows/gdi/path.h"
 #include "platform/windows/gdiplus_surface_fixture.h"
+#include "support/thread_cpu_time.h"
 
 namespace mswin::testing {
 namespace {
@@ -189,6 +190,22 @@ TEST_F(GdiplusSurface, ShapesAndDashedRuns) {
   for (int y : {0, 1, 4, 8, 12, 16, 20, 21}) EXPECT_PIXEL(b.ptr(), 50, y, blue);
   for (int y : {2, 3, 18, 22}) EXPECT_PIXEL(b.ptr(), 50, y, white);
   EXPECT_PIXEL(b.ptr(), 55, 0, white);
+}
+
+// A run four million pixels long, seen at its end, where the last spaces are a pixel wider: what
+// is seen is drawn, at the cost of what is seen.
+TEST_F(GdiplusSurface, ALongDashedRunCostsWhatIsSeen) {
+  double begun = test_support::thread_cpu_seconds();
+  auto b = draw_gdiplus(4, 10, white, [](gool::graphics& g) {
+    g.translate({0, -3999990});
+    g.draw_dashes_vertical({0, 0, 2, 4000009}, blue, 2);
+  });
+  EXPECT_LT(test_support::thread_cpu_seconds() - begun, 2.0);
+  // A million dashes every 4 from 4, the last three spaces 5: dashes at 3999992 and 3999997.
+  for (int y = 0; y < 10; ++y) {
+    SCOPED_TRACE(y);
+    EXPECT_PIXEL(b.ptr(), 1, y, y == 2 || y == 3 || y == 7 || y == 8 ? blue : white);
+  }
 }
 
 TEST_F(GdiplusSurface, ImagesDrawOnlyTheirOwnPixels) {

@@ -3,7 +3,9 @@
 // world transform with the conversions between world and screen.
 #include "platform/windows/gdi/graphics.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "html/style/style.h"
 #include "platform/windows/gdi/application.h"
@@ -18,6 +20,11 @@ gool::pointf map_point(const float (&m)[6], gool::pointf p) {
 }
 
 }  // namespace
+
+Gdiplus::Rect gdiplus_rect(const gool::rect& r) {
+  auto extent = [](int from, int to) { return int(std::min<int64_t>(std::llabs(int64_t(to) - from), INT32_MAX)); };
+  return {r.left, r.top, extent(r.left, r.right), extent(r.top, r.bottom)};
+}
 
 void graphics::state::copy_from(const state& o) {
   record.copy_from(o.record);
@@ -113,8 +120,8 @@ void graphics::restore_state() {
 
 void graphics::push_clip_rect(const gool::rect& r) {
   save_state();
-  check(GdipSetClipRectI(target(), r.left, r.top, std::abs(r.right - r.left), std::abs(r.bottom - r.top),
-                         Gdiplus::CombineModeIntersect));
+  Gdiplus::Rect area = gdiplus_rect(r);
+  check(GdipSetClipRectI(target(), area.X, area.Y, area.Width, area.Height, Gdiplus::CombineModeIntersect));
 }
 
 void graphics::push_clip_path(gool::path* p) {

@@ -22,6 +22,9 @@ class path;
 tool::handle<bitmap_object> bitmap_of(gool::bitmap* b);
 // A brush tiling the whole image from the surface's origin; null when the image gives no pixels.
 tool::handle<brush_object> texture_brush(gool::image* img);
+// The rectangle as GDI+ takes one, a corner and a size taken positive; a size past the int range
+// (edges at both ends of it) is held at its end.
+Gdiplus::Rect gdiplus_rect(const gool::rect& r);
 
 class graphics : public gool::graphics {
 public:
@@ -167,7 +170,8 @@ private:
     Gdiplus::GraphicsContainer container = 0;
     tool::handle<bitmap_object> bitmap;  // none: an opaque filter layer
     tool::handle<graphics_object> saved_target;
-    gool::point origin{};
+    gool::point origin{};  // on the device
+    gool::affine_matrix outer;  // the target's transform when the layer was opened
     uint8_t opacity = 255;
     tool::handle<path> clip_path;
     tool::handle<gool::bitmap> mask;
@@ -175,8 +179,14 @@ private:
   };
   // Redirects drawing into a new offscreen bitmap of the size at the origin.
   bool open_offscreen(layer& l, gool::point origin, gool::size size, uint8_t opacity);
-  // An offscreen layer over the area, clipped to it, pushed.
-  void open_clipped_offscreen(layer& l, const gool::rect& area, uint8_t opacity);
+  // An offscreen layer over the world area, clipped to it, pushed: over the part of it the
+  // target's clip shows, or the whole area.
+  void open_clipped_offscreen(layer& l, const Gdiplus::RectF& area, uint8_t opacity, bool whole);
+  struct layer_area {
+    Gdiplus::RectF world;
+    gool::rect device;
+  };
+  layer_area seen_area(const Gdiplus::RectF& bounds, bool whole);
   void finish_layer(layer& l);
 
   bool transparent_;

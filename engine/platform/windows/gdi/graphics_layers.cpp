@@ -1,7 +1,8 @@
-// Layers of the GDI+ surface, which GDI+ lacks: each is an offscreen premultiplied bitmap with
-// its own graphics that takes the target's place until the layer is popped. The pop cuts the
-// bitmap's alpha by the mask or outside the path and draws it onto the restored target at the
-// layer's opacity. An opaque filter layer is a container alone; filters are not drawn here.
+// Layers of the GDI+ surface, which GDI+ lacks: each is an offscreen premultiplied bitmap of the
+// device pixels its area covers, with its own graphics under the target's transform, that takes
+// the target's place until the layer is popped. The pop cuts the bitmap's alpha by the mask or
+// outside the path and draws it, untransformed, onto the restored target at the layer's opacity.
+// An opaque filter layer is a container alone; filters are not drawn here.
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +10,7 @@
 #include "gool/premultiply.h"
 #include "platform/windows/gdi/graphics.h"
 #include "platform/windows/gdi/path.h"
+#include "tool/format/saturate.h"
 
 namespace gdi {
 
@@ -55,6 +57,17 @@ private:
   bool locked_ = false;
 };
 
+// The graphics' world transform set to the affine, then moved by the offset.
+void set_world(graphics_object& g, const gool::affine_matrix& a, float dx = 0, float dy = 0) {
+  GpMatrix* m = nullptr;
+  if (!g.check(GdipCreateMatrix2(a.m11, a.m12, a.m21, a.m22, a.dx, a.dy, &m))) return;
+  g.check(GdipSetWorldTransform(g.get(), m));
+  GdipDeleteMatrix(m);
+  if (dx != 0 || dy != 0) g.check(GdipTranslateWorldTransform(g.get(), dx, dy, Gdiplus::MatrixOrderAppend));
+}
+
+double held_within(double v, double lo, double hi) { return std::isnan(v) ? lo : std::clamp(v, lo, hi); }
+
 }  // namespace
 
 bool graphics::open_offscreen(layer& l, gool::point origin, gool::size size, uint8_t opacity) {
@@ -64,6 +77,7 @@ bool graphics::open_offscreen(layer& l, gool::point origin, gool::size size, uin
   l.saved_target = target_;
   l.origin = origin;
   l.opacity = opacity;
+  l.outer = get_transform();
   tool::handle<graphics_object> g(new graphics_object);
   if (!l.bitmap->get() || !g->check(GdipGetImageGraphicsContext(l.bitmap->get(), g->slot()))) {
     // The layer stays on the stack so that pushes and pops pair; drawing goes on where it was.
@@ -75,7 +89,9 @@ bool graphics::open_offscreen(layer& l, gool::point origin, gool::size size, uin
   target_ = g;
   check(GdipGraphicsClear(g->get(), 0x00FFFFFF));
   check(GdipBeginContainer2(g->get(), &l.container));
-  check(GdipTranslateWorldTransform(g->get(), -float(origin.x), -float(origin.y), Gdiplus::MatrixOrderPrepend));
+  // The layer's pixels are the device's: drawing in it goes through the outer transform, so that a
+  // scaled layer keeps the device's resolution.
+  set_world(*g, l.outer, -float(origin.x), -float(origin.y));
   return true;
 }
 
@@ -86,52 +102,69 @@ void graphics::push_filter_layer(const gool::rect&, tool::resource*) {
   apply_render_settings();
 }
 
-void graphics::open_clipped_offscreen(layer& l, const gool::rect& area, uint8_t opacity) {
-  if (open_offscreen(l, {area.left, area.top}, {area.width(), area.height()}, opacity))
-    check(GdipSetClipRectI(target(), area.left, area.top, area.width(), area.height(), Gdiplus::CombineModeReplace));
+void graphics::open_clipped_offscreen(layer& l, const Gdiplus::RectF& area, uint8_t opacity, bool whole) {
+  layer_area seen = seen_area(area, whole);
+  if (open_offscreen(l, {seen.device.left, seen.device.top}, {seen.device.width(), seen.device.height()}, opacity))
+    check(GdipSetClipRect(target(), seen.world.X, seen.world.Y, seen.world.Width, seen.world.Height,
+                          Gdiplus::CombineModeReplace));
   layers_.push_back(std::move(l));
   apply_render_settings();
+}
+
+// The part of the area the target's clip shows (all of it when whole), held within the clip's
+// edges so that any bounds, however far, give whole pixels and a layer far larger than what can
+// be seen costs no more than the part that can; and the device pixels covering that part.
+graphics::layer_area graphics::seen_area(const Gdiplus::RectF& b, bool whole) {
+  double left = b.X, top = b.Y, right = double(b.X) + double(b.Width), bottom = double(b.Y) + double(b.Height);
+  if (!whole) {
+    Gdiplus::Rect clip{0, 0, 0, 0};
+    check(GdipGetClipBoundsI(target(), &clip));
+    double clip_right = double(clip.X) + double(clip.Width), clip_bottom = double(clip.Y) + double(clip.Height);
+    left = held_within(left, clip.X, clip_right), right = held_within(right, left, clip_right);
+    top = held_within(top, clip.Y, clip_bottom), bottom = held_within(bottom, top, clip_bottom);
+  }
+  gool::affine_matrix m = get_transform();
+  double device_left = INFINITY, device_top = INFINITY, device_right = -INFINITY, device_bottom = -INFINITY;
+  for (double x : {left, right})
+    for (double y : {top, bottom}) {
+      double dx = x * m.m11 + y * m.m21 + m.dx, dy = x * m.m12 + y * m.m22 + m.dy;
+      device_left = std::min(device_left, dx), device_right = std::max(device_right, dx);
+      device_top = std::min(device_top, dy), device_bottom = std::max(device_bottom, dy);
+    }
+  gool::rect device{tool::saturate_int32(std::floor(device_left)), tool::saturate_int32(std::floor(device_top)),
+                    tool::saturate_int32(std::ceil(device_right)), tool::saturate_int32(std::ceil(device_bottom))};
+  if (!(device.right >= device.left && device.bottom >= device.top)) device = {};
+  return {{float(left), float(top), float(right - left), float(bottom - top)}, device};
 }
 
 // A translucent element's layer: its content is drawn at the opacity when the layer is popped.
 // An opaque one opens nothing, as GDI+ has no rectangle layers to clip by.
 void graphics::push_rect_layer(const gool::rect& area, uint8_t opacity) {
   if (opacity == 255 || !target()) return;
+  Gdiplus::RectF bounds{float(area.left), float(area.top), float(std::fabs(double(area.right) - area.left)),
+                        float(std::fabs(double(area.bottom) - area.top))};
   layer l;
-  gool::size sz{std::abs(area.width()), std::abs(area.height())};
-  open_clipped_offscreen(l, {area.left, area.top, area.left + sz.width, area.top + sz.height}, opacity);
+  open_clipped_offscreen(l, bounds, opacity, false);
 }
 
-// The layer's bitmap covers the path's bounds where they meet the target's clip: a path far
-// larger than what can be seen costs no more than the part that can.
 void graphics::push_path_layer(gool::path* gp, uint8_t opacity) {
   if (!gp || !target()) return;
   auto* p = static_cast<path*>(gp);
   p->close_path();
   Gdiplus::RectF b{0, 0, 0, 0};
-  Gdiplus::Rect clip{0, 0, 0, 0};
   if (!p->check(GdipGetPathWorldBounds(p->native(), &b, nullptr, nullptr))) return;
-  check(GdipGetClipBoundsI(target(), &clip));
-  // Each edge is held within the clip's, so that any bounds, however far, give whole pixels.
-  double clip_left = clip.X, clip_top = clip.Y;
-  double clip_right = clip_left + double(clip.Width), clip_bottom = clip_top + double(clip.Height);
-  double left = std::clamp(std::floor(double(b.X)), clip_left, clip_right);
-  double top = std::clamp(std::floor(double(b.Y)), clip_top, clip_bottom);
-  double right = std::clamp(std::ceil(double(b.X) + double(b.Width)), left, clip_right);
-  double bottom = std::clamp(std::ceil(double(b.Y) + double(b.Height)), top, clip_bottom);
-  gool::point origin{int(left), int(top)};
-  gool::size size{int(right - left), int(bottom - top)};
   layer l;
   GpPath* copy = nullptr;
   if (!p->check(GdipClonePath(p->native(), &copy))) return;
   l.clip_path = new path(copy);
-  if (open_offscreen(l, origin, size, opacity)) {
-    float x0 = std::max(b.X, float(origin.x)), y0 = std::max(b.Y, float(origin.y));
-    float x1 = std::min(b.X + b.Width, float(origin.x + size.width)), y1 = std::min(b.Y + b.Height, float(origin.y + size.height));
-    check(GdipSetClipRect(target(), x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f), Gdiplus::CombineModeReplace));
-    // With the even-odd rule the frame around the layer covers what lies outside the path.
-    l.clip_path->check(GdipAddPathRectangle(l.clip_path->native(), float(origin.x - 1), float(origin.y - 1),
-                                            float(size.width + 2), float(size.height + 2)));
+  layer_area seen = seen_area(b, false);
+  if (open_offscreen(l, {seen.device.left, seen.device.top}, {seen.device.width(), seen.device.height()}, opacity)) {
+    const Gdiplus::RectF& w = seen.world;
+    check(GdipSetClipRect(target(), w.X, w.Y, w.Width, w.Height, Gdiplus::CombineModeReplace));
+    // With the even-odd rule the frame around the seen part covers what lies outside the path.
+    float x = std::floor(w.X) - 1, y = std::floor(w.Y) - 1;
+    l.clip_path->check(GdipAddPathRectangle(l.clip_path->native(), x, y, std::ceil(w.X + w.Width) + 1 - x,
+                                            std::ceil(w.Y + w.Height) + 1 - y));
     l.clip_path->check(GdipSetPathFillMode(l.clip_path->native(), Gdiplus::FillModeAlternate));
   }
   layers_.push_back(std::move(l));
@@ -148,7 +181,7 @@ void graphics::push_mask_layer(gool::image* mask, const gool::rect& area, bool l
   l.mask = pixels;
   l.mask_luminance = luminance;
   gool::size sz = pixels->get_size();
-  open_clipped_offscreen(l, {area.left, area.top, area.left + sz.width, area.top + sz.height}, opacity);
+  open_clipped_offscreen(l, {float(area.left), float(area.top), float(sz.width), float(sz.height)}, opacity, true);
 }
 
 void graphics::finish_layer(layer& l) {
@@ -167,17 +200,16 @@ void graphics::finish_layer(layer& l) {
     GdipGetImageWidth(l.bitmap->get(), &w);
     GdipGetImageHeight(l.bitmap->get(), &h);
     bitmap_object coverage;
-    GpGraphics* cg = nullptr;
+    graphics_object cg;
     if (coverage.check(GdipCreateBitmapFromScan0(INT(w), INT(h), 0, Gdiplus::PixelFormat32bppRGB, nullptr, coverage.slot())) &&
-        coverage.check(GdipGetImageGraphicsContext(coverage.get(), &cg))) {
+        coverage.check(GdipGetImageGraphicsContext(coverage.get(), cg.slot()))) {
       GpBrush* white = nullptr;
-      GdipSetSmoothingMode(cg, Gdiplus::SmoothingModeAntiAlias);
-      GdipTranslateWorldTransform(cg, -float(l.origin.x) - 0.5f, -float(l.origin.y) - 0.5f, Gdiplus::MatrixOrderPrepend);
+      GdipSetSmoothingMode(cg.get(), Gdiplus::SmoothingModeAntiAlias);
+      set_world(cg, l.outer, -float(l.origin.x) - 0.5f, -float(l.origin.y) - 0.5f);
       if (GdipCreateSolidFill(0xFFFFFFFF, &white) == Gdiplus::Ok) {
-        coverage.check(GdipFillPath(cg, white, l.clip_path->native()));
+        coverage.check(GdipFillPath(cg.get(), white, l.clip_path->native()));
         GdipDeleteBrush(white);
       }
-      GdipDeleteGraphics(cg);
       locked_pixels outside(coverage, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppRGB);
       locked_pixels px(*l.bitmap, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite,
                        Gdiplus::PixelFormat32bppPARGB);
@@ -204,8 +236,11 @@ void graphics::pop_layer() {
   GdipGetImageWidth(l.bitmap->get(), &w);
   GdipGetImageHeight(l.bitmap->get(), &h);
   faded_attributes faded(l.opacity);
+  // The pixels are the device's: drawn without the transform, which then comes back.
+  set_world(*target_, {});
   check(GdipDrawImageRectRectI(target(), l.bitmap->get(), l.origin.x, l.origin.y, INT(w), INT(h), 0, 0, INT(w), INT(h),
                                Gdiplus::UnitPixel, faded.get(), nullptr, nullptr));
+  set_world(*target_, l.outer);
   apply_render_settings();
 }
 

@@ -1,17 +1,18 @@
 // Shapes and lines of the GDI+ surface: fills and strokes in an explicit colour with brushes
 // and pens made for the one call, the script shapes drawn with the state's fill and pen (fill
 // first, then outline), and dashed border runs spread evenly so that both ends are covered.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/windows/gdi/graphics.h"
 #include "platform/windows/gdi/path.h"
+#include "tool/format/saturate.h"
 
 namespace gdi {
 
 namespace {
-
 
 tool::handle<brush_object> color_brush(gool::argb color) {
   tool::handle<brush_object> b(new brush_object);
@@ -51,14 +52,16 @@ void graphics::draw_shape(bool fill, bool stroke, Fill fill_with, Outline outlin
 void graphics::fill_rect_color(const gool::rect& r, gool::argb color) {
   tool::handle<brush_object> b = color_brush(color);
   if (!target() || !b->get()) return;
-  check(GdipFillRectangleI(target(), b->get(), r.left, r.top, std::abs(r.right - r.left), std::abs(r.bottom - r.top)));
+  Gdiplus::Rect area = gdiplus_rect(r);
+  check(GdipFillRectangleI(target(), b->get(), area.X, area.Y, area.Width, area.Height));
 }
 
 void graphics::fill_rect_brush(const gool::rectf& r, gool::brush* value) {
   tool::handle<brush_object> b = gradient_brush_of(value);
   if (!target() || !b || !b->get()) return;
-  check(GdipFillRectangleI(target(), b->get(), int(r.left), int(r.top), int(std::fabs(r.right - r.left)),
-                           int(std::fabs(r.bottom - r.top))));
+  Gdiplus::Rect area = gdiplus_rect({tool::saturate_int32(r.left), tool::saturate_int32(r.top),
+                                      tool::saturate_int32(r.right), tool::saturate_int32(r.bottom)});
+  check(GdipFillRectangleI(target(), b->get(), area.X, area.Y, area.Width, area.Height));
 }
 
 // Four quarter arcs of the corner size, each flush with its corner, then the top edge between
@@ -73,7 +76,7 @@ void graphics::fill_round_rect_color(const gool::rectf& r, gool::sizef radii, go
   p.check(GdipAddPathArc(native, r.right - w, r.bottom - h, w, h, 0, 90));
   p.check(GdipAddPathArc(native, r.left, r.bottom - h, w, h, 90, 90));
   p.check(GdipAddPathArc(native, r.left, r.top, w, h, 180, 90));
-  float half = float(int(w) / 2);
+  float half = float(tool::saturate_int32(w) / 2);
   p.check(GdipAddPathLine(native, r.left + half, r.top, r.right - half, r.top));
   antialiased_scope smooth(*this);
   check(GdipFillPath(target(), b->get(), native));
@@ -99,41 +102,56 @@ void graphics::stroke_path_color(gool::path* p, gool::argb color, float width) {
 }
 
 void graphics::draw_line_color(gool::pointf start, gool::pointf end, gool::argb color, float width) {
-  tool::handle<pen_object> pen = color_pen(color, float(int(width)));
+  tool::handle<pen_object> pen = color_pen(color, float(tool::saturate_int32(width)));
   if (!target() || !pen->get()) return;
   check(GdipDrawLine(target(), pen->get(), start.x, start.y, end.x, end.y));
 }
 
+// The dashes are spread evenly: the first at the run's start, the last ending at its end, and n
+// between them from one step in, the spare length over n spaces giving each space spare / n and
+// the last spare % n of them one more. Only those in sight are made, so a run of any length costs
+// what the clip shows of it.
 void graphics::draw_dashes(const gool::rect& r, gool::argb color, int thickness, int step, bool vertical) {
   if ((color >> 24) == 0 || thickness <= 0 || step <= 0 || !target()) return;
-  int from = vertical ? r.top : r.left, to = vertical ? r.bottom : r.right;
-  int across = vertical ? r.left : r.top, width = std::abs(vertical ? r.right - r.left : r.bottom - r.top);
+  Gdiplus::Rect area = gdiplus_rect(r), sight{0, 0, 0, 0};
+  if (!check(GdipGetClipBoundsI(target(), &sight))) return;
+  int from = vertical ? r.top : r.left, to = vertical ? r.bottom : r.right, length = vertical ? area.Height : area.Width;
+  int across = vertical ? r.left : r.top, width = vertical ? area.Width : area.Height;
+  int64_t sight_from = vertical ? sight.Y : sight.X, sight_to = sight_from + (vertical ? sight.Height : sight.Width);
   std::vector<Gdiplus::Rect> dashes;
-  auto add = [&](int at) {
+  auto add = [&](int64_t along) {
+    if (along + thickness <= sight_from || along >= sight_to) return;
+    int at = tool::clamp_int32(along);
     dashes.push_back(vertical ? Gdiplus::Rect{across, at, width, thickness} : Gdiplus::Rect{at, across, thickness, width});
   };
   // Rectangles are exclusive at their far end: the last dash ends there.
-  int length = std::abs(to - from);
   add(from);
-  int gap = length - thickness - step, n = gap / step, at = from + step;
-  for (; n > 0; --n) {
-    add(at);
-    at += gap / n;
-    gap -= gap / n;
+  int64_t spare = int64_t(length) - thickness - step;
+  if (spare >= step) {
+    int64_t n = spare / step, space = spare / n, wider_from = n - spare % n;
+    auto dash = [&](int64_t j) { return int64_t(from) + step + space * j + std::max<int64_t>(0, j - wider_from); };
+    // The first in sight, by halving, then each until one is past the sight.
+    int64_t j = 0;
+    for (int64_t hi = n; j < hi;) {
+      int64_t mid = j + (hi - j) / 2;
+      if (dash(mid) + thickness <= sight_from) j = mid + 1;
+      else hi = mid;
+    }
+    for (; j < n && dash(j) < sight_to; ++j) add(dash(j));
   }
-  if (length > thickness) add(to - thickness);
+  if (length > thickness) add(int64_t(to) - thickness);
   tool::handle<brush_object> b = color_brush(color);
-  if (b->get()) check(GdipFillRectanglesI(target(), b->get(), dashes.data(), INT(dashes.size())));
+  if (b->get() && !dashes.empty()) check(GdipFillRectanglesI(target(), b->get(), dashes.data(), INT(dashes.size())));
 }
 
 // The dash is the length of each piece along the run; a piece starts every period (twice the
 // dash unless longer).
 void graphics::draw_dashes_vertical(const gool::rect& r, gool::argb color, int dash, int period, int) {
-  draw_dashes(r, color, dash, period > dash ? period : 2 * dash, true);
+  draw_dashes(r, color, dash, period > dash ? period : tool::clamp_int32(2 * int64_t(dash)), true);
 }
 
 void graphics::draw_dashes_horizontal(const gool::rect& r, gool::argb color, int dash, int period, int) {
-  draw_dashes(r, color, dash, period > dash ? period : 2 * dash, false);
+  draw_dashes(r, color, dash, period > dash ? period : tool::clamp_int32(2 * int64_t(dash)), false);
 }
 
 void graphics::draw_line(gool::pointf start, gool::pointf end) {

@@ -1,14 +1,14 @@
 // The figures and image compositions the graphics interface builds from the back end's
-// primitives, checked in pixels on the Direct2D surface: nine-part images, part tiling with
+// primitives, checked in pixels on each back end's surface: nine-part images, part tiling with
 // its origin and its single-colour fill, lines with arrow and circle caps, arcs, stars and
 // rounded rectangles whose radii are scaled to fit.
 #include "gool/image.h"
-#include "platform/windows/d2d_surface_fixture.h"
+#include "platform/windows/bits_surface_fixture.h"
 
 namespace mswin::testing {
 namespace {
 
-class Direct2DFigures : public Direct2DSurfaceFixture {};
+class SurfaceFigures : public OnEachBackEnd<BitsSurfaceFixture> {};
 
 // A 6 x 6 image: 2-pixel margins, red corners, green edges, blue centre.
 tool::handle<gool::bitmap> framed() {
@@ -22,11 +22,11 @@ tool::handle<gool::bitmap> framed() {
   return b;
 }
 
-TEST_F(Direct2DFigures, NinePartKeepsCornersAndStretchesTheMiddle) {
+TEST_P(SurfaceFigures, NinePartKeepsCornersAndStretchesTheMiddle) {
   ASSERT_NE(app(), nullptr);
   tool::handle<gool::bitmap> img = framed();
   gool::nine_part parts{2, 2, 2, 2, gool::nine_part::stretch, gool::nine_part::stretch, gool::nine_part::stretch};
-  auto b = draw(20, 12, white, [&](d2d::graphics& g) {
+  auto b = draw(20, 12, white, [&](gool::graphics& g) {
     g.set_image_interpolation(1);
     g.draw_image_nine_part(img.ptr(), {0, 0, 20, 12}, parts, {});
   });
@@ -38,10 +38,10 @@ TEST_F(Direct2DFigures, NinePartKeepsCornersAndStretchesTheMiddle) {
   EXPECT_PIXEL(b.ptr(), 2, 2, blue);
 }
 
-TEST_F(Direct2DFigures, PartTilingFromItsOriginAndUniformFill) {
+TEST_P(SurfaceFigures, PartTilingFromItsOriginAndUniformFill) {
   ASSERT_NE(app(), nullptr);
   tool::handle<gool::bitmap> img = framed();
-  auto b = draw(12, 12, white, [&](d2d::graphics& g) {
+  auto b = draw(12, 12, white, [&](gool::graphics& g) {
     g.set_image_interpolation(1);
     // The image's top band: red, red, green, green.
     g.tile_image_part(img.ptr(), {0, 0, 12, 6}, {0, 0, 4, 2}, {1, 0}, {4, 2});
@@ -56,9 +56,9 @@ TEST_F(Direct2DFigures, PartTilingFromItsOriginAndUniformFill) {
   EXPECT_PIXEL(b.ptr(), 11, 11, blue);
 }
 
-TEST_F(Direct2DFigures, LinesWithArrowAndCircleCaps) {
+TEST_P(SurfaceFigures, LinesWithArrowAndCircleCaps) {
   ASSERT_NE(app(), nullptr);
-  auto b = draw(60, 20, white, [](d2d::graphics& g) {
+  auto b = draw(60, 20, white, [](gool::graphics& g) {
     g.set_fill_color(red);
     g.set_stroke_color(red);
     g.set_stroke_width(2);
@@ -71,9 +71,9 @@ TEST_F(Direct2DFigures, LinesWithArrowAndCircleCaps) {
   EXPECT_PIXEL(b.ptr(), 54, 14, white);
 }
 
-TEST_F(Direct2DFigures, ArcsStarsAndFittedRoundedRectangles) {
+TEST_P(SurfaceFigures, ArcsStarsAndFittedRoundedRectangles) {
   ASSERT_NE(app(), nullptr);
-  auto b = draw(100, 40, white, [](d2d::graphics& g) {
+  auto b = draw(100, 40, white, [](gool::graphics& g) {
     g.set_fill_color(blue);
     // A half disc below the centre line (angles grow clockwise on screen).
     g.arc({20, 20}, {15, 15}, 0, 3.1415927f, false, true);
@@ -90,6 +90,8 @@ TEST_F(Direct2DFigures, ArcsStarsAndFittedRoundedRectangles) {
   EXPECT_PIXEL(b.ptr(), 88, 20, blue);
   EXPECT_PIXEL(b.ptr(), 79, 11, white);  // the fitted corner is round
 }
+
+INSTANTIATE_ON_EACH_BACK_END(SurfaceFigures);
 
 }  // namespace
 }  // namespace mswin::testing

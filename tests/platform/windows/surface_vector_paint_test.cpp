@@ -5,7 +5,7 @@
 #include "gool/stock_image.h"
 #include "html/css/gradient.h"
 #include "html/style/style.h"
-#include "platform/windows/d2d_surface_fixture.h"
+#include "platform/windows/bits_surface_fixture.h"
 
 namespace mswin::testing {
 namespace {
@@ -16,17 +16,17 @@ constexpr gool::color_ref vector_paint_green = 0x00FF00;
 constexpr gool::color_ref vector_paint_blue = 0xFF0000;
 constexpr gool::color_ref vector_paint_transparent = 0xFF000000;
 
-class Direct2DVectorPaint : public Direct2DSurfaceFixture {
+class SurfaceVectorPaint : public OnEachBackEnd<BitsSurfaceFixture> {
 protected:
   void SetUp() override {
-    Direct2DSurfaceFixture::SetUp();
+    OnEachBackEnd<BitsSurfaceFixture>::SetUp();
     ASSERT_NE(app(), nullptr);
     style_ = new html::style;
     style_->color = vector_paint_red;
   }
   // The image drawn into the destination on white with the test's style.
   tool::handle<gool::bitmap> drawn(gool::image* img, gool::rectf destination, uint8_t opacity = 255) {
-    return draw(60, 60, white, [&](d2d::graphics& g) {
+    return draw(60, 60, white, [&](gool::graphics& g) {
       g.current_style = style_.ptr();
       img->draw(&g, destination, {}, opacity);
       g.current_style = nullptr;
@@ -47,7 +47,7 @@ protected:
   tool::handle<html::style> style_;
 };
 
-TEST_F(Direct2DVectorPaint, StrokeAndFillComeFromTheStyle) {
+TEST_P(SurfaceVectorPaint, StrokeAndFillComeFromTheStyle) {
   struct paint_case {
     const char* name;
     gool::color_ref stroke, fill;
@@ -72,7 +72,7 @@ TEST_F(Direct2DVectorPaint, StrokeAndFillComeFromTheStyle) {
   }
 }
 
-TEST_F(Direct2DVectorPaint, StrokeWidthWidensTheOutline) {
+TEST_P(SurfaceVectorPaint, StrokeWidthWidensTheOutline) {
   auto thin = drawn_square();
   style_->stroke_width = html::length::from_int(6, html::length::px);
   auto thick = drawn_square();
@@ -86,7 +86,7 @@ TEST_F(Direct2DVectorPaint, StrokeWidthWidensTheOutline) {
   EXPECT_EQ(inked_run(drawn_square().ptr(), 30, 0, 60), 0);
 }
 
-TEST_F(Direct2DVectorPaint, OpacityScalesBothColours) {
+TEST_P(SurfaceVectorPaint, OpacityScalesBothColours) {
   style_->fill = vector_paint_green;
   style_->stroke_width = html::length::from_int(6, html::length::px);
   auto b = drawn_square(128);
@@ -97,7 +97,7 @@ TEST_F(Direct2DVectorPaint, OpacityScalesBothColours) {
   EXPECT_TRUE(faded_edge);
 }
 
-TEST_F(Direct2DVectorPaint, GradientPaintServerFillsWhenNoFillIsSet) {
+TEST_P(SurfaceVectorPaint, GradientPaintServerFillsWhenNoFillIsSet) {
   tool::handle<html::linear_gradient> g(new html::linear_gradient);
   g->angle = 0;  // left to right
   g->add_stop(0, vector_paint_blue);
@@ -115,12 +115,12 @@ TEST_F(Direct2DVectorPaint, GradientPaintServerFillsWhenNoFillIsSet) {
   EXPECT_PIXEL(drawn_square().ptr(), 30, 30, red);
 }
 
-TEST_F(Direct2DVectorPaint, DashArraysRepeatAnOddList) {
+TEST_P(SurfaceVectorPaint, DashArraysRepeatAnOddList) {
   // 5 3 2 reads as 5 3 2 2: along a horizontal line, runs of ink 5 and 2 with gaps 3 and 2.
   style_->stroke_width = html::length::from_int(2, html::length::px);
   tool::value lengths[] = {tool::value::make_int(5), tool::value::make_int(3), tool::value::make_int(2)};
   style_->stroke_dasharray = tool::value::make_array_of(tool::slice<tool::value>(lengths, 3));
-  auto b = draw(60, 20, white, [&](d2d::graphics& g) {
+  auto b = draw(60, 20, white, [&](gool::graphics& g) {
     g.current_style = style_.ptr();
     float width = g.set_paint_from_style({50, 0}, false, 255, 0.5f);
     EXPECT_EQ(width, 1.0f);  // 2 px at a scale of one half
@@ -137,7 +137,7 @@ TEST_F(Direct2DVectorPaint, DashArraysRepeatAnOddList) {
   for (double bad : {-1.0, 1e39, 0.0}) {
     tool::value one[] = {tool::value::make_float(bad)};
     style_->stroke_dasharray = tool::value::make_array_of(tool::slice<tool::value>(one, 1));
-    auto solid = draw(60, 20, white, [&](d2d::graphics& g) {
+    auto solid = draw(60, 20, white, [&](gool::graphics& g) {
       g.current_style = style_.ptr();
       g.set_paint_from_style({50, 0}, false, 255, 0.5f);
       tool::handle<gool::path> line = g.create_path();
@@ -150,7 +150,7 @@ TEST_F(Direct2DVectorPaint, DashArraysRepeatAnOddList) {
   }
 }
 
-TEST_F(Direct2DVectorPaint, StockGlyphsTakeTheFillAndStroke) {
+TEST_P(SurfaceVectorPaint, StockGlyphsTakeTheFillAndStroke) {
   // The filled disk takes a set fill; the outlined circle takes the stroke.
   style_->fill = vector_paint_green;
   style_->stroke = vector_paint_blue;
@@ -161,6 +161,8 @@ TEST_F(Direct2DVectorPaint, StockGlyphsTakeTheFillAndStroke) {
   for (int y = 0; y < 4; ++y) blue_ring = blue_ring || near(at(circle.ptr(), 20, y), blue, 80);
   EXPECT_TRUE(blue_ring);
 }
+
+INSTANTIATE_ON_EACH_BACK_END(SurfaceVectorPaint);
 
 }  // namespace
 }  // namespace mswin::testing

@@ -1,10 +1,11 @@
-// Filter layers on the Direct2D surface in pixels: blurred and shadowed content, a filter
-// that adds no effect, and deviations and colour amounts that mean nothing.
+// Filter layers in pixels: blurred and shadowed content and colour matrices where the back end
+// renders filter effects (GDI+ does not), and on each back end a filter that adds no effect
+// and deviations and colour amounts that mean nothing.
 #include <cmath>
 #include <functional>
 
 #include "gool/filter_graph.h"
-#include "platform/windows/d2d_surface_fixture.h"
+#include "platform/windows/bits_surface_fixture.h"
 #include "support/thread_cpu_time.h"
 
 namespace mswin::testing {
@@ -19,11 +20,11 @@ private:
   std::function<bool(gool::filter_graph_builder&)> make_;
 };
 
-class Direct2DFilters : public Direct2DSurfaceFixture {
+class SurfaceFilters : public OnEachBackEnd<BitsSurfaceFixture> {
 protected:
   tool::handle<gool::bitmap> filtered(const std::function<bool(gool::filter_graph_builder&)>& make) {
     tool::handle<test_filter> filter(new test_filter(make));
-    return draw(120, 70, white, [&](d2d::graphics& g) {
+    return draw(120, 70, white, [&](gool::graphics& g) {
       g.push_filter_layer({10, 10, 110, 60}, filter.ptr());
       g.fill_rect_color({40, 20, 80, 50}, red);
       g.pop_layer();
@@ -33,8 +34,8 @@ protected:
   }
 };
 
-TEST_F(Direct2DFilters, BlurSoftensTheEdges) {
-  ASSERT_NE(app(), nullptr);
+TEST_P(SurfaceFilters, BlurSoftensTheEdges) {
+  if (on_gdiplus()) GTEST_SKIP() << "GDI+ renders no filter effects";
   auto b = filtered([](gool::filter_graph_builder& f) { return f.blur(4); });
   EXPECT_PIXEL(b.ptr(), 60, 35, red);
   gool::argb edge = at(b.ptr(), 40, 35);
@@ -46,8 +47,8 @@ TEST_F(Direct2DFilters, BlurSoftensTheEdges) {
   EXPECT_PIXEL(b.ptr(), 2, 67, blue);
 }
 
-TEST_F(Direct2DFilters, DropShadowGoesUnderTheContent) {
-  ASSERT_NE(app(), nullptr);
+TEST_P(SurfaceFilters, DropShadowGoesUnderTheContent) {
+  if (on_gdiplus()) GTEST_SKIP() << "GDI+ renders no filter effects";
   auto b = filtered([](gool::filter_graph_builder& f) { return f.drop_shadow(2, 3, 0, 0, 0xFF000000); });
   EXPECT_PIXEL(b.ptr(), 60, 35, red);
   EXPECT_PIXEL(b.ptr(), 81, 35, 0xFF000000);  // right of the content
@@ -55,23 +56,28 @@ TEST_F(Direct2DFilters, DropShadowGoesUnderTheContent) {
   EXPECT_PIXEL(b.ptr(), 39, 35, white);
 }
 
-TEST_F(Direct2DFilters, ColourMatricesAndAFilterWithoutEffects) {
-  ASSERT_NE(app(), nullptr);
+TEST_P(SurfaceFilters, ColourMatricesInvertAndGray) {
+  if (on_gdiplus()) GTEST_SKIP() << "GDI+ renders no filter effects";
   auto inverted = filtered([](gool::filter_graph_builder& f) { return f.invert(1); });
   EXPECT_PIXEL(inverted.ptr(), 60, 35, 0xFF00FFFF);
   auto gray = filtered([](gool::filter_graph_builder& f) { return f.grayscale(1); });
   gool::argb g = at(gray.ptr(), 60, 35);
   EXPECT_TRUE(near(g, 0xFF4C4C4C, 3)) << std::hex << g;
+}
+
+TEST_P(SurfaceFilters, AFilterWithoutEffectsDrawsTheContent) {
+  ASSERT_NE(app(), nullptr);
   // No effect, or a chain that could not be built: the content as drawn.
   auto none = filtered([](gool::filter_graph_builder&) { return true; });
   EXPECT_PIXEL(none.ptr(), 60, 35, red);
   EXPECT_PIXEL(none.ptr(), 20, 35, white);
+  EXPECT_PIXEL(none.ptr(), 2, 67, blue);
   auto refused = filtered([](gool::filter_graph_builder& f) { return f.invert(1) && false; });
   EXPECT_PIXEL(refused.ptr(), 60, 35, red);
 }
 
-TEST_F(Direct2DFilters, DropShadowSpreadGrowsOrShrinksTheShadow) {
-  ASSERT_NE(app(), nullptr);
+TEST_P(SurfaceFilters, DropShadowSpreadGrowsOrShrinksTheShadow) {
+  if (on_gdiplus()) GTEST_SKIP() << "GDI+ renders no filter effects";
   // Content (40, 20) to (80, 50); the shadow moved 0, 3 and grown by 4 on every side.
   auto grown = filtered([](gool::filter_graph_builder& f) { return f.drop_shadow(0, 3, 0, 4, 0xFF000000); });
   EXPECT_PIXEL(grown.ptr(), 37, 35, 0xFF000000);
@@ -86,8 +92,8 @@ TEST_F(Direct2DFilters, DropShadowSpreadGrowsOrShrinksTheShadow) {
   EXPECT_PIXEL(shrunk.ptr(), 60, 54, white);
 }
 
-TEST_F(Direct2DFilters, BrightnessScalesAndSepiaFollowsItsAmount) {
-  ASSERT_NE(app(), nullptr);
+TEST_P(SurfaceFilters, BrightnessScalesAndSepiaFollowsItsAmount) {
+  if (on_gdiplus()) GTEST_SKIP() << "GDI+ renders no filter effects";
   struct row {
     const char* what;
     std::function<bool(gool::filter_graph_builder&)> make;
@@ -108,7 +114,7 @@ TEST_F(Direct2DFilters, BrightnessScalesAndSepiaFollowsItsAmount) {
   }
 }
 
-TEST_F(Direct2DFilters, AmountsThatMeanNothingFinishQuickly) {
+TEST_P(SurfaceFilters, AmountsThatMeanNothingFinishQuickly) {
   ASSERT_NE(app(), nullptr);
   double start = test_support::thread_cpu_seconds();
   for (float x : {1e9f, -5.0f, INFINITY, std::nanf("")}) {
@@ -120,6 +126,8 @@ TEST_F(Direct2DFilters, AmountsThatMeanNothingFinishQuickly) {
   }
   EXPECT_LT(test_support::thread_cpu_seconds() - start, 20.0);
 }
+
+INSTANTIATE_ON_EACH_BACK_END(SurfaceFilters);
 
 }  // namespace
 }  // namespace mswin::testing

@@ -6,18 +6,18 @@
 #include "gool/path_image.h"
 #include "gool/stock_image.h"
 #include "html/style/style.h"
-#include "platform/windows/d2d_surface_fixture.h"
+#include "platform/windows/bits_surface_fixture.h"
 
 namespace mswin::testing {
 namespace {
 
-class Direct2DVectorImages : public Direct2DSurfaceFixture {
+class SurfaceVectorImages : public OnEachBackEnd<BitsSurfaceFixture> {
 protected:
   // The image drawn into the destination on white, in a red element unless `in_element` is off.
   tool::handle<gool::bitmap> drawn(gool::image* img, gool::rectf destination, bool in_element = true) {
     tool::handle<html::style> element_style(new html::style);
     element_style->color = gool::color_ref(0x0000FF);  // red, as packed colours hold it
-    return draw(40, 40, white, [&](d2d::graphics& g) {
+    return draw(40, 40, white, [&](gool::graphics& g) {
       if (in_element) g.current_style = element_style.ptr();
       img->draw(&g, destination, {}, 255);
       g.current_style = nullptr;
@@ -25,7 +25,7 @@ protected:
   }
 };
 
-TEST_F(Direct2DVectorImages, PathImagesFitTheDestination) {
+TEST_P(SurfaceVectorImages, PathImagesFitTheDestination) {
   ASSERT_NE(app(), nullptr);
   // A 10 x 10 square drawn into 20 x 20 at (10, 10): no fill in the style, so only its
   // outline, in the element's colour.
@@ -47,7 +47,7 @@ TEST_F(Direct2DVectorImages, PathImagesFitTheDestination) {
   for (int x = 0; x < 40; ++x) EXPECT_PIXEL(none.ptr(), x, 10, white);
 }
 
-TEST_F(Direct2DVectorImages, BoxDependentPathsLayOutInTheBox) {
+TEST_P(SurfaceVectorImages, BoxDependentPathsLayOutInTheBox) {
   ASSERT_NE(app(), nullptr);
   // A diagonal from the box's top-left to its bottom-right corner, whatever the box.
   tool::handle<gool::path_image> diagonal(new gool::path_image("M0 0 L1* 1*"));
@@ -59,7 +59,7 @@ TEST_F(Direct2DVectorImages, BoxDependentPathsLayOutInTheBox) {
   EXPECT_PIXEL(b.ptr(), 5, 18, white);
 }
 
-TEST_F(Direct2DVectorImages, BoxedImagesAndNamedIcons) {
+TEST_P(SurfaceVectorImages, BoxedImagesAndNamedIcons) {
   ASSERT_NE(app(), nullptr);
   // The 24 x 24 view box's left half, centred in a 40 x 20 destination (8 px each side).
   tool::handle<gool::boxed_path_image> half = gool::boxed_path_image::parse("0 0 24 24;M0 0H12V24H0Z");
@@ -92,7 +92,7 @@ TEST_F(Direct2DVectorImages, BoxedImagesAndNamedIcons) {
   }
 }
 
-TEST_F(Direct2DVectorImages, StockGlyphs) {
+TEST_P(SurfaceVectorImages, StockGlyphs) {
   ASSERT_NE(app(), nullptr);
   struct lookup_row {
     const char* name;
@@ -121,7 +121,7 @@ TEST_F(Direct2DVectorImages, StockGlyphs) {
   EXPECT_FALSE(near(at(circle.ptr(), 20, 0), white, 40));
 }
 
-TEST_F(Direct2DVectorImages, ThreadsAskingFirstShareOneImage) {
+TEST_P(SurfaceVectorImages, ThreadsAskingFirstShareOneImage) {
   const char* names[] = {"chevron-up-hollow", "arrow-ne-hollow", "frame", "cross-x"};
   for (const char* name : names) {
     gool::stock_image* seen[4] = {};
@@ -136,6 +136,8 @@ TEST_F(Direct2DVectorImages, ThreadsAskingFirstShareOneImage) {
   for (std::thread& t : threads) t.join();
   for (bool f : found) EXPECT_TRUE(f);
 }
+
+INSTANTIATE_ON_EACH_BACK_END(SurfaceVectorImages);
 
 }  // namespace
 }  // namespace mswin::testing
