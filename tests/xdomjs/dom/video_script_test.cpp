@@ -58,9 +58,11 @@ TEST_F(VideoScriptClass, PlaysToTheEndWithItsEventsInOrder) {
 TEST_F(VideoScriptClass, MembersAnswerWhatTheControlHas) {
   std::string load_another = "v.load('file://" + media_fixture_path("vp9.webm") + "')";
   // The frame's size comes from the streaming thread, and the box is known once the frame is
-  // painted: on a loaded machine that can be after the page settled.
+  // presented: on a loaded machine that can be after the page settled, and only a later tick of
+  // the presenting animation (on the testing clock) shows it.
   for (int i = 0; i < 1200 && eval("JSON.stringify(v.renderingBox)") == "[0,0,0,0]"; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    winapi_testing::advance_clock(16);
     pump();
   }
   expect_cases({
