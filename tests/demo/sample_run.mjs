@@ -39,15 +39,15 @@
 // client is left once the sample has ended. Then the standalone
 // sample script prints through the console, counts its runs in the folder (the
 // second run prints one more) and ends with the code it quits with.
-// The steps are played in four runs, each a test of its own, so that none waits long:
+// The steps are played in five runs, each a test of its own, so that none waits long:
 // "buttons" to the Details panel, then the standalone script; "dialogs" the dialogs and the
 // client; "page" the wheel, the page's ticker, its fields, its menu, its number input, its
-// dropdown, the moving pictures, the terminal, the canvas, the code sample and the notes frame;
-// "writing" the writing panel. Each run after the first starts from the loaded page's image.
+// dropdown and the pasted text; "scrolled" the moving pictures, the terminal, the canvas, the
+// code sample and the notes frame at the page's end; "writing" the writing panel. Each run after the first starts from the loaded page's image.
 // After each, the same steps run drawn through GDI+ (--gfx gdi), their images in gdi/, each
 // compared with its Direct2D twin (compareGdiTwins below). Another run, "debug", is the debug run
 // of the demo under velko-inspect (debugRun below).
-// usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page|writing|debug <velko-inspect>
+// usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page|scrolled|writing|debug <velko-inspect>
 import { spawnSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -57,9 +57,9 @@ import { readPng } from "./png_pixels.mjs";
 
 const [velko, velkoPack, demo, clip, part, velkoInspect] = process.argv.slice(2);
 // Each part's last image.
-const parts = { buttons: "toggled", dialogs: "client", page: "frame-back", writing: "printed" };
+const parts = { buttons: "toggled", dialogs: "client", page: "pasted", scrolled: "frame-back", writing: "printed" };
 if (!(part in parts) && part !== "debug") {
-  console.log("usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page|writing|debug <velko-inspect>");
+  console.log("usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page|scrolled|writing|debug <velko-inspect>");
   process.exit(2);
 }
 const folder = mkdtempSync(join(tmpdir(), "velko-sample-"));
@@ -301,7 +301,7 @@ try {
     if (modes !== "600 700") failures.push(`the settings file and its folder have modes ${modes}`);
   }
   // The clip's tone (660 Hz, 16-bit stereo at 44.1 kHz) once the click played it.
-  if (part === "page") {
+  if (part === "scrolled") {
     const hertz = toneHertz(played);
     if (!(Math.abs(hertz - 660) < 20)) failures.push(`the clip played no 660 Hz tone: ${hertz} Hz`);
   }
