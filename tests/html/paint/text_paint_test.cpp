@@ -419,10 +419,13 @@ TEST_P(TextPaints, Ellipses) {
   ink_box tail = ink(p.ptr(), inked, {0, 24, 240, 60});
   ASSERT_FALSE(tail.empty());
   EXPECT_NEAR(shortened.right, tail.right, 1);
-  // The tail's columns match the right-aligned tail alone; the dots sit just before it.
+  // The tail's columns match the right-aligned tail alone, each within a pixel (in whole-pixel
+  // advances a glyph's place follows the pen before it); the dots sit just before it.
+  auto inked_near = [&](int x, int top, int bottom) { return !ink(p.ptr(), inked, {x - 1, top, x + 2, bottom}).empty(); };
   for (int x = tail.left + 2; x < tail.right; x += 3) {
     bool top = !ink(p.ptr(), inked, {x, 0, x + 1, 24}).empty(), bottom = !ink(p.ptr(), inked, {x, 24, x + 1, 60}).empty();
-    EXPECT_EQ(top, bottom) << "column " << x;
+    EXPECT_TRUE(!top || inked_near(x, 24, 60)) << "column " << x;
+    EXPECT_TRUE(!bottom || inked_near(x, 0, 24)) << "column " << x;
   }
   EXPECT_FALSE(ink(p.ptr(), inked, {tail.left - 16, base - 3, tail.left - 2, base + 1}).empty()) << "the dots";
   EXPECT_LT(shortened.left, 3) << "the head starts as before";
