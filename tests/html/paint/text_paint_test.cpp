@@ -2,7 +2,8 @@
 // root onto white, checked by the bounds and colours of their ink: text colour, decorations
 // (solid, dotted, wavy, of the run and of an enclosing element), selection colours, both
 // ellipses, right-to-left text, the boxes of inline elements and their fragments, translucent
-// backgrounds behind runs, the selection drawn by elements as a whole and list bullets.
+// backgrounds behind runs, the selection drawn by elements as a whole, list bullets and ch
+// lengths.
 #include <string>
 #include <vector>
 
@@ -77,6 +78,15 @@ std::vector<int> middle_row_counts(gool::bitmap* b, Accept accept) {
     counts.push_back(row_count(b, (top + y) / 2, 0, b->width(), accept));
   }
   return counts;
+}
+
+// A box 10ch wide is ten widths of the font's digit zero (DejaVu Sans: 1303 of 2048 units).
+TEST_P(TextPaints, ChLengthsAreWidthsOfTheDigitZero) {
+  ASSERT_NE(app(), nullptr);
+  auto b = page("<div style='width:10ch;height:10px;background:red;font:16px DejaVu Sans'></div>");
+  ink_box box = ink(b.ptr(), reddish);
+  ASSERT_FALSE(box.empty());
+  EXPECT_NEAR(box.right - box.left, 10 * 1303.0 * 16 / 2048, 3);
 }
 
 TEST_P(TextPaints, InlineBoxesTakeTheirBordersAndHorizontalPadding) {
