@@ -1,9 +1,9 @@
 // Text in pixels: paragraphs laid out and shaped by the Direct2D back end and drawn from the
 // root onto white, checked by the bounds and colours of their ink: text colour, decorations
 // (solid, dotted, wavy, of the run and of an enclosing element), selection colours, both
-// ellipses, right-to-left text, the boxes of inline elements and their fragments, translucent
-// backgrounds behind runs, the selection drawn by elements as a whole, list bullets and ch
-// lengths.
+// ellipses, right-to-left text and its marks, the boxes of inline elements and their
+// fragments, translucent backgrounds behind runs, the selection drawn by elements as a whole,
+// list bullets and ch lengths.
 #include <string>
 #include <vector>
 
@@ -87,6 +87,23 @@ TEST_P(TextPaints, ChLengthsAreWidthsOfTheDigitZero) {
   ink_box box = ink(b.ptr(), reddish);
   ASSERT_FALSE(box.empty());
   EXPECT_NEAR(box.right - box.left, 10 * 1303.0 * 16 / 2048, 3);
+}
+
+// A right-to-left mark moved sideways onto its letter: a fatha over the middle of a beh and
+// of a reh (DejaVu Sans moves it some pixels along the run).
+TEST_P(TextPaints, MarksStandOverTheirLettersRightToLeft) {
+  ASSERT_NE(app(), nullptr);
+  const std::string paragraph = "<p id=p style='font:40px DejaVu Sans;direction:rtl'>";
+  for (const char* letter : {"\u0628", "\u0631"}) {
+    SCOPED_TRACE(letter);
+    ink_box bare = ink(page(paragraph + letter + "</p>", 120, 60).ptr(), inked);
+    auto marked = page(paragraph + letter + "\u064E</p>", 120, 60);
+    ink_box fatha = ink(marked.ptr(), inked, {0, 0, 120, bare.top - 1});
+    ASSERT_FALSE(fatha.empty());
+    int centre = (fatha.left + fatha.right) / 2, quarter = (bare.right - bare.left) / 4;
+    EXPECT_GE(centre, bare.left + quarter);
+    EXPECT_LE(centre, bare.right - quarter);
+  }
 }
 
 TEST_P(TextPaints, InlineBoxesTakeTheirBordersAndHorizontalPadding) {

@@ -210,6 +210,7 @@ TEST(Uniscribe, GlyphsClustersAndAdvancesAgreeWithHbShape) {
       u"Hello", u"office fluff", u"\u0633\u0644\u0627\u0645",  // Arabic, joined
       u"\u0644\u0627",                                           // lam-alef: one ligature glyph
       u"\u05E9\u05DC\u05D5\u05DD", u"e\u0301a\u0308",            // Hebrew; combining marks
+      u"\u0628\u0650\u0633\u0652\u0645\u0650",                            // Arabic marks moved sideways
       u"The quick brown fox jumps over the lazy dog, twice: 1234567890.",  // long enough to drift
   };
   shaping_dc s;
@@ -243,7 +244,8 @@ TEST(Uniscribe, GlyphsClustersAndAdvancesAgreeWithHbShape) {
       double before = pen;
       pen += expected[size_t(g)].advance * scale;
       EXPECT_EQ(advances[size_t(g)], std::lround(pen) - std::lround(before)) << g;
-      EXPECT_EQ(offsets[size_t(g)].du, std::lround(expected[size_t(g)].dx * scale)) << g;
+      // hb-shape's offsets run rightwards, Uniscribe's along the run.
+      EXPECT_EQ(offsets[size_t(g)].du, std::lround(expected[size_t(g)].dx * scale) * (a.fRTL ? -1 : 1)) << g;
       EXPECT_EQ(offsets[size_t(g)].dv, std::lround(expected[size_t(g)].dy * scale)) << g;
       total += advances[size_t(g)];
     }

@@ -124,8 +124,11 @@ HRESULT ScriptPlace(HDC hdc, SCRIPT_CACHE* cache_handle, const WORD* glyphs, int
     face->hinted_advances(glyphs, UINT32(count), cache->em_pixels, hinted.data());
     std::copy(hinted.begin(), hinted.end(), advances);
   }
+  // An offset runs along the run (leftwards in a right-to-left one) and upwards; HarfBuzz's
+  // runs rightwards.
+  const double along = analysis->fRTL ? -scale : scale;
   for (size_t g = 0; offsets && g < count; ++g)
-    offsets[g] = shaped ? GOFFSET{LONG(std::lround(cache->positions[g].x_offset * scale)),
+    offsets[g] = shaped ? GOFFSET{LONG(std::lround(cache->positions[g].x_offset * along)),
                                   LONG(std::lround(cache->positions[g].y_offset * scale))}
                         : GOFFSET{0, 0};
   if (abc) {
