@@ -3,7 +3,7 @@
 // (solid, dotted, wavy, of the run and of an enclosing element), selection colours, both
 // ellipses, right-to-left text and its marks, the boxes of inline elements and their
 // fragments, translucent backgrounds behind runs, the selection drawn by elements as a whole,
-// list bullets and ch lengths.
+// list bullets, ch lengths and where a long line ends.
 #include <string>
 #include <vector>
 
@@ -78,6 +78,16 @@ std::vector<int> middle_row_counts(gool::bitmap* b, Accept accept) {
     counts.push_back(row_count(b, (top + y) / 2, 0, b->width(), accept));
   }
   return counts;
+}
+
+// A line of forty e's (1260 of 2048 units each in DejaVu Sans) ends where their widths add up
+// to, not a rounding of each width further on.
+TEST_P(TextPaints, ALongLineEndsWhereItsGlyphWidthsAddUpTo) {
+  ASSERT_NE(app(), nullptr);
+  auto b = page("<p style='white-space:nowrap'>" + std::string(40, 'e') + "</p>", 520, 30);
+  ink_box line = ink(b.ptr(), inked);
+  ASSERT_FALSE(line.empty());
+  EXPECT_NEAR(line.right, 40 * 1260.0 * 20 / 2048, 2);
 }
 
 // A box 10ch wide is ten widths of the font's digit zero (DejaVu Sans: 1303 of 2048 units).
