@@ -1,8 +1,9 @@
 // Text in pixels: paragraphs laid out and shaped by the Direct2D back end and drawn from the
 // root onto white, checked by the bounds and colours of their ink: text colour, decorations
 // (solid, dotted, wavy, of the run and of an enclosing element), selection colours, both
-// ellipses, right-to-left text, the boxes of inline elements and their fragments, translucent
-// backgrounds behind runs, the selection drawn by elements as a whole and list bullets.
+// ellipses, right-to-left text and its marks, the boxes of inline elements and their
+// fragments, translucent backgrounds behind runs, the selection drawn by elements as a whole,
+// list bullets, ch lengths and where a long line ends.
 #include <string>
 #include <vector>
 
@@ -77,6 +78,42 @@ std::vector<int> middle_row_counts(gool::bitmap* b, Accept accept) {
     counts.push_back(row_count(b, (top + y) / 2, 0, b->width(), accept));
   }
   return counts;
+}
+
+// A line of forty e's (1260 of 2048 units each in DejaVu Sans) ends where their widths add up
+// to, not a rounding of each width further on.
+TEST_P(TextPaints, ALongLineEndsWhereItsGlyphWidthsAddUpTo) {
+  ASSERT_NE(app(), nullptr);
+  auto b = page("<p style='white-space:nowrap'>" + std::string(40, 'e') + "</p>", 520, 30);
+  ink_box line = ink(b.ptr(), inked);
+  ASSERT_FALSE(line.empty());
+  EXPECT_NEAR(line.right, 40 * 1260.0 * 20 / 2048, 2);
+}
+
+// A box 10ch wide is ten widths of the font's digit zero (DejaVu Sans: 1303 of 2048 units).
+TEST_P(TextPaints, ChLengthsAreWidthsOfTheDigitZero) {
+  ASSERT_NE(app(), nullptr);
+  auto b = page("<div style='width:10ch;height:10px;background:red;font:16px DejaVu Sans'></div>");
+  ink_box box = ink(b.ptr(), reddish);
+  ASSERT_FALSE(box.empty());
+  EXPECT_NEAR(box.right - box.left, 10 * 1303.0 * 16 / 2048, 3);
+}
+
+// A right-to-left mark moved sideways onto its letter: a fatha over the middle of a beh and
+// of a reh (DejaVu Sans moves it some pixels along the run).
+TEST_P(TextPaints, MarksStandOverTheirLettersRightToLeft) {
+  ASSERT_NE(app(), nullptr);
+  const std::string paragraph = "<p id=p style='font:40px DejaVu Sans;direction:rtl'>";
+  for (const char* letter : {"\u0628", "\u0631"}) {
+    SCOPED_TRACE(letter);
+    ink_box bare = ink(page(paragraph + letter + "</p>", 120, 60).ptr(), inked);
+    auto marked = page(paragraph + letter + "\u064E</p>", 120, 60);
+    ink_box fatha = ink(marked.ptr(), inked, {0, 0, 120, bare.top - 1});
+    ASSERT_FALSE(fatha.empty());
+    int centre = (fatha.left + fatha.right) / 2, quarter = (bare.right - bare.left) / 4;
+    EXPECT_GE(centre, bare.left + quarter);
+    EXPECT_LE(centre, bare.right - quarter);
+  }
 }
 
 TEST_P(TextPaints, InlineBoxesTakeTheirBordersAndHorizontalPadding) {
@@ -419,10 +456,13 @@ TEST_P(TextPaints, Ellipses) {
   ink_box tail = ink(p.ptr(), inked, {0, 24, 240, 60});
   ASSERT_FALSE(tail.empty());
   EXPECT_NEAR(shortened.right, tail.right, 1);
-  // The tail's columns match the right-aligned tail alone; the dots sit just before it.
+  // The tail's columns match the right-aligned tail alone, each within a pixel (in whole-pixel
+  // advances a glyph's place follows the pen before it); the dots sit just before it.
+  auto inked_near = [&](int x, int top, int bottom) { return !ink(p.ptr(), inked, {x - 1, top, x + 2, bottom}).empty(); };
   for (int x = tail.left + 2; x < tail.right; x += 3) {
     bool top = !ink(p.ptr(), inked, {x, 0, x + 1, 24}).empty(), bottom = !ink(p.ptr(), inked, {x, 24, x + 1, 60}).empty();
-    EXPECT_EQ(top, bottom) << "column " << x;
+    EXPECT_TRUE(!top || inked_near(x, 24, 60)) << "column " << x;
+    EXPECT_TRUE(!bottom || inked_near(x, 0, 24)) << "column " << x;
   }
   EXPECT_FALSE(ink(p.ptr(), inked, {tail.left - 16, base - 3, tail.left - 2, base + 1}).empty()) << "the dots";
   EXPECT_LT(shortened.left, 3) << "the head starts as before";

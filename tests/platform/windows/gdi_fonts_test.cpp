@@ -113,6 +113,24 @@ TEST_F(GdiFonts, GlyphsAndCoveredCharacters) {
   for (const gdi::font::range& r : gdi_font(f)->ranges()) EXPECT_GT(r.count, 0);
 }
 
+// The ch unit: the digit zero's whole-pixel advance (DejaVu Sans draws its figures 1303 of 2048
+// units wide), at the font's size or scaled to another.
+TEST_F(GdiFonts, TheDigitZeroHasItsAdvance) {
+  struct advance_case {
+    float size, asked;
+  } cases[] = {{16, 16}, {20, 20}, {20, 40}, {11, 0}};
+  for (const advance_case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.size << " px asked at " << c.asked);
+    tool::handle<gool::font> f = make(u"DejaVu Sans", c.size);
+    float width = -1, height = -1;
+    ASSERT_TRUE(f->glyph_advance(f->glyph_index(U'0'), c.asked, width, height));
+    float at = c.asked > 0 ? c.asked : c.size;
+    EXPECT_NEAR(width, 1303.0 * at / 2048, at / c.size);
+    EXPECT_EQ(height, 0);
+  }
+  EXPECT_NEAR(make(u"DejaVu Sans", 16)->ch_width(), 10.18, 0.5);
+}
+
 // A code point above U+FFFF is never covered, even where its low 16 bits name a character the
 // face has (the Private Use Area of the fallback face).
 TEST_F(GdiFonts, NoCodePointAboveTheBasicPlaneIsCovered) {

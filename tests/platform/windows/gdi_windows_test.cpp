@@ -142,9 +142,9 @@ TEST_F(GdiWindows, TextPagesPaintAsOnDirect2D) {
   const double ink = differing(gdi.frame, blank.frame);
   EXPECT_GE(ink, 0.01);
   EXPECT_GE(differing(gdi.popup, blank.popup), 0.01);
-  // Uniscribe places glyphs in whole pixels, Direct2D in fractions: along a long line the
-  // glyphs drift apart by a pixel or more, so the frame's pictures differ only where text is.
-  EXPECT_LE(differing(d2d.frame, gdi.frame), ink + window_differing_share);
+  // Uniscribe places glyphs in whole pixels, Direct2D in fractions: a glyph may lie a pixel
+  // aside, but the lines do not drift apart along their length.
+  EXPECT_LE(differing(d2d.frame, gdi.frame), window_differing_share);
   EXPECT_LE(differing(d2d.popup, gdi.popup), window_differing_share);
 }
 

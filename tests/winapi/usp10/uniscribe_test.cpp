@@ -210,6 +210,8 @@ TEST(Uniscribe, GlyphsClustersAndAdvancesAgreeWithHbShape) {
       u"Hello", u"office fluff", u"\u0633\u0644\u0627\u0645",  // Arabic, joined
       u"\u0644\u0627",                                           // lam-alef: one ligature glyph
       u"\u05E9\u05DC\u05D5\u05DD", u"e\u0301a\u0308",            // Hebrew; combining marks
+      u"\u0628\u0650\u0633\u0652\u0645\u0650",                            // Arabic marks moved sideways
+      u"The quick brown fox jumps over the lazy dog, twice: 1234567890.",  // long enough to drift
   };
   shaping_dc s;
   for (const char16_t* t : texts) {
@@ -235,14 +237,20 @@ TEST(Uniscribe, GlyphsClustersAndAdvancesAgreeWithHbShape) {
     std::vector<size_t> unit_of = utf16_index_of_code_points(text);
     const double scale = 20.0 / 2048;
     long total = 0;
+    double pen = 0;
     for (int g = 0; g < count; ++g) {
       EXPECT_EQ(glyphs[size_t(g)], expected[size_t(g)].glyph) << g;
-      EXPECT_EQ(advances[size_t(g)], std::lround(expected[size_t(g)].advance * scale)) << g;
-      EXPECT_EQ(offsets[size_t(g)].du, std::lround(expected[size_t(g)].dx * scale)) << g;
+      // Whole pixels that keep the pen within half a pixel of hb-shape's, however long the run.
+      double before = pen;
+      pen += expected[size_t(g)].advance * scale;
+      EXPECT_EQ(advances[size_t(g)], std::lround(pen) - std::lround(before)) << g;
+      // hb-shape's offsets run rightwards, Uniscribe's along the run.
+      EXPECT_EQ(offsets[size_t(g)].du, std::lround(expected[size_t(g)].dx * scale) * (a.fRTL ? -1 : 1)) << g;
       EXPECT_EQ(offsets[size_t(g)].dv, std::lround(expected[size_t(g)].dy * scale)) << g;
       total += advances[size_t(g)];
     }
     EXPECT_EQ(long(abc.abcB), total);
+    EXPECT_NEAR(double(total), pen, 0.5);
     // Each unit's cluster entry is a glyph of its cluster: the one hb-shape puts first in
     // logical order (rightmost of a right-to-left run).
     for (size_t i = 0; i < text.size(); ++i) {

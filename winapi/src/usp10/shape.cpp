@@ -46,6 +46,19 @@ SCRIPT_VISATTR visual_attributes(const DWRITE_SHAPING_GLYPH_PROPERTIES& p, const
   return v;
 }
 
+// Whole-pixel advances that round the pen rather than each width, so that a run ends where its
+// shaped widths put it however long it is: each glyph lies within half a pixel of its place.
+void whole_pixel_advances(const std::vector<hb_glyph_position_t>& positions, double scale, int* advances) {
+  double pen = 0;
+  long placed = 0;
+  for (size_t g = 0; g < positions.size(); ++g) {
+    pen += positions[g].x_advance * scale;
+    long next = std::lround(pen);
+    advances[g] = int(next - placed);
+    placed = next;
+  }
+}
+
 struct shape_scratch {
   std::vector<DWRITE_SHAPING_TEXT_PROPERTIES> text_properties;
   std::vector<DWRITE_SHAPING_GLYPH_PROPERTIES> glyph_properties;
@@ -104,15 +117,18 @@ HRESULT ScriptPlace(HDC hdc, SCRIPT_CACHE* cache_handle, const WORD* glyphs, int
   bool shaped = cache->glyphs.size() == count && std::equal(glyphs, glyphs + count, cache->glyphs.begin());
   double scale = double(cache->em_pixels) / face->units_per_em();
   if (shaped) {
-    for (size_t g = 0; g < count; ++g) advances[g] = int(std::lround(cache->positions[g].x_advance * scale));
+    whole_pixel_advances(cache->positions, scale, advances);
   } else {
     thread_local std::vector<int32_t> hinted;
     hinted.resize(count);
     face->hinted_advances(glyphs, UINT32(count), cache->em_pixels, hinted.data());
     std::copy(hinted.begin(), hinted.end(), advances);
   }
+  // An offset runs along the run (leftwards in a right-to-left one) and upwards; HarfBuzz's
+  // runs rightwards.
+  const double along = analysis->fRTL ? -scale : scale;
   for (size_t g = 0; offsets && g < count; ++g)
-    offsets[g] = shaped ? GOFFSET{LONG(std::lround(cache->positions[g].x_offset * scale)),
+    offsets[g] = shaped ? GOFFSET{LONG(std::lround(cache->positions[g].x_offset * along)),
                                   LONG(std::lround(cache->positions[g].y_offset * scale))}
                         : GOFFSET{0, 0};
   if (abc) {

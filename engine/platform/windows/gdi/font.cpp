@@ -2,6 +2,8 @@
 // font, the metrics of the face in the key's style and the characters it covers.
 #include "platform/windows/gdi/font.h"
 
+#include <usp10.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,17 +48,45 @@ bool font::has_glyph(char32_t ch) const {
   return it != ranges_.end() && ch >= it->first && ch < uint32_t(it->first) + it->count;
 }
 
-uint16_t font::glyph_index(char32_t ch) {
-  if (!hfont_ || ch > 0xFFFF) return 0;
+template <class Query>
+bool font::with_selected_font(Query query) const {
+  if (!hfont_) return false;
   HDC dc = CreateCompatibleDC(nullptr);
-  if (!dc) return 0;
+  if (!dc) return false;
   HGDIOBJ previous = SelectObject(dc, hfont_);
-  WCHAR unit = WCHAR(ch);
-  WORD glyph = 0;
-  DWORD result = GetGlyphIndicesW(dc, &unit, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS);
+  bool answered = query(dc);
   SelectObject(dc, previous);
   DeleteDC(dc);
-  return result == GDI_ERROR || glyph == 0xFFFF ? 0 : glyph;
+  return answered;
+}
+
+uint16_t font::glyph_index(char32_t ch) {
+  WORD glyph = 0;
+  if (ch > 0xFFFF) return 0;
+  bool found = with_selected_font([&](HDC dc) {
+    WCHAR unit = WCHAR(ch);
+    return GetGlyphIndicesW(dc, &unit, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR && glyph != 0xFFFF;
+  });
+  return found ? glyph : 0;
+}
+
+// The whole-pixel advance Uniscribe places the glyph with, scaled from the font's size to the
+// one asked for; without it the ch unit would be 0 on this back end.
+bool font::glyph_advance(uint16_t glyph, float at_size, float& width, float& height) {
+  int advance = 0;
+  bool placed = with_selected_font([&](HDC dc) {
+    SCRIPT_CACHE cache = nullptr;
+    SCRIPT_ANALYSIS analysis{};
+    SCRIPT_VISATTR attributes{};
+    WORD unit = glyph;
+    bool ok = SUCCEEDED(ScriptPlace(dc, &cache, &unit, 1, &attributes, &analysis, &advance, nullptr, nullptr));
+    ScriptFreeCache(&cache);
+    return ok;
+  });
+  if (!placed) return false;
+  width = size > 0 && at_size > 0 ? float(advance) * (at_size / size) : float(advance);
+  height = 0;
+  return true;
 }
 
 bool font::realize(tool::wchars family_name) {

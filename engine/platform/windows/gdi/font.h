@@ -30,6 +30,7 @@ public:
   bool has_glyph(char32_t ch) const override;
   // The glyph of one UTF-16 unit; 0 for a unit the face lacks or a font never realized.
   uint16_t glyph_index(char32_t ch) override;
+  bool glyph_advance(uint16_t glyph, float at_size, float& width, float& height) override;
 
   bool realized() const { return hfont_ && gdiplus_font_; }
   // Realizes the key with the installed family name it resolved to: true when it has a GDI+
@@ -48,6 +49,11 @@ public:
   tool::slice<range> ranges() const { return ranges_.to_slice(); }
 
 private:
+  // Runs the query on a memory device context with the GDI font selected; false when there is
+  // no GDI font or the query fails.
+  template <class Query>
+  bool with_selected_font(Query query) const;
+
   // Steps of realizing, with the font selected into the memory device context.
   void make_gdiplus_font(HDC dc);
   void read_metrics();
