@@ -10,8 +10,6 @@
 // the text area holds the typed text, the list's current option is where the keys took it.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "injected_input.h"
 #include "page_file.h"
 #include "ratio_reporter.h"
+#include "typed_keys.h"
 
 namespace {
 
@@ -33,18 +32,7 @@ constexpr double key_budget_ms = 16;
 
 // Lines of words 60 characters long with a line feed (the Enter key) between them.
 const std::string& typed_text() {
-  static const std::string text = [] {
-    const std::string words = "the quick brown fox jumps over the lazy dog while five boxing wizards jump quickly ";
-    std::string out;
-    for (size_t at = 0; out.size() < size_t(typed_keys);) {
-      if (out.size() % (typed_line + 1) == size_t(typed_line)) {
-        out += '\n';
-        continue;
-      }
-      out += words[at++ % words.size()];
-    }
-    return out;
-  }();
+  static const std::string text = typed_lines(size_t(typed_keys), size_t(typed_line));
   return text;
 }
 
@@ -89,36 +77,13 @@ const page_file& list_file() {
 }
 
 // The typed text's keys, and End then the PageUp presses for the list.
-std::vector<UINT> text_keys() {
-  std::vector<UINT> keys;
-  for (char c : typed_text()) keys.push_back(c == '\n' ? VK_RETURN : c == ' ' ? VK_SPACE : UINT(c - 'a' + 'A'));
-  return keys;
-}
+std::vector<UINT> text_keys() { return keys_of(typed_text()); }
 
 std::vector<UINT> list_keys() {
   std::vector<UINT> keys{VK_END};
   keys.insert(keys.end(), list_pages, VK_PRIOR);
   return keys;
 }
-
-// The keys' times of the last iteration: their mean, the slowest, and the mean of the first and
-// of the last tenth (a key that costs more as the text grows shows there).
-struct key_times {
-  std::vector<double> ms;
-  double total() const { return std::accumulate(ms.begin(), ms.end(), 0.0); }
-  double tenth_mean(bool last) const {
-    size_t n = std::max<size_t>(ms.size() / 10, 1);
-    auto from = last ? ms.end() - long(n) : ms.begin();
-    return std::accumulate(from, from + long(n), 0.0) / double(n);
-  }
-  void report(benchmark::State& state) const {
-    if (ms.empty()) return;
-    state.counters["ms_per_key"] = total() / double(ms.size());
-    state.counters["slowest_key_ms"] = *std::max_element(ms.begin(), ms.end());
-    state.counters["first_tenth_ms"] = tenth_mean(false);
-    state.counters["last_tenth_ms"] = tenth_mean(true);
-  }
-};
 
 // The keys into the element of the page, each to its frame, in a window loaded for each
 // iteration; then the element's value must be the one expected.
@@ -177,20 +142,6 @@ void ours_list_to_first_frame(benchmark::State& state) {
 void ours_page_through_list(benchmark::State& state) { ours_keys(state, list_file(), u"s", list_keys(), list_end_value); }
 
 // ---- Chromium ----
-
-// A key of the benchmark's into Chromium's page, to its drawn frame.
-double peer_stroke(chromium_page& peer, UINT k) {
-  switch (k) {
-    case VK_RETURN: return peer.key("Enter", "Enter", 13, "\r");
-    case VK_SPACE: return peer.key(" ", "Space", 32, " ");
-    case VK_END: return peer.key("End", "End", 35, "");
-    case VK_PRIOR: return peer.key("PageUp", "PageUp", 33, "");
-    default: {
-      std::string letter(1, char(k - 'A' + 'a'));
-      return peer.key(letter, std::string("Key") + char(k), int(k), letter);
-    }
-  }
-}
 
 // The same keys into Chromium's page, loaded for each iteration, each to its drawn frame; then
 // the element's value must be the one expected.

@@ -9,8 +9,6 @@
 #include <libxml/HTMLtree.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "html/dom/document.h"
@@ -22,29 +20,15 @@
 #include "html/markup/tree_builder.h"
 #include "html/view/clipboard_html_format.h"
 #include "ratio_reporter.h"
+#include "reference_pages.h"
 
 namespace {
 
 constexpr size_t selection_bytes = 1 << 20;
 
-std::string page_body(const char* name) {
-  std::ifstream in(std::string("/usr/share/debian-reference/") + name + ".en.html", std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  std::string page = s.str();
-  size_t open = page.find("<body"), start = open == std::string::npos ? 0 : page.find('>', open) + 1;
-  size_t end = page.rfind("</body>");
-  return page.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
 // Pages' bodies one after the other until the megabyte is reached.
 const std::string& document_bytes() {
-  static const std::string bytes = [] {
-    std::string body;
-    const char* pages[] = {"ch01", "ch02", "ch09", "ch10", "ch11", "ch12", "ch06", "ch07"};
-    for (size_t i = 0; body.size() < selection_bytes; i = (i + 1) % std::size(pages)) body += page_body(pages[i]);
-    return "<html><head><title>bench</title></head><body>" + body + "</body></html>";
-  }();
+  static const std::string bytes = "<html><head><title>bench</title></head><body>" + reference_bodies(selection_bytes) + "</body></html>";
   return bytes;
 }
 
