@@ -208,7 +208,10 @@ class watcher {
       HWND target = acting_window(windows);
       if (step.what == input_step::kind::snap) {
         if (!let_late_timers_run(target)) return false;
-        write_image(target, step.name);
+        // A dialog closing on its late timers leaves the window under it to be taken.
+        windows = open_windows();
+        if (windows.empty() || stopped()) return !stopped();
+        write_image(acting_window(windows), step.name);
         continue;
       }
       play_input_step(target, step);
