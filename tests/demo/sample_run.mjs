@@ -43,13 +43,12 @@
 // "buttons" to the Details panel, then the standalone script; "dialogs" the dialogs and the
 // client; "page" the wheel, the page's ticker, its fields, its menu, its number input, its
 // dropdown and the pasted text; "scrolled" the moving pictures, the terminal, the canvas, the
-// code sample and the notes frame at the page's end; "writing" the writing panel. Each run
-// after the first starts from the loaded page's image.
-// Beside each, the same steps run drawn through GDI+ (--gfx gdi), their images in gdi/, each
+// code sample and the notes frame at the page's end; "writing" the writing panel. Each run after the first starts from the loaded page's image.
+// After each, the same steps run drawn through GDI+ (--gfx gdi), their images in gdi/, each
 // compared with its Direct2D twin (compareGdiTwins below). Another run, "debug", is the debug run
 // of the demo under velko-inspect (debugRun below).
 // usage: node sample_run.mjs <velko> <velko-pack> <demo folder> <clip> buttons|dialogs|page|scrolled|writing|debug <velko-inspect>
-import { spawn, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
@@ -69,31 +68,10 @@ const failures = [];
 // Leaks inside the system libraries' one-time set-up are not the engine's.
 const leakSuppressions = `suppressions=${join(demo, "..", "fuzz", "lsan.supp")}`;
 
-function runEnvironment(env) {
+function run(command, args, env = {}) {
   const base = { ...process.env, LSAN_OPTIONS: leakSuppressions };
   for (const name of Object.keys(base)) if (name.startsWith("VELKO_")) delete base[name];
-  return { ...base, ...env };
-}
-
-function run(command, args, env = {}) {
-  return spawnSync(command, args, { cwd: folder, env: runEnvironment(env), encoding: "utf8", timeout: 120000 });
-}
-
-// The same, beside other runs: settles to what run answers.
-function runBeside(command, args, env = {}) {
-  return new Promise((settle) => {
-    const child = spawn(command, args, { cwd: folder, env: runEnvironment(env) });
-    const out = [], err = [];
-    child.stdout.on("data", (d) => out.push(d));
-    child.stderr.on("data", (d) => err.push(d));
-    const timer = setTimeout(() => child.kill("SIGTERM"), 120000);
-    const done = (status, signal, error) => {
-      clearTimeout(timer);
-      settle({ status, signal, error, stdout: Buffer.concat(out).toString(), stderr: Buffer.concat(err).toString() });
-    };
-    child.on("error", (error) => done(null, null, error));
-    child.on("close", (status, signal) => done(status, signal));
-  });
+  return spawnSync(command, args, { cwd: folder, env: { ...base, ...env }, encoding: "utf8", timeout: 120000 });
 }
 
 const ended = (r) => r.status ?? r.signal ?? r.error?.message;
@@ -291,16 +269,15 @@ try {
   // What the sound output plays is caught in a file by SDL's disk driver.
   const played = join(folder, "played.raw");
   const sampleEnvironment = { VELKO_INPUT: stepsFile, LC_ALL: "C.UTF-8", LANG: "C.UTF-8", SDL_AUDIODRIVER: "disk" };
-  // Beside it its GDI+ twin, which keeps its settings, images, sound and printed pages in gdi/.
+  const sample = run(join(folder, "velko-sample"), [], { ...sampleEnvironment, XDG_CONFIG_HOME: join(folder, "config"), SDL_DISKAUDIOFILE: played });
+  // Then its GDI+ twin, which keeps its settings, images, sound and printed pages in gdi/ (one
+  // after the other: two at once on a busy machine make a dialog's closing outrun its image).
   const gdi = join(folder, "gdi");
   mkdirSync(gdi);
-  const [sample, gdiSample] = await Promise.all([
-    runBeside(join(folder, "velko-sample"), [], { ...sampleEnvironment, XDG_CONFIG_HOME: join(folder, "config"), SDL_DISKAUDIOFILE: played }),
-    runBeside(join(folder, "velko-sample"), ["--gfx", "gdi"], {
-      ...sampleEnvironment, XDG_CONFIG_HOME: join(gdi, "config"), SDL_DISKAUDIOFILE: join(gdi, "played.raw"),
-      VELKO_SNAPSHOTS: gdi, VELKO_PRINT_DIR: gdi,
-    }),
-  ]);
+  const gdiSample = run(join(folder, "velko-sample"), ["--gfx", "gdi"], {
+    ...sampleEnvironment, XDG_CONFIG_HOME: join(gdi, "config"), SDL_DISKAUDIOFILE: join(gdi, "played.raw"),
+    VELKO_SNAPSHOTS: gdi, VELKO_PRINT_DIR: gdi,
+  });
   if (sample.status !== 0) failures.push(`velko-sample ended with ${ended(sample)}: ${sample.stderr}`);
   if (gdiSample.status !== 0) failures.push(`velko-sample --gfx gdi ended with ${ended(gdiSample)}: ${gdiSample.stderr}`);
   if (readFileSync(join(folder, "settings.json"), "utf8") !== starting) failures.push("the sample changed the settings beside it");
