@@ -552,15 +552,13 @@ void run_seeds(uint32_t first, uint32_t count) {
 }
 
 // Seeds 0 to 299, five to a test so that each stays short under the sanitizers; a test is
-// named by its first seed. Seeds 210 to 214 stay out until the fault seed 210 ends in is
-// mended: an undo's caret lookup climbs to a layout parent that no longer exists.
+// named by its first seed.
 class SeededEdits : public testing::TestWithParam<uint32_t> {};
 
 TEST_P(SeededEdits, FiveSeeds) { run_seeds(GetParam(), 5); }
 
-std::string first_seed_name(const testing::TestParamInfo<uint32_t>& info) { return "Seed" + std::to_string(info.param); }
-
-INSTANTIATE_TEST_SUITE_P(From, SeededEdits, testing::Range(0u, 210u, 5u), first_seed_name);
-INSTANTIATE_TEST_SUITE_P(Past210, SeededEdits, testing::Range(215u, 300u, 5u), first_seed_name);
+INSTANTIATE_TEST_SUITE_P(From, SeededEdits, testing::Range(0u, 300u, 5u), [](const testing::TestParamInfo<uint32_t>& info) {
+  return "Seed" + std::to_string(info.param);
+});
 
 }  // namespace
