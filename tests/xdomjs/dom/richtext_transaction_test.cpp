@@ -116,7 +116,7 @@ TEST_F(RichtextTransaction, MethodsAnswerPositionsRangesOrTheirTypeErrors) {
   struct method_case {
     const char* call;
     const char* result;
-    const char* content;  // a piece of the content after the call, or null for no change
+    const char* content;  // markup the content holds after the call, or null for no change
   };
   const method_case cases[] = {
       {"(p => (p[0] === t1) + ',' + p[1])(tx.insertText(t1, 2, 'XY')) + ' ' + tx.lastPosition[1]", "true,4 4", "<p id=\"p1\">onXYe</p>"},
