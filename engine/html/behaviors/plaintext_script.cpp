@@ -1,9 +1,10 @@
 // The plain editor's script class "plaintext": selecting, the line methods, loading and
-// saving, the content as one text, the selection's line positions and text, and the lines as
-// items (read, written and iterated by index). Members that need the element's view answer
-// false without one.
+// saving, scripted updates as one step, the content as one text, the selection's line
+// positions and text, and the lines as items (read, written and iterated by index). Members
+// that need the element's view answer false without one.
 #include "api/named_passport.h"
 #include "html/behaviors/plaintext_ctl.h"
+#include "html/behaviors/richtext_transaction.h"
 #include "html/dom/text.h"
 #include "html/layout/range_markup.h"
 #include "html/markup/ostream.h"
@@ -53,6 +54,12 @@ bool plain_load_member(plaintext_ctl& c, view* v, uintptr_t argc, const tool::va
 }
 bool plain_save_member(plaintext_ctl& c, view*, uintptr_t argc, const tool::value* argv) {
   return c.save_text(plain_text_argument(argc, argv, 0).to_slice()) == plaintext_ctl::save_result::saved;
+}
+
+bool plain_update_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* argv, tool::value* out) {
+  plaintext_ctl& c = plaintext_of(a);
+  *out = run_update(plain_view_of(c), c, plain_argument(argc, argv, 0), plain_argument(argc, argv, 1));
+  return true;
 }
 
 bool plain_content_get(trovex::om::iasset* a, tool::value* out) {
@@ -147,6 +154,7 @@ constexpr trovex::om::named_method plain_script_methods[] = {
     {"appendLine", 1, native<plain_script_method<plain_append_line_member>>},
     {"load", 1, native<plain_script_method<plain_load_member>>},
     {"save", 1, native<plain_script_method<plain_save_member>>},
+    {"update", 2, native<plain_update_member>},
 };
 constexpr trovex::om::named_property plain_script_properties[] = {
     {"content", native<plain_content_get>, native<plain_content_set>},

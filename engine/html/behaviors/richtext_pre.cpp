@@ -87,6 +87,14 @@ bool richtext_ctl::apply_pre(view* v) {
   for (size_t i = blocks.length(); i-- > 0;)
     if (blocks[i].ptr() != pre_root && !blocks[i]->is_inside(pre_root, false)) blocks.remove(i);
   if (blocks.is_empty()) return false;
+  // The root holds every other block of the range (the layout's anonymous ones too): it goes
+  // alone, or its text would come twice and the root itself would be deleted after them.
+  for (size_t i = 0; i < blocks.length(); ++i)
+    if (blocks[i].ptr() == pre_root) {
+      blocks.clear();
+      blocks.push(element_handle(pre_root));
+      break;
+    }
   return history.run_edit_action(v, u"apply pre", [&](action* a) {
     tool::array<char16_t> joined;
     for (const element_handle& block : blocks) {

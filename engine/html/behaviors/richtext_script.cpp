@@ -1,8 +1,9 @@
 // The rich-text editor's script class "richtext": whether the content changed since it was last
 // loaded or saved, the editing root, the content document and its URL; loading, converting and
-// saving the content.
+// saving the content; scripted updates as one step.
 #include "api/named_passport.h"
 #include "html/behaviors/richtext_ctl.h"
+#include "html/behaviors/richtext_transaction.h"
 
 namespace html::behavior {
 
@@ -68,6 +69,12 @@ bool richtext_save_member(trovex::om::iasset* a, uintptr_t argc, const tool::val
   return true;
 }
 
+bool richtext_update_member(trovex::om::iasset* a, uintptr_t argc, const tool::value* argv, tool::value* out) {
+  richtext_ctl& ed = richtext_of(a);
+  *out = run_update(ed.editor_view(), ed, richtext_argument(argc, argv, 0), richtext_argument(argc, argv, 1));
+  return true;
+}
+
 bool content_url_member(trovex::om::iasset* a, tool::value* out) {
   *out = tool::value::make_string(richtext_of(a).get_content_url().to_slice());
   return true;
@@ -83,6 +90,7 @@ constexpr trovex::om::named_method richtext_methods[] = {
     {"contentToBytes", 0, trovex::om::native<content_to_bytes_member>},
     {"bytesToContent", 2, trovex::om::native<bytes_to_content_member>},
     {"save", 1, trovex::om::native<richtext_save_member>},
+    {"update", 2, trovex::om::native<richtext_update_member>},
 };
 
 constexpr trovex::om::named_property richtext_properties[] = {

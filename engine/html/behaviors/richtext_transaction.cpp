@@ -8,11 +8,8 @@
 #include "html/behaviors/range_edits.h"
 #include "html/behaviors/richtext_ctl.h"
 #include "html/behaviors/span_edits.h"
-#include "html/dom/document.h"
 #include "html/dom/text.h"
-#include "html/markup/istream.h"
 #include "html/markup/tags.h"
-#include "html/markup/tree_builder.h"
 #include "html/view/view.h"
 #include "tool/exception.h"
 #include "tool/text/text_ops.h"
@@ -234,26 +231,9 @@ tool::value transact_ctx::set_text(args a) {
   return tool::value::make_bool(true);
 }
 
-bookmark transact_ctx::insert_markup(bookmark at, tool::wchars markup) {
-  view* v = view_.ptr();
-  document* d = at.target->get_owner_document();
-  if (!d) return {};
-  if (at.target->is_text()) {
-    // Cut the text so that the nodes go between its halves.
-    bool split = false;
-    bookmark tracked;
-    split_up_to(v, *editor_, action_.ptr(), at, at.target->parent(), false, split, tracked);
-  }
-  element* parent = static_cast<element*>(at.target.ptr());
-  int32_t index = at.caret_offset();
-  element_handle holder(new element(tag::id_div));
-  tool::string utf8 = tool::to_utf8_bom(markup, false);
-  istream in(tool::bytes(reinterpret_cast<const uint8_t*>(utf8.c_str()), utf8.length()), d->get_url().href, false);
-  in.switch_to_utf8();
-  tree_builder(v, in, d, holder.ptr(), tree_builder::append_index).run();
-  node_list nodes = take_children(v, holder.ptr(), 0, holder->child_count());
-  if (!nodes.is_empty()) insert_nodes::exec(v, *editor_, action_.ptr(), parent, index, nodes.to_slice());
-  return {node_handle(parent), index + int32_t(nodes.length()), false};
+bool transact_ctx::import_markup(const bookmark& at, const tool::value& markup) {
+  tool::string utf8 = tool::to_utf8_bom(markup.to_string().to_slice(), false);
+  return editor_->run_insert_html(view_.ptr(), tool::bytes(reinterpret_cast<const uint8_t*>(utf8.c_str()), utf8.length()), at, nullptr);
 }
 
 tool::value transact_ctx::set_inner_html(args a) {
@@ -261,14 +241,16 @@ tool::value transact_ctx::set_inner_html(args a) {
   if (!e) return tool::value::make_error(invalid_insertion);
   editor_->show_caret(view_.ptr(), false);
   if (e->child_count() > 0) delete_nodes_range::exec(view_.ptr(), *editor_, action_.ptr(), e, 0, e->child_count());
-  return position_value(insert_markup({node_handle(e), 0, false}, arg(a, 1).to_string().to_slice()));
+  const bookmark at{node_handle(e), 0, false};
+  return import_markup(at, arg(a, 1)) ? position_value(at) : tool::value();
 }
 
 tool::value transact_ctx::insert_html(args a) {
   bookmark at = position_in_root(arg(a, 0), arg(a, 1));
   if (!at.is_valid()) return tool::value::make_error(invalid_insertion);
   editor_->show_caret(view_.ptr(), false);
-  last_position_ = insert_markup(at, arg(a, 2).to_string().to_slice());
+  last_position_ = at;
+  if (!import_markup(at, arg(a, 2))) last_position_ = bookmark();
   return position_value(last_position_);
 }
 

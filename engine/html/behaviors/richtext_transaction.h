@@ -66,9 +66,9 @@ private:
   // An element or text of the editing root, else null; with strict, not the root itself.
   node* node_in_root(const tool::value& n, bool strict) const;
   element* element_in_root(const tool::value& n, bool strict) const;
-  // The markup's nodes put at the position (a text split there first); answers the position
-  // after them, invalid when nothing could be inserted.
-  bookmark insert_markup(bookmark at, tool::wchars markup);
+  // The markup imported at the position as a paste is (structure rules, a scratch document in
+  // which nothing runs or loads); false when nothing could be inserted.
+  bool import_markup(const bookmark& at, const tool::value& markup);
   // The range deleted, its result the last position; answered as a position.
   tool::value delete_between(bookmark start, bookmark end);
 
@@ -81,5 +81,11 @@ private:
   bookmark last_position_;
   bool caret_was_shown_ = false;
 };
+
+// The editors' "update": the callback (a script function) called with a new transaction, which
+// its answer then commits or undoes; an exception it throws undoes the transaction and stays
+// pending for the caller (qjs::exec_exception). Undefined for a callback that is no function,
+// false without the editor's view.
+tool::value run_update(view* v, richtext_ctl& editor, const tool::value& callback, const tool::value& name);
 
 }  // namespace html::behavior

@@ -872,10 +872,10 @@ public:
 
   // ---- Geometry: box sizing, sizes, scrolling, positioning, boxes and hit testing ----
   // Bits of box_flags: the ::marker and ::shade boxes are sized; the element, not its scrollbar,
-  // owns the y or the x scroll position.
+  // owns the y or the x scroll position; an editor's scripted update runs on the element.
   enum box_flag : uint32_t {
     marker_laid_out = 1u << 11, shade_laid_out = 1u << 12, y_position_owned = 1u << 16,
-    x_position_owned = 1u << 17,
+    x_position_owned = 1u << 17, scripted_update = 1u << 18,
   };
   // Whether the element has a layout record of its own (not the shared default one).
   bool has_layout_data() const { return layout && layout.ptr() != default_layout_record; }

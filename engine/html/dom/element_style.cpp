@@ -46,11 +46,12 @@ bool style_ancestors_top_down(element* lp, view* v, document* d) {
   if (!lp->used_style->is_placeholder()) return false;
   // Each ancestor restyled may repaint its clip box: found in one climb for the whole chain.
   ancestor_memo_scope clips(v ? &v->clip_searches : nullptr);
-  tool::array<std::pair<element*, document*>> chain;
+  // Held: restyling an ancestor may drop its layout and with it the anonymous blocks below.
+  tool::array<std::pair<element_handle, document*>> chain;
   for (; lp && lp->used_style->is_placeholder() && !lp->is_disposed() && !lp->has_flag(flag::computing_style);
        lp = lp->get_layout_parent()) {
     if (lp->is_document()) d = static_cast<document*>(lp);
-    chain.push({lp, d});
+    chain.push({element_handle(lp), d});
     if (lp->is_document()) d = lp->parent() ? lp->parent()->get_owner_document() : nullptr;
   }
   for (size_t i = chain.length(); i-- > 0;)
@@ -114,9 +115,10 @@ const style* element::compute_style(view* v, document* d, bool notify, bool no_s
     // A document's layout parent is the frame holding it, styled by the document it lies in.
     bool styled_up = style_ancestors_top_down(lp, v, is_document() ? lp->get_owner_document() : d);
     if (!computed_style->is_placeholder()) return computed_style.ptr();
-    inherit_parent_states(this, lp);
-    // Styling the ancestors ran their hooks: the layout parent is read anew.
+    // Styling the ancestors ran their hooks and may have dropped the anonymous block that was
+    // the layout parent: it is read anew.
     if (styled_up) lp = get_layout_parent();
+    if (lp) inherit_parent_states(this, lp);
   }
   uint64_t before = state;
   if (!d) return used_style.ptr();

@@ -1,5 +1,6 @@
-// The class "Signal": each object holds one reference to its signal, and its mark step keeps the
-// signal's value and function alive for the collector, which so sees cycles through them.
+// The class "Signal": each object holds one reference to its signal, and while it is the
+// signal's only holder its mark step keeps the signal's value and function alive for the
+// collector, which so sees cycles through them.
 #include "xdomjs/runtime/signal_class.h"
 
 #include <cstdio>
@@ -24,8 +25,11 @@ void finalize_signal(JSRuntime*, JSValue v) {
   if (signal* s = held_signal(v)) s->release();
 }
 
+// Only a sole holder may mark: the signal holds one reference to each value, and a second
+// script object of the same signal (or a native holder) marking it too would count the collector
+// below the references there are, so that it frees values still held.
 void mark_signal(JSRuntime* rt, JSValueConst v, JS_MarkFunc* mark_func) {
-  if (signal* s = held_signal(v)) {
+  if (signal* s = held_signal(v); s && s->get_ref_count() == 1) {
     JS_MarkValue(rt, s->value.get(), mark_func);
     JS_MarkValue(rt, s->function.get(), mark_func);
   }

@@ -551,16 +551,14 @@ void run_seeds(uint32_t first, uint32_t count) {
   }
 }
 
-// Fifty seeds, five to a test so that each stays short under the sanitizers.
-TEST(SeededEdits, Seeds0To4) { run_seeds(0, 5); }
-TEST(SeededEdits, Seeds5To9) { run_seeds(5, 5); }
-TEST(SeededEdits, Seeds10To14) { run_seeds(10, 5); }
-TEST(SeededEdits, Seeds15To19) { run_seeds(15, 5); }
-TEST(SeededEdits, Seeds20To24) { run_seeds(20, 5); }
-TEST(SeededEdits, Seeds25To29) { run_seeds(25, 5); }
-TEST(SeededEdits, Seeds30To34) { run_seeds(30, 5); }
-TEST(SeededEdits, Seeds35To39) { run_seeds(35, 5); }
-TEST(SeededEdits, Seeds40To44) { run_seeds(40, 5); }
-TEST(SeededEdits, Seeds45To49) { run_seeds(45, 5); }
+// Seeds 0 to 299, five to a test so that each stays short under the sanitizers; a test is
+// named by its first seed.
+class SeededEdits : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(SeededEdits, FiveSeeds) { run_seeds(GetParam(), 5); }
+
+INSTANTIATE_TEST_SUITE_P(From, SeededEdits, testing::Range(0u, 300u, 5u), [](const testing::TestParamInfo<uint32_t>& info) {
+  return "Seed" + std::to_string(info.param);
+});
 
 }  // namespace

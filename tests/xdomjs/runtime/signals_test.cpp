@@ -116,6 +116,26 @@ TEST(Signals, OneSignalPerElementAndCallSite) {
   });
 }
 
+// Each call hands out a script object of its own; a collection with two of them alive keeps
+// the value they share (each marking it counted the collector below its references).
+TEST(Signals, TwoScriptObjectsOfOneSignalKeepItsValueThroughACollection) {
+  scripted_page page("<html><body><p id=p></p></body></html>");
+  page.eval("0");
+  JSValue fn = JS_NewCFunction(page.js(), element_signal_call, "signalOf", 2);
+  JSValue global = JS_GetGlobalObject(page.js());
+  JS_SetPropertyStr(page.js(), global, "signalOf", fn);
+  JS_FreeValue(page.js(), global);
+  page.eval("var el = document.getElementById('p'); function render(v) { return signalOf(el, v); }"
+            "var one = render({k: 1}), two = render(2);");
+  JS_RunGC(JS_GetRuntime(page.js()));
+  EXPECT_EQ(page.eval("[one !== two, one.value.k, two.value.k].join()"), "true,1,1");
+  page.eval("two = null");
+  JS_RunGC(JS_GetRuntime(page.js()));
+  EXPECT_EQ(page.eval("one.value.k"), "1");
+  // The element keeps its signals past the page's script life; a plain value lets it end.
+  page.eval("one.value = 0");
+}
+
 TEST(Signals, AnElementValueBoundToASignalFollowsIt) {
   scripted_page page("<html><body><input id=i><p id=p></p></body></html>");
   page.eval("var s = Reactor.signal('first')");
