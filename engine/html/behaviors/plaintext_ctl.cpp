@@ -38,10 +38,9 @@ void register_plaintext_behavior(const char* name) { register_ctl_factory(tool::
 
 bool plaintext_ctl::attach(view* v, element* e) {
   if (!richtext_ctl::attach(v, e)) return false;
-  // An editing host, as the rich editor's element: its lines are editable content to layout
-  // and to the selection.
-  e->clear_state(v, state::content_non_editable);
-  e->set_state(v, state::content_editable);
+  // Not marked as an editing host: layout gives the lines of a host caret placeholders of its
+  // own, outside the history (a space before the first line once a step is laid out), and undo
+  // would then replay paths into a tree they do not fit.
   tool::ustring value = e->attributes.get(attribute::id_value);
   if (!value.is_empty()) {
     set_content(v, value.to_slice());

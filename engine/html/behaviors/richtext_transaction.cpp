@@ -291,7 +291,8 @@ tool::value transact_ctx::delete_between(bookmark start, bookmark end) {
     last_position_ = start;
   } else {
     if (end < start) start.swap(end);
-    last_position_ = html::behavior::delete_range(view_.ptr(), *editor_, action_.ptr(), start, end, true);
+    // The editor's own deletion: the plain editor's goes line by line.
+    last_position_ = editor_->delete_range_in_container(view_.ptr(), action_.ptr(), start, end, true);
   }
   return position_value(last_position_);
 }

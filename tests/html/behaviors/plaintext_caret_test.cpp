@@ -77,7 +77,7 @@ TEST(PlaintextCaret, EnsureEditableContentMakesALineWhenThereIsNone) {
   p.root()->remove_children_range(0, p.root()->child_count(), p.v());
   ASSERT_TRUE(p.editor->ensure_editable_content(p.v(), b));
   p.settle();
-  EXPECT_EQ(p.lines(), "''") << "one line, given its text by layout";
+  EXPECT_EQ(p.lines(), "_") << "one empty line";
   EXPECT_EQ(p.line_position(b), "0:0");
   ASSERT_TRUE(p.editor->run_input_text(p.v(), b, b, u"x"));
   EXPECT_EQ(p.lines(), "'x'");

@@ -41,10 +41,18 @@ html::clipboard::file_item* a_file_list() {
 }
 
 // The oracle's "a|b" as the page writes lines: "'a'|'b'".
+// The oracle's lines as the page shows them: an empty line has no text node.
 std::string quoted(const std::string& oracle) {
-  std::string out = "'";
-  for (char c : oracle) out += c == '|' ? std::string("'|'") : std::string(1, c);
-  return out + "'";
+  std::string out;
+  size_t from = 0;
+  for (;;) {
+    size_t bar = oracle.find('|', from);
+    std::string line = oracle.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+    out += line.empty() ? "_" : "'" + line + "'";
+    if (bar == std::string::npos) return out;
+    out += "|";
+    from = bar + 1;
+  }
 }
 
 TEST(PlaintextClipboard, PastedTextSplitsAsTheRegularExpressionSplits) {

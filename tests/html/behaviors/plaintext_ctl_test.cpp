@@ -12,14 +12,9 @@ namespace {
 
 using controls_test::plaintext_page;
 
-TEST(PlaintextControl, AnEditingHostWhileAttached) {
+TEST(PlaintextControl, ItsRootIsTheElement) {
   plaintext_page p(u"ab");
-  EXPECT_TRUE(p.root()->has_state(html::state::content_editable));
-  EXPECT_FALSE(p.root()->has_state(html::state::content_non_editable));
   EXPECT_EQ(p.editor->get_root(), p.root());
-  tool::handle<html::ctl> keep(p.editor);
-  p.root()->detach_behavior(p.v(), p.editor);
-  EXPECT_FALSE(p.root()->has_state(html::state::content_editable)) << "detached";
 }
 
 TEST(PlaintextControl, SpellingOnlyWhereAsked) {

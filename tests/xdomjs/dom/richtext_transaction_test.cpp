@@ -247,6 +247,18 @@ TEST_F(RichtextTransaction, ThePlainEditorUpdatesAsOneStepToo) {
   EXPECT_EQ(eval("pt.plaintext.content"), "ab");
   EXPECT_EQ(eval("pt.plaintext.update(tx => { tx.insertText(pt.firstChild.firstChild, 0, 'Y'); return null; })"), "false");
   EXPECT_EQ(eval("pt.plaintext.content + ' ' + String(pt.plaintext.update('no function'))"), "ab undefined");
+  // A range over lines goes as the editor deletes it, line by line: undo gives every line back
+  // in its place.
+  eval("pt.plaintext.content = ['one', 'two', 'three']");
+  plain->history.reset_history(w.ptr());
+  EXPECT_EQ(eval("pt.plaintext.update(tx => { const [a, b] = [pt.children[0], pt.children[2]];"
+                 " tx.deleteRange(a.firstChild, 1, b.firstChild, 2); return true; })"),
+            "true");
+  EXPECT_EQ(eval("pt.plaintext.content"), "oree");
+  plain->history.undo(w.ptr());
+  EXPECT_EQ(eval("pt.plaintext.content"), "one\r\ntwo\r\nthree");
+  plain->history.redo(w.ptr());
+  EXPECT_EQ(eval("pt.plaintext.content"), "oree");
 }
 
 }  // namespace
