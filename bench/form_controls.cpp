@@ -160,14 +160,7 @@ void peer_keys(benchmark::State& state, const page_file& page, const char* id, c
       return;
     }
     peer.settle();
-    keys.ms.clear();
-    for (UINT k : strokes) {
-      keys.ms.push_back(peer_stroke(peer, k));
-      if (keys.ms.back() < 0) {
-        state.SkipWithError("the browser did not take a key in");
-        return;
-      }
-    }
+    if (!keys.take_from(peer, strokes, state)) return;
     state.SetIterationTime(keys.total() / 1000);
     if (peer.evaluate(element + ".value === \"" + cdp_pipe::json_text(expected) + "\"") != "true") {
       state.SkipWithError("the keys did not give the value they give ours");

@@ -305,14 +305,7 @@ void peer_chromium_type_into_editor(benchmark::State& state) {
       return;
     }
     peer.settle();
-    keys.ms.clear();
-    for (UINT k : strokes) {
-      keys.ms.push_back(peer_stroke(peer, k));
-      if (keys.ms.back() < 0) {
-        state.SkipWithError("the browser did not take a key in");
-        return;
-      }
-    }
+    if (!keys.take_from(peer, strokes, state)) return;
     state.SetIterationTime(keys.total() / 1000);
     if (std::string fault = failed_check(peer, check); !fault.empty()) {
       state.SkipWithError(("the keys did not give the paragraphs they give ours: " + fault).c_str());

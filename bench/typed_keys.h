@@ -66,4 +66,17 @@ struct key_times {
     state.counters["first_tenth_ms"] = tenth_mean(false);
     state.counters["last_tenth_ms"] = tenth_mean(true);
   }
+  // Sends the keys into Chromium's page, each timed; false, with the benchmark's error, when one
+  // was not taken in.
+  bool take_from(chromium_page& peer, const std::vector<UINT>& strokes, benchmark::State& state) {
+    ms.clear();
+    for (UINT k : strokes) {
+      ms.push_back(peer_stroke(peer, k));
+      if (ms.back() < 0) {
+        state.SkipWithError("the browser did not take a key in");
+        return false;
+      }
+    }
+    return true;
+  }
 };

@@ -24,8 +24,21 @@ protected:
     winapi_testing::use_manual_clock(true);
   }
   void TearDown() override {
+    if (doc_.view) doc_.view->current_document.reset();
     winapi_testing::use_manual_clock(false);
     PagePaintFixture::TearDown();
+  }
+  // Timers reach the elements of the view's current document.
+  void focus(const char16_t* id) {
+    doc_.view->current_document = doc_.doc;
+    doc_.view->set_focus(doc_.by_id(id), 2, false);
+    doc_.view->drain_posted(false);
+    doc_.view->update(false);
+  }
+  void wait(int ms) {
+    winapi_testing::advance_clock(ms);
+    doc_.view->fire_due_timers();
+    doc_.view->update(false);
   }
   // The colour channels, summed, differ by less than the tolerance.
   static bool close_to(gool::argb p, gool::argb color, int tolerance = 60) {

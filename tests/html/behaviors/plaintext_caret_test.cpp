@@ -85,23 +85,7 @@ TEST(PlaintextCaret, EnsureEditableContentMakesALineWhenThereIsNone) {
 
 class PlaintextCaretPixels : public controls_test::editor_paint_fixture {
 protected:
-  void TearDown() override {
-    if (doc_.view) doc_.view->current_document.reset();
-    editor_paint_fixture::TearDown();
-  }
   html::behavior::plaintext_ctl* editor() { return controls_test::control_of<html::behavior::plaintext_ctl>(doc_.by_id(u"ed")); }
-  // Timers reach the elements of the view's current document.
-  void focus(const char16_t* id) {
-    doc_.view->current_document = doc_.doc;
-    doc_.view->set_focus(doc_.by_id(id), 2, false);
-    doc_.view->drain_posted(false);
-    doc_.view->update(false);
-  }
-  void wait(int ms) {
-    winapi_testing::advance_clock(ms);
-    doc_.view->fire_due_timers();
-    doc_.view->update(false);
-  }
   // The rows of the editor that show red, first and last; none as -1.
   std::pair<int, int> red_rows() {
     tool::handle<gool::bitmap> b = repaint(300, 90);

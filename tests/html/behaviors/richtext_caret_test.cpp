@@ -14,27 +14,11 @@ namespace {
 
 class RichtextCaret : public controls_test::editor_paint_fixture {
 protected:
-  void TearDown() override {
-    if (doc_.view) doc_.view->current_document.reset();
-    editor_paint_fixture::TearDown();
-  }
   int count(gool::argb color) { return count_in(repaint(300, 60).ptr(), u"ed", color); }
   html::behavior::richtext_ctl* editor() {
     for (html::ctl* b = doc_.by_id(u"ed")->behaviors.ptr(); b; b = b->next.ptr())
       if (auto* r = dynamic_cast<html::behavior::richtext_ctl*>(b)) return r;
     return nullptr;
-  }
-  // Timers reach the elements of the view's current document.
-  void focus(const char16_t* id) {
-    doc_.view->current_document = doc_.doc;
-    doc_.view->set_focus(doc_.by_id(id), 2, false);
-    doc_.view->drain_posted(false);
-    doc_.view->update(false);
-  }
-  void wait(int ms) {
-    winapi_testing::advance_clock(ms);
-    doc_.view->fire_due_timers();
-    doc_.view->update(false);
   }
 };
 
