@@ -222,6 +222,8 @@ class watcher {
         note_activity_now();
         input_handled(target, input_limit_ms);
       }
+      // A key's characters are posted by its translation, and the step is over once they ran.
+      if (IsWindow(target)) posted_handled(target, input_limit_ms);
     }
     return true;
   }

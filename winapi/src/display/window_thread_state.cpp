@@ -2,6 +2,7 @@
 // own signal wakes the receiving thread, not an onlooker.
 #include "display/window_thread_state.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -32,6 +33,27 @@ bool input_handled(HWND window, int limit_ms) {
   }
   SendMessageW(window, WM_NULL, 0, 0);
   return true;
+}
+
+bool posted_handled(HWND window, int limit_ms) {
+  std::shared_ptr<user::thread_queue> q = queue_of(window);
+  if (!q) return false;
+  // A marker behind what is posted: once the thread took it, it took everything before it.
+  static std::atomic<WPARAM> markers{0};
+  const WPARAM marker = ++markers;
+  constexpr LPARAM marker_tag = 0x76656c6b;
+  if (!PostMessageW(window, WM_NULL, marker, marker_tag)) return false;
+  for (int waited = 0;; ++waited) {
+    {
+      std::lock_guard<std::mutex> guard(q->lock);
+      if (!q->alive) return false;
+      bool pending = false;
+      for (const MSG& m : q->posted) pending = pending || (m.message == WM_NULL && m.wParam == marker && m.lParam == marker_tag);
+      if (!pending) return true;
+    }
+    if (waited >= limit_ms) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 namespace {

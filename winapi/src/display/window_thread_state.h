@@ -11,6 +11,10 @@ namespace winapi::display {
 // next retrieval, once their handling is over (a retrieval under way may answer a message
 // before it looks at activations again, hence both waits). False when the queue is gone or the time ran out.
 bool input_handled(HWND window, int limit_ms);
+// Waits (at most `limit_ms`) until the window's thread has worked off the messages posted to it
+// so far, such as the characters that translating a key posted: what the input asked is done,
+// a dialog that a key closed closed. False when the queue is gone or the time ran out.
+bool posted_handled(HWND window, int limit_ms);
 
 // Whether the window's thread has a timer that is due and not yet taken.
 bool timer_due(HWND window);
