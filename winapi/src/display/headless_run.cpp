@@ -206,6 +206,7 @@ class watcher {
         continue;
       }
       HWND target = acting_window(windows);
+      if (!target_closing_done(windows, target, step)) return !stopped();
       if (step.what == input_step::kind::snap) {
         if (!let_late_timers_run(target)) return false;
         // A dialog closing on its late timers leaves the window under it to be taken.
@@ -224,6 +225,31 @@ class watcher {
       }
       // A key's characters are posted by its translation, and the step is over once they ran.
       if (IsWindow(target)) posted_handled(target, input_limit_ms);
+    }
+    return true;
+  }
+
+  // A pointer step outside the client area of a dialog that is the active window meant the
+  // window under it: the dialog is still closing (on its own timers, late on a loaded machine).
+  // Waits (at most the input limit) for another window to become the one that acts; false when
+  // the process ends or no window is left.
+  bool target_closing_done(std::vector<HWND>& windows, HWND& target, const input_step& step) {
+    auto is_pointer = [](input_step::kind k) {
+      using kind = input_step::kind;
+      return k == kind::move || k == kind::click || k == kind::rclick || k == kind::dblclick || k == kind::wheel;
+    };
+    auto outside = [&](HWND w) {
+      RECT client{};
+      GetClientRect(w, &client);
+      return step.at.x < client.left || step.at.y < client.top || step.at.x >= client.right || step.at.y >= client.bottom;
+    };
+    if (!is_pointer(step.what)) return true;
+    auto limit = steady::now() + std::chrono::milliseconds(input_limit_ms);
+    while (target != windows.front() && outside(target) && steady::now() < limit) {
+      if (!sleep_until(steady::now() + recheck_time)) return false;
+      windows = open_windows();
+      if (windows.empty()) return false;
+      target = acting_window(windows);
     }
     return true;
   }
