@@ -97,8 +97,7 @@ void ours_keys(benchmark::State& state, const page_file& page, const char16_t* i
       state.SkipWithError("the page did not load");
       return;
     }
-    keys.ms.clear();
-    for (UINT k : strokes) keys.ms.push_back(key_to_frame(w->get_hwnd(), k));
+    keys.take_from(w->get_hwnd(), strokes);
     state.SetIterationTime(keys.total() / 1000);
     bool reached = element_value_text(w.ptr(), target) == expected;
     close_window(w);

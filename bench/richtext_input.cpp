@@ -201,8 +201,7 @@ void ours_type_into_editor(benchmark::State& state) {
       state.SkipWithError("the editor's page did not load");
       return;
     }
-    keys.ms.clear();
-    for (UINT k : strokes) keys.ms.push_back(key_to_frame(w->get_hwnd(), k));
+    keys.take_from(w->get_hwnd(), strokes);
     state.SetIterationTime(keys.total() / 1000);
     const bool typed = children_texts(ed) == typed_paragraphs();
     close_window(w);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chromium_page.h"
+#include "injected_input.h"
 #include "windows.h"
 
 // Lines of words of the length with a line feed (the Enter key) between them, the characters
@@ -65,6 +66,11 @@ struct key_times {
     state.counters["slowest_key_ms"] = *std::max_element(ms.begin(), ms.end());
     state.counters["first_tenth_ms"] = tenth_mean(false);
     state.counters["last_tenth_ms"] = tenth_mean(true);
+  }
+  // Presses the keys in our window, each timed to its presented frame.
+  void take_from(HWND window, const std::vector<UINT>& strokes) {
+    ms.clear();
+    for (UINT k : strokes) ms.push_back(key_to_frame(window, k));
   }
   // Sends the keys into Chromium's page, each timed; false, with the benchmark's error, when one
   // was not taken in.
