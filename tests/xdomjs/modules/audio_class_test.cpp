@@ -243,8 +243,10 @@ TEST_F(AudioClass, PauseResumeAndStop) {
          eval("String(ran)") != "true" && std::chrono::steady_clock::now() < until;)
       step();
     ASSERT_EQ(eval("String(ran)"), "true");
+    // Waits for the play to settle: result still holds the load's answer until then.
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (eval("String(result)") != "[object Audio]" && std::chrono::steady_clock::now() < end) step();
+    while (eval("String(done)") != "true" && std::chrono::steady_clock::now() < end) step();
+    ASSERT_EQ(eval("String(result)"), "[object Audio]");
     eval("a.stop()");
     // The sounding samples: the expected ones at gain 1 up to the pause, then at 0.25.
     std::vector<float> sounding, wanted;
