@@ -113,6 +113,30 @@ TEST(TableDocument, HitTestingFindsTheCell) {
   }
 }
 
+// A cell's answered boxes stand where its row places it: the second row's cells lie one row
+// lower than the first row's, in every coordinate space that climbs through the row.
+TEST(TableDocument, CellBoxesFollowTheirRows) {
+  layout_test::laid_out r = layout_test::lay_out(
+      std::string(table_doc_sheet) +
+          "<table class=c style='border-spacing:0'><tr><td id=a></td><td id=b></td></tr>"
+          "<tr><td id=c></td><td id=d></td></tr><tr><td id=e></td><td></td></tr></table>",
+      600, 400);
+  html::element *a = r.by_id(u"a"), *c = r.by_id(u"c"), *d = r.by_id(u"d"), *e = r.by_id(u"e");
+  ASSERT_TRUE(a && c && d && e);
+  for (int kind : {3, 4, 5}) {
+    gool::rect first = a->border_box(r.view.ptr(), kind);
+    const struct {
+      html::element* cell;
+      gool::point by;
+    } cells[] = {{c, {0, 14}}, {d, {20, 14}}, {e, {0, 28}}};
+    for (const auto& x : cells) {
+      gool::rect box = x.cell->border_box(r.view.ptr(), kind);
+      EXPECT_EQ(box.left - first.left, x.by.x) << "kind " << kind << " cell " << (&x - cells);
+      EXPECT_EQ(box.top - first.top, x.by.y) << "kind " << kind << " cell " << (&x - cells);
+    }
+  }
+}
+
 // Row spans reaching far below the last row are cut back once the rows are in, in explicit and
 // anonymous row groups alike, so that a grid laying the table out at many widths walks two rows.
 TEST(TableDocument, HugeSpansAreCutBackToTheRows) {
