@@ -115,6 +115,7 @@ TEST(HorizontalFlow, DocumentsLayOutAsExpected) {
 TEST(HorizontalFlow, ShownPopupsStayOutOfTheRow) {
   const hflow_case cases[] = {
       {"hflow_shown_popups", "horizontal"},
+      {"hwrap_shown_popups", "horizontal-wrap"},
   };
   for (const hflow_case& c : cases) {
     layout_test::laid_out r = layout_test::lay_out(
