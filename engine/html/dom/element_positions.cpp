@@ -35,6 +35,15 @@ gool::point positions_placed_in_root(view* v, element* root, element* e) {
   return root->to_content_coords(v, at);
 }
 
+// The offset of e in c's content: a table row the climb passes places its cells in its own
+// coordinates, so its offset in its row group counts too.
+gool::point positions_through_rows(view* v, element* e, element* c) {
+  gool::point at = e->get_offset_position(v);
+  for (element* p = e->get_layout_parent(); p && p != c; p = p->get_layout_parent())
+    if (p->is_table_row()) at = positions_add(at, p->get_offset_position(v));
+  return at;
+}
+
 // d is the walk's owner document (found once: it takes a climb); the walk ends there.
 positions_step positions_up(view* v, element* e, document* d) {
   positions_step step;
@@ -62,7 +71,7 @@ positions_step positions_up(view* v, element* e, document* d) {
   element* c = element::find_block_container(v, e);
   if (!c) return step;
   gool::rect viewport = c->get_viewport_rect(v);
-  step.offset = positions_add({viewport.left, viewport.top}, c->to_content_coords(v, e->get_offset_position(v)));
+  step.offset = positions_add({viewport.left, viewport.top}, c->to_content_coords(v, positions_through_rows(v, e, c)));
   step.next = c;
   return step;
 }

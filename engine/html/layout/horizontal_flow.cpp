@@ -155,6 +155,8 @@ int block_horizontal::layout_for_width(element& e, view* v, int w) const {
   bool base_found = false;
   while (element* c = cursor.next()) {
     if (!flow_takes_part(v, c)) continue;
+    // A shown popup stands where the view put it.
+    if (c->is_popup_root()) continue;
     const style* cs = c->get_style(v);
     html::layout_data& cd = *c->layout;
     if (int_is_set(cs->position) && cs->position >= style::absolute) {

@@ -13,6 +13,7 @@
 #include "html/layout/layout_length.h"
 #include "html/layout/layout_pixels.h"
 #include "html/style/style.h"
+#include "html/view/view.h"
 
 namespace html {
 
@@ -62,7 +63,7 @@ void block_horizontal_wrap::measure_intrinsic_widths(element& e, view* v) const 
   block_horizontal::child_cursor cursor(d.layout_children, 0, d.layout_children.length(), false);
   while (element* c = cursor.next()) {
     c->ensure_layout(v);
-    if (!flow_displayed(v, c)) continue;
+    if (!flow_displayed(v, c) || c->is_popup_root()) continue;
     if (c->is_out_of_flow(v) || c->get_float_side(v) != 0) {
       flow_lay_out_alone(v, e, c);
       continue;
@@ -106,7 +107,7 @@ void block_horizontal_wrap::layout_row(view* v, element& container, const style*
   flex_list list(6 * (end - first) + 1);
   element* previous = nullptr;
   while (element* c = cursor.next()) {
-    if (!flow_takes_part(v, c) || c->is_out_of_flow(v)) continue;
+    if (!flow_takes_part(v, c) || flow_takes_no_space(v, c)) continue;
     const style* cs = c->get_style(v);
     element::edge_bounds b = c->resolve_horizontal_edges(v, base);
     const html::layout_data& cd = *c->layout;
@@ -143,7 +144,8 @@ void block_horizontal_wrap::layout_row(view* v, element& container, const style*
   int64_t height = 0, tallest_declared = 0, above = 0, below = 0;
   int32_t weight = 0;
   while (element* c = cursor.next()) {
-    if (!flow_takes_part(v, c)) continue;
+    // A shown popup stands where the view put it.
+    if (!flow_takes_part(v, c) || c->is_popup_root()) continue;
     const style* cs = c->get_style(v);
     html::layout_data& cd = *c->layout;
     if (c->is_out_of_flow(v)) {
@@ -234,7 +236,7 @@ int block_horizontal_wrap::layout_for_width(element& e, view* v, int w) const {
       continue;
     }
     if (int_is_set(cs->position) && cs->position > style::position_static) c->update_layer_root(v);
-    if (c->is_out_of_flow(v)) continue;
+    if (flow_takes_no_space(v, c)) continue;
     c->resolve_horizontal_edges(v, {width, rect_height});
     int64_t gap = block_horizontal::gap_between(v, &e, previous, c).value();
     int64_t take = hwrap_breaking_width(v, d, c, cs, w);
@@ -321,6 +323,11 @@ int block_horizontal_wrap::layout_for_height(element& e, view* v, int h) const {
     block_horizontal::child_cursor cursor(d.layout_children, size_t(r.first), size_t(r.last) + 1, false);
     while (element* c = cursor.next()) {
       if (!flow_takes_part(v, c)) continue;
+      // A popup root is sized by the view, where the view put it.
+      if (c->is_popup_root()) {
+        if (v) v->layout_positioned_element(c);
+        continue;
+      }
       html::layout_data& cd = *c->layout;
       if (c->is_out_of_flow(v)) {
         c->set_position({clamp_layout_length(int64_t(cd.borders[0]) + cd.margins[0] + cd.paddings[0]),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "box_tree_dump.h"
 #include "html/layout/layout_data.h"
@@ -107,6 +108,35 @@ TEST(HorizontalFlow, DocumentsLayOutAsExpected) {
 }
 
 #undef HFLOW_CONTENT
+
+// Popups shown from a row stand where the view put them when the row is laid out again: a
+// popup menu (placed out of the flow) and an element shown as a popup (a tooltip) take no room
+// in the row and keep their places.
+TEST(HorizontalFlow, ShownPopupsStayOutOfTheRow) {
+  const hflow_case cases[] = {
+      {"hflow_shown_popups", "horizontal"},
+      {"hwrap_shown_popups", "horizontal-wrap"},
+  };
+  for (const hflow_case& c : cases) {
+    layout_test::laid_out r = layout_test::lay_out(
+        std::string("<div id=row style='flow:") + c.markup + ";width:400px'><div id=a style='width:50px;height:10px'></div>"
+        "<menu class=popup id=menu><li>Open</li><li>Close</li></menu><div id=tip style='width:80px;height:30px'>tip</div>"
+        "<div id=b style='width:50px;height:10px'></div></div>",
+        600, 400);
+    html::element* row = r.by_id(u"row");
+    ASSERT_TRUE(row) << c.name;
+    // As the view shows them: in the popup state, placed by the view.
+    for (const char16_t* id : {u"menu", u"tip"}) {
+      html::element* p = r.by_id(id);
+      p->state |= html::state::popup;
+      r.view->layout_positioned_element(p);
+      p->set_position({300, 100});
+    }
+    r.view->request_update(r.by_id(u"b"), 4);
+    r.view->update(false);
+    EXPECT_BOX_TREE(c.name, r.view.ptr(), row) << c.name;
+  }
+}
 
 TEST(HorizontalFlow, SecondWidthPassAtTheSameWidthIsServedFromTheCache) {
   layout_test::laid_out r = layout_test::lay_out(

@@ -1,6 +1,7 @@
 // Tables in real documents, seen through box-tree dumps: a price list with spans, a calendar
 // month, a right-to-left table, a form laid out as a table, nested tables, fixed layout, weighted
-// widths, hidden and collapsed rows, rows straight in a table; and what hit testing answers.
+// widths, hidden and collapsed rows, rows straight in a table; what hit testing answers, where
+// cells' boxes stand and where rows put in after layout go.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,8 @@
 #include "html/layout/kinds/block_table.h"
 #include "html/layout/kinds/block_table_body.h"
 #include "html/layout/table/table_body_data.h"
+#include "html/markup/attribute_names.h"
+#include "html/markup/tags.h"
 #include "layout_fixture.h"
 
 namespace {
@@ -110,6 +113,77 @@ TEST(TableDocument, HitTestingFindsTheCell) {
     gool::point at = p.at;
     html::element* hit = r.doc->find_element_at(r.view.ptr(), at, 0, true);
     EXPECT_EQ(hit, r.by_id(p.id)) << at.x << "," << at.y;
+  }
+}
+
+// A cell's answered boxes stand where its row places it: the second row's cells lie one row
+// lower than the first row's, in every coordinate space that climbs through the row.
+TEST(TableDocument, CellBoxesFollowTheirRows) {
+  layout_test::laid_out r = layout_test::lay_out(
+      std::string(table_doc_sheet) +
+          "<table class=c style='border-spacing:0'><tr><td id=a></td><td id=b></td></tr>"
+          "<tr><td id=c></td><td id=d></td></tr><tr><td id=e></td><td></td></tr></table>",
+      600, 400);
+  html::element *a = r.by_id(u"a"), *c = r.by_id(u"c"), *d = r.by_id(u"d"), *e = r.by_id(u"e");
+  ASSERT_TRUE(a && c && d && e);
+  for (int kind : {3, 4, 5}) {
+    gool::rect first = a->border_box(r.view.ptr(), kind);
+    const struct {
+      html::element* cell;
+      gool::point by;
+    } cells[] = {{c, {0, 14}}, {d, {20, 14}}, {e, {0, 28}}};
+    for (const auto& x : cells) {
+      gool::rect box = x.cell->border_box(r.view.ptr(), kind);
+      EXPECT_EQ(box.left - first.left, x.by.x) << "kind " << kind << " cell " << (&x - cells);
+      EXPECT_EQ(box.top - first.top, x.by.y) << "kind " << kind << " cell " << (&x - cells);
+    }
+  }
+}
+
+// Rows put into a laid-out table join a row group as parsed rows do: one appended to the table,
+// or inserted before its group, opens an anonymous group (as the parser opens an implied TBODY),
+// one inserted into a group joins it; the grid counts them and finds their cells.
+TEST(TableDocument, RowsAddedAfterLayoutJoinARowGroup) {
+  const char* const bare = "<table id=t class=c><tr><td id=a></td><td></td></tr></table>";
+  const char* const grouped = "<table id=t class=c><tbody id=g><tr><td id=a></td><td></td></tr></tbody></table>";
+  const struct {
+    const char* name;
+    const char* markup;
+    // Where the row goes: into the element of that id, before its child of that index (-1: last).
+    const char16_t* into;
+    int at;
+    bool joins;  // the row shares the first row's group
+  } cases[] = {
+      {"table_row_appended", bare, u"t", -1, false},
+      {"table_row_after_tbody", grouped, u"t", -1, false},
+      {"table_row_before_tbody", grouped, u"t", 0, false},
+      {"table_row_into_tbody", grouped, u"g", 0, true},
+  };
+  for (const auto& c : cases) {
+    layout_test::laid_out r = layout_test::lay_out(std::string(table_doc_sheet) + c.markup, 600, 400);
+    html::element* into = r.by_id(c.into);
+    ASSERT_TRUE(into) << c.name;
+    html::element_handle tr(new html::element(html::tag::id_tr));
+    html::element_handle td(new html::element(html::tag::id_td));
+    td->attributes.set(html::attribute::id_id, tool::ustring(u"added"));
+    tr->append_child(td, nullptr);
+    if (c.at < 0)
+      into->append_child(tr, r.view.ptr());
+    else
+      into->insert_child_at(c.at, tr, r.view.ptr());
+    r.view->update(false);
+    EXPECT_EQ(box_tree::compare_with_file(c.name, box_tree::dump(r.view.ptr(), r.doc.ptr())), "") << c.name;
+    html::element* group = tr->get_layout_parent();
+    if (!group || !group->is_table_body()) {
+      ADD_FAILURE() << c.name << ": no row group";
+      continue;
+    }
+    EXPECT_EQ(group == r.by_id(u"a")->get_layout_parent()->get_layout_parent(), c.joins) << c.name;
+    int32_t rows = 0, columns = 0;
+    EXPECT_TRUE(html::block_table::dimensions(*group, rows, columns)) << c.name;
+    EXPECT_EQ(rows, c.joins ? 2 : 1) << c.name;
+    EXPECT_EQ(columns, 2) << c.name;
+    EXPECT_EQ(html::block_table::cell_at(*group, tr->layout_index, 0), td.ptr()) << c.name;
   }
 }
 

@@ -1,6 +1,7 @@
 // A table's children sorted into row groups as they arrive: TBODYs before the footers, headers
-// and footers in order, rows into the last row group or a new anonymous one, everything else
-// (with a warning unless it is a caption) into the table's own flow.
+// and footers in order, rows into the last row group when it is an anonymous one, else into a
+// new anonymous one, everything else (with a warning unless it is a caption) into the table's
+// own flow.
 #include <algorithm>
 
 #include "html/layout/layout_kind.h"
@@ -50,7 +51,9 @@ int32_t table_layout_data::append_layout_child(view* v, element* table, element*
   }
   if (table_child_is_row(s)) {
     element* group = layout_children.is_empty() ? nullptr : layout_children.last().ptr();
-    if (!group || !group->is_table_body()) {
+    // A row group of the markup builds its grid from its own rows alone: a row put in the table
+    // after it (by a script) starts an anonymous one, as the parser opens an implied TBODY.
+    if (!group || !group->is_table_body() || !group->has_flag(flag::synthetic_structure)) {
       element_handle anonymous(new element(tag::id_tbody));
       anonymous->internal_flags |= flag::synthetic_structure;
       block_layout_data::append_layout_child(v, table, anonymous.ptr());
