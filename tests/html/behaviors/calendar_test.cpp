@@ -223,14 +223,18 @@ TEST(CalendarValues, set_and_read_values_steps_and_mode) {
 }
 
 // A value attribute that is no date opens the calendar on today, not on a month or day the
-// calendar would carry it to (month 13 read as December, 30 February as 1 March).
+// calendar would carry it to (month 13 read as December, 30 February as 1 March, a day at the
+// 32-bit limit that the next step would overflow).
 TEST(CalendarValues, a_value_attribute_that_is_no_date_opens_on_today) {
-  for (const char* value : {"2026-13-01", "2024-02-30", "2024-00-05", "2024-1-99999999999"}) {
+  for (const char* value : {"2026-13-01", "2024-02-30", "2024-00-05", "2024-1-99999999999", "2024-01-2147483647"}) {
     SCOPED_TRACE(value);
     calendar_page c(std::string("value=") + value + " lang=en-US", utc_moment(2024, 6, 15, 12));
     EXPECT_EQ(c.current(), "2024-06-15");
     EXPECT_EQ(c.header(), "June 2024");
     EXPECT_EQ(c.page.value(u"c").get_int(), tool::date_time::from_fields(2024, 6, 15, 0, 0, 0).ticks);
+    c.focus();
+    c.page.key(keys::right, 0);
+    EXPECT_EQ(c.current(), "2024-06-16");
   }
 }
 
