@@ -67,8 +67,9 @@ void calendar_ctl::initialise(view* v, element* e) {
   pressed_ = false;
   zone_offset_ = zone_offset_of(zone_settings_element(e));
   date = calendar_date{0, 0, 0, zone_offset_};
-  date.parse(e->attributes.get(attribute::id_value).c_str());
-  if (!date.is_complete()) date.set_today();
+  // A failed parse keeps what it read (month 13, 30 February), which the views would carry into
+  // another month: it opens on today as an empty one does.
+  if (!date.parse(e->attributes.get(attribute::id_value).c_str()) || !date.is_complete()) date.set_today();
   current()->render(v, e, date);
   current()->select_date(v, e, date, calendar_reason::silent);
 }

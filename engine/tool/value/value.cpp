@@ -263,6 +263,9 @@ void value::materialize() {
         value plain;
         v.get_object()->to_value(plain);
         v = std::move(plain);
+        // The plain value's own items are visited in turn; an object that gives an object
+        // again is left as that, so that no chain of objects runs without end.
+        if (v.type_ != t_object) pending.push_back(&v);
         break;
       }
       case t_array:

@@ -77,8 +77,12 @@ public:
         if (!failed_) e.raise(ctx_);
         return stop();
       }
-      out.materialize();
-      return true;
+      // A proxy of the object itself (a function, a buffer, an object of a class) would copy
+      // itself again without end: it is walked as a map of its own properties instead.
+      if (out.type() != tool::value::t_object) {
+        out.materialize();
+        return true;
+      }
     }
     void* identity = JS_VALUE_GET_PTR(v);
     for (void* open : chain_)

@@ -62,6 +62,9 @@ public:
   hvalue value;
   hvalue function;
   bool busy = false;
+  // The live object through which the signal's script objects hold it (signal_class.cpp), not
+  // held; null when there is none.
+  void* script_holder = nullptr;
 
 protected:
   using element_table = tool::hash_table<int32_t, tool::weak_handle<html::element>>;

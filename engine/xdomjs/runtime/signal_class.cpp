@@ -1,6 +1,8 @@
-// The class "Signal": each object holds one reference to its signal, and while it is the
-// signal's only holder its mark step keeps the signal's value and function alive for the
-// collector, which so sees cycles through them.
+// The class "Signal". The script objects of one signal share one hidden holder object, which
+// holds the signal's one reference for all of them; each object holds the holder, and marks it.
+// While the holder is the signal's only holder, its mark step keeps the signal's value and
+// function alive for the collector, which so sees cycles through them however many objects
+// share the signal (objects that held the signal each would leave such a cycle uncollected).
 #include "xdomjs/runtime/signal_class.h"
 
 #include <cstdio>
@@ -18,32 +20,66 @@ namespace qjs {
 namespace {
 
 JSClassID signal_class_id = 0;
+JSClassID signal_holder_class_id = 0;
 
-signal* held_signal(JSValueConst v) { return static_cast<signal*>(JS_GetOpaque(v, signal_class_id)); }
-
-void finalize_signal(JSRuntime*, JSValue v) {
-  if (signal* s = held_signal(v)) s->release();
+// A Signal object's opaque is its holder object, of which it owns one reference.
+JSValueConst signal_holder_of(JSValueConst v) {
+  void* holder = JS_GetOpaque(v, signal_class_id);
+  return holder ? JS_MKPTR(JS_TAG_OBJECT, holder) : JS_UNDEFINED;
 }
 
-// Only a sole holder may mark: the signal holds one reference to each value, and a second
-// script object of the same signal (or a native holder) marking it too would count the collector
-// below the references there are, so that it frees values still held.
-void mark_signal(JSRuntime* rt, JSValueConst v, JS_MarkFunc* mark_func) {
-  if (signal* s = held_signal(v); s && s->get_ref_count() == 1) {
+signal* signal_of_holder(JSValueConst holder) { return static_cast<signal*>(JS_GetOpaque(holder, signal_holder_class_id)); }
+signal* held_signal(JSValueConst v) { return signal_of_holder(signal_holder_of(v)); }
+
+void finalize_signal(JSRuntime* rt, JSValue v) { JS_FreeValueRT(rt, signal_holder_of(v)); }
+
+void mark_signal(JSRuntime* rt, JSValueConst v, JS_MarkFunc* mark_func) { JS_MarkValue(rt, signal_holder_of(v), mark_func); }
+
+void finalize_signal_holder(JSRuntime*, JSValue holder) {
+  signal* s = signal_of_holder(holder);
+  if (!s) return;
+  if (s->script_holder == JS_VALUE_GET_PTR(holder)) s->script_holder = nullptr;
+  s->release();
+}
+
+// Only a sole holder may mark: the signal holds one reference to each value, and a native
+// holder of the signal marking it too would count the collector below the references there are,
+// so that it frees values still held.
+void mark_signal_holder(JSRuntime* rt, JSValueConst holder, JS_MarkFunc* mark_func) {
+  if (signal* s = signal_of_holder(holder); s && s->get_ref_count() == 1) {
     JS_MarkValue(rt, s->value.get(), mark_func);
     JS_MarkValue(rt, s->function.get(), mark_func);
   }
 }
 
+void register_signal_kind(JSRuntime* rt, JSClassID id, const char* name, JSClassFinalizer* finalizer, JSClassGCMark* mark) {
+  if (JS_IsRegisteredClass(rt, id)) return;
+  JSClassDef def{};
+  def.class_name = name;
+  def.finalizer = finalizer;
+  def.gc_mark = mark;
+  JS_NewClass(rt, id, &def);
+}
+
 void register_signal_script_class(JSRuntime* rt) {
   static std::once_flag allocated;
-  std::call_once(allocated, [] { JS_NewClassID(&signal_class_id); });
-  if (JS_IsRegisteredClass(rt, signal_class_id)) return;
-  JSClassDef def{};
-  def.class_name = "Signal";
-  def.finalizer = finalize_signal;
-  def.gc_mark = mark_signal;
-  JS_NewClass(rt, signal_class_id, &def);
+  std::call_once(allocated, [] {
+    JS_NewClassID(&signal_class_id);
+    JS_NewClassID(&signal_holder_class_id);
+  });
+  register_signal_kind(rt, signal_class_id, "Signal", finalize_signal, mark_signal);
+  register_signal_kind(rt, signal_holder_class_id, "SignalHolder", finalize_signal_holder, mark_signal_holder);
+}
+
+// The signal's holder object with a new reference: the live one, else a new one.
+JSValue signal_holder_for(JSContext* ctx, signal* s) {
+  if (s->script_holder) return JS_DupValue(ctx, JS_MKPTR(JS_TAG_OBJECT, s->script_holder));
+  JSValue holder = JS_NewObjectProtoClass(ctx, JS_NULL, signal_holder_class_id);
+  if (JS_IsException(holder)) return holder;
+  s->add_ref();
+  JS_SetOpaque(holder, s);
+  s->script_holder = JS_VALUE_GET_PTR(holder);
+  return holder;
 }
 
 context& context_of_call(JSContext* ctx) {
@@ -54,9 +90,8 @@ context& context_of_call(JSContext* ctx) {
 
 // The signal of this; any other this fails.
 signal& this_signal(JSContext* ctx, JSValueConst self) {
-  signal* s = static_cast<signal*>(JS_GetOpaque2(ctx, self, signal_class_id));
-  if (!s) throw exec_exception();
-  return *s;
+  if (!JS_GetOpaque2(ctx, self, signal_class_id)) throw exec_exception();
+  return *held_signal(self);
 }
 
 JSValue construct(JSContext* ctx, JSValueConst new_target, int, JSValueConst*) {
@@ -165,10 +200,14 @@ void register_signal_class(JSContext* ctx) {
 
 JSValue signal_to_script(JSContext* ctx, signal* s) {
   register_signal_script_class(JS_GetRuntime(ctx));
+  JSValue holder = signal_holder_for(ctx, s);
+  if (JS_IsException(holder)) return holder;
   JSValue obj = JS_NewObjectClass(ctx, int(signal_class_id));
-  if (JS_IsException(obj)) return obj;
-  s->add_ref();
-  JS_SetOpaque(obj, s);
+  if (JS_IsException(obj)) {
+    JS_FreeValue(ctx, holder);
+    return obj;
+  }
+  JS_SetOpaque(obj, JS_VALUE_GET_PTR(holder));
   return obj;
 }
 

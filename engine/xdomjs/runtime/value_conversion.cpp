@@ -88,9 +88,15 @@ tool::value pending_exception(JSContext* ctx) {
   return tool::value::make_error("exception");
 }
 
-tool::value date_value(double ms) {
-  int64_t ticks = (int64_t(ms) + unix_epoch_ms_since_1601) * ticks_per_ms;
-  return tool::value::make_date(ticks, date_units_utc);
+// False for a time value the ticks cannot hold: a Date spans far more years than they do.
+bool date_value(double ms, tool::value& out) {
+  if (!std::isfinite(ms)) return false;
+  int64_t ticks;
+  if (__builtin_add_overflow(int64_t(ms), unix_epoch_ms_since_1601, &ticks) ||
+      __builtin_mul_overflow(ticks, ticks_per_ms, &ticks))
+    return false;
+  out = tool::value::make_date(ticks, date_units_utc);
+  return true;
 }
 
 // Objects of the value classes carry their own tool::value; node objects their node, Image,
@@ -186,8 +192,8 @@ tool::value object_to_value(JSContext* ctx, JSValueConst v, int depth) {
   if (is_byte_buffer(ctx, v)) return proxy_value(ctx, v, 6);
   if (JS_IsError(ctx, v)) return error_string(ctx, v);
   double ms = 0;
-  if (JS_GetDateValue(v, &ms) && std::isfinite(ms)) return date_value(ms);
   tool::value out;
+  if (JS_GetDateValue(v, &ms) && date_value(ms, out)) return out;
   if (class_value(ctx, v, out)) return out;
   return proxy_value(ctx, v, 1);
 }

@@ -222,6 +222,22 @@ TEST(CalendarValues, set_and_read_values_steps_and_mode) {
   EXPECT_EQ(test_support::ascii(control->mode_name()), "days");
 }
 
+// A value attribute that is no date opens the calendar on today, not on a month or day the
+// calendar would carry it to (month 13 read as December, 30 February as 1 March, a day at the
+// 32-bit limit that the next step would overflow).
+TEST(CalendarValues, a_value_attribute_that_is_no_date_opens_on_today) {
+  for (const char* value : {"2026-13-01", "2024-02-30", "2024-00-05", "2024-1-99999999999", "2024-01-2147483647"}) {
+    SCOPED_TRACE(value);
+    calendar_page c(std::string("value=") + value + " lang=en-US", utc_moment(2024, 6, 15, 12));
+    EXPECT_EQ(c.current(), "2024-06-15");
+    EXPECT_EQ(c.header(), "June 2024");
+    EXPECT_EQ(c.page.value(u"c").get_int(), tool::date_time::from_fields(2024, 6, 15, 0, 0, 0).ticks);
+    c.focus();
+    c.page.key(keys::right, 0);
+    EXPECT_EQ(c.current(), "2024-06-16");
+  }
+}
+
 // "today" at fixed instants: across local midnight of the calendar's zone, and across the
 // machine's daylight-saving change where the calendar reads the machine's zone.
 TEST(CalendarValues, today_follows_the_wall_clock_and_the_zone) {

@@ -208,6 +208,18 @@ TEST(Value, objects_compare_look_up_and_materialize_through_their_proxy) {
   EXPECT_TRUE(o3.get_item(string_value(u"a")).is_undefined());
   o3.materialize();
   EXPECT_TRUE(o3.is_undefined());
+
+  // An object whose plain value holds objects: those are made plain too, at any depth.
+  value inner_list = value::make_array(0);
+  inner_list.push(value::make_object(new test_proxy(4, plain)));
+  value outer;
+  outer.set_map_item(string_value(u"list"), value::make_object(new test_proxy(5, inner_list)));
+  value nested = value::make_object(new test_proxy(6, outer));
+  nested.materialize();
+  ASSERT_TRUE(nested.is_map());
+  value made = nested.get_item_by_name("list");
+  ASSERT_TRUE(made.is_array());
+  EXPECT_TRUE(made.array_items()[0].equals(plain));
 }
 
 TEST(Value, hashes) {

@@ -81,11 +81,7 @@ TEST_P(FetchPage, AgainstTheLoopbackOrigin) {
       {"response headers", "let r = await fetch(U + '/hello'); let h = r.headers; h.extra = 1; return [h['X-Kind'], r.headers.extra].join()",
        "greeting,"},
   };
-  for (const fetch_case& c : cases) {
-    // Through the system loader, TLS leaves OpenSSL state behind that the leak check reports.
-    if (!GetParam() && c.over_tls) continue;
-    EXPECT_EQ(run(std::string(sent_body) + c.body), expected_of(c)) << c.name;
-  }
+  for (const fetch_case& c : cases) EXPECT_EQ(run(std::string(sent_body) + c.body), expected_of(c)) << c.name;
 }
 
 TEST_P(FetchPage, ProgressOverALargeBody) {

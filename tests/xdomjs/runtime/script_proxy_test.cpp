@@ -13,6 +13,7 @@
 #include "xdomjs/on_fresh_thread.h"
 #include "xdomjs/runtime/runtime.h"
 #include "tool/async/dispatch.h"
+#include "tool/value/json.h"
 #include "tool/value/value.h"
 #include "tool/value/value_items.h"
 #include "xdomjs/runtime/om_error.h"
@@ -111,6 +112,30 @@ TEST(ScriptProxy, DeepCopiesLeaveNoProxiesInside) {
   value inner = tool::item_at(a, 1);
   ASSERT_TRUE(inner.is_map());
   EXPECT_EQ(inner.get_item_by_name("b").get_int32(), 2);
+}
+
+// Objects that are neither arrays nor plain objects copy as maps of their own enumerable
+// properties, wherever they are nested: no object value is left, and none copies itself anew.
+TEST(ScriptProxy, DeepCopiesOfBuffersFunctionsAndClassObjectsEnd) {
+  scripted_page page("<html><body></body></html>");
+  struct {
+    const char* source;
+    const char* copied;  // as JSON without white space
+  } cases[] = {
+      {"new ArrayBuffer(2)", "{}"},
+      {"new Uint8Array([5, 6])", "{\"0\":5,\"1\":6}"},
+      {"(function () {})", "{}"},
+      {"new Map([[1, 2]])", "{}"},
+      {"({b: new ArrayBuffer(2), f() {}, m: new Map()})", "{\"b\":{},\"f\":{},\"m\":{}}"},
+      {"[new Uint8Array([7])]", "[{\"0\":7}]"},
+  };
+  for (const auto& c : cases) {
+    value copy;
+    ASSERT_TRUE(from_script(page, c.source).get_object()->to_value(copy)) << c.source;
+    std::string json = tool::string::construct_from_wide(tool::xjson::emit(copy)).c_str();
+    std::erase_if(json, [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; });
+    EXPECT_EQ(json, c.copied) << c.source;
+  }
 }
 
 TEST(ScriptProxy, OperationsFromAnotherThreadRunOnTheViewsThread) {

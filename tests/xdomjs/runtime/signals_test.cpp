@@ -7,6 +7,7 @@
 
 #include "html/dom/document.h"
 #include "html/dom/element.h"
+#include "xdomjs/on_fresh_thread.h"
 #include "xdomjs/script_view_fixture.h"
 #include "tool/value/value.h"
 #include "xdomjs/runtime/binding_call.h"
@@ -132,8 +133,21 @@ TEST(Signals, TwoScriptObjectsOfOneSignalKeepItsValueThroughACollection) {
   page.eval("two = null");
   JS_RunGC(JS_GetRuntime(page.js()));
   EXPECT_EQ(page.eval("one.value.k"), "1");
-  // The element keeps its signals past the page's script life; a plain value lets it end.
-  page.eval("one.value = 0");
+}
+
+// Two script objects of one element signal die in one collection at the page's end: the value
+// they left to the signal ends too, and the runtime of the thread then ends clean.
+TEST(Signals, AnElementSignalsObjectValueEndsWithItsPage) {
+  on_fresh_thread([] {
+    scripted_page page("<html><body><p id=p></p></body></html>");
+    page.eval("0");
+    JSValue global = JS_GetGlobalObject(page.js());
+    JS_SetPropertyStr(page.js(), global, "signalOf", JS_NewCFunction(page.js(), element_signal_call, "signalOf", 2));
+    JS_FreeValue(page.js(), global);
+    page.eval("var el = document.getElementById('p'); function render(v) { return signalOf(el, v); }"
+              "var one = render({k: 1}), two = render(2); el.cycle = el;");
+    EXPECT_EQ(page.eval("[one !== two, two.value.k].join()"), "true,1");
+  });
 }
 
 TEST(Signals, AnElementValueBoundToASignalFollowsIt) {

@@ -100,6 +100,25 @@ TEST_F(ValueConversion, TaggedArraysAndDatesKeepTheirParts) {
   EXPECT_EQ(ms, 0);
 }
 
+// A script Date spans ±8.64e15 ms, far more than the 64-bit ticks hold (up to the year 30828):
+// one beyond them converts as a Date with no time value does.
+TEST_F(ValueConversion, DatesTheTicksCannotHoldAreNoDates) {
+  struct {
+    const char* source;
+    uint32_t type;
+  } cases[] = {
+      {"new Date(8.64e15)", value::t_object},
+      {"new Date(-8.64e15)", value::t_object},
+      {"new Date(NaN)", value::t_object},
+      {"new Date(910692730085477)", value::t_date},   // the last whole millisecond the ticks hold
+      {"new Date(910692730085478)", value::t_object},
+      {"new Date(-933981677285477)", value::t_date},  // and the first
+      {"new Date(-933981677285478)", value::t_object},
+      {"new Date('9999-12-31T23:59:59Z')", value::t_date},
+  };
+  for (const auto& c : cases) EXPECT_EQ(from_script(c.source).type(), c.type) << c.source;
+}
+
 TEST_F(ValueConversion, ThrownValuesBecomeErrorStrings) {
   value thrown_number = qjs::js_to_value(ctx, eval("throw 5").get());
   EXPECT_TRUE(thrown_number.is_error_string());

@@ -10,6 +10,7 @@
 
 #include "wininet.h"
 #include "wininet/curl_calls.h"
+#include "wininet/curl_context.h"
 #include "wininet/tls_calls.h"
 
 namespace winapi::wininet {
@@ -105,6 +106,7 @@ DWORD certificate_error(const certificate_check& check) {
 void set_test_root_certificates(std::string_view pem) {
   std::shared_ptr<root_list> roots;
   if (!pem.empty() && curl_loaded()) {
+    curl_share();  // OpenSSL set up as the requests need it, before the reading below
     roots = std::make_shared<root_list>();
     BIO* in = BIO_new_mem_buf(pem.data(), int(pem.size()));
     while (X509* x = PEM_read_bio_X509(in, nullptr, nullptr, nullptr)) roots->roots.push_back(x);

@@ -16,7 +16,9 @@ struct curl_slot {
   CURL* easy = nullptr;
 };
 
-// The share of every easy handle.
+// The share of every easy handle. The first call sets up OpenSSL and libcurl, so it comes
+// before any other use of OpenSSL: set up by another call first, OpenSSL would free at exit
+// what the event loop's worker threads still hold.
 CURLSH* curl_share();
 
 // A slot for a request to origin (any text naming scheme, host, port and proxy), with a new

@@ -236,7 +236,10 @@ void fs_watch::folder_closed(watched_folder* folder) {
 
 void on_fs_event(uv_fs_event_t* handle, const char* name, int events, int status) {
   watched_folder* folder = watched_folder_of(reinterpret_cast<uv_handle_t*>(handle));
-  folder->owner->changed(*folder, name, events, status);
+  // Held through the delivery: a callback that closes the watch and runs the loop (a modal
+  // dialog) would otherwise see the last handle close and the record go under `changed`.
+  tool::handle<fs_watch> owner(folder->owner);
+  owner->changed(*folder, name, events, status);
 }
 
 }  // namespace qjs::uv

@@ -15,6 +15,7 @@
 #include "../sys_page.h"
 #include "inotify_oracle.h"
 #include "watch_refusal.h"
+#include "xdomjs/runtime/hvalue.h"
 #include "xdomjs/runtime/idle_pump.h"
 
 namespace {
@@ -143,6 +144,28 @@ TEST(SysFsWatch, CloseAndCollectionEndTheWatch) {
     }
     EXPECT_EQ(page.eval("calls"), std::string(c.name) == "close in the callback" ? "1" : "0") << c.name;
   }
+}
+
+// "pump"(): runs the thread's idle step from inside a script, as a modal dialog's loop does.
+JSValue pump_from_script(JSContext*, JSValueConst, int, JSValueConst*) {
+  qjs::idle_pump();
+  return JS_UNDEFINED;
+}
+
+// A callback that closes its watch and then lets the loop run (a dialog asking what to do about
+// the change) sees the handles finish closing and the watch let go before it returns.
+TEST(SysFsWatch, ACallbackThatClosesItsWatchAndRunsTheLoopReturnsSafely) {
+  fs_page page;
+  JSContext* ctx = page.page.js();
+  qjs::hvalue global = qjs::hvalue::adopt(JS_GetGlobalObject(ctx));
+  JS_SetPropertyStr(ctx, global.get(), "pump", JS_NewCFunction(ctx, pump_from_script, "pump", 0));
+  fs::create_directory(page.dir + "/sub");
+  page.eval("globalThis.calls = 0; globalThis.w = sys.fs.watch(dir, function () {"
+            " ++calls; this.close(); for (let i = 0; i < 20; ++i) pump() })");
+  write_file(page.dir + "/sub/one", "x");
+  write_file(page.dir + "/two", "x");
+  pump_for(200);
+  EXPECT_EQ(page.eval("calls"), "1");
 }
 
 TEST(SysFsWatch, AWatchOpenWhenItsPageEndsEndsWithIt) {
