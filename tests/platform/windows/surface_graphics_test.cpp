@@ -388,6 +388,22 @@ TEST_P(SurfaceGraphics, DashesShorterThanTheRunIsThickShow) {
   EXPECT_PIXEL(b.ptr(), 9, 37, red);
 }
 
+// However long the run, the part in sight alternates dashes and gaps in step with its start.
+TEST_P(SurfaceGraphics, LongDashedRunsKeepTheirDashes) {
+  for (int length : {60000, 300000, 4000000}) {
+    SCOPED_TRACE(length);
+    auto b = draw(30, 20, white, [&](gool::graphics& g) {
+      g.draw_dashes_vertical({10, 0, 12, length}, red, 2);
+      g.draw_dashes_horizontal({-length / 2 - 1, 14, length / 2, 15}, red, 1);
+    });
+    EXPECT_PIXEL(b.ptr(), 10, 0, red);
+    EXPECT_PIXEL(b.ptr(), 10, 2, white);
+    EXPECT_PIXEL(b.ptr(), 10, 4, red);
+    EXPECT_PIXEL(b.ptr(), 20, 14, white);
+    EXPECT_PIXEL(b.ptr(), 21, 14, red);
+  }
+}
+
 TEST_P(SurfaceGraphics, DashPhaseShiftsThePatternByThicknesses) {
   if (on_gdiplus()) GTEST_SKIP() << "GDI+ spreads its dashes evenly between both ends and takes no phase";
   // Thickness 2, 2-pixel dashes every 4: a phase of one thickness swaps dashes and gaps, two

@@ -1,6 +1,7 @@
 // Strokes by their pixels: widths, caps (start and end different, triangles drawn as
 // shapes), joins, dashes with their caps (dots with square caps, triangle-capped dashes),
-// stroke style checks, and a dense dash pattern that must not take long.
+// stroke style checks, dashes of lines cut to the device range, and a dense dash pattern that
+// must not take long.
 #include <vector>
 
 #include "winapi/d2d/d2d_fixture.h"
@@ -79,6 +80,25 @@ TEST(Strokes, DashesTakeTheDashCap) {
     for (const pixel_at& p : c.pixels)
       EXPECT_TRUE(near_pixel(t.pixel(p.x, p.y), p.colour, 0x20)) << "at " << p.x << "," << p.y;
   }
+}
+
+// A line reaching far past the device range is cut before cairo dashes it; the part in sight
+// keeps the dashes and their phase, measured in user units under a scale.
+TEST(Strokes, DashesOfAFarReachingLineStayInStep) {
+  dib_target t(20, 10);
+  auto b = t.brush(black);
+  float dashes[2] = {1, 1};
+  auto s = style(t.factory.get(), D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT,
+                 D2D1_DASH_STYLE_CUSTOM, dashes, 2);
+  D2D1_MATRIX_3X2_F twice{2, 0, 0, 2, 0, 0};
+  EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) {
+              rt->SetTransform(&twice);
+              // Dashes cover [2k + 1, 2k + 2] in user units, [4k + 2, 4k + 4] on the device.
+              rt->DrawLine({-100001, 2.5f}, {100000, 2.5f}, b.get(), 1, s.get());
+            }),
+            S_OK);
+  for (int x : {2, 3, 6, 7, 10}) EXPECT_TRUE(near_pixel(t.pixel(x, 5), black, 0x20)) << x;
+  for (int x : {0, 1, 4, 5, 8}) EXPECT_TRUE(near_pixel(t.pixel(x, 5), 0, 0x20)) << x;
 }
 
 TEST(Strokes, ADensePatternDrawsQuickly) {
