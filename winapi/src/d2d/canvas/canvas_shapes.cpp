@@ -56,7 +56,8 @@ stroke_plan plan_stroke(const stroke_style* style, double width, double length) 
     plan.dashes.push_back(d * width);
     plan.period += d * width;
   }
-  bool dense = !(plan.period > 0) || length / plan.period * double(plan.dashes.size()) > most_dashes;
+  // A length that is no number (a figure out of range) counts as too many.
+  bool dense = !(plan.period > 0) || !(length / plan.period * double(plan.dashes.size()) <= most_dashes);
   if (plan.dashes.empty() || dense) {
     plan.dashes.clear();
     return plan;
