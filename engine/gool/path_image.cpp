@@ -46,7 +46,11 @@ tool::handle<path> path_image::get_path(application* app, size box, point origin
   if (path_ && path_application_ == app) return path_;
   path_ = app ? app->create_path() : nullptr;
   path_application_ = app;
-  if (path_) box_dependent_ = path_->parse_box_path(tool::chars(source.c_str(), source.length()), box_, origin);
+  if (path_) {
+    box_dependent_ = path_->parse_box_path(tool::chars(source.c_str(), source.length()), box_, origin);
+    // Path data fills by the non-zero rule; a GDI+ path starts out, and resets to, even-odd.
+    path_->set_even_odd(false);
+  }
   return path_;
 }
 

@@ -1,7 +1,7 @@
 // The terminal control on a page: its size from "rows", "columns" and the width, the rows as
 // TEXT children with marks after writes (and after a clear), the events that follow writes,
 // the caret blinking on the testing clock only while focused, focus inside redirected to it,
-// its rows in a box-tree dump.
+// its rows in a box-tree dump, and the box its columns give it on both back ends.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "html/dom/text.h"
 #include "html/layout/box_tree_dump.h"
 #include "html/markup/tags.h"
+#include "platform/windows/application_fixture.h"
 
 namespace {
 
@@ -199,6 +200,19 @@ TEST(TerminalControl, RowsInTheBoxTree) {
   p.write("\033[32mgreen\033[0m text\r\n\033[1mbold\033[m");
   p.settle();
   EXPECT_BOX_TREE("terminal_rows", p.v(), p.at(u"t"));
+}
+
+// Sized by its columns in the master sheet's font, whose "0" is 7.2 pixels wide, the terminal's
+// rows fit its box on either back end: no scroll bar, the same box tree.
+class TerminalOnEachBackEnd : public mswin::testing::ApplicationFixture {};
+
+TEST_F(TerminalOnEachBackEnd, RowsFitTheColumns) {
+  for (const char16_t* command_line : {u"velko.exe", u"velko.exe trovex-gfx=gdi"}) {
+    SCOPED_TRACE(command_line[9] ? "GDI+" : "Direct2D");
+    ASSERT_NE(start(command_line), nullptr);
+    controls_test::controls_page p("<terminal id=t rows=2 columns=36></terminal>");
+    EXPECT_BOX_TREE("terminal_columns", p.v(), p.at(u"t"));
+  }
 }
 
 }  // namespace

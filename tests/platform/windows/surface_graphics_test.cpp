@@ -369,6 +369,41 @@ TEST_P(SurfaceGraphics, ThickDashesHaveRoundCaps) {
   EXPECT_PIXEL(round.ptr(), 13, 17, white);  // the gap
 }
 
+// A dash shorter than the run is thick still shows, as long as asked: no cap may lengthen it.
+TEST_P(SurfaceGraphics, DashesShorterThanTheRunIsThickShow) {
+  auto b = draw(40, 40, white, [](gool::graphics& g) {
+    g.draw_dashes_vertical({10, 0, 16, 40}, red, 2, 4);
+    g.draw_dashes_horizontal({0, 30, 40, 38}, red, 3, 8);
+  });
+  for (int y : {0, 1, 4, 5}) {
+    SCOPED_TRACE(y);
+    EXPECT_PIXEL(b.ptr(), 10, y, red);
+    EXPECT_PIXEL(b.ptr(), 15, y, red);
+  }
+  EXPECT_PIXEL(b.ptr(), 13, 2, white);
+  EXPECT_PIXEL(b.ptr(), 13, 3, white);
+  for (int x : {0, 2}) EXPECT_PIXEL(b.ptr(), x, 34, red);
+  for (int x : {3, 7}) EXPECT_PIXEL(b.ptr(), x, 34, white);
+  EXPECT_PIXEL(b.ptr(), 9, 30, red);
+  EXPECT_PIXEL(b.ptr(), 9, 37, red);
+}
+
+// However long the run, the part in sight alternates dashes and gaps in step with its start.
+TEST_P(SurfaceGraphics, LongDashedRunsKeepTheirDashes) {
+  for (int length : {60000, 300000, 4000000}) {
+    SCOPED_TRACE(length);
+    auto b = draw(30, 20, white, [&](gool::graphics& g) {
+      g.draw_dashes_vertical({10, 0, 12, length}, red, 2);
+      g.draw_dashes_horizontal({-length / 2 - 1, 14, length / 2, 15}, red, 1);
+    });
+    EXPECT_PIXEL(b.ptr(), 10, 0, red);
+    EXPECT_PIXEL(b.ptr(), 10, 2, white);
+    EXPECT_PIXEL(b.ptr(), 10, 4, red);
+    EXPECT_PIXEL(b.ptr(), 20, 14, white);
+    EXPECT_PIXEL(b.ptr(), 21, 14, red);
+  }
+}
+
 TEST_P(SurfaceGraphics, DashPhaseShiftsThePatternByThicknesses) {
   if (on_gdiplus()) GTEST_SKIP() << "GDI+ spreads its dashes evenly between both ends and takes no phase";
   // Thickness 2, 2-pixel dashes every 4: a phase of one thickness swaps dashes and gaps, two

@@ -13,10 +13,13 @@ namespace {
 
 class SurfaceVectorImages : public OnEachBackEnd<BitsSurfaceFixture> {
 protected:
-  // The image drawn into the destination on white, in a red element unless `in_element` is off.
-  tool::handle<gool::bitmap> drawn(gool::image* img, gool::rectf destination, bool in_element = true) {
+  // The image drawn into the destination on white, in a red element unless `in_element` is off;
+  // a `filled` element's fill is red too.
+  tool::handle<gool::bitmap> drawn(gool::image* img, gool::rectf destination, bool in_element = true,
+                                   bool filled = false) {
     tool::handle<html::style> element_style(new html::style);
     element_style->color = gool::color_ref(0x0000FF);  // red, as packed colours hold it
+    if (filled) element_style->fill = element_style->color;
     return draw(40, 40, white, [&](gool::graphics& g) {
       if (in_element) g.current_style = element_style.ptr();
       img->draw(&g, destination, {}, 255);
@@ -90,6 +93,17 @@ TEST_P(SurfaceVectorImages, BoxedImagesAndNamedIcons) {
     EXPECT_LE(bounds.bottom, 481.0f) << name;
     EXPECT_GT(bounds.bottom - bounds.top, 100.0f) << name;
   }
+}
+
+// Subpaths that overlap turning the same way fill their overlap (the non-zero rule of path
+// data), on GDI+ as on Direct2D: an icon drawn in two overlapping parts shows no hole.
+TEST_P(SurfaceVectorImages, OverlappingSubpathsFillTheirOverlap) {
+  ASSERT_NE(app(), nullptr);
+  tool::handle<gool::boxed_path_image> framed = gool::boxed_path_image::parse("0 0 24 24;M0 0H24V24H0Z M6 6H18V18H6Z");
+  ASSERT_TRUE(framed);
+  auto b = drawn(framed.ptr(), {0, 0, 40, 40}, true, true);
+  EXPECT_PIXEL(b.ptr(), 20, 20, red);
+  EXPECT_PIXEL(b.ptr(), 4, 4, red);
 }
 
 TEST_P(SurfaceVectorImages, StockGlyphs) {

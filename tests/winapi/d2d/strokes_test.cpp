@@ -1,6 +1,8 @@
 // Strokes by their pixels: widths, caps (start and end different, triangles drawn as
 // shapes), joins, dashes with their caps (dots with square caps, triangle-capped dashes),
-// stroke style checks, and a dense dash pattern that must not take long.
+// stroke style checks, dashes of lines cut to the device range, and a dense dash pattern that
+// must not take long.
+#include <limits>
 #include <vector>
 
 #include "winapi/d2d/d2d_fixture.h"
@@ -81,6 +83,25 @@ TEST(Strokes, DashesTakeTheDashCap) {
   }
 }
 
+// A line reaching far past the device range is cut before cairo dashes it; the part in sight
+// keeps the dashes and their phase, measured in user units under a scale.
+TEST(Strokes, DashesOfAFarReachingLineStayInStep) {
+  dib_target t(20, 10);
+  auto b = t.brush(black);
+  float dashes[2] = {1, 1};
+  auto s = style(t.factory.get(), D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT,
+                 D2D1_DASH_STYLE_CUSTOM, dashes, 2);
+  D2D1_MATRIX_3X2_F twice{2, 0, 0, 2, 0, 0};
+  EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) {
+              rt->SetTransform(&twice);
+              // Dashes cover [2k + 1, 2k + 2] in user units, [4k + 2, 4k + 4] on the device.
+              rt->DrawLine({-100001, 2.5f}, {100000, 2.5f}, b.get(), 1, s.get());
+            }),
+            S_OK);
+  for (int x : {2, 3, 6, 7, 10}) EXPECT_TRUE(near_pixel(t.pixel(x, 5), black, 0x20)) << x;
+  for (int x : {0, 1, 4, 5, 8}) EXPECT_TRUE(near_pixel(t.pixel(x, 5), 0, 0x20)) << x;
+}
+
 TEST(Strokes, ADensePatternDrawsQuickly) {
   dib_target t(200, 200);
   auto b = t.brush(black);
@@ -95,6 +116,25 @@ TEST(Strokes, ADensePatternDrawsQuickly) {
             S_OK);
   EXPECT_LT(test_support::thread_cpu_seconds() - start, 2.0);
   EXPECT_NE(t.pixel(50, 100), 0u);
+  // A figure that is no number beside a long one leaves no length to count the dashes by:
+  // the triangle-capped dashes, made one by one, must not be made without end.
+  ptr<ID2D1PathGeometry> g;
+  ASSERT_EQ(t.factory->CreatePathGeometry(g.out()), S_OK);
+  ptr<ID2D1GeometrySink> sink;
+  ASSERT_EQ(g->Open(sink.out()), S_OK);
+  sink->BeginFigure({0, 50}, D2D1_FIGURE_BEGIN_HOLLOW);
+  sink->AddLine({1e6f, 50});
+  sink->EndFigure(D2D1_FIGURE_END_OPEN);
+  sink->BeginFigure({0, 0}, D2D1_FIGURE_BEGIN_HOLLOW);
+  sink->AddLine({std::numeric_limits<float>::quiet_NaN(), 10});
+  sink->EndFigure(D2D1_FIGURE_END_OPEN);
+  ASSERT_EQ(sink->Close(), S_OK);
+  float short_dashes[2] = {0.01f, 0.01f};
+  auto triangles = style(t.factory.get(), D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_TRIANGLE,
+                         D2D1_DASH_STYLE_CUSTOM, short_dashes, 2);
+  start = test_support::thread_cpu_seconds();
+  t.draw([&](ID2D1RenderTarget* rt) { rt->DrawGeometry(g.get(), b.get(), 2, triangles.get()); });
+  EXPECT_LT(test_support::thread_cpu_seconds() - start, 2.0);
 }
 
 TEST(Strokes, StyleChecks) {

@@ -20,9 +20,9 @@ struct glyph_canvas {
   GpGraphics* g = nullptr;
   GpFont* font = nullptr;
   GpSolidFill* brush = nullptr;
-  UINT16 glyph = 0;  // of "H"
+  UINT16 glyph = 0;  // of the character
 
-  glyph_canvas() {
+  explicit glyph_canvas(std::u16string face = u"DejaVu Sans", const char16_t* character = u"H") {
     EXPECT_EQ(GdipCreateBitmapFromScan0(width, height, width * 4, Gdiplus::PixelFormat32bppPARGB,
                                         reinterpret_cast<BYTE*>(pixels.data()), &bitmap),
               Gdiplus::Ok);
@@ -30,15 +30,14 @@ struct glyph_canvas {
     LOGFONTW lf{};
     lf.lfHeight = -20;
     lf.lfWeight = FW_NORMAL;
-    std::u16string face = u"DejaVu Sans";
     face.copy(reinterpret_cast<char16_t*>(lf.lfFaceName), face.size());
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_EQ(GdipCreateFontFromLogfontW(dc, &lf, &font), Gdiplus::Ok);
     HFONT hfont = CreateFontIndirectW(&lf);
     HGDIOBJ old = SelectObject(dc, hfont);
     WORD index = 0;
-    EXPECT_EQ(GetGlyphIndicesW(dc, u"H", 1, &index, GGI_MARK_NONEXISTING_GLYPHS), 1u);
-    glyph = index;
+    EXPECT_EQ(GetGlyphIndicesW(dc, character, 1, &index, GGI_MARK_NONEXISTING_GLYPHS), 1u);
+    glyph = index == 0xFFFF ? 0 : index;
     SelectObject(dc, old);
     DeleteObject(hfont);
     DeleteDC(dc);
@@ -106,6 +105,20 @@ TEST(GdipDrawDriverString, GlyphsStandOnTheirBaselinePositions) {
     EXPECT_EQ(box.top - one.top, s.dy);
     EXPECT_EQ(box.right - box.left, s.ink_width ? s.ink_width : one.right - one.left);
   }
+}
+
+// A face of colour bitmaps alone has no outlines for cairo to fill: its glyphs are drawn from
+// their images, scaled to the em and standing on the baseline.
+TEST(GdipDrawDriverString, ColourBitmapGlyphsShow) {
+  glyph_canvas c(u"Noto Color Emoji", u"\u2764");
+  if (c.glyph == 0) GTEST_SKIP() << "no colour-bitmap emoji face installed";
+  ASSERT_EQ(c.draw({{10, 30}}), Gdiplus::Ok);
+  RECT box = c.ink();
+  ASSERT_GT(box.right, box.left) << "nothing drawn";
+  EXPECT_NEAR(box.left, 10, 3);
+  EXPECT_NEAR(box.bottom - box.top, 20, 5);
+  EXPECT_LE(box.bottom, 35);
+  EXPECT_GE(box.top, 5);
 }
 
 TEST(GdipDrawDriverString, RefusalsDrawNothing) {

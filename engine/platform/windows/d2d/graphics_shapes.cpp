@@ -80,14 +80,17 @@ ID2D1StrokeStyle* graphics::plain_stroke_style() { return kept_stroke_style(plai
 
 // A dash of d pixels and a gap of step - d (step twice the dash unless a longer period is
 // given) along a line of the given thickness: the caps add half a thickness at each end of a
-// dash, so the pattern takes that off, and starts half a thickness early.
+// dash, so the pattern takes that off, and starts half a thickness early. A dash shorter than
+// the line is thick has no room for caps and gets flat ends instead.
 com::asset<ID2D1StrokeStyle> graphics::dash_run_stroke_style(float thickness, int dash, int period, int phase) {
   ID2D1Factory* f = factory();
   if (!f) return nullptr;
   float step = period > dash ? float(period) : 2.0f * float(dash);
-  float pattern[2] = {float(dash) / thickness - 1.0f, (step - float(dash)) / thickness + 1.0f};
-  D2D1_CAP_STYLE cap = thickness < 3 ? D2D1_CAP_STYLE_SQUARE : D2D1_CAP_STYLE_ROUND;
-  float offset = (phase == dash_phase_unset ? 0.0f : float(phase)) - 0.5f;
+  bool capped = float(dash) >= thickness;
+  float cap_part = capped ? 1.0f : 0.0f;
+  float pattern[2] = {float(dash) / thickness - cap_part, (step - float(dash)) / thickness + cap_part};
+  D2D1_CAP_STYLE cap = !capped ? D2D1_CAP_STYLE_FLAT : thickness < 3 ? D2D1_CAP_STYLE_SQUARE : D2D1_CAP_STYLE_ROUND;
+  float offset = (phase == dash_phase_unset ? 0.0f : float(phase)) - cap_part / 2;
   D2D1_STROKE_STYLE_PROPERTIES props{D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, cap, D2D1_LINE_JOIN_MITER, 4.0f,
                                      D2D1_DASH_STYLE_CUSTOM, offset};
   com::asset<ID2D1StrokeStyle> style;

@@ -49,11 +49,12 @@ bool font::has_glyph(char32_t ch) const {
 }
 
 template <class Query>
-bool font::with_selected_font(Query query) const {
-  if (!hfont_) return false;
+bool font::with_selected_font(Query query, HFONT selected) const {
+  if (!selected) selected = hfont_;
+  if (!selected) return false;
   HDC dc = CreateCompatibleDC(nullptr);
   if (!dc) return false;
-  HGDIOBJ previous = SelectObject(dc, hfont_);
+  HGDIOBJ previous = SelectObject(dc, selected);
   bool answered = query(dc);
   SelectObject(dc, previous);
   DeleteDC(dc);
@@ -70,21 +71,33 @@ uint16_t font::glyph_index(char32_t ch) {
   return found ? glyph : 0;
 }
 
-// The whole-pixel advance Uniscribe places the glyph with, scaled from the font's size to the
-// one asked for; without it the ch unit would be 0 on this back end.
+// The advance Uniscribe gives the glyph, scaled from the font's size to the one asked for;
+// without it the ch unit would be 0 on this back end. A lone glyph is placed at its whole-pixel
+// advance, while runs add up the fractions, so it is measured on the face `fine_scale` times as
+// large: a terminal's columns of ch must cover the run of their cells.
 bool font::glyph_advance(uint16_t glyph, float at_size, float& width, float& height) {
+  constexpr LONG fine_scale = 64;
+  LOGFONTW lf{};
+  if (!hfont_ || GetObjectW(hfont_, sizeof lf, &lf) != int(sizeof lf)) return false;
+  lf.lfHeight *= fine_scale;
+  HFONT fine = CreateFontIndirectW(&lf);
+  if (!fine) return false;
   int advance = 0;
-  bool placed = with_selected_font([&](HDC dc) {
-    SCRIPT_CACHE cache = nullptr;
-    SCRIPT_ANALYSIS analysis{};
-    SCRIPT_VISATTR attributes{};
-    WORD unit = glyph;
-    bool ok = SUCCEEDED(ScriptPlace(dc, &cache, &unit, 1, &attributes, &analysis, &advance, nullptr, nullptr));
-    ScriptFreeCache(&cache);
-    return ok;
-  });
+  bool placed = with_selected_font(
+      [&](HDC dc) {
+        SCRIPT_CACHE cache = nullptr;
+        SCRIPT_ANALYSIS analysis{};
+        SCRIPT_VISATTR attributes{};
+        WORD unit = glyph;
+        bool ok = SUCCEEDED(ScriptPlace(dc, &cache, &unit, 1, &attributes, &analysis, &advance, nullptr, nullptr));
+        ScriptFreeCache(&cache);
+        return ok;
+      },
+      fine);
+  DeleteObject(fine);
   if (!placed) return false;
-  width = size > 0 && at_size > 0 ? float(advance) * (at_size / size) : float(advance);
+  float own = float(advance) / float(fine_scale);
+  width = size > 0 && at_size > 0 ? own * (at_size / size) : own;
   height = 0;
   return true;
 }

@@ -49,10 +49,10 @@ public:
   tool::slice<range> ranges() const { return ranges_.to_slice(); }
 
 private:
-  // Runs the query on a memory device context with the GDI font selected; false when there is
-  // no GDI font or the query fails.
+  // Runs the query on a memory device context with the GDI font (or the given one) selected;
+  // false when there is no GDI font or the query fails.
   template <class Query>
-  bool with_selected_font(Query query) const;
+  bool with_selected_font(Query query, HFONT selected = nullptr) const;
 
   // Steps of realizing, with the font selected into the memory device context.
   void make_gdiplus_font(HDC dc);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "d2d/canvas/canvas.h"
+#include "d2d/canvas/strike_glyphs.h"
 #include "d2d/objects/brush.h"
 #include "d2d/objects/geometry.h"
 #include "dwrite/font_face.h"
@@ -133,30 +134,11 @@ void canvas::paint_strike_glyphs(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN& r
   place_glyphs(origin, run, face, m, glyphs);
   cairo_matrix_t device;
   cairo_matrix_init(&device, m.a, m.b, m.c, m.d, m.e, m.f);
-  dwrite::font_face::color_bitmap image;
-  for (const cairo_glyph_t& g : glyphs) {
-    if (!face.glyph_bitmap(UINT16(g.index), image)) continue;
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
-                                                                   CAIRO_FORMAT_ARGB32, image.width, image.height,
-                                                                   image.width * 4);
-    double scale = run.fontEmSize / image.pixels_per_em;
-    cairo_save(cr_);
-    cairo_identity_matrix(cr_);
-    bool painted = !silhouette || silhouette->set_source(cr_, m);
-    cairo_set_matrix(cr_, &device);
-    cairo_translate(cr_, g.x, g.y);
-    cairo_scale(cr_, scale, scale);
-    if (painted && silhouette) {
-      cairo_mask_surface(cr_, surface, image.left, -image.top);
-    } else if (painted) {
-      cairo_set_source_surface(cr_, surface, image.left, -image.top);
-      cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
-      cairo_rectangle(cr_, image.left, -image.top, image.width, image.height);
-      cairo_fill(cr_);
-    }
-    cairo_restore(cr_);
-    cairo_surface_destroy(surface);
-  }
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  if (!silhouette || silhouette->set_source(cr_, m))
+    paint_strike_images(cr_, device, glyphs.data(), glyphs.size(), face, run.fontEmSize, silhouette != nullptr);
+  cairo_restore(cr_);
   check_status();
 }
 

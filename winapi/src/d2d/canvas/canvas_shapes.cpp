@@ -40,9 +40,11 @@ struct stroke_plan {
   double miter_limit = 10;
   std::vector<double> dashes;  // user units
   double dash_offset = 0;
+  double period = 0;  // of the dash pattern, user units, even when too dense to dash
 };
 
-stroke_plan plan_stroke(const stroke_style* style, double width, const path_data& data, const affine& shape) {
+// The plan for a stroke of `length` user units drawn with the style.
+stroke_plan plan_stroke(const stroke_style* style, double width, double length) {
   stroke_plan plan;
   if (!style) return plan;
   const D2D1_STROKE_STYLE_PROPERTIES& p = style->properties();
@@ -50,12 +52,12 @@ stroke_plan plan_stroke(const stroke_style* style, double width, const path_data
   plan.end = p.endCap;
   plan.join = p.lineJoin;
   plan.miter_limit = std::max(1.0f, p.miterLimit);
-  double period = 0;
   for (float d : style->pattern()) {
     plan.dashes.push_back(d * width);
-    period += d * width;
+    plan.period += d * width;
   }
-  bool dense = !(period > 0) || control_length(data, shape) / period * double(plan.dashes.size()) > most_dashes;
+  // A length that is no number (a figure out of range) counts as too many.
+  bool dense = !(plan.period > 0) || !(length / plan.period * double(plan.dashes.size()) <= most_dashes);
   if (plan.dashes.empty() || dense) {
     plan.dashes.clear();
     return plan;
@@ -119,21 +121,27 @@ void canvas::stroke(const path_data& data, const affine& shape, ID2D1Brush* brus
   if (!(width > 0) || !std::isfinite(width) || !m.invertible()) return;
   // A pen wider than the device limit covers everything it could: narrower is the same.
   double pen = std::min(double(width), device_limit / 4 / m.max_scale());
-  stroke_plan plan = plan_stroke(s, pen, data, shape);
+  double length = control_length(data, shape);
+  stroke_plan plan = plan_stroke(s, pen, length);
   const path_data* figures = &data;
   affine figures_shape = shape;
   path_data dashed;
-  if (!plan.dashes.empty() && plan.start == D2D1_CAP_STYLE_TRIANGLE) {
+  bool triangle_dashes = s && s->properties().dashCap == D2D1_CAP_STYLE_TRIANGLE;
+  if (!plan.dashes.empty() && triangle_dashes) {
     dashed = dash_figures(data, shape, plan.dashes, plan.dash_offset, 0.1 / m.max_scale());
     plan.dashes.clear();
     figures = &dashed;
     figures_shape = affine{};
   }
-  bool cap_shapes = plan.start != plan.end || plan.start == D2D1_CAP_STYLE_TRIANGLE;
   cairo_identity_matrix(cr_);
   if (!b->set_source(cr_, m)) return;
   bool whole;
-  if (!append_stroke_path(cr_, *figures, figures_shape, m, pen, whole)) return;
+  double drawn = length;
+  if (!append_stroke_path(cr_, *figures, figures_shape, m, pen, whole, triangle_dashes ? 0 : plan.period, &drawn))
+    return;
+  // Only the part in sight counts towards too many dashes.
+  if (!triangle_dashes && drawn < length) plan = plan_stroke(s, pen, drawn);
+  bool cap_shapes = plan.start != plan.end || plan.start == D2D1_CAP_STYLE_TRIANGLE;
   cairo_set_line_width(cr_, pen);
   cairo_set_line_cap(cr_, cap_shapes ? CAIRO_LINE_CAP_BUTT : to_cairo(plan.start));
   cairo_set_line_join(cr_, to_cairo(plan.join));

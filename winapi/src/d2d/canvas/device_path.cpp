@@ -1,6 +1,8 @@
 // Emitting figures into cairo's path, checked against the device limit.
 #include "d2d/canvas/device_path.h"
 
+#include <cmath>
+
 #include "d2d/canvas/canvas.h"
 #include "d2d/geometry/clip_to_range.h"
 #include "d2d/geometry/queries.h"
@@ -23,9 +25,49 @@ void emit_figure(cairo_t* cr, const figure& f, const affine& m) {
   if (f.closed) cairo_close_path(cr);
 }
 
-void emit_polyline(cairo_t* cr, const std::vector<point>& points, const affine* back, bool close) {
+std::vector<point> user_points(const std::vector<point>& device, const affine& back) {
+  std::vector<point> out;
+  out.reserve(device.size());
+  for (point p : device) out.push_back(back.apply(p));
+  return out;
+}
+
+double user_length(const std::vector<point>& points) {
+  double total = 0;
+  for (size_t i = 1; i < points.size(); ++i) total += length(points[i] - points[i - 1]);
+  return total;
+}
+
+// How far along the device polyline, in user units, its position `at` (edge index plus fraction) lies.
+double user_distance(const std::vector<point>& line, double at, const affine& back) {
+  double total = 0;
+  size_t edge = size_t(at);
+  for (size_t i = 0; i < edge && i < line.size(); ++i)
+    total += length(back.apply(line[(i + 1) % line.size()]) - back.apply(line[i]));
+  if (edge < line.size()) {
+    point a = back.apply(line[edge]), b = back.apply(line[(edge + 1) % line.size()]);
+    total += length(b - a) * (at - double(edge));
+  }
+  return total;
+}
+
+// Moves the piece's start back along its first edge by where in the dash period it starts,
+// so that the pattern, begun afresh there, is in step with the uncut figure. The lead-in lies
+// outside the cut square; one that would reach past the device limit is left out.
+void lead_in(std::vector<point>& piece, double along, double period, const affine& to_device) {
+  double into = std::fmod(along, period);
+  point back_dir = piece[0] - piece[1];
+  double edge = length(back_dir);
+  if (!(into > 0) || !(edge > 0)) return;
+  point start = piece[0] + back_dir * (into / edge);
+  point on_device = to_device.apply(start);
+  if (std::fabs(on_device.x) > device_limit || std::fabs(on_device.y) > device_limit) return;
+  piece[0] = start;
+}
+
+void emit_polyline(cairo_t* cr, const std::vector<point>& points, bool close) {
   for (size_t i = 0; i < points.size(); ++i) {
-    point p = back ? back->apply(points[i]) : points[i];
+    point p = points[i];
     i == 0 ? cairo_move_to(cr, p.x, p.y) : cairo_line_to(cr, p.x, p.y);
   }
   if (close) cairo_close_path(cr);
@@ -45,13 +87,13 @@ bool append_fill_path(cairo_t* cr, const path_data& data, const affine& to_devic
   for (const polyline& line : flatten(data, to_device, flat_tolerance)) {
     if (!line.filled) continue;
     std::vector<point> polygon = clip_polygon(line.points, device_limit);
-    if (polygon.size() >= 3) emit_polyline(cr, polygon, nullptr, true);
+    if (polygon.size() >= 3) emit_polyline(cr, polygon, true);
   }
   return true;
 }
 
 bool append_stroke_path(cairo_t* cr, const path_data& data, const affine& shape, const affine& to_device, double width,
-                        bool& whole) {
+                        bool& whole, double dash_period, double* cut_length) {
   if (!to_device.invertible()) return false;
   affine full = shape * to_device;
   bounds b = path_bounds(data, full);
@@ -69,12 +111,21 @@ bool append_stroke_path(cairo_t* cr, const path_data& data, const affine& shape,
   }
   affine back = to_device.inverse();
   std::vector<std::vector<point>> pieces;
+  std::vector<double> starts;
+  double appended = 0;
   for (const polyline& line : flatten(data, full, flat_tolerance)) {
     pieces.clear();
+    starts.clear();
     bool uncut;
-    clip_polyline(line.points, line.closed, device_limit / 2, pieces, uncut);
-    for (const std::vector<point>& piece : pieces) emit_polyline(cr, piece, &back, uncut && line.closed);
+    clip_polyline(line.points, line.closed, device_limit / 2, pieces, uncut, &starts);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      std::vector<point> piece = user_points(pieces[k], back);
+      appended += user_length(piece);
+      if (dash_period > 0 && !uncut) lead_in(piece, user_distance(line.points, starts[k], back), dash_period, to_device);
+      emit_polyline(cr, piece, uncut && line.closed);
+    }
   }
+  if (cut_length) *cut_length = appended;
   return true;
 }
 

@@ -14,9 +14,12 @@ namespace winapi::d2d {
 bool append_fill_path(cairo_t* cr, const path_data& data, const affine& to_device);
 
 // Appends every figure for a pen `width` user units wide, the figures mapped into user space
-// by `shape`, and sets cr's matrix to `to_device`. `whole` is false when figures were cut.
+// by `shape`, and sets cr's matrix to `to_device`. `whole` is false when figures were cut; then
+// each cut piece starts a little early, so that a dash pattern of `dash_period` user units
+// (0 for none) keeps its phase along the figure, and `cut_length`, when given, gets the user
+// length of what was appended.
 bool append_stroke_path(cairo_t* cr, const path_data& data, const affine& shape, const affine& to_device, double width,
-                        bool& whole);
+                        bool& whole, double dash_period = 0, double* cut_length = nullptr);
 
 // The rectangle in device space, cut to the device limit; false when it is not finite.
 bool append_device_rect(cairo_t* cr, point a, point b);

@@ -44,13 +44,22 @@ std::vector<point> clip_polygon(const std::vector<point>& polygon, double limit)
 }
 
 void clip_polyline(const std::vector<point>& line, bool closed, double limit, std::vector<std::vector<point>>& pieces,
-                   bool& whole) {
+                   bool& whole, std::vector<double>* starts) {
   whole = std::all_of(line.begin(), line.end(), [&](point p) { return inside_all(p, limit); });
   if (whole) {
     pieces.push_back(line);
+    if (starts) starts->push_back(0);
     return;
   }
   std::vector<point> piece;
+  double piece_start = 0;
+  auto finish = [&]() {
+    if (piece.size() > 1) {
+      pieces.push_back(piece);
+      if (starts) starts->push_back(piece_start);
+    }
+    piece.clear();
+  };
   size_t edges = closed ? line.size() : line.size() - 1;
   for (size_t i = 0; i < edges && line.size() > 1; ++i) {
     point a = line[i], b = line[(i + 1) % line.size()];
@@ -68,22 +77,19 @@ void clip_polyline(const std::vector<point>& line, bool closed, double limit, st
       }
     }
     if (!visible || t0 > t1) {
-      if (piece.size() > 1) pieces.push_back(piece);
-      piece.clear();
+      finish();
       continue;
     }
     point from = a + d * t0, to = a + d * t1;
     if (piece.empty() || t0 > 0) {
-      if (piece.size() > 1) pieces.push_back(piece);
+      finish();
       piece.assign({from});
+      piece_start = double(i) + t0;
     }
     piece.push_back(to);
-    if (t1 < 1) {
-      pieces.push_back(piece);
-      piece.clear();
-    }
+    if (t1 < 1) finish();
   }
-  if (piece.size() > 1) pieces.push_back(piece);
+  finish();
 }
 
 }  // namespace winapi::d2d

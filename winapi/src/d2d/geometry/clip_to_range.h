@@ -13,8 +13,9 @@ namespace winapi::d2d {
 std::vector<point> clip_polygon(const std::vector<point>& polygon, double limit);
 
 // The pieces of a polyline inside the square, each an open polyline; a closed figure that
-// lies wholly inside comes back as one piece with `whole` set.
+// lies wholly inside comes back as one piece with `whole` set. `starts`, when given, gets where
+// each piece starts along the line: the index of its edge plus the fraction of that edge.
 void clip_polyline(const std::vector<point>& line, bool closed, double limit, std::vector<std::vector<point>>& pieces,
-                   bool& whole);
+                   bool& whole, std::vector<double>* starts = nullptr);
 
 }  // namespace winapi::d2d
