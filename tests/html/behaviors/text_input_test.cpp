@@ -57,6 +57,14 @@ const input_case input_cases[] = {
      {1}, 1, "div id=\"ed\"\n  p\n    \"z\"\n  \"x\"\n  section\n    p\n      \"a\"\n    p\n      \"b\"\n", 0},
     {"a caret on the root stays inside it", "<p>ab</p>", u"x", {}, 0, {}, 0, "div id=\"ed\"\n  p\n    \"abx\"\n", 0},
     {"a caret after the root's last child stays inside it", "ab", u"x", {}, 0, {}, 0, "div id=\"ed\"\n  \"abx\"\n", 0, true},
+    {"an emptied paragraph takes the text itself", "<p>ab</p><p></p>", u"x", {1}, 0, {1}, 0,
+     "div id=\"ed\"\n  p\n    \"ab\"\n  p\n    \"x\"\n", 0},
+    {"after its last child too", "<p></p><p>ab</p>", u"x", {0}, 0, {0}, 0, "div id=\"ed\"\n  p\n    \"x\"\n  p\n    \"ab\"\n", 0, true},
+    {"an emptied list item likewise", "<ul><li>a</li><li></li></ul>", u"x", {0, 1}, 0, {0, 1}, 0,
+     "div id=\"ed\"\n  ul\n    li\n      \"a\"\n    li\n      \"x\"\n", 0},
+    {"an emptied cell likewise", "<table><tr><td></td></tr></table>", u"x", {0, 0, 0, 0}, 0, {0, 0, 0, 0}, 0,
+     "div id=\"ed\"\n  table\n    tbody\n      tr\n        td\n          \"x\"\n", 0},
+    {"a paragraph holding only a BR gets the text before it", "<p><br></p>", u"x", {0}, 0, {0}, 0, "div id=\"ed\"\n  p\n    \"x\"\n    br\n", 0, true},
 };
 
 TEST(TextInput, PastesAndTypingUndoAndRedo) {
