@@ -453,6 +453,11 @@ private:
   // A new paragraph like the caret's element before or after it (at its start or after its
   // last child), else an empty text before it; the caret goes into the new text.
   void open_paragraph_beside(view* v, action* a, bookmark& caret);
+  // The inline formatting at the position before a break, with the pending spans added and
+  // the pending removals taken out.
+  tool::array<uint32_t> formatting_to_carry(view* v, const bookmark& at) const;
+  // What of that the new caret's block lacks becomes pending there, so typing goes on as it was.
+  void carry_formatting(view* v, tool::slice<uint32_t> carried);
   // The range operation over the selection or each selected cell, then the result selected.
   bool over_selection(view* v, tool::function_ref<void(bookmark&, bookmark&)> over);
 };
