@@ -437,6 +437,9 @@ private:
   bool takes_dropped_kind(uint32_t kind) const;
   // A drag from this editor that would land inside its own selection.
   bool on_the_dragged_selection(const event_exchange& r, const bookmark& at) const;
+  // The selection moved to the drop position: deleted there and the data put in where the
+  // position then lies, as one step.
+  bool move_dropped(view* v, const clipboard::data& d, bookmark at);
   bool delete_at_selection(view* v, bool forward);
   // Both ends name places of their nodes inside the root.
   bool ends_in_root(const bookmark& a, const bookmark& b);
