@@ -380,6 +380,8 @@ public:
   // An empty editing root gets one empty TEXT line (true, the bookmark its start); otherwise an
   // invalid bookmark goes to the start of the content.
   virtual bool ensure_editable_content(view* v, bookmark& b);
+  // The one empty TEXT line an empty root gets.
+  static element_handle make_empty_line();
   // Replaces the content document by one parsed from the bytes (UTF-8 without a character set),
   // its "content-style" sheet applied inside only; the markup's U+0086 and U+0087 marks become
   // the selection, else the caret goes to the start.
