@@ -57,8 +57,8 @@ void open_container_half(view* v, editing_ctx& ctx, action* a, element* half) {
 }
 
 // The tags of the plain inline elements around the position below its block, outermost first:
-// the formatting text typed there wears. Elements with attributes are left out, since a pending
-// span is a tag alone, and so are links.
+// the formatting text typed there wears. Elements with attributes (a link by its href) are left
+// out, since a pending span is a tag alone.
 tool::array<uint32_t> inline_formatting_at(view* v, const bookmark& at) {
   tool::array<uint32_t> tags;
   if (!at.is_live()) return tags;
