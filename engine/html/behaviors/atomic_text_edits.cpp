@@ -106,14 +106,15 @@ bool normalize_spaces(view* v, action* a, node* n) {
   tool::array<char16_t> c(t->chars.to_slice());
   int32_t len = int32_t(c.length());
   int changed = 0;
+  // Only spaces turn into no-break spaces: a tab or another white-space character stays as typed.
   if (len > 0) {
     char16_t prev = c[0];
     for (int32_t i = 1; i < len - 1; ++i) {
-      if (is_plain_space(c[size_t(i)]) && is_plain_space(prev)) c[size_t(i)] = nbsp, ++changed;
+      if (c[size_t(i)] == u' ' && is_plain_space(prev)) c[size_t(i)] = nbsp, ++changed;
       prev = c[size_t(i)];
     }
-    if (is_plain_space(c[size_t(len - 1)]) && at_end) c[size_t(len - 1)] = nbsp, ++changed;
-    if (is_plain_space(c[0]) && at_start) c[0] = nbsp, ++changed;
+    if (c[size_t(len - 1)] == u' ' && at_end) c[size_t(len - 1)] = nbsp, ++changed;
+    if (c[0] == u' ' && at_start) c[0] = nbsp, ++changed;
     for (int32_t i = 1; i < len - 1; ++i)
       if (c[size_t(i)] == nbsp && !is_plain_space(c[size_t(i - 1)])) c[size_t(i)] = u' ', ++changed;
     if (!changed) {

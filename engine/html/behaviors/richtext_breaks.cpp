@@ -1,6 +1,7 @@
 // Enter in the rich-text editor: a line feed at the end of preformatted text, an empty item
 // lifted out of its list, a new paragraph after or before a block (dd and dt alternating, li
-// staying li), the line of a cell or quote wrapped into a paragraph, and a block split in two.
+// staying li), the line of a cell or quote wrapped into a paragraph, and a block split in two;
+// the inline formatting at the caret goes on pending in the new block.
 #include <algorithm>
 
 #include "html/behaviors/atomic_edits.h"
@@ -55,7 +56,47 @@ void open_container_half(view* v, editing_ctx& ctx, action* a, element* half) {
   insert_node::exec(v, ctx, a, half, 0, node_handle(new element(tag::id_text)));
 }
 
+// The tags of the plain inline elements around the position below its block, outermost first:
+// the formatting text typed there wears. Elements with attributes (a link by its href) are left
+// out, since a pending span is a tag alone.
+tool::array<uint32_t> inline_formatting_at(view* v, const bookmark& at) {
+  tool::array<uint32_t> tags;
+  if (!at.is_live()) return tags;
+  const element* block = enclosing_block(v, at.target.ptr(), false);
+  for (element* e = at.target->get_element_self(); e && e != block; e = e->parent()) {
+    const int32_t tag = int32_t(e->tag_id());
+    if (tag_kind(tag) != tag::kind_inline || tag == tag::id_text || tag_content_model(tag) == tag::content_empty) continue;
+    if (e->attributes.items.is_empty()) tags.insert(0, uint32_t(tag));
+  }
+  return tags;
+}
+
+bool holds_tag(tool::slice<uint32_t> tags, uint32_t tag) {
+  for (uint32_t t : tags)
+    if (t == tag) return true;
+  return false;
+}
+
 }  // namespace
+
+void richtext_ctl::carry_formatting(view* v, tool::slice<uint32_t> carried) {
+  const tool::array<uint32_t> present = inline_formatting_at(v, caret);
+  for (uint32_t tag : carried)
+    if (!holds_tag(present.to_slice(), tag) && !holds_tag(pending.pending_add.to_slice(), tag)) pending.pending_add.push(tag);
+}
+
+tool::array<uint32_t> richtext_ctl::formatting_to_carry(view* v, const bookmark& at) const {
+  tool::array<uint32_t> carried = inline_formatting_at(v, at);
+  for (uint32_t tag : pending.pending_add)
+    if (!holds_tag(carried.to_slice(), tag)) carried.push(tag);
+  tool::array<uint32_t> kept;
+  for (uint32_t tag : carried) {
+    bool removed = false;
+    for (const tool::array<uint32_t>& list : pending.pending_remove) removed = removed || holds_tag(list.to_slice(), tag);
+    if (!removed) kept.push(tag);
+  }
+  return kept;
+}
 
 bookmark adjust_break_position(view* v, element* root, const bookmark& position) {
   element* e = position.target ? position.target->get_element_self() : nullptr;
@@ -103,6 +144,7 @@ bool richtext_ctl::insert_break(view* v, action* given, bookmark start, bookmark
       caret = delete_range_in_container(v, a, start, end, false);
     }
     if (caret.is_valid()) caret = adjust_break_position(v, root, caret);
+    const tool::array<uint32_t> carried = formatting_to_carry(v, caret);
     element* m = caret.is_valid() ? enclosing_block(v, caret.target.ptr(), false) : nullptr;
     if (!m || (m != root && !m->is_inside(root, false))) {
       if (own.ptr() != given) history.commit_action(v, a);
@@ -144,6 +186,7 @@ bool richtext_ctl::insert_break(view* v, action* given, bookmark start, bookmark
     }
     v->update(true);
     select(v, caret, {});
+    carry_formatting(v, carried.to_slice());
   } catch (const tool::exception&) {
     // What was done stays in the document, so it stays in the history too.
     if (own.ptr() != given) history.commit_action(v, a);

@@ -380,6 +380,8 @@ public:
   // An empty editing root gets one empty TEXT line (true, the bookmark its start); otherwise an
   // invalid bookmark goes to the start of the content.
   virtual bool ensure_editable_content(view* v, bookmark& b);
+  // The one empty TEXT line an empty root gets.
+  static element_handle make_empty_line();
   // Replaces the content document by one parsed from the bytes (UTF-8 without a character set),
   // its "content-style" sheet applied inside only; the markup's U+0086 and U+0087 marks become
   // the selection, else the caret goes to the start.
@@ -437,6 +439,9 @@ private:
   bool takes_dropped_kind(uint32_t kind) const;
   // A drag from this editor that would land inside its own selection.
   bool on_the_dragged_selection(const event_exchange& r, const bookmark& at) const;
+  // The selection moved to the drop position: deleted there and the data put in where the
+  // position then lies, as one step.
+  bool move_dropped(view* v, const clipboard::data& d, bookmark at);
   bool delete_at_selection(view* v, bool forward);
   // Both ends name places of their nodes inside the root.
   bool ends_in_root(const bookmark& a, const bookmark& b);
@@ -453,6 +458,11 @@ private:
   // A new paragraph like the caret's element before or after it (at its start or after its
   // last child), else an empty text before it; the caret goes into the new text.
   void open_paragraph_beside(view* v, action* a, bookmark& caret);
+  // The inline formatting at the position before a break, with the pending spans added and
+  // the pending removals taken out.
+  tool::array<uint32_t> formatting_to_carry(view* v, const bookmark& at) const;
+  // What of that the new caret's block lacks becomes pending there, so typing goes on as it was.
+  void carry_formatting(view* v, tool::slice<uint32_t> carried);
   // The range operation over the selection or each selected cell, then the result selected.
   bool over_selection(view* v, tool::function_ref<void(bookmark&, bookmark&)> over);
 };

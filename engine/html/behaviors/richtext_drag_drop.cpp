@@ -1,10 +1,13 @@
 // The rich-text editor as a drop target. While a drag moves over it a drop caret shows where
 // the data would go; the dragged selection itself takes no drop. A drop puts the data in as a
-// paste at the drop position: a move within the editor keeps the selection, so that the paste
-// deletes it as part of the same step when the drop lies after it. The plain-text editor takes
-// only text; the rich one text, HTML and images.
+// paste at the drop position; a move within the editor deletes the selection too, in the same
+// step. The plain-text editor takes only text; the rich one text, HTML and images.
+#include <windows.h>
+
 #include "html/behaviors/drop_caret.h"
+#include "html/behaviors/editing_actions.h"
 #include "html/behaviors/richtext_ctl.h"
+#include "html/view/clipboard_data.h"
 #include "html/view/event_exchange.h"
 #include "html/view/event_focus.h"
 #include "html/view/view.h"
@@ -25,6 +28,32 @@ bool richtext_ctl::on_the_dragged_selection(const event_exchange& r, const bookm
   return at.normalized_copy().is_between(anchor.normalized_copy(), caret.normalized_copy());
 }
 
+bool richtext_ctl::move_dropped(view* v, const clipboard::data& d, bookmark at) {
+  bookmark s = anchor, e = caret;
+  if (e < s) s.swap(e);
+  const bool owns = history.open_action.is_null();
+  if (owns) history.open_action = new range_action(*this, d.find_item<clipboard::html_item>(clipboard::kind_html) ? u"insert html" : u"insert text");
+  tool::handle<action> a = history.open_action;
+  bool done = false;
+  try {
+    // Before the selection the drop position stays where it is; after it, it keeps its distance
+    // from the selection's end.
+    if (bookmark::distance(e, at) > 0)
+      at = settle_insertion_point(v, a.ptr(), at, s, e);
+    else
+      delete_range_in_container(v, a.ptr(), s, e, false);
+    select(v, {}, {});
+    done = at.is_live() && paste_data(v, d, at);
+  } catch (const tool::exception&) {
+    MessageBeep(MB_ICONWARNING);
+  }
+  if (!owns) return done;
+  history.open_action.reset();
+  history.commit_action(v, a.ptr());
+  v->update(false);
+  return done;
+}
+
 bool richtext_ctl::on_exchange(view* v, element* e, event& ev) {
   if (ev.is_sinking() || ev.get_group() != event_group::exchange || !element_ || is_readonly(element_)) return false;
   auto& r = static_cast<event_exchange&>(ev);
@@ -40,9 +69,13 @@ bool richtext_ctl::on_exchange(view* v, element* e, event& ev) {
     case event_exchange::drop: {
       const bookmark at = position_under(v, ev);
       if (!r.exchanged || on_the_dragged_selection(r, at)) return false;
-      if (r.drag_source.ptr() != element_ || r.operation != move_effect) select(v, {}, {});
       element_handle hold(element_);
-      paste_data(v, *r.exchanged, at);
+      if (r.drag_source.ptr() == element_ && r.operation == move_effect && !is_collapsed()) {
+        move_dropped(v, *r.exchanged, at);
+      } else {
+        select(v, {}, {});
+        paste_data(v, *r.exchanged, at);
+      }
       v->set_focus_guarded(element_, event_focus::by_mouse, true);
       set_drop_caret(v, {});
       return true;

@@ -4,6 +4,8 @@
 // editor at the insertion point as runs: inline content into the text block there, blocks into
 // the nearest container of blocks, rows beside the row at a row boundary, and blocks in place
 // of the empty line the caret stood on.
+#include <algorithm>
+
 #include "html/behaviors/atomic_edits.h"
 #include "html/behaviors/html_import.h"
 #include "html/behaviors/richtext_ctl.h"
@@ -152,11 +154,16 @@ bool richtext_ctl::import_html(view* v, action* a, tool::bytes markup, bookmark 
     insert_fragment_runs(v, a, nodes, w);
   }
   v->update(false);
-  for (bookmark before = w; w.is_valid() && !w.advance_into(v); before = w)
-    if (!w.move(v, 3) || w.same_as(before)) {
+  // In a tree laid out out of its order the moves may come round again: a position met before
+  // ends the walk.
+  tool::array<bookmark> met;
+  for (bookmark before = w; w.is_valid() && !w.advance_into(v); before = w) {
+    met.push(before);
+    if (!w.move(v, 3) || std::any_of(met.begin(), met.end(), [&](const bookmark& b) { return b.same_as(w); })) {
       w = before;
       break;
     }
+  }
   set_selection(v, w, {});
   return true;
 }

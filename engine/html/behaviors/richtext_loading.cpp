@@ -114,13 +114,18 @@ bool richtext_ctl::load_document(view* v, element* e, tool::chars url, tool::byt
   return true;
 }
 
+element_handle richtext_ctl::make_empty_line() {
+  element_handle line(new element(tag::id_text));
+  line->state |= state::synthetic;
+  line->append_child(node_handle(new text(tool::wchars())), nullptr);
+  return line;
+}
+
 bool richtext_ctl::ensure_editable_content(view* v, bookmark& b) {
   element* root = get_root();
   if (!root) return false;
   if (root->children.is_empty()) {
-    element_handle line(new element(tag::id_text));
-    line->state |= state::synthetic;
-    line->append_child(node_handle(new text(tool::wchars())), nullptr);
+    element_handle line = make_empty_line();
     root->append_child(node_handle(line.ptr()), v);
     if (v) root->ensure_layout(v);
     b = line->first_caret_position();

@@ -1,6 +1,7 @@
 // The editor's table steps: the cell block they work on comes from its own selection, refused
 // unless the cells and their table lie inside the editing root, and is checked against the grid
 // laid out afresh, since the selection may have been made on a grid that edits changed since.
+#include "html/behaviors/atomic_edits.h"
 #include "html/behaviors/richtext_ctl.h"
 #include "html/behaviors/table_edits.h"
 #include "html/layout/kinds/block_table.h"
@@ -67,7 +68,14 @@ bool edit_table(richtext_ctl& ed, view* v, action* a, bool refused_without_table
   table_edits edits(v, ed, a);
   bookmark_range made;
   if (!edit(edits, b, made)) return false;
-  select_after_table_edit(ed, v, made, edits.gap);
+  bookmark gap = edits.gap;
+  // The table was all the content: the line an empty root gets, recorded with the edit.
+  if (element* root = ed.get_root(); root && root->children.is_empty()) {
+    element_handle line = richtext_ctl::make_empty_line();
+    insert_node::exec(v, ed, a, root, 0, node_handle(line.ptr()));
+    gap = line->first_caret_position();
+  }
+  select_after_table_edit(ed, v, made, gap);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "html/behaviors/span_edits.h"
 #include "html/behaviors/text_insertion.h"
 #include "html/dom/text.h"
+#include "html/markup/tags.h"
 #include "html/view/view.h"
 #include "tool/exception.h"
 
@@ -19,6 +20,13 @@ namespace html::behavior {
 namespace {
 
 constexpr int reason_typing_continued = 5;
+
+// A block or cell whose content was all deleted, which can hold text.
+bool takes_text_inside(const element* e) {
+  const int32_t tag = int32_t(e->tag_id());
+  const int32_t kind = tag_kind(tag);
+  return (kind == tag::kind_block || kind == tag::kind_cell) && tag_content_model(tag) != tag::content_empty && is_blank_element(e);
+}
 
 }  // namespace
 
@@ -99,12 +107,16 @@ bool richtext_ctl::input_text(view* v, action* a, bookmark start, bookmark end, 
     element* block = root_for_bookmark(caret);
     bookmark moved;
     element* receiver = find_text_container(caret, moved, block);
+    // An emptied block is where the text goes: put beside it, the text would leave it blank.
+    const bool into_emptied = receiver == caret.target.ptr() && takes_text_inside(receiver);
     // A caret on the editing block itself goes to its last caret stop: text put beside the
     // block would leave it.
-    if (receiver == block && caret.target.ptr() == block && moved.is_valid()) caret = moved;
+    if (!into_emptied && receiver == block && caret.target.ptr() == block && moved.is_valid()) caret = moved;
     // The editing block itself never moves out of its place.
     const bool inside_block = caret.target.ptr() != block;
-    if (inside_block && lift_to_block_container(caret)) {
+    if (into_emptied) {
+      caret = text_place_at(v, a, receiver, 0);
+    } else if (inside_block && lift_to_block_container(caret)) {
       if (!caret.target->is_element()) throw tool::exception("bm.node->is_element()");
       caret = text_place_at(v, a, static_cast<element*>(caret.target.ptr()), caret.caret_offset());
     } else if (inside_block && needs_new_paragraph(v, caret)) {

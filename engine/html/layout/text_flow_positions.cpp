@@ -94,6 +94,8 @@ int32_t text_flow::char_index_of(element* block, const bookmark& b, bool adjust_
   if (n->is_element()) {
     tool::slice<node_handle> children = static_cast<element*>(n)->get_child_nodes_slice();
     if (pos >= 0 && size_t(pos) < children.length) n = children[size_t(pos)].ptr();
+    // After the block's own last child: the end of its text.
+    else if (n == block && pos >= 0) return int32_t(last_caret_char()) + 1;
   }
   if (n != b.target.ptr()) {
     int32_t first = -1, last = -1;
@@ -176,7 +178,8 @@ bool text_flow::get_text_position(view* v, element* block, const bookmark& b, te
   // An item without a font (a BR) has no glyph height: the caret there spans the line.
   if (!it.font) out.glyph_top = l.top, out.glyph_bottom = out.line_bottom;
   out.after = b.after;
-  out.kind = b.target->is_element() ? text_position::element_caret : text_position::text_caret;
+  // On the block itself the caret stands in its text, not beside an element.
+  out.kind = b.target->is_element() && b.target.ptr() != block ? text_position::element_caret : text_position::text_caret;
   // The caret is one pixel wide at the glyph's leading edge, never the glyph's box: drawn that
   // wide it would hide the character after it.
   int32_t x = int32_t(std::floor(out.leading + 0.5f));

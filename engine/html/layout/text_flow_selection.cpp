@@ -18,7 +18,8 @@ bool text_flow::selection_glyph_range(view* v, element* block, const bookmark& a
   uint32_t n = uint32_t(text.length());
   bool rtl = false;
   auto index_of = [&](const bookmark& m) { return char_index_of(block, m, true, rtl); };
-  bool lo_in = lo->target->is_inside(block, false), hi_in = hi->target->is_inside(block, false);
+  // A position on the block itself stands at an edge of its text.
+  bool lo_in = lo->target->is_inside(block, true), hi_in = hi->target->is_inside(block, true);
   int32_t from = 0, to = int32_t(n);
   if (lo_in && hi_in) {
     from = std::max(index_of(*lo), 0);

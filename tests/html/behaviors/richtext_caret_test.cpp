@@ -72,6 +72,27 @@ TEST_F(RichtextCaret, ControlsInTheContentGiveTheEditorTheFocus) {
   EXPECT_EQ(doc_.view->focus_element.ptr(), doc_.by_id(u"out")) << "outside, the control keeps its own";
 }
 
+// A caret on its text block itself, after the block's last child, paints where the caret at the
+// end of the block's text does.
+TEST_F(RichtextCaret, AtTheBlocksOwnEndPosition) {
+  page("<div id=ed style='behavior:richtext; text-selection-caret-color:#ff0000; font-size:20px; width:200px'>"
+       "<p id=p>mm</p></div>",
+       300, 60);
+  focus(u"ed");
+  html::element* p = doc_.by_id(u"p");
+  ASSERT_TRUE(editor()->select(doc_.view.ptr(), p->get_first_child()->last_caret_position(), {}));
+  doc_.view->update(false);
+  const auto [at_text, text_pixels] = ink_of(repaint(300, 60).ptr(), 0xFFFF0000);
+  ASSERT_GT(text_pixels, 8);
+  ASSERT_TRUE(editor()->select(doc_.view.ptr(), html::bookmark{html::node_handle(p), 1, false}, {}));
+  doc_.view->update(false);
+  const auto [at_block, block_pixels] = ink_of(repaint(300, 60).ptr(), 0xFFFF0000);
+  EXPECT_EQ(block_pixels, text_pixels);
+  EXPECT_EQ(at_block.left, at_text.left);
+  EXPECT_EQ(at_block.top, at_text.top);
+  EXPECT_EQ(at_block.bottom, at_text.bottom);
+}
+
 using mswin::testing::back_end;
 using mswin::testing::back_end_name;
 

@@ -277,8 +277,10 @@ TEST(RichtextCommands, KeysThatEditOrSetTheDirection) {
     uint32_t modifiers;
     bool read_only;
     const char* edited;  // empty: unchanged
+    int at = 1;
   } rows[] = {
       {"Tab puts a tab", "", 258, 0, false, "div id=\"ed\"\n  p\n    \"a\\u0009b\"\n"},
+      {"Tab at the block's end puts a tab too", "", 258, 0, false, "div id=\"ed\"\n  p\n    \"ab\\u0009\"\n", 2},
       {"Tab read-only", "", 258, 0, true, ""},
       {"Enter read-only", "", keys::enter, 0, true, ""},
       {"Ctrl+Numpad2 makes a heading", "", 322, keys::ctrl, false, "div id=\"ed\"\n  h2\n    \"ab\"\n"},
@@ -293,7 +295,7 @@ TEST(RichtextCommands, KeysThatEditOrSetTheDirection) {
     richtext_page p("<p>ab</p>", r.style);
     const std::string start = p.dump();
     p.v()->set_focus(p.root(), 0, false);
-    p.editor->select(p.v(), p.in({0, 0}, 1), {});
+    p.editor->select(p.v(), p.in({0, 0}, r.at), {});
     if (r.read_only) p.root()->set_state(p.v(), html::state::readonly);
     p.key(r.key, r.modifiers);
     EXPECT_EQ(p.dump(), *r.edited ? r.edited : start);

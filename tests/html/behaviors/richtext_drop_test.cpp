@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "html/view/clipboard.h"
 #include "html/view/clipboard_data.h"
 #include "html/view/event_exchange.h"
 #include "richtext_page.h"
@@ -104,6 +105,39 @@ TEST(RichtextDrop, ReadOnlyTakesNone) {
   for (int code : {event_exchange::drag_enter, event_exchange::drag_over, event_exchange::drop})
     EXPECT_FALSE(exchange(p, code, at, d.ptr())) << code;
   EXPECT_EQ(markup_of(p.root()), "<p>ab</p>");
+}
+
+// A selection dragged and dropped elsewhere in its own editor with the move effect leaves its
+// place: dropped before it or after it, as the selection's data (HTML and text) or as text alone
+// (what the plain editor drags), in one undo step.
+TEST(RichtextDrop, AMoveWithinTheEditorTakesTheSelectionAway) {
+  struct move_case {
+    const char* name;
+    int drop_at;
+    bool text_only;
+    const char* moved;
+  };
+  const move_case cases[] = {
+      {"after the selection", 5, false, "<p>adebcf</p>"},
+      {"before it", 0, false, "<p>bcadef</p>"},
+      {"after it, as text", 5, true, "<p>adebcf</p>"},
+      {"before it, as text", 0, true, "<p>bcadef</p>"},
+  };
+  for (const move_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    richtext_page p("<p>abcdef</p>");
+    p.editor->select(p.v(), p.in({0, 0}, 3), p.in({0, 0}, 1));
+    tool::handle<html::clipboard::data> d =
+        c.text_only ? text_data(u"bc") : html::clipboard::selection_data(p.root(), *p.editor->get_selection_ctx());
+    const gool::point at = point_of(p, p.in({0, 0}, c.drop_at));
+    ASSERT_TRUE(exchange(p, event_exchange::drop, at, d.ptr(), p.root(), 2));
+    EXPECT_EQ(markup_of(p.root()), c.moved);
+    ASSERT_EQ(p.editor->history.undo_stack.length(), 1u);
+    p.editor->history.undo(p.v());
+    EXPECT_EQ(markup_of(p.root()), "<p>abcdef</p>");
+    p.editor->history.redo(p.v());
+    EXPECT_EQ(markup_of(p.root()), c.moved);
+  }
 }
 
 }  // namespace

@@ -40,15 +40,15 @@ TEST(RichtextMainRoad, ClickTypeFormatBreakListTabUndoRedo) {
   const std::string listed = p.dump();
   EXPECT_EQ(listed, "div id=\"ed\"\n  p\n    \"xab\"\n    b\n      \"cd\"\n  ul\n    li\n      \"\"\n");
   p.key(key_tab);
-  // The tab, at the end of the item, is kept visible as a no-break space.
+  // The tab, at the end of the item, is stored as a tab.
   const std::string tabbed = p.dump();
-  EXPECT_EQ(tabbed, "div id=\"ed\"\n  p\n    \"xab\"\n    b\n      \"cd\"\n  ul\n    li\n      \"\\u00a0\"\n");
+  EXPECT_EQ(tabbed, "div id=\"ed\"\n  p\n    \"xab\"\n    b\n      \"cd\"\n  ul\n    li\n      \"\\u0009\"\n");
   // A composition shown, then committed: typed once, as text.
   p.v()->on_composition(0, u"e", {}, -1);
   p.v()->on_composition(1, u"\u00e9", {}, -1);
   p.settle();
   const std::string composed = p.dump();
-  EXPECT_EQ(composed, "div id=\"ed\"\n  p\n    \"xab\"\n    b\n      \"cd\"\n  ul\n    li\n      \"\\u00a0\\u00e9\"\n");
+  EXPECT_EQ(composed, "div id=\"ed\"\n  p\n    \"xab\"\n    b\n      \"cd\"\n  ul\n    li\n      \"\\u0009\\u00e9\"\n");
   // The composition, then the tab, undone; the tab done again.
   p.key(key_z, keys::ctrl);
   EXPECT_EQ(p.dump(), tabbed);

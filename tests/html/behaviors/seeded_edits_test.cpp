@@ -519,13 +519,19 @@ void run_seed(uint32_t seed) {
     }
     // Back into the middle of the history: a new step drops what could be redone.
     if (r.below(50) == 0 && history.undo_position > 2) {
-      for (int k = 1 + r.below(2); k > 0; --k) ASSERT_TRUE(history.undo(r.v()));
+      const int undone_steps = 1 + r.below(2);
+      for (int k = undone_steps; k > 0; --k) ASSERT_TRUE(history.undo(r.v()));
       ASSERT_TRUE(history.can_redo());
       const int32_t middle = history.undo_position;
       const std::string undone = r.page.dump();
       typed_text(r);
       if (r.page.dump() != undone) EXPECT_FALSE(history.can_redo()) << "an edit after an undo, at operation " << i;
-      if (history.undo_position > middle && saved > middle) saved = -1;
+      if (r.page.dump() == undone && history.can_redo()) {
+        // A refused edit leaves the steps to redo: redone, they end the history where it was.
+        for (int k = undone_steps; k > 0; --k) ASSERT_TRUE(history.redo(r.v()));
+      } else if (history.undo_position > middle && saved > middle) {
+        saved = -1;
+      }
       ASSERT_EQ(soundness_fault(r, root_parent), "") << "the edit after an undo, at operation " << i;
     }
     expect_saved_state(op.name, i);

@@ -412,3 +412,28 @@ TEST(TableEditing, HostileSpansKeepTheTreeSound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table that was all the content, deleted by its rows or its columns: a line
+// to type in is left with the caret in it, and undo gives the table back as it was.
+TEST(TableEditing, DeletingAllTheContentLeavesALineWithTheCaret) {
+  const std::function<bool(richtext_page&)> deletions[] = {
+      [](richtext_page& p) { return p.editor->delete_table_rows(p.v()); },
+      [](richtext_page& p) { return p.editor->delete_table_columns(p.v()); },
+  };
+  for (const auto& del : deletions) {
+    richtext_page p("<table><tr><td>a</td></tr></table>");
+    p.editor->select(p.v(), p.in({0, 0, 0, 0, 0}, 0), {});
+    const std::string before = p.dump();
+    ASSERT_TRUE(del(p));
+    const std::string edited = p.dump();
+    EXPECT_EQ(edited, "div id=\"ed\"\n  text\n    \"\"\n");
+    EXPECT_EQ(controls_test::position_text(p.editor->get_caret()), "\"\" 0");
+    p.expect_undo_redo(before, edited, "the whole table deleted");
+    ASSERT_TRUE(p.editor->run_input_text(p.v(), p.editor->get_caret(), p.editor->get_caret(), u"x"));
+    EXPECT_EQ(p.dump(), "div id=\"ed\"\n  text\n    \"x\"\n");
+  }
+}
+
+}  // namespace

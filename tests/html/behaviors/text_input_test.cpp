@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "event_loggers.h"
+#include "marked_markup.h"
 #include "richtext_page.h"
 
 namespace {
@@ -57,6 +58,14 @@ const input_case input_cases[] = {
      {1}, 1, "div id=\"ed\"\n  p\n    \"z\"\n  \"x\"\n  section\n    p\n      \"a\"\n    p\n      \"b\"\n", 0},
     {"a caret on the root stays inside it", "<p>ab</p>", u"x", {}, 0, {}, 0, "div id=\"ed\"\n  p\n    \"abx\"\n", 0},
     {"a caret after the root's last child stays inside it", "ab", u"x", {}, 0, {}, 0, "div id=\"ed\"\n  \"abx\"\n", 0, true},
+    {"an emptied paragraph takes the text itself", "<p>ab</p><p></p>", u"x", {1}, 0, {1}, 0,
+     "div id=\"ed\"\n  p\n    \"ab\"\n  p\n    \"x\"\n", 0},
+    {"after its last child too", "<p></p><p>ab</p>", u"x", {0}, 0, {0}, 0, "div id=\"ed\"\n  p\n    \"x\"\n  p\n    \"ab\"\n", 0, true},
+    {"an emptied list item likewise", "<ul><li>a</li><li></li></ul>", u"x", {0, 1}, 0, {0, 1}, 0,
+     "div id=\"ed\"\n  ul\n    li\n      \"a\"\n    li\n      \"x\"\n", 0},
+    {"an emptied cell likewise", "<table><tr><td></td></tr></table>", u"x", {0, 0, 0, 0}, 0, {0, 0, 0, 0}, 0,
+     "div id=\"ed\"\n  table\n    tbody\n      tr\n        td\n          \"x\"\n", 0},
+    {"a paragraph holding only a BR gets the text before it", "<p><br></p>", u"x", {0}, 0, {0}, 0, "div id=\"ed\"\n  p\n    \"x\"\n    br\n", 0, true},
 };
 
 TEST(TextInput, PastesAndTypingUndoAndRedo) {
@@ -211,6 +220,44 @@ TEST(TextInput, ASelectionIsDeletedBeforeAComposition) {
   ASSERT_EQ(p.editor->history.undo_stack.length(), 1u);
   EXPECT_EQ(test_support::ascii(p.editor->history.undo_stack[0]->name), "delete range");
   p.expect_undo_redo(before, edited, "deletion before a composition");
+}
+
+}  // namespace
+
+namespace {
+
+// Enter and then typing: the inline formatting at the caret and the spans pending there carry
+// into the new block, as the next text's pending spans.
+TEST(TextInput, EnterCarriesTheFormattingAtTheCaret) {
+  struct carry_case {
+    const char* name;
+    const char* content;
+    const char* pending;  // "+b", "-b" or nothing
+    const char16_t* typed_first;
+    const char* edited;
+  };
+  const carry_case cases[] = {
+      {"bold typing", "<p>x|</p>", "+b", u"a", "<p>x<b>a</b></p><p><b>y|</b></p>"},
+      {"a span pending alone", "<p>x|</p>", "+b", nullptr, "<p>x</p><p><b>y|</b></p>"},
+      {"inside an i", "<p><i>x|</i></p>", "", nullptr, "<p><i>x</i></p><p><i>y|</i></p>"},
+      {"a b pending removal stays off", "<p><b>x|</b></p>", "-b", nullptr, "<p><b>x</b></p><p>y|</p>"},
+      {"a link does not carry", "<p><a href=u>x|</a></p>", "", nullptr, "<p><a href=\"u\">x</a></p><p>y|</p>"},
+      {"a split keeps its own copy", "<p><b>x|z</b></p>", "", nullptr, "<p><b>x</b></p><p><b>y|z</b></p>"},
+      {"a list item", "<ul><li><b>x|</b></li></ul>", "", nullptr, "<ul><li><b>x</b></li><li><b>y|</b></li></ul>"},
+  };
+  const uint32_t b = uint32_t(html::intern_tag_name("b", false));
+  for (const carry_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    controls_test::marked_page p(c.content);
+    if (c.pending[0] == '+') ASSERT_TRUE(p.editor->add_pending_span(p.v(), b));
+    if (c.pending[0] == '-') ASSERT_TRUE(p.editor->remove_pending_spans(p.v(), tool::slice<uint32_t>(&b, 1)));
+    if (c.typed_first) ASSERT_TRUE(p.editor->insert_text_at(p.v(), c.typed_first, {}));
+    html::bookmark at = p.editor->get_caret();
+    ASSERT_TRUE(p.editor->insert_break_at(p.v(), at, at));
+    ASSERT_TRUE(p.editor->insert_text_at(p.v(), u"y", {}));
+    p.settle();
+    EXPECT_EQ(p.marked(), c.edited);
+  }
 }
 
 }  // namespace
