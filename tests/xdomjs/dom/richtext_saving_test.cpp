@@ -2,7 +2,8 @@
 // empty page with the history they leave, the selection's offsets through contentToSource and
 // sourceToContent and back, bytes without a byte-order mark, and save with and without the
 // file bit of the script features: reloaded to the same tree and written again byte for byte,
-// and an unwritable file answered false with the old one kept.
+// and an unwritable file answered false with the old one kept; "contentmodification" at each
+// change of the modified state.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -124,12 +125,28 @@ TEST_F(RichtextSaving, ASaveMarksTheSavedPoint) {
       return html::behavior::change_attr::exec_set(w.ptr(), editor->get_root(), a, "title", u"t");
     });
   };
+  // Scripts see "contentmodification" at each change of the modified state, with 1 or 0.
+  eval("globalThis.seen = []; ed.on('contentmodification', e => seen.push(e.reason))");
+  auto seen = [&] {
+    settle();
+    return eval("seen.splice(0).join(' ')");
+  };
   ASSERT_TRUE(edit());
   EXPECT_EQ(eval("rt().isModified"), "true");
+  EXPECT_EQ(seen(), "1");
+  ASSERT_TRUE(edit());
+  EXPECT_EQ(seen(), "") << "still modified";
   EXPECT_EQ(eval(("rt().save('" + path("m.htm") + "') + ' ' + rt().isModified").c_str()), "true false");
+  EXPECT_EQ(seen(), "0");
+  editor->history.undo(w.ptr());
+  EXPECT_EQ(seen(), "1") << "undone past the saved point";
+  editor->history.redo(w.ptr());
+  EXPECT_EQ(seen(), "0") << "redone to it";
   std::filesystem::create_directory(path("ro"));
   ASSERT_TRUE(edit());
+  EXPECT_EQ(seen(), "1");
   EXPECT_EQ(eval(("rt().save('" + path("ro") + "') + ' ' + rt().isModified").c_str()), "false true") << "a failed save changes nothing";
+  EXPECT_EQ(seen(), "");
 }
 
 }  // namespace
