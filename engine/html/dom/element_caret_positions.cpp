@@ -27,6 +27,14 @@ bool caret_is_list_tag(uint32_t t) {
 
 bool caret_is_text_with_content(const node* n) { return n && n->is_text() && !n->is_blank(); }
 
+// The levels from n up to e (0 for e itself), or -1 when n is not inside e.
+int levels_below(const node* n, const element* e) {
+  if (!n->is_inside(e, true)) return -1;
+  int levels = 0;
+  for (const node* p = n; p != e; p = p->parent()) ++levels;
+  return levels;
+}
+
 // The node that follows (precedes) n in document order, never passing the document.
 node* caret_adjacent_node(node* n, bool next) {
   for (; n && !n->is_document(); n = n->parent()) {
@@ -166,12 +174,25 @@ bookmark element::last_caret_position() const { return caret_stop_from(make_end_
 
 bookmark element::caret_stop_from(bookmark from, bool forward) const {
   if (is_atomic_inline(nullptr)) return from;
-  // Each step moves on in document order within the element, so the walk ends.
-  for (bookmark b = from; b.is_valid() && b.target->is_inside(this, true);) {
+  // Each step moves on in document order within the element, so the walk ends. A step into a
+  // child or out to the parent changes the depth below the element by one: only other steps
+  // climb to the element again, or a deeply nested tree would cost its depth at every step.
+  int depth = from.is_valid() ? levels_below(from.target.ptr(), this) : -1;
+  for (bookmark b = from; depth >= 0;) {
     if (b.target->advance_position_into(b)) return b;
     bookmark next = b;
     char16_t passed = 0;
-    if (!(forward ? b.target->next_position(next, passed) : b.target->previous_position(next, passed)) || next.same_as(b)) break;
+    if (!(forward ? b.target->next_position(next, passed) : b.target->previous_position(next, passed)) || next.same_as(b) ||
+        !next.is_valid())
+      break;
+    node* at = b.target.ptr();
+    node* to = next.target.ptr();
+    if (to->parent() == at)
+      ++depth;
+    else if (to != at && at->parent() == to)
+      --depth;
+    else if (to != at)
+      depth = levels_below(to, this);
     b = next;
   }
   return from;

@@ -2,6 +2,7 @@
 // stepped over), document order of positions, and the caret walker in both directions.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "html/dom/caret_walker.h"
@@ -152,6 +153,32 @@ TEST(CaretPositions, OrderByClimbingAgreesWithTreePaths) {
   bookmark x = all[6], y = all[10];
   x.swap(y);
   EXPECT_TRUE(x.same_as(all[10]) && y.same_as(all[6]));
+}
+
+// The first and last caret stops of a tree 10,000 levels deep, the line break at its bottom,
+// are found in one walk down: each step climbing to the element to check that it stayed
+// inside took 24 s under the sanitizers.
+TEST(CaretPositions, TheStopsOfADeepTreeTakeOneWalk) {
+  tool::handle<document> doc(new document(tool::wchars(u"file:///deep.htm"), tag::id_html));
+  element_handle top(new element(tag::id_div));
+  doc->append_child(top, nullptr);
+  element* inner = top.ptr();
+  for (int i = 0; i < 10000; ++i) {
+    element_handle link(new element(tag::id_a));
+    inner->append_child(link, nullptr);
+    inner = link.ptr();
+  }
+  element_handle br(new element(tag::id_br));
+  inner->append_child(br, nullptr);
+  const auto started = std::chrono::steady_clock::now();
+  const bookmark first = top->first_caret_position(), last = top->last_caret_position();
+  // Styling the 10,000 elements alone takes about a second under the sanitizers.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+  EXPECT_TRUE(first.same_as(br->make_start_position()));
+  EXPECT_TRUE(last.same_as(br->make_end_position()));
+  // A walk from a position outside the element stays where it was.
+  const bookmark outside = caret_at(doc.ptr(), 0, false);
+  EXPECT_TRUE(inner->caret_stop_from(outside, true).same_as(outside));
 }
 
 }  // namespace
