@@ -308,6 +308,8 @@ public:
 
   // ---- Drops (richtext_drag_drop.cpp) ----
   bool on_exchange(view* v, element* e, event& ev) override;
+  // The selection dragged out; moved into another editor, it is deleted here as one step.
+  bool start_selection_drag(view* v, element* e, event& ev) override;
   // The drop caret shown at the position, none for an invalid one.
   bool set_drop_caret(view* v, bookmark at);
 

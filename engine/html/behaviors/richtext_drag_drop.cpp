@@ -1,7 +1,8 @@
 // The rich-text editor as a drop target. While a drag moves over it a drop caret shows where
 // the data would go; the dragged selection itself takes no drop. A drop puts the data in as a
 // paste at the drop position; a move within the editor deletes the selection too, in the same
-// step. The plain-text editor takes only text; the rich one text, HTML and images.
+// step, and a move into another editor deletes it here after the drop. The plain-text editor
+// takes only text; the rich one text, HTML and images.
 #include <windows.h>
 
 #include "html/behaviors/drop_caret.h"
@@ -52,6 +53,17 @@ bool richtext_ctl::move_dropped(view* v, const clipboard::data& d, bookmark at) 
   history.commit_action(v, a.ptr());
   v->update(false);
   return done;
+}
+
+bool richtext_ctl::start_selection_drag(view* v, element* e, event& ev) {
+  element_handle hold(element_);
+  tool::handle<ctl> keep(this);
+  const bool moved = htmlarea_ctl::start_selection_drag(v, e, ev);
+  // Dropped within this editor, the move took the selection away already and left it collapsed.
+  if (!moved || element_ != hold.ptr() || is_readonly(element_) || is_collapsed()) return moved;
+  bookmark left = run_delete_range(v, anchor, caret, false);
+  if (left.is_live()) select(v, left, {});
+  return moved;
 }
 
 bool richtext_ctl::on_exchange(view* v, element* e, event& ev) {

@@ -1,9 +1,10 @@
 // The editors in a window, by mouse input injected through the testing API. Drag and drop of
 // text: the press inside the selection, the moves that start the window's drag loop and the
-// release that drops; a move within one editor or between two, a copy with Ctrl or from a
-// read-only editor, a drop on the dragged selection itself, a move the target cannot take
-// whole, a password that never lets its text go, and the drop caret in pixels. Then the
-// composition's line in a default-styled field, and the press on a field's icon.
+// release that drops; a move within one editor or between two (a rich editor's too), a copy
+// with Ctrl or from a read-only editor, a drop on the dragged selection itself, a move the
+// target cannot take whole, a password that never lets its text go, and the drop caret in
+// pixels. Then the composition's line in a default-styled field, and the press on a field's
+// icon.
 #include <windows.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "controls_page.h"
+#include "richtext_page.h"
 #include "html/behaviors/text_editors.h"
 #include "html/dom/text.h"
 #include "html/view/clipboard_data.h"
@@ -191,6 +193,63 @@ TEST_F(EditorWindow, EachMoveIsOneUndoStep) {
   EXPECT_EQ(text(u"b"), "xy");
   EXPECT_TRUE(editor(u"a")->undo(w.ptr()));
   EXPECT_EQ(text(u"a"), "hello world");
+}
+
+// A rich-text editor's selection dragged into another editor: a move takes it away from its own
+// editor there as a step of that editor, the drop a step of the target; Ctrl copies.
+TEST_F(EditorWindow, RichTextMovesIntoAnotherEditorOrCopies) {
+  ASSERT_TRUE(w->load_url(
+      "data:text/html,<html style='margin:0'><body style='margin:0;padding:10px'>"
+      "<div id=x style='behavior:richtext;width:200px;height:40px'><p>hello world</p></div>"
+      "<div id=y style='behavior:richtext;width:200px;height:40px'><p>xy</p></div>"
+      "<textarea id=t>line</textarea></body></html>"));
+  pump();
+  auto rich = [&](const char16_t* id) -> html::behavior::richtext_ctl* {
+    for (html::ctl* b = at(id)->behaviors.ptr(); b; b = b->next.ptr())
+      if (auto* r = dynamic_cast<html::behavior::richtext_ctl*>(b)) return r;
+    return nullptr;
+  };
+  auto in_text = [&](const char16_t* id, int i) {
+    html::element* p = rich(id)->get_root()->get_first_element_child();
+    html::bookmark b;
+    b.target = p->children[0].ptr();
+    b.pos = i;
+    return b;
+  };
+  auto screen_at = [&](const char16_t* id, int i) {
+    gool::rect r = in_text(id, i).caret_rect(w.ptr());
+    POINT p{r.left + 1, (r.top + r.bottom) / 2};
+    ClientToScreen(w->get_hwnd(), &p);
+    return p;
+  };
+  auto content = [&](const char16_t* id) { return controls_test::markup_of(rich(id)->get_root()); };
+  struct move_case {
+    const char* name;
+    const char16_t* to;
+    bool ctrl;
+    const char* source;
+    const char* target;
+  } cases[] = {
+      {"moved into the other rich editor", u"y", false, "<text>hello&nbsp;</text>", "<text>xworldy</text>"},
+      {"copied there with Ctrl", u"y", true, "<text>hello world</text>", "<text>xworldy</text>"},
+      {"moved into a text area", u"t", false, "<text>hello&nbsp;</text>", "lworldine"},
+  };
+  for (const move_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rich(u"x")->set_text(w.ptr(), at(u"x"), tool::wchars(u"hello world"));
+    rich(u"y")->set_text(w.ptr(), at(u"y"), tool::wchars(u"xy"));
+    editor(u"t")->set_text(w.ptr(), at(u"t"), tool::wchars(u"line"));
+    pump();
+    ASSERT_TRUE(rich(u"x")->select(w.ptr(), in_text(u"x", 11), in_text(u"x", 6)));
+    pump();
+    const POINT drop = c.to[0] == u't' ? point_of(u"t", 1) : screen_at(u"y", 1);
+    drag(screen_at(u"x", 8), drop, c.ctrl);
+    EXPECT_EQ(content(u"x"), c.source);
+    EXPECT_EQ(c.to[0] == u't' ? text(u"t") : content(u"y"), c.target);
+    if (c.ctrl) continue;
+    ASSERT_TRUE(rich(u"x")->history.undo(w.ptr()));
+    EXPECT_EQ(content(u"x"), "<text>hello world</text>") << "one step takes it out";
+  }
 }
 
 TEST_F(EditorWindow, TheDropCaretShowsWhereTheTextWouldGo) {
