@@ -2,6 +2,8 @@
 // pies against arcs, Bézier curves, polygons and batches of rectangles.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "gdiplus_canvas.h"
 
 using namespace Gdiplus;
@@ -57,6 +59,26 @@ TEST(GdiplusPens, DashesCapsAndWidthsPlaceTheirPixels) {
     for (int x : c.on) EXPECT_EQ(canvas.at(x, 10), 0xFFFF0000u) << x;
     for (int x : c.off) EXPECT_EQ(canvas.at(x, 10), 0u) << x;
   }
+}
+
+// A dashed line reaching far past the device range is cut to what can be seen and keeps its
+// dashes, in step with a line that starts where it does and stays in range (it drew solid).
+TEST(GdiplusPens, AFarReachingDashedLineKeepsItsDashes) {
+  GdiplusCanvas far, near;
+  const std::pair<GdiplusCanvas*, REAL> lines[] = {{&far, REAL(8e6)}, {&near, REAL(100)}};
+  for (auto [canvas, to] : lines) {
+    GpPen* pen = red_pen(2);
+    GdipSetPenDashStyle(pen, DashStyleDash);
+    // Both start a whole number of dash periods (8 pixels) left of the canvas.
+    EXPECT_EQ(GdipDrawLine(canvas->g, pen, to > 1000 ? REAL(-8e6) : REAL(-8000), 10, to, 10), Ok);
+    GdipDeletePen(pen);
+  }
+  int gaps = 0;
+  for (int x = 0; x < GdiplusCanvas::size; ++x) {
+    EXPECT_EQ(far.at(x, 10), near.at(x, 10)) << x;
+    gaps += far.at(x, 10) == 0;
+  }
+  EXPECT_GT(gaps, 0) << "not drawn solid";
 }
 
 TEST(GdiplusPens, RefuseBadSettingsAndKeepTheMiterLimit) {

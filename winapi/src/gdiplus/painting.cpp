@@ -126,17 +126,21 @@ GpStatus stroke(GpGraphics& g, const GpPen& pen, const d2d::path_data& data) {
   set_source(cr, pen.brush, g);
   cairo_set_antialias(cr, g.antialiased() ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
   bool whole = true;
-  if (d2d::append_stroke_path(cr, data, {}, to_device, pen.width, whole)) {
-    // A pen thinner than a device pixel still draws one pixel wide.
-    double width = std::max<double>(pen.width, 1 / std::max(to_device.max_scale(), 1e-9));
+  // A pen thinner than a device pixel still draws one pixel wide.
+  double width = std::max<double>(pen.width, 1 / std::max(to_device.max_scale(), 1e-9));
+  std::vector<double> dashes = dashes_of(pen);
+  double period = 0;
+  for (double& d : dashes) period += d *= width;
+  // A figure cut to the device range keeps its dashes in step with the uncut one.
+  double drawn = 0;
+  if (d2d::append_stroke_path(cr, data, {}, to_device, pen.width, whole, period, &drawn)) {
     cairo_set_line_width(cr, width);
     cairo_set_line_cap(cr, cap_of(pen.start_cap));
     cairo_set_line_join(cr, join_of(pen.join));
     cairo_set_miter_limit(cr, std::max<double>(pen.miter_limit, 1));
-    std::vector<double> dashes = dashes_of(pen);
-    double total = 0;
-    for (double& d : dashes) total += d *= width;
-    if (whole && total > 0) cairo_set_dash(cr, dashes.data(), int(dashes.size()), pen.dash_offset * width);
+    // So many dashes in sight look like a solid line, which is what is drawn then.
+    bool dense = !whole && !(drawn / period * double(dashes.size()) <= d2d::most_dashes);
+    if (period > 0 && !dense) cairo_set_dash(cr, dashes.data(), int(dashes.size()), pen.dash_offset * width);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
   }

@@ -30,9 +30,6 @@ cairo_line_join_t to_cairo(D2D1_LINE_JOIN join) {
   }
 }
 
-// More dashes than this in one stroke draw as a solid line, which is what so many look like.
-constexpr double most_dashes = 100000;
-
 // How a stroke is drawn: cairo's own caps and dashes where they fit, shapes otherwise.
 struct stroke_plan {
   D2D1_CAP_STYLE start = D2D1_CAP_STYLE_FLAT, end = D2D1_CAP_STYLE_FLAT;

@@ -13,6 +13,9 @@ namespace winapi::d2d {
 // when nothing finite remains.
 bool append_fill_path(cairo_t* cr, const path_data& data, const affine& to_device);
 
+// More dashes than this in one stroke draw as a solid line, which is what so many look like.
+inline constexpr double most_dashes = 100000;
+
 // Appends every figure for a pen `width` user units wide, the figures mapped into user space
 // by `shape`, and sets cr's matrix to `to_device`. `whole` is false when figures were cut; then
 // each cut piece starts a little early, so that a dash pattern of `dash_period` user units
