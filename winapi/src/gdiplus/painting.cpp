@@ -139,8 +139,8 @@ GpStatus stroke(GpGraphics& g, const GpPen& pen, const d2d::path_data& data) {
     cairo_set_line_join(cr, join_of(pen.join));
     cairo_set_miter_limit(cr, std::max<double>(pen.miter_limit, 1));
     // So many dashes in sight look like a solid line, which is what is drawn then.
-    bool dense = !whole && !(drawn / period * double(dashes.size()) <= d2d::most_dashes);
-    if (period > 0 && !dense) cairo_set_dash(cr, dashes.data(), int(dashes.size()), pen.dash_offset * width);
+    bool dashed = period > 0 && (whole || drawn / period * double(dashes.size()) <= d2d::most_dashes);
+    if (dashed) cairo_set_dash(cr, dashes.data(), int(dashes.size()), pen.dash_offset * width);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
   }
