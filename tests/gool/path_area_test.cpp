@@ -15,6 +15,7 @@
 #include "gool/image.h"
 #include "gool/path.h"
 #include "platform/windows/bits_surface_fixture.h"
+#include "support/temp_folder.h"
 
 namespace mswin::testing {
 namespace {
@@ -110,7 +111,9 @@ TEST_P(PathArea, BoundsAgreeWithTheOracleInk) {
       "m20 20l30 5l-10 30z",
       "M10 60S30 20 50 60T90 60V70H10Z",
   };
-  std::string file = ::testing::TempDir() + "path_area_oracle.svg";
+  // A folder of its own: the test runs once per back end, in processes side by side.
+  winapi_test::temp_folder folder;
+  std::string file = (folder.path() / "path_area_oracle.svg").string();
   for (const char* data : rows) {
     SCOPED_TRACE(data);
     {
@@ -144,7 +147,6 @@ TEST_P(PathArea, BoundsAgreeWithTheOracleInk) {
     EXPECT_NEAR(b.right, right, 1);
     EXPECT_NEAR(b.bottom, bottom, 1);
   }
-  std::filesystem::remove(file);
 }
 
 INSTANTIATE_ON_EACH_BACK_END(PathArea);
