@@ -178,6 +178,7 @@ TEST_F(GdiTextAnalysis, FlowsAgreeWithDirect2D) {
       {"han", u"ab \u6C49\u5B57 cd", html::style::unset},
       {"accents", u"na\u00EFve caf\u00E9 e\u0301", html::style::unset},
       {"soft hyphen", u"hy\u00ADphen", html::style::unset},
+      {"no-break spaces and a run of spaces", u"Chapter\u00A02.\u00A0Debian  package\u202Fmanagement", html::style::unset},
   };
   for (const agreement_case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -137,8 +137,11 @@ void text_analysis::analyze_breaks(const SCRIPT_ITEM& item, uint32_t end) {
     }
     if (attributes[k].fWhiteSpace) {
       f |= usp_flag::white_space;
-      // A line feed marked as white space keeps its mandatory break.
-      if (!last && usp_flag::after(f) != usp_flag::must_break) {
+      // A line feed marked as white space keeps its mandatory break. Inside the item the unit
+      // after tells whether a line may break there: not after a no-break space, nor inside a run
+      // of spaces; the item's last unit stands for the break the next item cannot report.
+      bool may_break = k + 1 == n ? text[i] != 0xA0 : attributes[k + 1].fSoftBreak;
+      if (!last && may_break && usp_flag::after(f) != usp_flag::must_break) {
         usp_set_after(f, usp_flag::can_break);
         usp_set_before(break_flags[i + 1], usp_flag::can_break);
       }
