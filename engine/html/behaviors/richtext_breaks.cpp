@@ -71,28 +71,22 @@ tool::array<uint32_t> inline_formatting_at(view* v, const bookmark& at) {
   return tags;
 }
 
-bool holds_tag(tool::slice<uint32_t> tags, uint32_t tag) {
-  for (uint32_t t : tags)
-    if (t == tag) return true;
-  return false;
-}
-
 }  // namespace
 
 void richtext_ctl::carry_formatting(view* v, tool::slice<uint32_t> carried) {
   const tool::array<uint32_t> present = inline_formatting_at(v, caret);
   for (uint32_t tag : carried)
-    if (!holds_tag(present.to_slice(), tag) && !holds_tag(pending.pending_add.to_slice(), tag)) pending.pending_add.push(tag);
+    if (!present.to_slice().contains(tag) && !pending.pending_add.to_slice().contains(tag)) pending.pending_add.push(tag);
 }
 
 tool::array<uint32_t> richtext_ctl::formatting_to_carry(view* v, const bookmark& at) const {
   tool::array<uint32_t> carried = inline_formatting_at(v, at);
   for (uint32_t tag : pending.pending_add)
-    if (!holds_tag(carried.to_slice(), tag)) carried.push(tag);
+    if (!carried.to_slice().contains(tag)) carried.push(tag);
   tool::array<uint32_t> kept;
   for (uint32_t tag : carried) {
     bool removed = false;
-    for (const tool::array<uint32_t>& list : pending.pending_remove) removed = removed || holds_tag(list.to_slice(), tag);
+    for (const tool::array<uint32_t>& list : pending.pending_remove) removed = removed || list.to_slice().contains(tag);
     if (!removed) kept.push(tag);
   }
   return kept;

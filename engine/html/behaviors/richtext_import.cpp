@@ -154,15 +154,17 @@ bool richtext_ctl::import_html(view* v, action* a, tool::bytes markup, bookmark 
     insert_fragment_runs(v, a, nodes, w);
   }
   v->update(false);
-  // In a tree laid out out of its order the moves may come round again: a position met before
-  // ends the walk.
-  tool::array<bookmark> met;
-  for (bookmark before = w; w.is_valid() && !w.advance_into(v); before = w) {
-    met.push(before);
-    if (!w.move(v, 3) || std::any_of(met.begin(), met.end(), [&](const bookmark& b) { return b.same_as(w); })) {
+  // In a tree laid out out of its order the moves may come round again: meeting the position
+  // kept at the last power-of-two step count ends the walk (a loop of any length is met so,
+  // in steps proportional to it).
+  bookmark kept = w;
+  for (size_t steps = 1, lap = 1; w.is_valid() && !w.advance_into(v); ++steps) {
+    const bookmark before = w;
+    if (!w.move(v, 3) || w.same_as(before) || w.same_as(kept)) {
       w = before;
       break;
     }
+    if (steps == lap) kept = w, steps = 0, lap *= 2;
   }
   set_selection(v, w, {});
   return true;
