@@ -38,18 +38,24 @@ double user_length(const std::vector<point>& points) {
   return total;
 }
 
-// How far along the device polyline, in user units, its position `at` (edge index plus fraction) lies.
-double user_distance(const std::vector<point>& line, double at, const affine& back) {
-  double total = 0;
-  size_t edge = size_t(at);
-  for (size_t i = 0; i < edge && i < line.size(); ++i)
-    total += length(back.apply(line[(i + 1) % line.size()]) - back.apply(line[i]));
-  if (edge < line.size()) {
-    point a = back.apply(line[edge]), b = back.apply(line[(edge + 1) % line.size()]);
-    total += length(b - a) * (at - double(edge));
+// How far along a device polyline, in user units, its positions lie (edge index plus fraction),
+// asked in increasing order: the whole edges passed are summed once for all the pieces of a line.
+class user_distance {
+ public:
+  user_distance(const std::vector<point>& line, const affine& back) : line_(line), back_(back) {}
+  double at(double position) {
+    const size_t edge = size_t(position), n = line_.size();
+    for (; edge_ < edge && edge_ < n; ++edge_) passed_ += edge_length(edge_);
+    return edge < n ? passed_ + edge_length(edge) * (position - double(edge)) : passed_;
   }
-  return total;
-}
+
+ private:
+  double edge_length(size_t i) const { return length(back_.apply(line_[(i + 1) % line_.size()]) - back_.apply(line_[i])); }
+  const std::vector<point>& line_;
+  const affine& back_;
+  size_t edge_ = 0;
+  double passed_ = 0;
+};
 
 // Moves the piece's start back along its first edge by where in the dash period it starts,
 // so that the pattern, begun afresh there, is in step with the uncut figure. The lead-in lies
@@ -118,10 +124,11 @@ bool append_stroke_path(cairo_t* cr, const path_data& data, const affine& shape,
     starts.clear();
     bool uncut;
     clip_polyline(line.points, line.closed, device_limit / 2, pieces, uncut, &starts);
+    user_distance along(line.points, back);
     for (size_t k = 0; k < pieces.size(); ++k) {
       std::vector<point> piece = user_points(pieces[k], back);
       appended += user_length(piece);
-      if (dash_period > 0 && !uncut) lead_in(piece, user_distance(line.points, starts[k], back), dash_period, to_device);
+      if (dash_period > 0 && !uncut) lead_in(piece, along.at(starts[k]), dash_period, to_device);
       emit_polyline(cr, piece, uncut && line.closed);
     }
   }
